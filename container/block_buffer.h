@@ -1,0 +1,58 @@
+#pragma once
+// Named blocks appended to a byte string:
+//   "#1!#" + stored name + 0xB6 + payload + "!2!#" + stored name
+// A block is found by its start marker; the first block of a name wins.
+#include "container/bytes.h"
+
+#include <filesystem>
+
+namespace ebook {
+
+// Payload of the first block of that name in `source` (name folded and
+// escaped first), without decompressing; empty when there is none. When the
+// end marker is missing the payload is empty. Linear scan.
+Bytes FindRawPayload(BytesView source, BytesView name);
+// Same result as FindRawPayload, as a view into `source`.
+BytesView FindRawPayloadView(BytesView source, BytesView name);
+
+// Encodes one whole block. Empty name gives an empty string.
+Bytes EncodeBlock(BytesView name, BytesView payload);
+
+// A byte string of blocks: a project file being saved, an eBook being built,
+// or the reader's own file image.
+class BlockBuffer {
+public:
+    BlockBuffer() = default;
+    explicit BlockBuffer(Bytes bytes) : bytes_(std::move(bytes)) {}
+
+    const Bytes &bytes() const { return bytes_; }
+    Bytes &bytes() { return bytes_; }
+    bool empty() const { return bytes_.empty(); }
+    void clear() { bytes_.clear(); }
+
+    // Replaces the content with the running program's own file.
+    void ReadOwnImage();
+    // Decompressed payload of the first block of that name; reads the own
+    // image first when the buffer is empty. Throws DecompressionError.
+    Bytes GetBlock(BytesView name);
+    // Appends one block; nothing for an empty name.
+    void AddBlock(BytesView name, BytesView payload);
+    // Reads the file, compresses it (index 2), appends it. Throws FileError.
+    void AddFileBlock(BytesView name, const std::filesystem::path &file);
+    // Compresses the bytes (index 2) and appends them.
+    void AddTextBlock(BytesView name, BytesView bytes);
+    // GetBlock, then WriteBytesToFile when not empty.
+    void ExtractBlockToFile(BytesView name, const std::filesystem::path &file);
+
+private:
+    Bytes bytes_;
+};
+
+// The one process-wide block buffer of a program.
+BlockBuffer &TheBlockBuffer();
+
+// Payload of the first block of that name in a file, not decompressed.
+// Throws FileError when the file cannot be read.
+Bytes GetRawBlock(BytesView name, const std::filesystem::path &file);
+
+} // namespace ebook

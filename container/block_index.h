@@ -1,0 +1,43 @@
+#pragma once
+// One pass over an immutable image that records the first block of each name,
+// so that lookups give exactly FindRawPayload's answer without rescanning.
+#include "container/bytes.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ebook {
+
+class BlockIndex {
+public:
+    BlockIndex() = default;
+    // `image` must outlive the index and must not change.
+    explicit BlockIndex(BytesView image);
+
+    // Raw payload of the first block of that name (folded, escaped); empty
+    // view when there is none.
+    BytesView Find(BytesView name) const;
+    // Decompressed payload. Throws DecompressionError.
+    Bytes Get(BytesView name) const;
+
+    struct Entry {
+        BytesView storedName;     // folded and escaped, as in the image
+        std::size_t payloadStart; // offset of the byte behind 0xB6
+    };
+    // Every start marker followed by a name and 0xB6, first of each name only,
+    // in image order. Includes the reader program's own marker constant when
+    // it happens to be followed by 0xB6; callers that walk blocks skip what
+    // they do not recognise.
+    const std::vector<Entry> &entries() const { return entries_; }
+    // Payload of an entry, up to its end marker (empty when there is none).
+    // Found on demand: chance markers inside payloads cost nothing up front.
+    BytesView PayloadOf(const Entry &entry) const;
+
+private:
+    BytesView image_;
+    std::vector<Entry> entries_;
+    std::unordered_map<BytesView, std::size_t> byName_; // -> index in entries_
+};
+
+} // namespace ebook

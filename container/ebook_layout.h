@@ -1,0 +1,50 @@
+#pragma once
+// The blocks of an eBook, a project file and the compiler's program file, and
+// folder-mode extraction of an eBook's file blocks.
+#include "container/block_index.h"
+#include "container/bytes.h"
+
+#include <filesystem>
+#include <string>
+
+namespace ebook::blocks {
+constexpr const char *MainProgFile = "MAIN_PROG_FILE"; // raw: the reader program
+constexpr const char *SplashSeconds = "XSEI.QVOC";
+constexpr const char *Settings = "XSE1.QVOC";
+constexpr const char *SplashPicture = "XSE0.QVOC";
+constexpr const char *Logo = "LOGO.QVOC";
+constexpr const char *Toc = "XTOC.QVOC";
+constexpr const char *Icon = "ICON.QVOC"; // window icon of a Linux reader
+constexpr const char *ProjectFileList = "PF1";
+constexpr const char *ProjectToc = "PF20";
+constexpr const char *ProjectSettings = "SETTINGS.QVOC";
+// "B1.QVOC" .. "B10.QVOC"
+std::string ButtonPicture(int button);
+// True when the name's extension (from the last ".") is exactly ".QVOC".
+bool IsDataBlockName(BytesView name);
+} // namespace ebook::blocks
+
+namespace ebook {
+
+// Creates a fresh private (0700) folder TMP<n>-<m> below `tempRoot` (the
+// system's temporary folder when empty); never reuses an existing folder.
+// Throws FileError when none can be made.
+std::filesystem::path MakeFreshTempFolder(const std::filesystem::path &tempRoot = {});
+
+// Writes every file block of the image (all blocks after the first start
+// marker, data blocks skipped) below a fresh temporary folder and returns the
+// base address: the folder as a "/"-separated path ending in "/".
+// Names that would leave the folder (".." components, absolute names, empty
+// components, chance markers without a plausible name) are skipped.
+// Throws FileError when the folder or a file cannot be created and
+// DecompressionError when a payload is damaged.
+std::string ExtractFileBlocks(const BlockIndex &image, const std::filesystem::path &tempRoot = {});
+
+// Creates the folders of a block name ("A/B/C.HTM" -> base/A, base/A/B).
+// Returns false, creating nothing, when the name is unsafe.
+bool MakeBlockFolders(BytesView name, const std::filesystem::path &baseFolder);
+
+// True for a relative "/"-separated name that stays inside its folder.
+bool IsSafeRelativeName(BytesView name);
+
+} // namespace ebook

@@ -1,0 +1,29 @@
+#pragma once
+// A per-user key/value store standing in for the registry's
+// HKEY_CURRENT_USER\Software\<product>\<key>. One INI file per product below
+// $XDG_CONFIG_HOME (or ~/.config). No key text can make the store read or
+// write outside its folder: key names are encoded into one safe file section.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ebook::platform {
+
+class UserStore {
+public:
+    // `product` is e.g. "QUIRVO eBook". `root` overrides the config folder (tests).
+    explicit UserStore(const std::string &product, const std::filesystem::path &root = {});
+
+    std::optional<std::string> Read(const std::string &key, const std::string &value) const;
+    // Returns false when the store cannot be written.
+    bool Write(const std::string &key, const std::string &value, const std::string &data);
+    // Erases the key with all its values; true when it is gone afterwards.
+    bool EraseKey(const std::string &key);
+
+    const std::filesystem::path &file() const { return file_; }
+
+private:
+    std::filesystem::path file_;
+};
+
+} // namespace ebook::platform
