@@ -1,0 +1,60 @@
+#pragma once
+// New-project values, the compiler's message table, the digits check and the
+// erase of an eBook's last-page key.
+#include <filesystem>
+#include <string>
+
+namespace ebook::compiler {
+
+struct Project;
+struct ProjectRecord;
+
+// Product name of the per-user store shared with the reader.
+constexpr const char *kStoreProduct = "QUIRVO eBook";
+// Address opened by the built-in toolbar logo in a new project.
+constexpr const char *kDefaultLogoUrl = "http://www.quirvo.com/";
+
+struct Messages {
+    std::string noFolder;          // build without a project folder
+    std::string noHomePage;        // build without TOC and home page
+    std::string checking;          // build status
+    std::string working;           // build status
+    std::string cancelled;         // build cancelled
+    std::string chooseFolder;      // folder dialog title
+    std::string exeFilter;         // output-file dialog filter
+    std::string projectFilter;     // project open/save dialog filter
+    std::string saveChanges;       // New, Open, Close
+    std::string defaultMessage;    // start and close messages of a new project
+    std::string notCompatibleFile; // appended to a path with the wrong extension
+    std::string incompatible;      // project file refused
+    std::string digitsOnly;        // number fields
+    std::string confirmExit;       // close confirmation
+    std::string buildDone;         // build finished
+    std::string buildFailed;       // build not finished
+};
+// The message table; filled once, never changed.
+const Messages &setmessages();
+
+// Default caption of toolbar button n (1..10).
+const std::string &DefaultButtonLabel(int n);
+
+// A new E-ISBN: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hex,
+// 38 characters, random (version 4).
+std::string NewGuidText();
+
+// Not empty and every byte '0'..'9'.
+bool IsNum(const std::string &text);
+
+// The new-project reset of the record and both trees (project path empty,
+// caption back to the bare title).
+void inicial(Project &project);
+void inicial(ProjectRecord &record);
+
+// Key of an eBook's last page in the per-user store: title (or "QUIRVO eBook"
+// when empty) immediately followed by the E-ISBN.
+std::string BookmarkKey(const ProjectRecord &record);
+// Erases that key with all its values; failures are not reported. `storeRoot`
+// overrides the store's folder (tests).
+void ResetRegistry(const ProjectRecord &record, const std::filesystem::path &storeRoot = {});
+
+} // namespace ebook::compiler

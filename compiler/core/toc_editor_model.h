@@ -1,0 +1,77 @@
+#pragma once
+// The table-of-contents editor: entries with a label (Name) and a page
+// (FullPath), filled from the file list, rearranged by drops, and converted
+// into the two-level TOC tree of the eBook.
+#include "compiler/core/tree_node.h"
+#include "container/bytes.h"
+#include "treeview/toc_tree.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace ebook::compiler {
+
+class FileListModel;
+
+constexpr const char *kNewEntryLabel = "新建";
+
+// Label of a page: the text between <title> and </title> (tags found without
+// regard to case), trimmed; `defaultLabel` when there is no "</title>".
+// Throws FileError when the file cannot be read.
+std::string ExtractTitle(const std::filesystem::path &file, const std::string &defaultLabel);
+
+// "找到 n 个HTML文件" and "找到 n 个文件".
+std::string FoundHtmlFilesMessage(int count);
+std::string FoundFilesMessage(int count);
+
+// Where a drop attaches relative to the target node.
+enum class AttachMode { None, InsertBefore, AddChildLast, InsertAfter };
+enum class DropEffect { Copy, Move };
+// Copy when only Ctrl is held, otherwise move (a link request moves too).
+DropEffect DropEffectFor(bool ctrl, bool alt, bool shift = false);
+
+class TocEditorModel {
+public:
+    Tree &tree() { return tree_; }
+    const Tree &tree() const { return tree_; }
+
+    // Adding from the file list; each returns the number of entries added.
+    // A file that cannot be read ends the command there (FileError); the
+    // entries added before it stay.
+    int TOCAddHTMLExecute(const FileListModel &files, const std::string &projectDir);
+    int TOCaddAllExecute(const FileListModel &files, const std::string &projectDir);
+    int TOCaddFilesExecute(const FileListModel &files, const std::string &projectDir);
+    TreeNode *TOCNewExecute();
+    void TOCRemoveFilesExecute(); // selected entries with their children
+    void TOCRemoveAllExecute();
+
+    // Drop of the editor's own selected entries onto `target`.
+    void DropEntries(TreeNode *target, AttachMode mode, DropEffect effect);
+    // Drop of the file list's selected, checked files onto `target` (nullptr:
+    // empty space). The attach mode does not matter.
+    void DropFiles(const FileListModel &files, TreeNode *target, const std::string &projectDir);
+
+    // The label and page edits: the single selected entry's values, nullopt
+    // when not exactly one entry is selected.
+    std::optional<std::pair<std::string, std::string>> SelectedEntryTexts() const;
+    bool SetSelectedLabel(const std::string &label); // false: not exactly one selected
+    bool SetSelectedPath(const std::string &path);
+
+    // The TOC tree of the eBook: top-level entries stay top-level, every
+    // deeper entry becomes a child of its top-level ancestor, in tree order.
+    TocTree ConvertTocEditor() const;
+    // The TOC stream of ConvertTocEditor, every node data 512 bytes.
+    Bytes ConvertTocEditorStream() const;
+
+    // The saved tree stream. Load throws SavedTreeError.
+    Bytes SaveToStream() const;
+    void LoadFromStream(BytesView stream);
+
+private:
+    TreeNode *AppendEntry(TreeNode *parent, const std::string &label, const std::string &page);
+    Tree tree_;
+};
+
+} // namespace ebook::compiler
