@@ -1,0 +1,100 @@
+#include "reader/core/last_page.h"
+
+#include "container/ebook_layout.h"
+
+#include <cctype>
+
+namespace ebook::reader {
+namespace {
+
+constexpr std::string_view kFileScheme = "file://";
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string PercentDecode(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
+            out += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// "TMP" followed by digits, "-", digits: the name every run's folder has.
+bool IsRunFolderName(std::string_view name) {
+    if (name.substr(0, 3) != "TMP")
+        return false;
+    name.remove_prefix(3);
+    const std::size_t dash = name.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (i != dash && !std::isdigit(static_cast<unsigned char>(name[i])))
+            return false;
+    return true;
+}
+
+} // namespace
+
+std::string BookmarkKey(const std::string &trimmedTitle, const std::string &enumber) {
+    return trimmedTitle + enumber;
+}
+
+LastPage::LastPage(const std::string &trimmedTitle, const std::string &enumber,
+                   const std::filesystem::path &storeRoot)
+    : store_(kStoreProduct, storeRoot), key_(BookmarkKey(trimmedTitle, enumber)) {}
+
+std::string LastPage::doregistry(bool bookmarkOn) const {
+    if (!bookmarkOn)
+        return {};
+    return store_.Read(key_, kBookmarkValue).value_or(std::string());
+}
+
+bool LastPage::bookmarkLAST(const std::string &address) {
+    return store_.Write(key_, kBookmarkValue, address);
+}
+
+std::optional<std::string> PageInEarlierTempFolder(const std::string &storedAddress,
+                                                   const std::string &baseAddress) {
+    if (storedAddress.compare(0, kFileScheme.size(), kFileScheme) != 0)
+        return std::nullopt;
+    std::string_view rest = std::string_view(storedAddress).substr(kFileScheme.size());
+    // A query or fragment stays with the page; only the path is decoded.
+    const std::size_t tail = rest.find_first_of("?#");
+    const std::string suffix(tail == std::string_view::npos ? "" : rest.substr(tail));
+    const std::string path = PercentDecode(rest.substr(0, tail));
+
+    // This run's folder "<root>/TMPn-m/": earlier runs used siblings of it.
+    std::string_view base = baseAddress;
+    while (!base.empty() && base.back() == '/')
+        base.remove_suffix(1);
+    const std::size_t slash = base.rfind('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
+    const std::string root(base.substr(0, slash + 1));
+    if (path.compare(0, root.size(), root) != 0)
+        return std::nullopt;
+    const std::string_view inRoot = std::string_view(path).substr(root.size());
+    const std::size_t folderEnd = inRoot.find('/');
+    if (folderEnd == std::string_view::npos || !IsRunFolderName(inRoot.substr(0, folderEnd)))
+        return std::nullopt;
+    const std::string page(inRoot.substr(folderEnd + 1));
+    if (!IsSafeRelativeName(page))
+        return std::nullopt;
+    return page + suffix;
+}
+
+} // namespace ebook::reader

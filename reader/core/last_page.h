@@ -1,0 +1,44 @@
+#pragma once
+// The last page shown, kept per user and per eBook between runs.
+#include "platform/user_store.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace ebook::reader {
+
+// Product key of every eBook's store, shared with the compiler's reset.
+constexpr const char *kStoreProduct = "QUIRVO eBook";
+constexpr const char *kBookmarkValue = "bookmark";
+
+// Key of one eBook: its trimmed title followed by its number, nothing between.
+std::string BookmarkKey(const std::string &trimmedTitle, const std::string &enumber);
+
+class LastPage {
+public:
+    // `storeRoot` overrides the per-user configuration folder (tests).
+    LastPage(const std::string &trimmedTitle, const std::string &enumber,
+             const std::filesystem::path &storeRoot = {});
+
+    // The stored address; empty when the bookmark is off or nothing is stored.
+    std::string doregistry(bool bookmarkOn) const;
+    // Stores the address the browser shows; false when the store cannot be
+    // written.
+    bool bookmarkLAST(const std::string &address);
+
+private:
+    platform::UserStore store_;
+    std::string key_;
+};
+
+// Folder mode: a stored file address inside an earlier run's temporary folder
+// (a folder TMP<n>-<m> beside this run's folder) names a page that this run
+// extracted again. Returns that page name ("/"-separated, percent escapes
+// decoded, query and fragment kept), or nothing when the address points
+// elsewhere. `baseAddress` is this run's folder as a "/"-separated path
+// ending in "/".
+std::optional<std::string> PageInEarlierTempFolder(const std::string &storedAddress,
+                                                   const std::string &baseAddress);
+
+} // namespace ebook::reader

@@ -1,0 +1,231 @@
+#include "reader/core/page_search.h"
+
+#include "container/block_buffer.h"
+#include "container/block_name.h"
+#include "container/compression.h"
+#include "container/errors.h"
+
+#include <algorithm>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <unordered_set>
+
+namespace ebook::reader {
+namespace {
+
+constexpr std::size_t kScanTail = 10; // the scan stops this many bytes before the end
+
+BytesView TrimBlanks(BytesView text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+void LowerInto(BytesView text, std::string &out) {
+    out.assign(text.data(), text.size());
+    for (char &c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+}
+
+// Decompressed page, or a SearchError naming the page. An empty payload (a
+// block without end marker) reads as an empty page, as every lookup does.
+void Decompress(BytesView payload, const std::string &pageName, std::string &out) {
+    if (payload.empty()) {
+        out.clear();
+        return;
+    }
+    try {
+        out = DecompressBytes(payload);
+    } catch (const DecompressionError &e) {
+        throw SearchError("cannot decompress page block " + pageName + ": " + e.what());
+    }
+}
+
+// Matches one page; the buffers are reused between pages of one thread.
+struct PageMatcher {
+    const std::string &query;
+    std::string content, lowered;
+
+    std::optional<SearchHit> Match(BytesView payload, const std::string &pageName) {
+        Decompress(payload, pageName, content);
+        LowerInto(content, lowered);
+        if (lowered.find(query) == std::string::npos)
+            return std::nullopt;
+        return SearchHit{pageName, PageCaption(content, lowered, pageName)};
+    }
+};
+
+} // namespace
+
+std::string LowerAscii(BytesView text) {
+    std::string out;
+    LowerInto(text, out);
+    return out;
+}
+
+std::string SearchQuery(BytesView text) { return std::string(TrimBlanks(LowerAscii(text))); }
+
+bool IsSearchablePage(BytesView storedName) {
+    const std::size_t dot = storedName.rfind('.');
+    if (dot == BytesView::npos)
+        return false;
+    const BytesView extension = storedName.substr(dot);
+    return extension == ".HTM" || extension == ".HTML" || extension == ".TXT";
+}
+
+std::string PageCaption(BytesView content, BytesView lowered, BytesView pageName) {
+    constexpr BytesView kOpen = "<title>", kClose = "</title>";
+    const std::size_t close = lowered.find(kClose);
+    if (close == BytesView::npos)
+        return std::string(pageName);
+    const std::size_t open = lowered.find(kOpen);
+    // Without "<title>" the text starts at the seventh character, where it
+    // would start after a "<title>" at the very beginning.
+    const std::size_t start = (open == BytesView::npos ? 0 : open + 1) + kOpen.size() - 1;
+    if (close <= start)
+        return {};
+    return std::string(TrimBlanks(content.substr(start, close - start)));
+}
+
+SearchOutcome SerialSearch(BytesView image, const std::string &query) {
+    SearchOutcome outcome;
+    if (query.empty() || image.size() <= kScanTail)
+        return outcome;
+    PageMatcher matcher{query, {}, {}};
+    std::unordered_set<std::string> listed;
+    const std::size_t scanEnd = image.size() - kScanTail;
+    bool first = true;
+    for (std::size_t at = image.find(kStartMarker); at != BytesView::npos && at < scanEnd;
+         at = image.find(kStartMarker, at + 1)) {
+        if (first) {
+            first = false;
+            continue;
+        }
+        const std::size_t nameStart = at + kStartMarker.size();
+        const std::size_t separator = image.find(kBlockSeparator, nameStart);
+        if (separator == BytesView::npos)
+            continue;
+        const BytesView stored = TrimBlanks(image.substr(nameStart, separator - nameStart));
+        if (!IsSearchablePage(stored))
+            continue;
+        std::string pageName = UnescapeStoredName(stored);
+        if (!listed.insert(pageName).second)
+            continue;
+        try {
+            // The first block of that name, searched from here on: every
+            // earlier marker has been seen, so none of them carries this name.
+            const BytesView payload = FindRawPayloadView(image.substr(at), pageName);
+            if (auto hit = matcher.Match(payload, pageName))
+                outcome.hits.push_back(std::move(*hit));
+        } catch (const SearchError &e) {
+            outcome.error = e.what();
+            break;
+        }
+    }
+    return outcome;
+}
+
+SearchOutcome ParallelSearch(BytesView image, const BlockIndex &index, const std::string &query,
+                             const SearchOptions &options) {
+    SearchOutcome outcome;
+    if (query.empty())
+        return outcome;
+
+    std::vector<const BlockIndex::Entry *> pages;
+    for (const BlockIndex::Entry &entry : index.entries()) {
+        const BytesView stored = TrimBlanks(entry.storedName);
+        if (IsSearchablePage(stored))
+            pages.push_back(&entry);
+    }
+    // The first start marker of the image is the reader's own constant, never
+    // a block, even when a name happens to follow it.
+    if (!pages.empty()) {
+        const std::size_t namePos = std::size_t(pages.front()->storedName.data() - image.data());
+        if (namePos >= kStartMarker.size() &&
+            image.rfind(kStartMarker, namePos - kStartMarker.size()) == image.find(kStartMarker))
+            pages.erase(pages.begin());
+    }
+
+    enum class State : unsigned char { Pending, Miss, Hit, Error };
+    struct Slot {
+        State state = State::Pending;
+        SearchHit hit;
+        std::string error;
+    };
+    std::vector<Slot> slots(pages.size());
+    std::atomic<std::size_t> next{0};
+    std::atomic<std::size_t> firstError{pages.size()};
+    std::atomic<bool> stopped{false};
+    std::mutex flushMutex;
+    std::size_t flushed = 0;
+
+    auto cancelled = [&] {
+        return options.cancel && options.cancel->load(std::memory_order_relaxed);
+    };
+    // Hands on the finished prefix of the slots, in order.
+    auto flush = [&] {
+        std::lock_guard<std::mutex> lock(flushMutex);
+        while (flushed < slots.size() && slots[flushed].state != State::Pending) {
+            Slot &slot = slots[flushed];
+            if (slot.state == State::Error) {
+                outcome.error = slot.error;
+                stopped = true;
+                flushed = slots.size();
+                break;
+            }
+            if (slot.state == State::Hit) {
+                if (options.onHit)
+                    options.onHit(slot.hit);
+                outcome.hits.push_back(std::move(slot.hit));
+            }
+            ++flushed;
+        }
+    };
+    auto work = [&] {
+        PageMatcher matcher{query, {}, {}};
+        for (;;) {
+            const std::size_t i = next.fetch_add(1);
+            if (i >= pages.size() || i > firstError.load() || stopped || cancelled())
+                return;
+            Slot result;
+            try {
+                const std::string pageName =
+                    UnescapeStoredName(TrimBlanks(pages[i]->storedName));
+                if (auto hit = matcher.Match(index.PayloadOf(*pages[i]), pageName)) {
+                    result.state = State::Hit;
+                    result.hit = std::move(*hit);
+                } else {
+                    result.state = State::Miss;
+                }
+            } catch (const SearchError &e) {
+                result.state = State::Error;
+                result.error = e.what();
+                std::size_t seen = firstError.load();
+                while (i < seen && !firstError.compare_exchange_weak(seen, i)) {
+                }
+            }
+            {
+                std::lock_guard<std::mutex> lock(flushMutex);
+                slots[i] = std::move(result);
+            }
+            flush();
+        }
+    };
+
+    unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
+    threads = std::max(1u, std::min<unsigned>(threads, unsigned(pages.size())));
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+    outcome.cancelled = cancelled() && flushed < slots.size();
+    return outcome;
+}
+
+} // namespace ebook::reader

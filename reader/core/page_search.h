@@ -1,0 +1,71 @@
+#pragma once
+// The all-pages search: every page block (".HTM", ".HTML", ".TXT") of an eBook
+// image is decompressed and searched for the query, markup included, with
+// only the letters A-Z folded. Results come in block order, one per page,
+// captioned by the page's title.
+#include "container/block_index.h"
+#include "container/bytes.h"
+
+#include <atomic>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ebook::reader {
+
+struct SearchHit {
+    std::string pageName; // the block name, upper case, "/" separators
+    std::string caption;  // the title, or the page name without one
+    bool operator==(const SearchHit &other) const {
+        return pageName == other.pageName && caption == other.caption;
+    }
+};
+
+// A page block that cannot be decompressed ends the search.
+class SearchError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Lower-cases 'A'..'Z' only.
+std::string LowerAscii(BytesView text);
+// The query as searched: lower-cased (A-Z) and trimmed of blanks; empty means
+// "do not search".
+std::string SearchQuery(BytesView text);
+// True when the name's extension (from the last ".") is exactly ".HTM",
+// ".HTML" or ".TXT".
+bool IsSearchablePage(BytesView storedName);
+// The caption of a matching page: when the lower-cased text holds "</title>",
+// the unchanged text between the end of the first "<title>" (or, without
+// one, from the seventh character) and the first "</title>", trimmed;
+// otherwise the page name.
+std::string PageCaption(BytesView content, BytesView lowered, BytesView pageName);
+
+// Called with each hit in result order; `cancel` stops the search early.
+using HitSink = std::function<void(const SearchHit &)>;
+
+struct SearchOptions {
+    unsigned threads = 0;                        // 0: one per core
+    const std::atomic<bool> *cancel = nullptr;   // checked between pages
+    HitSink onHit;                               // optional, called in order
+};
+
+struct SearchOutcome {
+    std::vector<SearchHit> hits;
+    bool cancelled = false;
+    std::string error; // set when a page block did not decompress; hits are
+                       // then the ones before that block
+};
+
+// Scans the image byte by byte for block start markers (skipping the first,
+// the reader program's own copy of the marker), on the calling thread.
+SearchOutcome SerialSearch(BytesView image, const std::string &query);
+
+// The same search over the blocks of an index of `image`, decompressing and
+// matching on worker threads. Results, order, and the point where an error
+// stops the search are the serial scan's.
+SearchOutcome ParallelSearch(BytesView image, const BlockIndex &index, const std::string &query,
+                             const SearchOptions &options = {});
+
+} // namespace ebook::reader

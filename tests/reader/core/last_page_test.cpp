@@ -1,0 +1,78 @@
+#include "reader/core/last_page.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+namespace ebook::reader {
+namespace {
+
+class LastPageTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = std::filesystem::temp_directory_path() /
+                (std::string("last-page-") +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
+    std::filesystem::path root_;
+};
+
+TEST_F(LastPageTest, RoundTripPerTitleAndNumber) {
+    EXPECT_EQ(LastPage("Book", "978-1", root_).doregistry(true), "");
+    ASSERT_TRUE(LastPage("Book", "978-1", root_).bookmarkLAST("ebook://book/P2.HTM"));
+    ASSERT_TRUE(LastPage("Book", "978-2", root_).bookmarkLAST("https://example.org/x"));
+
+    EXPECT_EQ(LastPage("Book", "978-1", root_).doregistry(true), "ebook://book/P2.HTM");
+    EXPECT_EQ(LastPage("Book", "978-2", root_).doregistry(true), "https://example.org/x");
+    EXPECT_EQ(LastPage("Book978-", "1", root_).doregistry(true), "ebook://book/P2.HTM")
+        << "title and number are joined with nothing between them";
+    EXPECT_EQ(LastPage("Book", "978-1", root_).doregistry(false), "");
+}
+
+TEST_F(LastPageTest, NoTitleLeavesTheStoreFolder) {
+    const std::filesystem::path store = root_ / "store";
+    for (const char *title : {"..\\..\\evil", "../../evil", "/etc/passwd", "a\\b\\c"}) {
+        LastPage page(title, "1", store);
+        ASSERT_TRUE(page.bookmarkLAST(std::string("page of ") + title));
+        EXPECT_EQ(page.doregistry(true), std::string("page of ") + title);
+    }
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(root_)) {
+        const auto relative = std::filesystem::relative(entry.path(), store);
+        EXPECT_FALSE(relative.empty() || *relative.begin() == "..") << entry.path();
+    }
+}
+
+struct MapCase {
+    const char *name;
+    const char *stored;
+    std::optional<std::string> page;
+};
+
+class PageInEarlierTempFolderTest : public testing::TestWithParam<MapCase> {};
+
+TEST_P(PageInEarlierTempFolderTest, MapsPagesOfSiblingRunFolders) {
+    EXPECT_EQ(PageInEarlierTempFolder(GetParam().stored, "/tmp/TMP77-88/"), GetParam().page);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageInEarlierTempFolderTest,
+    testing::Values(
+        MapCase{"earlier_run", "file:///tmp/TMP12-34/DOCS/P2.HTM", "DOCS/P2.HTM"},
+        MapCase{"same_run", "file:///tmp/TMP77-88/P2.HTM", "P2.HTM"},
+        MapCase{"escapes_decoded_fragment_kept",
+                "file:///tmp/TMP1-2/%E7%9B%AE%20%E5%BD%95.HTM#part%201",
+                "\xE7\x9B\xAE \xE5\xBD\x95.HTM#part%201"},
+        MapCase{"other_folder", "file:///home/u/TMP1-2/P.HTM", std::nullopt},
+        MapCase{"not_a_run_folder", "file:///tmp/TMPX-2/P.HTM", std::nullopt},
+        MapCase{"folder_itself", "file:///tmp/TMP1-2/", std::nullopt},
+        MapCase{"climbs_out", "file:///tmp/TMP1-2/../../etc/passwd", std::nullopt},
+        MapCase{"memory_mode_address", "ebook://book/P.HTM", std::nullopt},
+        MapCase{"web_address", "https://example.org/tmp/TMP1-2/P.HTM", std::nullopt}),
+    [](const testing::TestParamInfo<MapCase> &info) { return info.param.name; });
+
+} // namespace
+} // namespace ebook::reader

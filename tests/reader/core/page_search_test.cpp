@@ -1,0 +1,167 @@
+#include "reader/core/page_search.h"
+
+#include "container/block_buffer.h"
+#include "container/block_name.h"
+#include "container/compression.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <utility>
+#include <vector>
+
+namespace ebook::reader {
+namespace {
+
+// A reader program holding the marker text once, followed by blocks.
+Bytes MakeImage(const std::vector<std::pair<std::string, std::string>> &files) {
+    Bytes image = "\x7f" "ELF program text ";
+    image += kStartMarker;
+    image += " more program text\n";
+    for (const auto &[name, content] : files)
+        image += EncodeBlock(name, CompressBytes(content));
+    return image;
+}
+
+const std::vector<std::pair<std::string, std::string>> kBook = {
+    {"XSE1.QVOC", "[cInfo]\r\ntitle=needle\r\n"},
+    {"INDEX.HTM", "<html><head><TITLE> Start Page </TITLE></head><body>Needle</body></html>"},
+    {"STYLE.CSS", "body { needle: 1 }"},
+    {"DOCS/README.TXT", "plain text with NEEDLE inside"},
+    {"CN.HTML", "<title>\xE4\xB8\xAD\xE6\x96\x87</title>\xE6\x90\x9C\xE7\xB4\xA2 needle"},
+    {"NOTITLE.HTM", "012345 caption here </title> needle"},
+    {"ATTR.HTM", "<title>Attr</title><a href=\"needle.htm\">x</a>"},
+    {"OTHER.HTM", "<title>Other</title>nothing to see"},
+    {"PIC.PNG", "needle"},
+    {"PAGE.HTMX", "needle"},
+};
+
+std::vector<SearchHit> Hits(const std::vector<std::pair<const char *, const char *>> &rows) {
+    std::vector<SearchHit> hits;
+    for (const auto &[page, caption] : rows)
+        hits.push_back({page, caption});
+    return hits;
+}
+
+struct QueryCase {
+    const char *name;
+    const char *input;
+    std::vector<SearchHit> expected;
+};
+
+class AllPagesSearchTest : public testing::TestWithParam<QueryCase> {};
+
+TEST_P(AllPagesSearchTest, SerialAndParallelAgree) {
+    const QueryCase &c = GetParam();
+    const Bytes image = MakeImage(kBook);
+    const std::string query = SearchQuery(c.input);
+    const SearchOutcome serial = SerialSearch(image, query);
+    EXPECT_EQ(serial.hits, c.expected);
+    EXPECT_TRUE(serial.error.empty());
+    const BlockIndex index(image);
+    for (unsigned threads : {1u, 2u, 5u}) {
+        std::vector<SearchHit> streamed;
+        SearchOptions options;
+        options.threads = threads;
+        options.onHit = [&](const SearchHit &hit) { streamed.push_back(hit); };
+        const SearchOutcome parallel = ParallelSearch(image, index, query, options);
+        EXPECT_EQ(parallel.hits, c.expected) << threads << " threads";
+        EXPECT_EQ(streamed, c.expected) << threads << " threads";
+        EXPECT_FALSE(parallel.cancelled);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AllPagesSearchTest,
+    testing::Values(
+        QueryCase{"mixed_case_query_any_case_page", "  nEeDlE ",
+                  Hits({{"INDEX.HTM", "Start Page"},
+                        {"DOCS/README.TXT", "DOCS/README.TXT"},
+                        {"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"},
+                        {"NOTITLE.HTM", "caption here"},
+                        {"ATTR.HTM", "Attr"}})},
+        QueryCase{"chinese_matches_exactly", "\xE6\x90\x9C\xE7\xB4\xA2",
+                  Hits({{"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"}})},
+        QueryCase{"markup_is_searched", "<TITLE>other",
+                  Hits({{"OTHER.HTM", "Other"}})},
+        QueryCase{"no_match", "absent", {}},
+        QueryCase{"blank_query_searches_nothing", "   ", {}}),
+    [](const testing::TestParamInfo<QueryCase> &info) { return info.param.name; });
+
+TEST(AllPagesSearchErrorTest, DamagedPageStopsTheSearchAfterEarlierHits) {
+    Bytes image = MakeImage({{"A.HTM", "needle a"}, {"B.HTM", "needle b"}});
+    image += EncodeBlock("BROKEN.HTM", "not a zlib stream");
+    image += EncodeBlock("C.HTM", CompressBytes("needle c"));
+    const SearchOutcome serial = SerialSearch(image, "needle");
+    EXPECT_EQ(serial.hits, Hits({{"A.HTM", "A.HTM"}, {"B.HTM", "B.HTM"}}));
+    EXPECT_NE(serial.error.find("cannot decompress page block BROKEN.HTM"), std::string::npos)
+        << serial.error;
+    const BlockIndex index(image);
+    for (unsigned threads : {1u, 3u}) {
+        SearchOptions options;
+        options.threads = threads;
+        const SearchOutcome parallel = ParallelSearch(image, index, "needle", options);
+        EXPECT_EQ(parallel.hits, serial.hits);
+        EXPECT_EQ(parallel.error, serial.error);
+    }
+}
+
+TEST(AllPagesSearchCancelTest, RaisedFlagEndsTheSearch) {
+    const Bytes image = MakeImage(kBook);
+    const BlockIndex index(image);
+    std::atomic<bool> cancel{true};
+    SearchOptions options;
+    options.cancel = &cancel;
+    const SearchOutcome outcome = ParallelSearch(image, index, "needle", options);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_TRUE(outcome.hits.empty());
+}
+
+TEST(AllPagesSearchTest, ProgramMarkerFollowedByANameIsNoPage) {
+    // The reader's own marker constant happens to be followed by a page-like name.
+    Bytes image = Bytes("prog ") + Bytes(kStartMarker) + "FAKE.HTM" + kBlockSeparator + "x";
+    image += EncodeBlock("REAL.HTM", CompressBytes("needle"));
+    const SearchOutcome serial = SerialSearch(image, "needle");
+    EXPECT_EQ(serial.hits, Hits({{"REAL.HTM", "REAL.HTM"}}));
+    EXPECT_EQ(ParallelSearch(image, BlockIndex(image), "needle").hits, serial.hits);
+}
+
+struct CaptionCase {
+    const char *name;
+    const char *content;
+    const char *expected;
+};
+
+class PageCaptionTest : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(PageCaptionTest, FollowsTitleRules) {
+    const CaptionCase &c = GetParam();
+    EXPECT_EQ(PageCaption(c.content, LowerAscii(c.content), "DIR/PAGE.HTM"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PageCaptionTest,
+    testing::Values(CaptionCase{"title_trimmed", "<Title>\r\n  My Page \t</tItle>", "My Page"},
+                    CaptionCase{"no_title_gives_page_name", "<h1>x</h1>", "DIR/PAGE.HTM"},
+                    CaptionCase{"close_without_open_from_seventh", "abcdefGHI </TITLE>", "GHI"},
+                    CaptionCase{"close_within_first_six", "ab</title>xyz", ""},
+                    CaptionCase{"first_pair_counts", "<title>A</title><title>B</title>", "A"},
+                    CaptionCase{"close_before_open", "</title>.<title>x", ""},
+                    CaptionCase{"empty_title", "<title></title>", ""}),
+    [](const testing::TestParamInfo<CaptionCase> &info) { return info.param.name; });
+
+TEST(SearchQueryTest, LowersAsciiAndTrims) {
+    EXPECT_EQ(SearchQuery("  HeLLo World\t"), "hello world");
+    EXPECT_EQ(SearchQuery("\xC3\x84" "B"), "\xC3\x84" "b");
+    EXPECT_EQ(SearchQuery(" \r\n "), "");
+}
+
+TEST(IsSearchablePageTest, ExactUpperCaseExtensions) {
+    for (const char *name : {"A.HTM", "DIR.X/B.HTML", "C.TXT", ".HTM"})
+        EXPECT_TRUE(IsSearchablePage(name)) << name;
+    for (const char *name : {"A.htm", "B.HTMX", "C.QVOC", "HTM", "D.HTM/E", "F.CSS"})
+        EXPECT_FALSE(IsSearchablePage(name)) << name;
+}
+
+} // namespace
+} // namespace ebook::reader
