@@ -77,21 +77,29 @@ std::optional<std::string> PageInEarlierTempFolder(const std::string &storedAddr
     const std::string suffix(tail == std::string_view::npos ? "" : rest.substr(tail));
     const std::string path = PercentDecode(rest.substr(0, tail));
 
-    // This run's folder "<root>/TMPn-m/": earlier runs used siblings of it.
+    // This run's folder ends in one or more run folders ("<root>/TMPa-b/TMPc-d/");
+    // an earlier run's folder has as many below the same root.
     std::string_view base = baseAddress;
-    while (!base.empty() && base.back() == '/')
-        base.remove_suffix(1);
-    const std::size_t slash = base.rfind('/');
-    if (slash == std::string_view::npos)
+    std::size_t runFolders = 0;
+    for (;;) {
+        while (!base.empty() && base.back() == '/')
+            base.remove_suffix(1);
+        const std::size_t slash = base.rfind('/');
+        if (slash == std::string_view::npos || !IsRunFolderName(base.substr(slash + 1)))
+            break;
+        base = base.substr(0, slash + 1);
+        ++runFolders;
+    }
+    if (runFolders == 0 || path.compare(0, base.size(), base) != 0)
         return std::nullopt;
-    const std::string root(base.substr(0, slash + 1));
-    if (path.compare(0, root.size(), root) != 0)
-        return std::nullopt;
-    const std::string_view inRoot = std::string_view(path).substr(root.size());
-    const std::size_t folderEnd = inRoot.find('/');
-    if (folderEnd == std::string_view::npos || !IsRunFolderName(inRoot.substr(0, folderEnd)))
-        return std::nullopt;
-    const std::string page(inRoot.substr(folderEnd + 1));
+    std::string_view inRoot = std::string_view(path).substr(base.size());
+    for (std::size_t i = 0; i < runFolders; ++i) {
+        const std::size_t folderEnd = inRoot.find('/');
+        if (folderEnd == std::string_view::npos || !IsRunFolderName(inRoot.substr(0, folderEnd)))
+            return std::nullopt;
+        inRoot.remove_prefix(folderEnd + 1);
+    }
+    const std::string page(inRoot);
     if (!IsSafeRelativeName(page))
         return std::nullopt;
     return page + suffix;

@@ -33,8 +33,8 @@ private:
 };
 
 // Folder mode: a stored file address inside an earlier run's temporary folder
-// (a folder TMP<n>-<m> beside this run's folder) names a page that this run
-// extracted again. Returns that page name ("/"-separated, percent escapes
+// (as many nested TMP<n>-<m> folders below the same root as this run's
+// folder has) names a page that this run extracted again. Returns that page name ("/"-separated, percent escapes
 // decoded, query and fragment kept), or nothing when the address points
 // elsewhere. `baseAddress` is this run's folder as a "/"-separated path
 // ending in "/".

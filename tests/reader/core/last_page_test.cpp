@@ -58,11 +58,20 @@ TEST_P(PageInEarlierTempFolderTest, MapsPagesOfSiblingRunFolders) {
     EXPECT_EQ(PageInEarlierTempFolder(GetParam().stored, "/tmp/TMP77-88/"), GetParam().page);
 }
 
+TEST(PageInEarlierTempFolderNestedTest, SkipsAsManyRunFoldersAsThisRunHas) {
+    const std::string base = "/var/tmp/TMP5-6/TMP7-8/";
+    EXPECT_EQ(PageInEarlierTempFolder("file:///var/tmp/TMP1-2/TMP3-4/A/B.HTM", base), "A/B.HTM");
+    EXPECT_EQ(PageInEarlierTempFolder("file:///var/tmp/TMP1-2/B.HTM", base), std::nullopt);
+    EXPECT_EQ(PageInEarlierTempFolder("file:///tmp/TMP1-2/TMP3-4/B.HTM", base), std::nullopt);
+    EXPECT_EQ(PageInEarlierTempFolder("file:///x/B.HTM", "/x/"), std::nullopt);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, PageInEarlierTempFolderTest,
     testing::Values(
         MapCase{"earlier_run", "file:///tmp/TMP12-34/DOCS/P2.HTM", "DOCS/P2.HTM"},
         MapCase{"same_run", "file:///tmp/TMP77-88/P2.HTM", "P2.HTM"},
+        MapCase{"too_deep", "file:///tmp/TMP1-2/TMP3-4/P2.HTM", "TMP3-4/P2.HTM"},
         MapCase{"escapes_decoded_fragment_kept",
                 "file:///tmp/TMP1-2/%E7%9B%AE%20%E5%BD%95.HTM#part%201",
                 "\xE7\x9B\xAE \xE5\xBD\x95.HTM#part%201"},
