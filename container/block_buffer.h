@@ -5,8 +5,23 @@
 #include "container/bytes.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace ebook {
+
+// Where a block's payload lies. `complete` is false when no end marker follows
+// (the payload then reads as empty).
+struct RawPayload {
+    BytesView bytes;
+    bool complete = false;
+};
+
+// The first block of that name in `source`, or nullopt when no start marker
+// "#1!#" + stored name + 0xB6 occurs. Linear scan.
+std::optional<RawPayload> LocateBlock(BytesView source, BytesView name);
+// Payload of a block whose stored name is `storedName` and whose payload starts
+// at `payloadStart`: up to the first end marker of that name.
+RawPayload PayloadFrom(BytesView source, BytesView storedName, std::size_t payloadStart);
 
 // Payload of the first block of that name in `source` (name folded and
 // escaped first), without decompressing; empty when there is none. When the
@@ -17,6 +32,8 @@ BytesView FindRawPayloadView(BytesView source, BytesView name);
 
 // Encodes one whole block. Empty name gives an empty string.
 Bytes EncodeBlock(BytesView name, BytesView payload);
+// Appends one whole block to `out`; nothing for an empty name.
+void AppendBlock(Bytes &out, BytesView name, BytesView payload);
 
 // A byte string of blocks: a project file being saved, an eBook being built,
 // or the reader's own file image.

@@ -1,6 +1,7 @@
 #pragma once
 // One pass over an immutable image that records the first block of each name,
 // so that lookups give exactly FindRawPayload's answer without rescanning.
+#include "container/block_buffer.h"
 #include "container/bytes.h"
 
 #include <string>
@@ -18,8 +19,12 @@ public:
     // Raw payload of the first block of that name (folded, escaped); empty
     // view when there is none.
     BytesView Find(BytesView name) const;
-    // Decompressed payload. Throws DecompressionError.
+    // Decompressed payload; empty when there is no such block. Throws
+    // DecompressionError (also for a block with an empty payload).
     Bytes Get(BytesView name) const;
+    // LocateBlock's answer, from the index.
+    std::optional<RawPayload> Locate(BytesView name) const;
+    BytesView image() const { return image_; }
 
     struct Entry {
         BytesView storedName;     // folded and escaped, as in the image
@@ -33,6 +38,7 @@ public:
     // Payload of an entry, up to its end marker (empty when there is none).
     // Found on demand: chance markers inside payloads cost nothing up front.
     BytesView PayloadOf(const Entry &entry) const;
+    RawPayload PayloadAt(const Entry &entry) const;
 
 private:
     BytesView image_;

@@ -47,7 +47,8 @@ public:
 
 private:
     struct Line {
-        std::string key; // empty for a line without "="
+        bool isKey = false; // false for a line without "="
+        std::string key;
         std::string value;
         std::string raw;
     };
@@ -57,6 +58,7 @@ private:
     };
     const Line *Find(const std::string &section, const std::string &key) const;
     Section &SectionForWrite(const std::string &section);
+    void EraseKey(const std::string &section, const std::string &key);
     std::vector<Section> sections_;
 };
 

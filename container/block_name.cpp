@@ -1,0 +1,61 @@
+#include "container/block_name.h"
+
+namespace ebook {
+
+namespace {
+constexpr char kEscape = '\xFF';
+constexpr char kEscapedSeparator = '6';
+} // namespace
+
+Bytes FoldName(BytesView name) {
+    Bytes folded(name);
+    for (char &c : folded) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return folded;
+}
+
+Bytes StoredName(BytesView name) {
+    Bytes stored;
+    stored.reserve(name.size());
+    for (char c : name) {
+        if (c >= 'a' && c <= 'z') {
+            stored += static_cast<char>(c - 'a' + 'A');
+        } else if (c == kBlockSeparator) {
+            stored += kEscape;
+            stored += kEscapedSeparator;
+        } else if (c == kEscape) {
+            stored += kEscape;
+            stored += kEscape;
+        } else {
+            stored += c;
+        }
+    }
+    return stored;
+}
+
+Bytes UnescapeStoredName(BytesView stored) {
+    Bytes name;
+    name.reserve(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        const char c = stored[i];
+        if (c == kEscape && i + 1 < stored.size()) {
+            const char next = stored[i + 1];
+            if (next == kEscapedSeparator) {
+                name += kBlockSeparator;
+                ++i;
+                continue;
+            }
+            if (next == kEscape) {
+                name += kEscape;
+                ++i;
+                continue;
+            }
+        }
+        name += c;
+    }
+    return name;
+}
+
+} // namespace ebook

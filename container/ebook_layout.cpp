@@ -1,0 +1,107 @@
+#include "container/ebook_layout.h"
+
+#include "container/block_name.h"
+#include "container/compression.h"
+#include "container/errors.h"
+#include "container/file_io.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <sys/stat.h>
+
+namespace ebook::blocks {
+
+std::string ButtonPicture(int button) { return "B" + std::to_string(button) + ".QVOC"; }
+
+bool IsDataBlockName(BytesView name) {
+    const std::size_t dot = name.rfind('.');
+    return dot != BytesView::npos && FoldName(name.substr(dot)) == ".QVOC";
+}
+
+} // namespace ebook::blocks
+
+namespace ebook {
+
+namespace fs = std::filesystem;
+
+fs::path MakeFreshTempFolder(const fs::path &tempRoot) {
+    std::error_code ec;
+    const fs::path root = tempRoot.empty() ? fs::temp_directory_path(ec) : tempRoot;
+    if (root.empty())
+        throw FileError(FileErrorKind::CannotCreateFolder,
+                        "cannot find the folder for temporary files: " + ec.message());
+
+    std::random_device device;
+    std::mt19937 random(device() ^ static_cast<unsigned>(
+                                       std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::uniform_int_distribution<int> first(0, 29999);
+    std::uniform_int_distribution<int> second(0, 19999);
+    fs::path folder;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        folder = root / ("TMP" + std::to_string(first(random)) + "-" +
+                         std::to_string(second(random)));
+        // mkdir fails on an existing name, so another program's folder is never reused.
+        if (::mkdir(folder.c_str(), 0700) == 0) {
+            ::chmod(folder.c_str(), 0700);
+            return folder;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    throw FileError(FileErrorKind::CannotCreateFolder,
+                    "cannot create folder " + folder.string() + ": " + std::strerror(errno));
+}
+
+bool IsSafeRelativeName(BytesView name) {
+    if (name.empty() || name.front() == '/' || name.find('\0') != BytesView::npos)
+        return false;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = name.find('/', start);
+        const BytesView part = name.substr(start, slash == BytesView::npos ? BytesView::npos
+                                                                           : slash - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        if (slash == BytesView::npos)
+            return true;
+        start = slash + 1;
+    }
+}
+
+bool MakeBlockFolders(BytesView name, const fs::path &baseFolder) {
+    if (!IsSafeRelativeName(name))
+        return false;
+    fs::path folder = baseFolder;
+    for (std::size_t slash = name.find('/'), start = 0; slash != BytesView::npos;
+         start = slash + 1, slash = name.find('/', start)) {
+        folder /= std::string(name.substr(start, slash - start));
+        std::error_code ec;
+        fs::create_directory(folder, ec);
+        if (ec)
+            throw FileError(FileErrorKind::CannotCreateFolder,
+                            "cannot create folder " + folder.string() + ": " + ec.message());
+    }
+    return true;
+}
+
+std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot) {
+    const fs::path base = MakeFreshTempFolder(tempRoot);
+    for (const BlockIndex::Entry &entry : image.entries()) {
+        // A marker inside the reader's code or inside a payload is no block:
+        // a real block ends with the end marker and its own name.
+        const RawPayload payload = image.PayloadAt(entry);
+        if (!payload.complete)
+            continue;
+        const Bytes name = UnescapeStoredName(entry.storedName);
+        if (blocks::IsDataBlockName(name) || !MakeBlockFolders(name, base))
+            continue;
+        const Bytes bytes = DecompressBytes(payload.bytes);
+        if (!bytes.empty())
+            WriteBytesToFile(bytes, base / name);
+    }
+    return base.string() + "/";
+}
+
+} // namespace ebook

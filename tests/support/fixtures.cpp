@@ -1,0 +1,61 @@
+#include "tests/support/fixtures.h"
+
+#include "container/block_buffer.h"
+#include "container/compression.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace ebook::test {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "ebook-test-XXXXXX").string();
+    if (!::mkdtemp(&pattern[0]))
+        throw std::runtime_error("cannot create a temporary folder for a test");
+    path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+}
+
+void WriteFile(const fs::path &file, BytesView content) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    if (!out)
+        throw std::runtime_error("cannot write test file " + file.string());
+}
+
+Bytes ReadFile(const fs::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+fs::path WriteSite(const fs::path &folder, const std::vector<std::pair<std::string, Bytes>> &files) {
+    fs::create_directories(folder);
+    for (const auto &[name, content] : files)
+        WriteFile(folder / name, content);
+    return folder;
+}
+
+Bytes AssembleEbook(const Bytes &readerProgram,
+                    const std::vector<std::pair<std::string, Bytes>> &blocks) {
+    Bytes image = readerProgram;
+    for (const auto &[name, payload] : blocks)
+        AppendBlock(image, name, CompressBytes(payload));
+    return image;
+}
+
+Bytes FakeReaderProgram() {
+    return Bytes("\x7F" "ELF fake reader program\0code\0#1!#\0constant\0", 44) +
+           Bytes(200, '\x90');
+}
+
+} // namespace ebook::test

@@ -1,0 +1,48 @@
+#pragma once
+// Fixture builders shared by the test programs: a private temporary folder,
+// a site folder of pages, and an eBook assembled from a reader program plus
+// compressed blocks.
+#include "container/bytes.h"
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ebook::test {
+
+// A fresh folder below the system's temporary folder, removed with all its
+// contents when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder &) = delete;
+    TempFolder &operator=(const TempFolder &) = delete;
+
+    const std::filesystem::path &path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path &name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Writes each file (name relative to `folder`, "/" separators, folders made
+// as needed) with its content. Returns the folder.
+std::filesystem::path WriteSite(const std::filesystem::path &folder,
+                                const std::vector<std::pair<std::string, Bytes>> &files);
+
+// Writes one file whole (folders made as needed).
+void WriteFile(const std::filesystem::path &file, BytesView content);
+// Reads one file whole; empty when it cannot be read.
+Bytes ReadFile(const std::filesystem::path &file);
+
+// The reader program followed by one compressed block per (name, payload).
+Bytes AssembleEbook(const Bytes &readerProgram,
+                    const std::vector<std::pair<std::string, Bytes>> &blocks);
+
+// Some bytes that stand in for a reader program: they hold the start-marker
+// text once, as a real reader's code does, but no block.
+Bytes FakeReaderProgram();
+
+} // namespace ebook::test
