@@ -1,0 +1,23 @@
+#pragma once
+// The web page of the reader window. Every navigation passes
+// acceptNavigationRequest first; the reader's link commands hook in there.
+#include <QWebEnginePage>
+
+namespace ebook::reader {
+
+class ReaderPage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    explicit ReaderPage(QWebEngineProfile *profile, QObject *parent = nullptr);
+
+signals:
+    // Emitted for every navigation before it starts; a slot may set
+    // `*cancel` to true to stop it (the page then stays as it is).
+    void beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame,
+                        bool *cancel);
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+};
+
+} // namespace ebook::reader

@@ -1,0 +1,153 @@
+#pragma once
+// The reader's main window: toolbar, side pane (table of contents, search),
+// and the web view that shows the eBook's pages, served from memory or from
+// a temporary folder.
+#include "container/block_index.h"
+#include "reader/core/reader_settings.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QFrame;
+class QLabel;
+class QSplitter;
+class QToolButton;
+class QWebEngineProfile;
+class QWebEngineView;
+
+namespace ebook::reader {
+
+class ReaderPage;
+class TeProtocol;
+class TTreeViewEx;
+
+class TBB1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Runs FormCreate. `image` is the eBook's file image and must outlive the
+    // window; `arguments` are the program's (the first one after the program
+    // name may name the start page).
+    TBB1(const BlockIndex &image, const QStringList &arguments, QWidget *parent = nullptr);
+    // FormDestroy: stops the view, removes the temporary folder.
+    ~TBB1() override;
+
+    // Shows the window in the start state of the settings.
+    void ShowAsDescribed();
+
+    const ReaderSettings &settings() const { return settings_; }
+    const WindowDescription &description() const { return description_; }
+    // Prefix of every page address: the pseudo-site in memory mode, the
+    // temporary folder's file URL in folder mode.
+    const QString &baseAddress() const { return baseAddress_; }
+    QString startAddress() const { return startAddress_; }
+    bool folderMode() const { return folderMode_; }
+    // The temporary folder in folder mode ("/"-separated, ending in "/").
+    QString tempFolder() const { return tempFolder_; }
+    // Things that could not be used (damaged blocks, bad pictures, ...).
+    const QStringList &problems() const { return problems_; }
+    // Caption of the reader's message boxes; empty for a blank title.
+    QString applicationTitle() const;
+
+    // True once the first page has finished loading.
+    bool firstPageLoaded() const { return firstPage_; }
+    QWebEngineView *browser() const { return webbrowser1_; }
+    ReaderPage *page() const { return page_; }
+    TTreeViewEx *tocTree() const { return TOCtree_; }
+    QWidget *searchPanel() const;
+    QWidget *tocPanel() const;
+    QWidget *sidePane() const;
+
+    // Opens base address + page name.
+    void NavigateToPage(const QString &pageName);
+
+    // Replaces the shell opener used by the logo and command links (tests).
+    void SetOpener(std::function<void(const std::string &)> opener) { opener_ = std::move(opener); }
+    const std::function<void(const std::string &)> &opener() const { return opener_; }
+
+public slots:
+    void SpeedButton1Click();  // Back
+    void SpeedButton2Click();  // Forward
+    void SpeedButton3Click();  // Reload
+    void SpeedButton4Click();  // Home
+    void SpeedButton5Click();  // Stop
+    void SpeedButton6Click();  // Search pane
+    void SpeedButton7Click();  // Print preview
+    void SpeedButton8Click();  // About box
+    void SpeedButton9Click();  // Exit
+    void SpeedButton12Click(); // TOC pane
+    void SpeedButton10Click(); // closes the side pane (both "X" buttons)
+    void Image1Click();        // logo
+    void listaNext();
+    void listaBack();
+    void TOCtreeChange();
+
+signals:
+    // The About button was pressed; the about box listens.
+    void aboutRequested();
+    // A page (or frame document) finished loading.
+    void documentComplete(const QUrl &url, bool ok);
+
+protected:
+    void showEvent(QShowEvent *event) override;   // FormShow
+    void closeEvent(QCloseEvent *event) override; // FormClose
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate(const QStringList &arguments);
+    void BuildWindow();
+    void ApplyWindowDescription();
+    void set_toolbar(int width, int height);
+    void extract_olista();
+    void SetUpMemoryMode();
+    void SetUpFolderMode();
+    void ChooseStartAddress(const QStringList &arguments);
+    void webbrowser1DocumentComplete(bool ok);
+    void ShowSidePane(QWidget *pane);
+    void PlaceLogo();
+    Bytes BlockOrProblem(const char *name);
+    void AddProblem(const QString &text);
+    void ShowMessage(const std::string &text);
+    // Reads the stored last page (empty when there is none).
+    QString ReadBookmark();
+    // Stores the page shown now as the last page.
+    void StoreBookmark();
+    std::optional<std::size_t> SelectedTocIndex() const;
+    void SelectTocIndex(std::optional<std::size_t> index);
+
+    const BlockIndex &image_;
+    ReaderSettings settings_;
+    WindowDescription description_;
+    QString baseAddress_;
+    QString startAddress_;
+    QString bookmarkAddress_;
+    QString tempFolder_;
+    QString tempRoot_; // private folder holding tempFolder_, removed at close
+    bool folderMode_ = false;
+    bool backAllowed_ = false;
+    bool forwardAllowed_ = false;
+    bool firstPage_ = false;
+    bool problemsShown_ = false;
+    QStringList problems_;
+    std::function<void(const std::string &)> opener_;
+
+    QWebEngineProfile *profile_ = nullptr;
+    TeProtocol *protocol_ = nullptr;
+    ReaderPage *page_ = nullptr;
+    QWebEngineView *webbrowser1_ = nullptr;
+    QFrame *Panel1_ = nullptr;
+    std::array<QToolButton *, kButtonCount> buttons_{}; // by button number - 1
+    QLabel *Image1_ = nullptr;
+    QSplitter *Splitter1_ = nullptr;
+    QFrame *Panel2_ = nullptr;
+    QFrame *SearchPanel_ = nullptr;
+    QFrame *TocPanel_ = nullptr;
+    TTreeViewEx *TOCtree_ = nullptr;
+    std::array<QIcon, 3> ImagesVST2_;
+};
+
+} // namespace ebook::reader

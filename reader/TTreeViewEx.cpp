@@ -1,0 +1,66 @@
+#include "reader/TTreeViewEx.h"
+
+#include "reader/core/reader_settings.h"
+
+#include <QHeaderView>
+
+namespace ebook::reader {
+
+namespace {
+QString FromBytes(const Bytes &bytes) {
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+} // namespace
+
+TTreeViewEx::TTreeViewEx(QWidget *parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setIndentation(19);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setIconSize(QSize(16, 16));
+    connect(this, &QTreeWidget::itemExpanded, this, &TTreeViewEx::UpdateImage);
+    connect(this, &QTreeWidget::itemCollapsed, this, &TTreeViewEx::UpdateImage);
+}
+
+void TTreeViewEx::SetImages(const std::array<QIcon, 3> &images) {
+    images_ = images;
+    for (QTreeWidgetItem *item : order_)
+        UpdateImage(item);
+}
+
+void TTreeViewEx::LoadTree(const TocTree &tree) {
+    clear();
+    order_.clear();
+    for (const TocNode &root : tree.roots)
+        AddNode(root, nullptr);
+}
+
+void TTreeViewEx::AddNode(const TocNode &node, QTreeWidgetItem *parent) {
+    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+    item->setText(0, FromBytes(node.text));
+    if (node.data) {
+        const TocNodeData data = TocNodeData::Unpack(*node.data);
+        item->setData(0, kPageRole, FromBytes(TrimBlanks(data.page)));
+    }
+    order_.push_back(item);
+    UpdateImage(item);
+    for (const TocNode &child : node.children)
+        AddNode(child, item);
+}
+
+QString TTreeViewEx::PageOf(const QTreeWidgetItem *item) {
+    return item ? item->data(0, kPageRole).toString() : QString();
+}
+
+int TTreeViewEx::ImageIndexOf(const QTreeWidgetItem *item) {
+    if (item->parent())
+        return Page;
+    return item->isExpanded() ? OpenBook : ClosedBook;
+}
+
+void TTreeViewEx::UpdateImage(QTreeWidgetItem *item) {
+    item->setIcon(0, images_[static_cast<std::size_t>(ImageIndexOf(item))]);
+}
+
+} // namespace ebook::reader

@@ -1,0 +1,17 @@
+#pragma once
+// Page names of the reader's addresses. The web view escapes non-ASCII and
+// reserved characters and passes query and fragment along, while blocks are
+// stored by plain relative path.
+#include <string>
+
+namespace ebook::reader {
+
+// The block name an address part below the site's root asks for: query and
+// fragment dropped, then every percent escape decoded once (a malformed
+// escape stays as it is). Folding is left to the block lookup.
+std::string PageNameFromAddress(const std::string &pathAndQuery);
+
+// Percent-decodes every valid "%XY" escape; everything else is kept.
+std::string PercentDecode(const std::string &text);
+
+} // namespace ebook::reader

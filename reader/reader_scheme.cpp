@@ -1,0 +1,25 @@
+#include "reader/reader_scheme.h"
+
+#include <QWebEngineUrlScheme>
+
+namespace ebook::reader {
+
+QString SitePrefix() {
+    return QStringLiteral("%1://%2/").arg(QLatin1String(kSiteScheme), QLatin1String(kSiteHost));
+}
+
+void RegisterReaderScheme() {
+    if (QWebEngineUrlScheme::schemeByName(kSiteScheme).name() == kSiteScheme)
+        return;
+    QWebEngineUrlScheme scheme(kSiteScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    // Secure and CORS-enabled so pages may use XHR, module scripts, storage
+    // and media as they would on a web server; local access so that a page
+    // may still link a file of the user's machine as it could in a browser.
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
+                    QWebEngineUrlScheme::CorsEnabled |
+                    QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+} // namespace ebook::reader
