@@ -1,0 +1,360 @@
+#include "compiler/core/build_pipeline.h"
+
+#include "compiler/core/autorun.h"
+#include "compiler/core/ebook_icon.h"
+#include "compiler/core/output_name.h"
+#include "compiler/core/project.h"
+#include "compiler/core/project_defaults.h"
+#include "compiler/core/settings_writer.h"
+#include "container/block_buffer.h"
+#include "container/compression.h"
+#include "container/ebook_layout.h"
+#include "container/errors.h"
+#include "container/file_io.h"
+#include "container/settings_text.h"
+#include "platform/shell.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace ebook::compiler {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Everyone who may read the eBook may also run it.
+void MakeExecutable(const fs::path &file) {
+    std::error_code ec;
+    const fs::perms p = fs::status(file, ec).permissions();
+    if (ec)
+        return;
+    fs::perms add = fs::perms::owner_exec;
+    if ((p & fs::perms::group_read) != fs::perms::none)
+        add |= fs::perms::group_exec;
+    if ((p & fs::perms::others_read) != fs::perms::none)
+        add |= fs::perms::others_exec;
+    fs::permissions(file, add, fs::perm_options::add, ec);
+}
+
+// The eBook under construction: a fresh file beside the target, renamed over
+// it once complete. Dropped without Commit, it is removed.
+class StreamFile {
+public:
+    explicit StreamFile(const fs::path &target) : target_(target) {
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+            temp_ = target.parent_path() /
+                    ("." + target.filename().string() + ".part-" + std::to_string(random() % 1000000000u));
+            file_ = std::fopen(temp_.c_str(), "wbx"); // exclusive: never someone else's file
+        }
+        if (!file_)
+            throw FileError(FileErrorKind::CannotWrite, "cannot write file " + target.string());
+    }
+    ~StreamFile() {
+        if (file_)
+            std::fclose(file_);
+        if (!committed_) {
+            std::error_code ec;
+            fs::remove(temp_, ec);
+        }
+    }
+    StreamFile(const StreamFile &) = delete;
+    StreamFile &operator=(const StreamFile &) = delete;
+
+    void Write(BytesView bytes) {
+        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+            Fail();
+    }
+    void Commit() {
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!closed)
+            Fail();
+        MakeExecutable(temp_);
+        std::error_code ec;
+        fs::rename(temp_, target_, ec);
+        if (ec)
+            Fail();
+        committed_ = true;
+    }
+
+private:
+    [[noreturn]] void Fail() const {
+        throw FileError(FileErrorKind::CannotWrite, "cannot write file " + target_.string());
+    }
+    fs::path target_;
+    fs::path temp_;
+    std::FILE *file_ = nullptr;
+    bool committed_ = false;
+};
+
+// One checked file on its way into the eBook.
+struct FileJob {
+    fs::path path;
+    std::string blockName;
+    std::uintmax_t size = 0;
+    bool done = false;
+    bool missing = false; // vanished since the scan: no block
+    Bytes block;          // the encoded block, once done
+    std::exception_ptr error;
+};
+
+// Compresses jobs on worker threads, in order, while the caller takes the
+// blocks in the same order. The input bytes of the jobs in flight stay below
+// the largest file's size (one job always runs), which bounds memory.
+class Compressor {
+public:
+    Compressor(std::vector<FileJob> &jobs, unsigned workers) : jobs_(jobs) {
+        for (const FileJob &job : jobs_)
+            budget_ = std::max(budget_, job.size);
+        const unsigned count = std::max(1u, std::min<unsigned>(workers, static_cast<unsigned>(jobs_.size())));
+        for (unsigned i = 0; i < count && !jobs_.empty(); ++i)
+            threads_.emplace_back([this] { Work(); });
+    }
+    ~Compressor() { Stop(); }
+    Compressor(const Compressor &) = delete;
+    Compressor &operator=(const Compressor &) = delete;
+
+    // Waits for job i; hands its block over and frees its place.
+    FileJob &Take(std::size_t i) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return jobs_[i].done; });
+        inFlight_ -= jobs_[i].size;
+        changed_.notify_all();
+        return jobs_[i];
+    }
+
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread &t : threads_)
+            t.join();
+        threads_.clear();
+    }
+
+private:
+    void Work() {
+        for (;;) {
+            std::size_t i = 0;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                changed_.wait(lock, [&] {
+                    return stopping_ || next_ == jobs_.size() || inFlight_ == 0 ||
+                           inFlight_ + jobs_[next_].size <= budget_;
+                });
+                if (stopping_ || next_ == jobs_.size())
+                    return;
+                i = next_++;
+                inFlight_ += jobs_[i].size;
+            }
+            FileJob &job = jobs_[i];
+            try {
+                std::error_code ec;
+                if (fs::exists(job.path, ec) && !fs::is_directory(job.path, ec))
+                    job.block = EncodeBlock(job.blockName, CompressBytes(ReadFileBytes(job.path)));
+                else
+                    job.missing = true;
+            } catch (...) {
+                job.error = std::current_exception();
+            }
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                job.done = true;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    std::vector<FileJob> &jobs_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::size_t next_ = 0;
+    std::uintmax_t inFlight_ = 0;
+    std::uintmax_t budget_ = 0;
+    bool stopping_ = false;
+};
+
+struct CancelledBuild {};
+
+void Call(const std::function<void(const std::string &)> &f, const std::string &text) {
+    if (f)
+        f(text);
+}
+void Call(const std::function<void(int)> &f, int value) {
+    if (f)
+        f(value);
+}
+void Call(const std::function<void(bool)> &f, bool value) {
+    if (f)
+        f(value);
+}
+
+int ParseCount(const std::string &text) {
+    long long value = 0;
+    if (!SettingsText::ParseInteger(text, value) || value < 0)
+        return 0;
+    return static_cast<int>(std::min<long long>(value, 1LL << 30));
+}
+
+} // namespace
+
+Bytes ReaderProgram(const BuildSettings &settings) {
+    if (settings.readerProgram)
+        return ReadFileBytes(*settings.readerProgram);
+    Bytes reader = GetRawBlock("main_prog_file", settings.compilerProgram);
+    if (reader.empty())
+        throw std::runtime_error("no reader program: " + settings.compilerProgram.string() +
+                                 " carries no MAIN_PROG_FILE block");
+    return reader;
+}
+
+BuildResult BuildPipeline::SpeedButton14Click(Project &project, const BuildHooks &hooks) {
+    ProjectRecord &record = project.record;
+    BuildResult result;
+    int maximum = 0;
+    int position = 0;
+    auto setProgress = [&](int value) {
+        position = std::clamp(value, 0, maximum);
+        Call(hooks.progress, position);
+    };
+    auto pump = [&] {
+        if (hooks.pump)
+            hooks.pump();
+    };
+    setProgress(0);
+
+    if (record.vproject_dir.empty()) {
+        Call(hooks.showFilesPageMessage, kNoFolderMessage);
+        result.outcome = BuildOutcome::NoFolder;
+        return result;
+    }
+    if (!record.UseTOC && record.vproject_homefile.empty()) {
+        Call(hooks.showFilesPageMessage, kNoHomePageMessage);
+        result.outcome = BuildOutcome::NoHomePage;
+        return result;
+    }
+    record.Vcompile_file = WithExeSuffix(record.Vcompile_file);
+    std::error_code ec;
+    if (fs::exists(OutputPath(record, settings_.compilerFolder), ec)) {
+        const fs::path asked = OutputPath(record, settings_.compilerFolder);
+        const bool yes = hooks.confirm && hooks.confirm(record.Vcompile_file + kReplaceQuestion);
+        if (!yes) {
+            if (hooks.chooseOutputFile)
+                hooks.chooseOutputFile();
+            // The existing file is replaced only with the author's consent.
+            if (OutputPath(record, settings_.compilerFolder) == asked) {
+                result.outcome = BuildOutcome::NotReplaced;
+                return result;
+            }
+        }
+    }
+
+    // Running from here on: the end steps run however the build ends.
+    keepGoing_ = true;
+    Call(hooks.running, true);
+    const fs::path folder = OutputFolder(record, settings_.compilerFolder);
+    const fs::path output = OutputPath(record, settings_.compilerFolder);
+    result.output = output;
+    bool complete = false;
+    try {
+        ResetRegistry(record, settings_.storeRoot);
+        Call(hooks.status, kStatusChecking);
+        maximum = ParseCount(record.ltotalfiles);
+        Call(hooks.progressMaximum, maximum);
+        platform::Delay(settings_.pauseMs, pump);
+
+        const Bytes reader = ReaderProgram(settings_);
+        WriteBytesInFolder(reader, record.Vcompile_file, folder);
+        MakeExecutable(output);
+
+        Call(hooks.status, kStatusWorking);
+        StreamFile ebookFile(output);
+        ebookFile.Write(reader);
+        ebookFile.Write(SaveSettings(project));
+        platform::Delay(settings_.pauseMs, pump);
+
+        // Walk the file list; every checked file becomes a job.
+        const std::vector<TreeNode *> nodes = project.files.tree().AllNodes();
+        std::vector<FileJob> jobs;
+        std::vector<std::size_t> jobOfNode(nodes.size(), SIZE_MAX);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const TreeNode &node = *nodes[i];
+            if (node.checkState != CheckState::Checked || !node.IsFile())
+                continue;
+            FileJob job;
+            job.path = node.data.FullPath;
+            job.blockName = RelativePagePath(node.data.FullPath, record.vproject_dir);
+            if (job.blockName.empty())
+                continue;
+            job.size = fs::file_size(job.path, ec);
+            if (ec)
+                job.size = 0;
+            jobOfNode[i] = jobs.size();
+            jobs.push_back(std::move(job));
+        }
+        const unsigned workers = settings_.workers ? settings_.workers : std::max(1u, std::thread::hardware_concurrency());
+        Compressor compressor(jobs, workers);
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!keepGoing_)
+                throw CancelledBuild{};
+            pump();
+            if (jobOfNode[i] != SIZE_MAX) {
+                FileJob &job = compressor.Take(jobOfNode[i]);
+                if (job.error)
+                    std::rethrow_exception(job.error);
+                if (!job.missing) {
+                    ebookFile.Write(job.block);
+                    ++result.blocksWritten;
+                }
+                Bytes().swap(job.block);
+            }
+            setProgress(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
+        }
+        compressor.Stop();
+        ebookFile.Commit();
+        complete = true;
+
+        result.Outname = record.Vcompile_file;
+        result.OutSize = GetFSize(output);
+        result.runeBookVisible = true;
+        result.runProjectEnabled = true;
+        if (record.autorunCD)
+            WriteAutorun(folder, record.Vcompile_file);
+        if (record.eBookIcon != kDefaultIcon)
+            ReplaceEbookIcon(output, record.eBookIcon);
+    } catch (const CancelledBuild &) {
+    } catch (const std::exception &e) {
+        result.error = e.what();
+    }
+
+    Call(hooks.running, false);
+    const bool cancelled = !keepGoing_;
+    if (cancelled)
+        result.status = kStatusCancelled;
+    else
+        result.status = complete && position == maximum ? kStatusDone : kStatusNotDone;
+    Call(hooks.status, result.status);
+    if (complete)
+        result.outcome = result.error.empty() ? BuildOutcome::Built : BuildOutcome::Failed;
+    else
+        result.outcome = cancelled ? BuildOutcome::Cancelled : BuildOutcome::Failed;
+    result.progressMaximum = maximum;
+    result.progressPosition = position;
+    keepGoing_ = true;
+    return result;
+}
+
+} // namespace ebook::compiler

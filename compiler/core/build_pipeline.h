@@ -1,0 +1,115 @@
+#pragma once
+// The build: the open project becomes an eBook, the reader program followed by
+// the settings and data blocks and one compressed block per checked file.
+// Driven through BuildHooks, so the compiler window and the command line share
+// it. Files are compressed on worker threads; the output is byte for byte the
+// same as a serial build, and blocks stream to the file as they are ready.
+#include "container/bytes.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ebook::compiler {
+
+struct Project;
+
+// Texts of the compile page.
+constexpr const char *kStatusChecking = "正在检查完整性... 请稍候！";
+constexpr const char *kStatusWorking = "正在工作... 请稍候！";
+constexpr const char *kStatusDone = "电子书创建成功";
+constexpr const char *kStatusNotDone = "没有创建电子书";
+constexpr const char *kStatusCancelled = "被用户取消。";
+constexpr const char *kStatusIdle = "空转";
+constexpr const char *kNoFolderMessage = "还没有选择目录，请选择一个方案目录。";
+constexpr const char *kNoHomePageMessage =
+    "还没有选择主页。要设置主页，请用鼠标右击您想要设置为主页的文件，然后在弹出的小菜单中选择 '设置为主页' 选项。";
+constexpr const char *kReplaceQuestion = " 已经存在，您想要替换它吗？";
+
+// What the build needs from its surroundings. Every hook may be empty.
+struct BuildHooks {
+    // cStatus.
+    std::function<void(const std::string &)> status;
+    // ProgressBar1: its maximum, then its position (kept within 0..maximum).
+    std::function<void(int)> progressMaximum;
+    std::function<void(int)> progress;
+    // Lets the window handle pending events: once per file-list node and
+    // during the two 100 ms pauses. A cancel click takes effect here.
+    std::function<void()> pump;
+    // An information box (missing folder, missing home page); afterwards the
+    // window shows the project files page.
+    std::function<void(const std::string &)> showFilesPageMessage;
+    // Yes/No question; true only for Yes. Empty: the answer is No.
+    std::function<bool(const std::string &)> confirm;
+    // SaveOutputFileClick: may change vSave_dir and Vcompile_file of the
+    // record it is given.
+    std::function<void()> chooseOutputFile;
+    // Running (doCancel shown, hourglass) and back to idle.
+    std::function<void(bool)> running;
+};
+
+struct BuildSettings {
+    // The compiler's own program file, carrying the reader as MAIN_PROG_FILE.
+    std::filesystem::path compilerProgram;
+    // Where the eBook goes when vSave_dir is empty.
+    std::filesystem::path compilerFolder;
+    // Takes the reader program from this file instead of MAIN_PROG_FILE.
+    std::optional<std::filesystem::path> readerProgram;
+    // Per-user store folder for ResetRegistry (tests); empty = the user's.
+    std::filesystem::path storeRoot;
+    // Compression threads; 0 = one per core.
+    unsigned workers = 0;
+    // Length of the two pauses that keep the window live.
+    int pauseMs = 100;
+};
+
+enum class BuildOutcome {
+    Built,       // the complete eBook is at the output path
+    Cancelled,   // by doCancel; the output holds the bare reader program
+    Failed,      // stopped by an error (error holds its text)
+    NoFolder,    // refused before anything was written
+    NoHomePage,  // refused before anything was written
+    NotReplaced, // the author kept the existing output file
+};
+
+struct BuildResult {
+    BuildOutcome outcome = BuildOutcome::Failed;
+    std::string status;   // cStatus at the end
+    std::string Outname;  // name of the output file, when built
+    std::string OutSize;  // "N KB", when built
+    bool runeBookVisible = false;
+    bool runProjectEnabled = false;
+    std::filesystem::path output;
+    std::string error;    // text of the error that stopped the build
+    int progressMaximum = 0;
+    int progressPosition = 0;
+    int blocksWritten = 0; // file blocks
+};
+
+// The build of the compile page (SpeedButton14Click). Reads and may change
+// the record (".exe" rule, output choice). The cancel flag of the page is
+// doCancelClick below; one build at a time per pipeline.
+class BuildPipeline {
+public:
+    explicit BuildPipeline(BuildSettings settings) : settings_(std::move(settings)) {}
+
+    BuildResult SpeedButton14Click(Project &project, const BuildHooks &hooks);
+    // Asks the running build to stop at its next file-list node. Safe to call
+    // from any thread.
+    void doCancelClick() { keepGoing_ = false; }
+
+    const BuildSettings &settings() const { return settings_; }
+
+private:
+    BuildSettings settings_;
+    std::atomic<bool> keepGoing_{true};
+};
+
+// The reader program a build starts with: the --reader file whole, or the
+// MAIN_PROG_FILE block of the compiler's file. Throws FileError, or
+// std::runtime_error when the compiler's file carries no reader.
+Bytes ReaderProgram(const BuildSettings &settings);
+
+} // namespace ebook::compiler
