@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace ebook::compiler {
 
@@ -37,12 +38,13 @@ public:
     Tree &tree() { return tree_; }
     const Tree &tree() const { return tree_; }
 
-    // Adding from the file list; each returns the number of entries added.
-    // A file that cannot be read ends the command there (FileError); the
-    // entries added before it stay.
-    int TOCAddHTMLExecute(const FileListModel &files, const std::string &projectDir);
-    int TOCaddAllExecute(const FileListModel &files, const std::string &projectDir);
-    int TOCaddFilesExecute(const FileListModel &files, const std::string &projectDir);
+    // Adding from the file list; each returns the number of entries added,
+    // nullopt when the file list is empty (then no message is shown). A file
+    // that cannot be read ends the command there (FileError); the entries
+    // added before it stay.
+    std::optional<int> TOCAddHTMLExecute(const FileListModel &files, const std::string &projectDir);
+    std::optional<int> TOCaddAllExecute(const FileListModel &files, const std::string &projectDir);
+    std::optional<int> TOCaddFilesExecute(const FileListModel &files, const std::string &projectDir);
     TreeNode *TOCNewExecute();
     void TOCRemoveFilesExecute(); // selected entries with their children
     void TOCRemoveAllExecute();
@@ -70,6 +72,7 @@ public:
     void LoadFromStream(BytesView stream);
 
 private:
+    std::optional<int> AddFromFileList(const std::vector<TreeNode *> &nodes, bool htmlOnly, const std::string &projectDir);
     TreeNode *AppendEntry(TreeNode *parent, const std::string &label, const std::string &page);
     Tree tree_;
 };

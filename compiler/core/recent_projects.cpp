@@ -1,0 +1,125 @@
+#include "compiler/core/recent_projects.h"
+
+#include "container/errors.h"
+#include "container/file_io.h"
+#include "container/settings_text.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace ebook::compiler {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char *kSection = "MRU List";
+
+bool SameWithoutCase(const std::string &a, const std::string &b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lx = (x >= 'A' && x <= 'Z') ? static_cast<char>(x - 'A' + 'a') : x;
+               auto ly = (y >= 'A' && y <= 'Z') ? static_cast<char>(y - 'A' + 'a') : y;
+               return lx == ly;
+           });
+}
+
+unsigned Clamp(unsigned n) { return n == 0 ? 1 : std::min(n, 8u); }
+
+} // namespace
+
+RecentProjects::RecentProjects(fs::path iniFile, unsigned maxFiles)
+    : iniFile_(std::move(iniFile)), maxFiles_(Clamp(maxFiles))
+{
+}
+
+fs::path RecentProjects::IniFileFor(const fs::path &folder, const std::string &programName)
+{
+    return folder / (fs::path(programName).replace_extension(".ini"));
+}
+
+void RecentProjects::SetMaxFiles(unsigned n)
+{
+    maxFiles_ = Clamp(n);
+    if (files_.size() > maxFiles_)
+        files_.resize(maxFiles_);
+}
+
+void RecentProjects::Load()
+{
+    files_.clear();
+    std::error_code ec;
+    if (!fs::exists(iniFile_, ec))
+        return;
+    SettingsText ini;
+    try {
+        ini = SettingsText::Parse(ReadFileBytes(iniFile_));
+    } catch (const FileError &) {
+        return; // an unreadable list starts empty, like a missing one
+    }
+    for (unsigned n = 1; n <= maxFiles_; ++n) {
+        const std::string path = ini.ReadString(kSection, std::to_string(n), "");
+        if (path.empty())
+            break;
+        files_.push_back(path);
+    }
+}
+
+bool RecentProjects::Save() const
+{
+    SettingsText ini;
+    for (unsigned n = 1; n <= maxFiles_; ++n)
+        ini.WriteString(kSection, std::to_string(n), n <= files_.size() ? files_[n - 1] : std::string());
+    try {
+        WriteBytesToFile(ini.Text(), iniFile_);
+        return true;
+    } catch (const FileError &) {
+        return false;
+    }
+}
+
+bool RecentProjects::Add(const std::string &path)
+{
+    const auto it = std::find_if(files_.begin(), files_.end(),
+                                 [&](const std::string &f) { return SameWithoutCase(f, path); });
+    if (it == files_.begin() && it != files_.end())
+        return false;
+    if (it != files_.end())
+        files_.erase(it);
+    files_.insert(files_.begin(), path);
+    if (files_.size() > maxFiles_)
+        files_.resize(maxFiles_);
+    return true;
+}
+
+void RecentProjects::Remove(std::size_t index)
+{
+    if (index < files_.size())
+        files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+RecentProjects::Choice RecentProjects::Choose(std::size_t index)
+{
+    Choice choice;
+    if (index >= files_.size())
+        return choice;
+    const std::string path = files_[index];
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(index));
+        files_.insert(files_.begin(), path);
+        choice.open = true;
+        choice.path = path;
+    } else {
+        choice.message = MissingFileMessage(path);
+        Remove(index);
+    }
+    return choice;
+}
+
+std::string RecentProjects::MissingFileMessage(const std::string &path)
+{
+    return "文件...\n\"" + path + "\"\n已经不存在了。";
+}
+
+} // namespace ebook::compiler

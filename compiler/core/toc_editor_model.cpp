@@ -1,0 +1,269 @@
+#include "compiler/core/toc_editor_model.h"
+
+#include "compiler/core/file_list_model.h"
+#include "compiler/core/tree_node_stream.h"
+#include "container/file_io.h"
+#include "treeview/toc_stream.h"
+
+#include <algorithm>
+
+namespace ebook::compiler {
+
+namespace {
+
+std::string TrimBlanks(const std::string &s)
+{
+    std::size_t b = 0, e = s.size();
+    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
+        ++b;
+    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
+        --e;
+    return s.substr(b, e - b);
+}
+
+// Lines split at CR, LF or CR LF, joined with CR LF, CR LF at the end.
+std::string AsCrLfText(const std::string &raw)
+{
+    std::string text;
+    text.reserve(raw.size() + raw.size() / 16 + 2);
+    std::size_t i = 0;
+    while (i < raw.size()) {
+        const char c = raw[i++];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i < raw.size() && raw[i] == '\n')
+                ++i;
+            text += "\r\n";
+        } else {
+            text += c;
+        }
+    }
+    if (!raw.empty() && raw.back() != '\n' && raw.back() != '\r')
+        text += "\r\n";
+    return text;
+}
+
+std::string AsciiLower(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::string AsciiUpper(std::string s)
+{
+    for (char &c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+bool HasSelectedAncestor(const TreeNode *n)
+{
+    for (const TreeNode *p = n->parent; p; p = p->parent)
+        if (p->selected)
+            return true;
+    return false;
+}
+
+bool IsInBranch(const TreeNode *node, const TreeNode *branch)
+{
+    for (const TreeNode *p = node; p; p = p->parent)
+        if (p == branch)
+            return true;
+    return false;
+}
+
+} // namespace
+
+std::string ExtractTitle(const std::filesystem::path &file, const std::string &defaultLabel)
+{
+    const std::string text = AsCrLfText(ReadFileBytes(file));
+    const std::string lower = AsciiLower(text);
+    const auto open = lower.find("<title>");
+    const auto close = lower.find("</title>");
+    if (close == std::string::npos)
+        return defaultLabel;
+    // A missing "<title>" counts as found at position 0 (one before the text),
+    // so the label then starts 6 bytes into the text.
+    const std::size_t start = open == std::string::npos ? 6 : open + 7;
+    if (close <= start)
+        return std::string();
+    return TrimBlanks(text.substr(start, close - start));
+}
+
+std::string FoundHtmlFilesMessage(int count) { return "找到 " + std::to_string(count) + " 个HTML文件"; }
+std::string FoundFilesMessage(int count) { return "找到 " + std::to_string(count) + " 个文件"; }
+
+DropEffect DropEffectFor(bool ctrl, bool alt, bool shift)
+{
+    return ctrl && !alt && !shift ? DropEffect::Copy : DropEffect::Move;
+}
+
+TreeNode *TocEditorModel::AppendEntry(TreeNode *parent, const std::string &label, const std::string &page)
+{
+    auto node = std::make_unique<TreeNode>();
+    node->data.FileIndex = -1;
+    node->data.Name = label;
+    node->data.FullPath = page;
+    return tree_.Append(parent, std::move(node));
+}
+
+std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *> &nodes, bool htmlOnly,
+                                                   const std::string &projectDir)
+{
+    int count = 0;
+    for (const TreeNode *n : nodes) {
+        if (n->checkState != CheckState::Checked || !n->IsFile())
+            continue;
+        if (htmlOnly) {
+            const std::string ext = AsciiUpper(TypeText(n->data.Name));
+            if (ext != ".HTM" && ext != ".HTML")
+                continue;
+        }
+        const std::string label = ExtractTitle(n->data.FullPath, n->data.Name);
+        AppendEntry(nullptr, label, RelativePagePath(n->data.FullPath, projectDir));
+        ++count;
+    }
+    return count;
+}
+
+std::optional<int> TocEditorModel::TOCAddHTMLExecute(const FileListModel &files, const std::string &projectDir)
+{
+    if (files.tree().empty())
+        return std::nullopt;
+    return AddFromFileList(files.tree().AllNodes(), true, projectDir);
+}
+
+std::optional<int> TocEditorModel::TOCaddAllExecute(const FileListModel &files, const std::string &projectDir)
+{
+    if (files.tree().empty())
+        return std::nullopt;
+    return AddFromFileList(files.tree().AllNodes(), false, projectDir);
+}
+
+std::optional<int> TocEditorModel::TOCaddFilesExecute(const FileListModel &files, const std::string &projectDir)
+{
+    if (files.tree().empty())
+        return std::nullopt;
+    return AddFromFileList(files.tree().SelectedNodes(), false, projectDir);
+}
+
+TreeNode *TocEditorModel::TOCNewExecute() { return AppendEntry(nullptr, kNewEntryLabel, std::string()); }
+
+void TocEditorModel::TOCRemoveFilesExecute()
+{
+    for (TreeNode *n : tree_.SelectedNodes())
+        if (!HasSelectedAncestor(n))
+            tree_.Take(n);
+}
+
+void TocEditorModel::TOCRemoveAllExecute() { tree_.Clear(); }
+
+void TocEditorModel::DropEntries(TreeNode *target, AttachMode mode, DropEffect effect)
+{
+    if (!target || mode == AttachMode::None)
+        return;
+    if (mode == AttachMode::AddChildLast && target->parent)
+        mode = AttachMode::InsertBefore;
+    std::vector<TreeNode *> sources;
+    for (TreeNode *n : tree_.SelectedNodes())
+        if (!HasSelectedAncestor(n))
+            sources.push_back(n);
+
+    TreeNode *after = target; // insert-after keeps the sources' order
+    for (TreeNode *src : sources) {
+        std::unique_ptr<TreeNode> node;
+        if (effect == DropEffect::Copy) {
+            node = src->Clone();
+            node->selected = false;
+        } else {
+            // A branch cannot move into itself.
+            if (IsInBranch(target, src))
+                continue;
+            node = tree_.Take(src);
+        }
+        switch (mode) {
+        case AttachMode::InsertBefore: tree_.Insert(target->parent, tree_.RowOf(target), std::move(node)); break;
+        case AttachMode::AddChildLast: tree_.Append(target, std::move(node)); break;
+        case AttachMode::InsertAfter: after = tree_.Insert(after->parent, tree_.RowOf(after) + 1, std::move(node)); break;
+        case AttachMode::None: break;
+        }
+    }
+}
+
+void TocEditorModel::DropFiles(const FileListModel &files, TreeNode *target, const std::string &projectDir)
+{
+    TreeNode *parent = target;
+    if (parent && parent->parent)
+        parent = parent->parent;
+    for (const TreeNode *n : files.tree().SelectedNodes()) {
+        if (!n->IsFile() || n->checkState != CheckState::Checked)
+            continue;
+        const std::string ext = TypeText(n->data.Name);
+        std::string label = n->data.Name;
+        if (ext == ".HTM" || ext == ".HTML" || ext == ".html" || ext == ".htm")
+            label = ExtractTitle(n->data.FullPath, n->data.Name);
+        AppendEntry(parent, label, RelativePagePath(n->data.FullPath, projectDir));
+    }
+}
+
+std::optional<std::pair<std::string, std::string>> TocEditorModel::SelectedEntryTexts() const
+{
+    const auto selected = tree_.SelectedNodes();
+    if (selected.size() != 1)
+        return std::nullopt;
+    return std::make_pair(selected.front()->data.Name, selected.front()->data.FullPath);
+}
+
+bool TocEditorModel::SetSelectedLabel(const std::string &label)
+{
+    const auto selected = tree_.SelectedNodes();
+    if (selected.size() != 1)
+        return false;
+    selected.front()->data.Name = label;
+    return true;
+}
+
+bool TocEditorModel::SetSelectedPath(const std::string &path)
+{
+    const auto selected = tree_.SelectedNodes();
+    if (selected.size() != 1)
+        return false;
+    selected.front()->data.FullPath = path;
+    return true;
+}
+
+TocTree TocEditorModel::ConvertTocEditor() const
+{
+    TocTree toc;
+    TocNode *current = nullptr;
+    tree_.ForEach([&](TreeNode &entry) {
+        TocNode item;
+        item.text = entry.data.Name;
+        item.data = TocNodeData{entry.data.Name, entry.data.FullPath}.Pack();
+        if (!entry.parent) {
+            toc.roots.push_back(std::move(item));
+            current = &toc.roots.back();
+        } else if (current) {
+            item.level = 1;
+            current->children.push_back(std::move(item));
+        }
+    });
+    return toc;
+}
+
+Bytes TocEditorModel::ConvertTocEditorStream() const
+{
+    const TocStreamWriter writer([](const TocNode &) { return kTocNodeDataSize; });
+    return writer.SaveTreeToStream(ConvertTocEditor());
+}
+
+Bytes TocEditorModel::SaveToStream() const { return SaveNodes(tree_, NodeRecord::WithoutType); }
+
+void TocEditorModel::LoadFromStream(BytesView stream)
+{
+    LoadNodes(tree_, stream, NodeRecord::WithoutType, true, -1);
+}
+
+} // namespace ebook::compiler
