@@ -1,0 +1,108 @@
+#include "container/errors.h"
+#include "container/file_io.h"
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace ebook {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FileIo, WriteThenReadRoundTripsAndKeepsTheFileMode) {
+    test::TempFolder folder;
+    const fs::path file = folder / "book";
+    WriteBytesToFile(Bytes("first\0version", 13), file);
+    fs::permissions(file, fs::perms(0755));
+    WriteBytesToFile("second", file);
+    EXPECT_EQ(ReadFileBytes(file), "second");
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::mask, fs::perms(0755));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+TEST(FileIo, EmptyBytesNeitherCreateNorTruncate) {
+    test::TempFolder folder;
+    test::WriteFile(folder / "old", "old content");
+    WriteBytesToFile("", folder / "old");
+    WriteBytesToFile("", folder / "new");
+    WriteBytesInFolder("", "new2", folder.path());
+    EXPECT_EQ(test::ReadFile(folder / "old"), "old content");
+    EXPECT_FALSE(fs::exists(folder / "new"));
+    EXPECT_FALSE(fs::exists(folder / "new2"));
+}
+
+TEST(FileIo, RelativePathsStartAtTheProgramFolder) {
+    const fs::path name = "file-io-test-relative.tmp";
+    WriteBytesInFolder("here", name, {});
+    EXPECT_EQ(test::ReadFile(ProgramFolder() / name), "here");
+    EXPECT_EQ(ReadFileBytes(name), "here");
+    fs::remove(ProgramFolder() / name);
+}
+
+TEST(FileIo, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+    test::TempFolder folder;
+    test::WriteFile(folder / "book", "old content");
+    // A file size limit makes the write fail half way.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    try {
+        WriteBytesToFile(Bytes(100000, 'x'), folder / "book");
+        ADD_FAILURE() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.kind(), FileErrorKind::CannotWrite);
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot write file " + (folder / "book").string() + ": File too large");
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(test::ReadFile(folder / "book"), "old content");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
+}
+
+struct FailureCase {
+    const char *reason;
+    bool write;
+    const char *path; // below the test folder
+    FileErrorKind kind;
+    const char *message; // after the full path
+};
+
+class FileIoFailure : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(FileIoFailure, NamesTheFileAndTheKind) {
+    test::TempFolder folder;
+    fs::create_directory(folder / "dir");
+    const fs::path path = folder / GetParam().path;
+    try {
+        if (GetParam().write)
+            WriteBytesToFile("x", path);
+        else
+            ReadFileBytes(path);
+        FAIL() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.kind(), GetParam().kind);
+        EXPECT_EQ(std::string(e.what()),
+                  GetParam().message + path.string() + ": " + GetParam().reason);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FileIoFailure,
+    ::testing::Values(
+        FailureCase{"No such file or directory", false, "missing", FileErrorKind::CannotOpen,
+                    "cannot open file "},
+        FailureCase{"Is a directory", false, "dir", FileErrorKind::CannotRead, "cannot read file "},
+        FailureCase{"No such file or directory", true, "no/folder/file",
+                    FileErrorKind::CannotWrite, "cannot create file "},
+        FailureCase{"Is a directory", true, "dir", FileErrorKind::CannotWrite,
+                    "cannot write file "}));
+
+} // namespace
+} // namespace ebook
