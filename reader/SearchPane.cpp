@@ -1,0 +1,187 @@
+#include "reader/SearchPane.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace ebook::reader {
+namespace {
+
+QFrame *Bevel(QWidget *parent) {
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLabel *NamedLabel(const QString &name, const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+std::array<QString, 5> SearchPane::DefaultTexts() {
+    return {QStringLiteral("搜索当前页面:"), QStringLiteral("搜索这个页面"),
+            QStringLiteral("搜索所有页面:"), QStringLiteral("搜索结果:"), QStringLiteral("关闭")};
+}
+
+SearchPane::SearchPane(QFrame *searchPanel, BytesView image, const BlockIndex &index,
+                       const std::array<QString, 5> &texts, const QString &searchCaption)
+    : QObject(searchPanel), image_(image), index_(index) {
+    setObjectName(QStringLiteral("SearchPane"));
+    auto *column = new QVBoxLayout(searchPanel);
+    column->setContentsMargins(4, 4, 4, 0);
+
+    auto *header = new QHBoxLayout;
+    SearchLabel = NamedLabel(QStringLiteral("SearchLabel"), QStringLiteral("搜索"), searchPanel);
+    QFont bold = SearchLabel->font();
+    bold.setBold(true);
+    SearchLabel->setFont(bold);
+    SpeedButton10 = new QToolButton(searchPanel);
+    SpeedButton10->setObjectName(QStringLiteral("SpeedButton10"));
+    SpeedButton10->setText(QStringLiteral("X"));
+    SpeedButton10->setToolTip(texts[4]);
+    SpeedButton10->setAutoRaise(true);
+    header->addWidget(SearchLabel);
+    header->addStretch(1);
+    header->addWidget(SpeedButton10);
+    column->addLayout(header);
+    column->addWidget(Bevel(searchPanel));
+
+    Label4 = NamedLabel(QStringLiteral("Label4"), texts[0], searchPanel);
+    Button2 = new QPushButton(texts[1], searchPanel);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    column->addWidget(Label4);
+    column->addWidget(Button2);
+    column->addWidget(Bevel(searchPanel));
+
+    Label1 = NamedLabel(QStringLiteral("Label1"), texts[2], searchPanel);
+    Edit1 = new QLineEdit(searchPanel);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->installEventFilter(this);
+    Button1 = new QPushButton(searchCaption, searchPanel);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    column->addWidget(Label1);
+    column->addWidget(Edit1);
+    column->addWidget(Button1);
+    column->addWidget(Bevel(searchPanel));
+
+    Label2 = NamedLabel(QStringLiteral("Label2"), texts[3], searchPanel);
+    SearchTree = new QTreeWidget(searchPanel);
+    SearchTree->setObjectName(QStringLiteral("SearchTree"));
+    SearchTree->setHeaderHidden(true);
+    SearchTree->setRootIsDecorated(false);
+    SearchTree->setItemsExpandable(false);
+    SearchTree->setIndentation(19);
+    SearchTree->setUniformRowHeights(true);
+    SearchTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SearchTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    SearchTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    column->addWidget(Label2);
+    column->addWidget(SearchTree, 1);
+
+    Panel4 = new QFrame(searchPanel);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    auto *status = new QHBoxLayout(Panel4);
+    status->setContentsMargins(0, 2, 0, 2);
+    Label3 = NamedLabel(QStringLiteral("Label3"), QString(), Panel4);
+    status->addWidget(Label3);
+    column->addWidget(Panel4);
+
+    connect(SpeedButton10, &QToolButton::clicked, this, &SearchPane::closeRequested);
+    connect(Button2, &QPushButton::clicked, this, &SearchPane::findInPageRequested);
+    connect(Button1, &QPushButton::clicked, this, &SearchPane::Button1Click);
+    connect(SearchTree, &QTreeWidget::itemClicked, this, &SearchPane::SearchTreeClick);
+    connect(SearchTree, &QTreeWidget::itemActivated, this, &SearchPane::SearchTreeClick);
+}
+
+SearchPane::~SearchPane() { StopSearch(); }
+
+void SearchPane::StopSearch() {
+    cancel_ = true;
+    if (worker_.joinable())
+        worker_.join();
+}
+
+bool SearchPane::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Edit1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            Button1Click();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SearchPane::Button1Click() {
+    if (searching())
+        return;
+    const std::string query = SearchQuery(Edit1->text().toStdString());
+    if (query.empty())
+        return;
+    StopSearch(); // joins the finished thread of the previous search
+    results_.clear();
+    Button1->setEnabled(false);
+    SearchTree->clear();
+    SearchTree->window()->setCursor(Qt::BusyCursor);
+    Label3->setText(QStringLiteral("正在搜索..."));
+
+    cancel_ = false;
+    finished_ = false;
+    worker_ = std::thread([this, query] {
+        SearchOptions options;
+        options.cancel = &cancel_;
+        options.onHit = [this](const SearchHit &hit) {
+            QMetaObject::invokeMethod(this, [this, hit] { AddHit(hit); }, Qt::QueuedConnection);
+        };
+        const SearchOutcome outcome = ParallelSearch(image_, index_, query, options);
+        const QString error = QString::fromStdString(outcome.error);
+        QMetaObject::invokeMethod(this, [this, error] { Finish(error); }, Qt::QueuedConnection);
+    });
+}
+
+void SearchPane::AddHit(const SearchHit &hit) {
+    auto *item = new QTreeWidgetItem(SearchTree);
+    item->setText(0, QString::fromStdString(hit.caption));
+    results_ << QString::fromStdString(hit.pageName);
+}
+
+void SearchPane::Finish(const QString &error) {
+    if (worker_.joinable())
+        worker_.join();
+    finished_ = true;
+    Button1->setEnabled(true);
+    SearchTree->window()->unsetCursor();
+    const int count = SearchTree->topLevelItemCount();
+    Label3->setText(QString::number(count) + QStringLiteral(" 页面找到"));
+    if (!error.isEmpty()) {
+        auto *box = new QMessageBox(QMessageBox::Critical, SearchTree->window()->windowTitle(),
+                                    error, QMessageBox::Ok, SearchTree->window());
+        box->setObjectName(QStringLiteral("SearchErrorBox"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    }
+    emit searchFinished(count, error);
+}
+
+void SearchPane::SearchTreeClick() {
+    QTreeWidgetItem *item = SearchTree->currentItem();
+    if (!item || !item->isSelected())
+        return;
+    const int k = SearchTree->indexOfTopLevelItem(item);
+    if (k < 0 || k >= results_.size())
+        return;
+    emit pageRequested(results_.at(k).trimmed());
+}
+
+} // namespace ebook::reader

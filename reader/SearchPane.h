@@ -1,0 +1,84 @@
+#pragma once
+// The content of the search pane: the current-page search (opens the find
+// bar) and the all-pages search, which decompresses and matches pages on
+// worker threads while the window stays live.
+#include "container/block_index.h"
+#include "reader/core/page_search.h"
+
+#include <QFrame>
+#include <QStringList>
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+
+namespace ebook::reader {
+
+class SearchPane : public QObject {
+    Q_OBJECT
+public:
+    // Texts of keys "1".."5" of section `search` (defaults where absent).
+    static std::array<QString, 5> DefaultTexts();
+
+    // Fills `searchPanel` with the pane's controls. `image` and `index` must
+    // outlive the pane. `texts` are keys "1".."5"; `searchCaption` is the
+    // Search button's caption (BL6).
+    SearchPane(QFrame *searchPanel, BytesView image, const BlockIndex &index,
+               const std::array<QString, 5> &texts, const QString &searchCaption);
+    // Ends a running search before the controls go.
+    ~SearchPane() override;
+
+    // Page names of the results, parallel to the nodes of SearchTree.
+    const QStringList &results() const { return results_; }
+    bool searching() const { return worker_.joinable() && !finished_; }
+
+    QLabel *SearchLabel = nullptr;
+    QToolButton *SpeedButton10 = nullptr;
+    QLabel *Label4 = nullptr;
+    QPushButton *Button2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QPushButton *Button1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QTreeWidget *SearchTree = nullptr;
+    QFrame *Panel4 = nullptr;
+    QLabel *Label3 = nullptr;
+
+public slots:
+    void Button1Click();
+    void SearchTreeClick();
+
+signals:
+    // SpeedButton10: close the side pane.
+    void closeRequested();
+    // Button2: search the current page.
+    void findInPageRequested();
+    // A result was chosen: open this page name.
+    void pageRequested(const QString &pageName);
+    // The all-pages search ended (also after an error, with its text).
+    void searchFinished(int count, const QString &error);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void AddHit(const SearchHit &hit);
+    void Finish(const QString &error);
+    void StopSearch();
+
+    BytesView image_;
+    const BlockIndex &index_;
+    QStringList results_;
+    std::thread worker_;
+    std::atomic<bool> cancel_{false};
+    bool finished_ = true;
+};
+
+} // namespace ebook::reader
