@@ -1,0 +1,78 @@
+#include "compiler/cli/cli_options.h"
+
+#include <stdexcept>
+
+namespace ebook::cli {
+
+const char *const kUsage =
+    "usage: ebook-compile PROJECT.qvo [--output FILE] [--reader FILE]\n"
+    "       ebook-compile --folder DIR --home PAGE [--title TEXT] [--toc] [--folder-mode]\n"
+    "                     --output FILE [--reader FILE]\n"
+    "options:\n"
+    "  --output FILE   the eBook to write (\".exe\" is appended unless the name ends in it)\n"
+    "  --reader FILE   take the reader program from FILE instead of this program's own copy\n"
+    "  --folder DIR    build every file below DIR\n"
+    "  --home PAGE     home page, a path relative to DIR with \"/\" separators\n"
+    "  --title TEXT    title of the eBook\n"
+    "  --toc           a table of contents from the titles of the HTML pages\n"
+    "  --folder-mode   the eBook writes its pages to a temporary folder instead of serving them from memory\n"
+    "  --jobs N        compression threads (default: one per core)\n"
+    "  --quiet         no progress output\n";
+
+Options ParseOptions(const std::vector<std::string> &args) {
+    Options o;
+    auto value = [&](std::size_t &i) -> const std::string & {
+        if (i + 1 >= args.size())
+            throw std::invalid_argument("option " + args[i] + " needs a value");
+        return args[++i];
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &a = args[i];
+        if (a == "--help" || a == "-h")
+            o.help = true;
+        else if (a == "--output")
+            o.output = value(i);
+        else if (a == "--reader")
+            o.reader = value(i);
+        else if (a == "--folder")
+            o.folder = value(i);
+        else if (a == "--home")
+            o.home = value(i);
+        else if (a == "--title")
+            o.title = value(i);
+        else if (a == "--toc")
+            o.toc = true;
+        else if (a == "--folder-mode")
+            o.folderMode = true;
+        else if (a == "--quiet")
+            o.quiet = true;
+        else if (a == "--jobs") {
+            const std::string &n = value(i);
+            if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 4)
+                throw std::invalid_argument("--jobs needs a number, not \"" + n + "\"");
+            o.jobs = static_cast<unsigned>(std::stoul(n));
+        } else if (a.rfind("--", 0) == 0)
+            throw std::invalid_argument("unknown option " + a);
+        else if (o.project)
+            throw std::invalid_argument("more than one project file: " + a);
+        else
+            o.project = a;
+    }
+    if (o.help)
+        return o;
+    if (o.project && o.folder)
+        throw std::invalid_argument("give either a project file or --folder, not both");
+    if (!o.project && !o.folder)
+        throw std::invalid_argument("no project file and no --folder given");
+    if (o.folder) {
+        if (o.home.empty())
+            throw std::invalid_argument("--folder needs --home PAGE");
+        if (!o.output)
+            throw std::invalid_argument("--folder needs --output FILE");
+    } else if (!o.home.empty() || o.title || o.toc || o.folderMode) {
+        throw std::invalid_argument("--home, --title, --toc and --folder-mode go with --folder");
+    }
+    return o;
+}
+
+} // namespace ebook::cli

@@ -1,0 +1,30 @@
+#pragma once
+// Command line of ebook-compile.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ebook::cli {
+
+struct Options {
+    // Project mode: a .qvo file. Folder mode: a folder and its home page.
+    std::optional<std::filesystem::path> project;
+    std::optional<std::filesystem::path> folder;
+    std::string home;
+    std::optional<std::string> title;
+    bool toc = false;
+    bool folderMode = false;
+    std::optional<std::filesystem::path> output;
+    std::optional<std::filesystem::path> reader;
+    unsigned jobs = 0; // 0 = one per core
+    bool quiet = false;
+    bool help = false;
+};
+
+// Throws std::invalid_argument with a message for the user.
+Options ParseOptions(const std::vector<std::string> &args);
+
+extern const char *const kUsage;
+
+} // namespace ebook::cli

@@ -1,0 +1,190 @@
+// ebook-compile: builds an eBook from a project file or straight from a folder,
+// with the same pipeline as the compiler window. Progress goes to stderr; the
+// exit status is 0 on success, 1 when the build fails, 2 for a wrong command.
+#include "compiler/cli/cli_options.h"
+#include "compiler/core/build_pipeline.h"
+#include "compiler/core/output_name.h"
+#include "compiler/core/project.h"
+#include "compiler/core/project_defaults.h"
+#include "compiler/core/project_file.h"
+#include "platform/own_program.h"
+
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ebook::compiler;
+
+ebook::compiler::BuildPipeline *runningBuild = nullptr;
+
+extern "C" void OnInterrupt(int) {
+    if (runningBuild)
+        runningBuild->doCancelClick();
+}
+
+[[noreturn]] void Fail(const std::string &message) { throw std::runtime_error(message); }
+
+fs::path Absolute(const fs::path &p) {
+    std::error_code ec;
+    fs::path a = fs::absolute(p, ec);
+    return ec ? p : a.lexically_normal();
+}
+
+void OpenProject(Project &project, const fs::path &file) {
+    const OpenOutcome outcome = Open_qvoFile(project, file);
+    if (outcome.refused)
+        Fail("cannot build project " + file.string() + ": " + outcome.message);
+    std::error_code ec;
+    if (!project.record.vproject_dir.empty() && !fs::is_directory(project.record.vproject_dir, ec))
+        Fail("the project folder " + project.record.vproject_dir + " of " + file.string() + " does not exist");
+}
+
+void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
+    inicial(project);
+    const fs::path dir = Absolute(*o.folder);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        Fail("the folder " + o.folder->string() + " does not exist");
+    ProjectRecord &r = project.record;
+    project.files.ChooseProjectFolder(r, dir.string());
+    if (!fs::is_regular_file(dir / o.home, ec))
+        Fail("the home page " + o.home + " is not a file in " + dir.string());
+    r.vproject_homefile = fs::path(o.home).lexically_normal().generic_string();
+    if (o.title)
+        r.vproject_title = *o.title;
+    if (o.toc) {
+        r.UseTOC = true;
+        project.toc.TOCAddHTMLExecute(project.files, r.vproject_dir);
+    }
+    if (o.folderMode)
+        r.pageSource.Check(PageSource::Load_fromFile);
+}
+
+void SetOutput(ProjectRecord &record, const fs::path &output) {
+    const fs::path file = Absolute(output);
+    std::error_code ec;
+    if (file.filename().empty())
+        Fail("--output needs a file name, not a folder: " + output.string());
+    if (!fs::is_directory(file.parent_path(), ec))
+        Fail("the output folder " + file.parent_path().string() + " does not exist");
+    if (const auto refused = ApplyOutputFileChoice(record, file))
+        Fail(*refused + " (" + file.string() + ")");
+}
+
+// Progress as a percentage: rewritten in place on a terminal, every tenth
+// otherwise.
+class ProgressLine {
+public:
+    explicit ProgressLine(bool quiet) : quiet_(quiet), terminal_(isatty(STDERR_FILENO) == 1) {}
+    void Maximum(int maximum) { maximum_ = maximum; }
+    void Position(int position) {
+        if (quiet_ || maximum_ <= 0)
+            return;
+        const int percent = static_cast<int>(100LL * position / maximum_);
+        if (percent == shown_ || (!terminal_ && percent / 10 == shown_ / 10))
+            return;
+        shown_ = percent;
+        std::fprintf(stderr, terminal_ ? "\r%3d%%" : "%3d%%\n", percent);
+        open_ = terminal_;
+    }
+    void Line(const std::string &text) {
+        if (quiet_)
+            return;
+        End();
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    void End() {
+        if (open_)
+            std::fputc('\n', stderr);
+        open_ = false;
+    }
+
+private:
+    bool quiet_;
+    bool terminal_;
+    bool open_ = false;
+    int maximum_ = 0;
+    int shown_ = -1;
+};
+
+int Run(const ebook::cli::Options &o) {
+    Project project;
+    // Paths on the command line are taken from the working folder (the
+    // file helpers would take relative paths from the program's folder).
+    if (o.project)
+        OpenProject(project, Absolute(*o.project));
+    else
+        ProjectFromFolder(project, o);
+    if (o.output)
+        SetOutput(project.record, *o.output);
+
+    BuildSettings settings;
+    settings.compilerProgram = ebook::platform::OwnProgramFile();
+    settings.compilerFolder = ebook::platform::OwnProgramFolder();
+    if (o.reader)
+        settings.readerProgram = Absolute(*o.reader);
+    settings.workers = o.jobs;
+    settings.pauseMs = 0; // no window to keep alive
+
+    ProgressLine progress(o.quiet);
+    std::string refusal;
+    BuildHooks hooks;
+    hooks.status = [&](const std::string &text) { progress.Line(text); };
+    hooks.progressMaximum = [&](int maximum) { progress.Maximum(maximum); };
+    hooks.progress = [&](int position) { progress.Position(position); };
+    hooks.showFilesPageMessage = [&](const std::string &text) { refusal = text; };
+    // Naming the output on the command line is the consent to replace it.
+    hooks.confirm = [](const std::string &) { return true; };
+
+    BuildPipeline pipeline(settings);
+    runningBuild = &pipeline;
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+    const BuildResult result = pipeline.SpeedButton14Click(project, hooks);
+    runningBuild = nullptr;
+    progress.End();
+
+    switch (result.outcome) {
+    case BuildOutcome::Built:
+        if (!o.quiet)
+            std::fprintf(stderr, "%s (%s, %d files)\n", result.output.c_str(), result.OutSize.c_str(),
+                         result.blocksWritten);
+        return 0;
+    case BuildOutcome::NoFolder:
+    case BuildOutcome::NoHomePage:
+        Fail(refusal);
+    case BuildOutcome::Cancelled:
+        Fail("cancelled; " + result.output.string() + " holds the bare reader program");
+    default:
+        Fail(result.error.empty() ? result.status : result.error);
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    ebook::cli::Options options;
+    try {
+        options = ebook::cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::invalid_argument &e) {
+        std::fprintf(stderr, "ebook-compile: %s\n%s", e.what(), ebook::cli::kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(ebook::cli::kUsage, stdout);
+        return 0;
+    }
+    try {
+        return Run(options);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "ebook-compile: error: %s\n", e.what());
+        return 1;
+    }
+}
