@@ -34,9 +34,9 @@ std::array<QString, 5> SearchPane::DefaultTexts() {
             QStringLiteral("搜索所有页面:"), QStringLiteral("搜索结果:"), QStringLiteral("关闭")};
 }
 
-SearchPane::SearchPane(QFrame *searchPanel, BytesView image, const BlockIndex &index,
+SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
                        const std::array<QString, 5> &texts, const QString &searchCaption)
-    : QObject(searchPanel), image_(image), index_(index) {
+    : QObject(searchPanel), index_(index) {
     setObjectName(QStringLiteral("SearchPane"));
     auto *column = new QVBoxLayout(searchPanel);
     column->setContentsMargins(4, 4, 4, 0);
@@ -144,7 +144,7 @@ void SearchPane::Button1Click() {
         options.onHit = [this](const SearchHit &hit) {
             QMetaObject::invokeMethod(this, [this, hit] { AddHit(hit); }, Qt::QueuedConnection);
         };
-        const SearchOutcome outcome = ParallelSearch(image_, index_, query, options);
+        const SearchOutcome outcome = ParallelSearch(index_, query, options);
         const QString error = QString::fromStdString(outcome.error);
         QMetaObject::invokeMethod(this, [this, error] { Finish(error); }, Qt::QueuedConnection);
     });

@@ -27,10 +27,10 @@ public:
     // Texts of keys "1".."5" of section `search` (defaults where absent).
     static std::array<QString, 5> DefaultTexts();
 
-    // Fills `searchPanel` with the pane's controls. `image` and `index` must
-    // outlive the pane. `texts` are keys "1".."5"; `searchCaption` is the
+    // Fills `searchPanel` with the pane's controls. `index` (and its image)
+    // must outlive the pane. `texts` are keys "1".."5"; `searchCaption` is the
     // Search button's caption (BL6).
-    SearchPane(QFrame *searchPanel, BytesView image, const BlockIndex &index,
+    SearchPane(QFrame *searchPanel, const BlockIndex &index,
                const std::array<QString, 5> &texts, const QString &searchCaption);
     // Ends a running search before the controls go.
     ~SearchPane() override;
@@ -73,7 +73,6 @@ private:
     void Finish(const QString &error);
     void StopSearch();
 
-    BytesView image_;
     const BlockIndex &index_;
     QStringList results_;
     std::thread worker_;

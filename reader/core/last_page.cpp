@@ -79,15 +79,16 @@ std::optional<std::string> PageInEarlierTempFolder(const std::string &storedAddr
 
     // This run's folder ends in one or more run folders ("<root>/TMPa-b/TMPc-d/");
     // an earlier run's folder has as many below the same root.
-    std::string_view base = baseAddress;
+    std::string_view base = baseAddress; // kept ending in "/"
     std::size_t runFolders = 0;
     for (;;) {
-        while (!base.empty() && base.back() == '/')
-            base.remove_suffix(1);
-        const std::size_t slash = base.rfind('/');
-        if (slash == std::string_view::npos || !IsRunFolderName(base.substr(slash + 1)))
+        std::string_view folder = base;
+        while (!folder.empty() && folder.back() == '/')
+            folder.remove_suffix(1);
+        const std::size_t slash = folder.rfind('/');
+        if (slash == std::string_view::npos || !IsRunFolderName(folder.substr(slash + 1)))
             break;
-        base = base.substr(0, slash + 1);
+        base = folder.substr(0, slash + 1);
         ++runFolders;
     }
     if (runFolders == 0 || path.compare(0, base.size(), base) != 0)

@@ -129,9 +129,10 @@ SearchOutcome SerialSearch(BytesView image, const std::string &query) {
     return outcome;
 }
 
-SearchOutcome ParallelSearch(BytesView image, const BlockIndex &index, const std::string &query,
+SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
                              const SearchOptions &options) {
     SearchOutcome outcome;
+    const BytesView image = index.image();
     if (query.empty())
         return outcome;
 

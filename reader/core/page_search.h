@@ -62,10 +62,10 @@ struct SearchOutcome {
 // the reader program's own copy of the marker), on the calling thread.
 SearchOutcome SerialSearch(BytesView image, const std::string &query);
 
-// The same search over the blocks of an index of `image`, decompressing and
-// matching on worker threads. Results, order, and the point where an error
-// stops the search are the serial scan's.
-SearchOutcome ParallelSearch(BytesView image, const BlockIndex &index, const std::string &query,
+// The same search over the blocks of an index, decompressing and matching on
+// worker threads. Results, order, and the point where an error stops the
+// search are the serial scan's of the indexed image.
+SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
                              const SearchOptions &options = {});
 
 } // namespace ebook::reader

@@ -64,7 +64,7 @@ TEST_P(AllPagesSearchTest, SerialAndParallelAgree) {
         SearchOptions options;
         options.threads = threads;
         options.onHit = [&](const SearchHit &hit) { streamed.push_back(hit); };
-        const SearchOutcome parallel = ParallelSearch(image, index, query, options);
+        const SearchOutcome parallel = ParallelSearch(index, query, options);
         EXPECT_EQ(parallel.hits, c.expected) << threads << " threads";
         EXPECT_EQ(streamed, c.expected) << threads << " threads";
         EXPECT_FALSE(parallel.cancelled);
@@ -100,7 +100,7 @@ TEST(AllPagesSearchErrorTest, DamagedPageStopsTheSearchAfterEarlierHits) {
     for (unsigned threads : {1u, 3u}) {
         SearchOptions options;
         options.threads = threads;
-        const SearchOutcome parallel = ParallelSearch(image, index, "needle", options);
+        const SearchOutcome parallel = ParallelSearch(index, "needle", options);
         EXPECT_EQ(parallel.hits, serial.hits);
         EXPECT_EQ(parallel.error, serial.error);
     }
@@ -112,7 +112,7 @@ TEST(AllPagesSearchCancelTest, RaisedFlagEndsTheSearch) {
     std::atomic<bool> cancel{true};
     SearchOptions options;
     options.cancel = &cancel;
-    const SearchOutcome outcome = ParallelSearch(image, index, "needle", options);
+    const SearchOutcome outcome = ParallelSearch(index, "needle", options);
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_TRUE(outcome.hits.empty());
 }
@@ -123,7 +123,7 @@ TEST(AllPagesSearchTest, ProgramMarkerFollowedByANameIsNoPage) {
     image += EncodeBlock("REAL.HTM", CompressBytes("needle"));
     const SearchOutcome serial = SerialSearch(image, "needle");
     EXPECT_EQ(serial.hits, Hits({{"REAL.HTM", "REAL.HTM"}}));
-    EXPECT_EQ(ParallelSearch(image, BlockIndex(image), "needle").hits, serial.hits);
+    EXPECT_EQ(ParallelSearch(BlockIndex(image), "needle").hits, serial.hits);
 }
 
 struct CaptionCase {
