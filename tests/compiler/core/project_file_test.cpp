@@ -52,14 +52,16 @@ Project FullProject(const TempFolder &dir)
 void ExpectSameSavedFields(const ProjectRecord &a, const ProjectRecord &b)
 {
     for (auto name : ProjectRecord::TextNames()) {
-        if (name != "win_w" && name != "win_h")
+        if (name != "win_w" && name != "win_h") {
             EXPECT_EQ(*a.Text(name), *b.Text(name)) << name;
+        }
     }
     for (auto name : ProjectRecord::IntegerNames())
         EXPECT_EQ(*a.Integer(name), *b.Integer(name)) << name;
     for (auto name : ProjectRecord::FlagNames()) {
-        if (name != "hide_toolbar")
+        if (name != "hide_toolbar") {
             EXPECT_EQ(*a.Flag(name), *b.Flag(name)) << name;
+        }
     }
     EXPECT_EQ(a.tb_backcolor, b.tb_backcolor);
 }
