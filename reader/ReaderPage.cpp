@@ -13,4 +13,9 @@ bool ReaderPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
+void ReaderPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
+                                          int, const QString &) {
+    emit consoleMessage(message);
+}
+
 } // namespace ebook::reader

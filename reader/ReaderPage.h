@@ -15,9 +15,14 @@ signals:
     // `*cancel` to true to stop it (the page then stays as it is).
     void beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame,
                         bool *cancel);
+    // Every console message of the page's documents (the command-link hook
+    // reports through it).
+    void consoleMessage(const QString &message);
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
+                                  int lineNumber, const QString &sourceID) override;
 };
 
 } // namespace ebook::reader

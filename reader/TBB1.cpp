@@ -5,10 +5,12 @@
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "platform/shell.h"
+#include "reader/ReaderFeatures.h"
 #include "reader/ReaderPage.h"
 #include "reader/FolderCaseInterceptor.h"
 #include "reader/TTreeViewEx.h"
 #include "reader/TeProtocol.h"
+#include "reader/core/last_page.h"
 #include "reader/core/toc_navigation.h"
 #include "reader/core/toolbar_layout.h"
 #include "reader/reader_scheme.h"
@@ -267,6 +269,9 @@ void TBB1::FormCreate(const QStringList &arguments) {
         forwardAllowed_ = page_->history()->canGoForward();
     });
 
+    // Before the first page, so that its command-link hook is in every document.
+    features_ = new ReaderFeatures(*this);
+
     if (startAddress_.isEmpty()) {
         webbrowser1_->setHtml(QStringLiteral("<html><body><p>%1</p></body></html>")
                                   .arg(problems_.join(QStringLiteral("<br>")).toHtmlEscaped()));
@@ -461,6 +466,12 @@ void TBB1::ChooseStartAddress(const QStringList &arguments) {
     startAddress_ = baseAddress_ + home;
     if (settings_.bookmark && !bookmarkAddress_.isEmpty())
         startAddress_ = bookmarkAddress_;
+    // Folder mode: a page of an earlier run's (deleted) folder reopens in this one.
+    if (settings_.bookmark && folderMode_ && !bookmarkAddress_.isEmpty()) {
+        if (const auto page = PageInEarlierTempFolder(bookmarkAddress_.toStdString(),
+                                                      tempFolder_.toStdString()))
+            startAddress_ = baseAddress_ + QString::fromStdString(*page);
+    }
     if (arguments.size() > 1 && !arguments.at(1).isEmpty())
         startAddress_ = baseAddress_ + arguments.at(1);
     if (settings_.data.empty() && home.isEmpty() && arguments.size() <= 1)
@@ -515,9 +526,15 @@ void TBB1::ShowMessage(const std::string &text) {
     box.exec();
 }
 
-QString TBB1::ReadBookmark() { return {}; }
+QString TBB1::ReadBookmark() {
+    return QString::fromStdString(
+        LastPage(settings_.title, settings_.enumber).doregistry(settings_.bookmark));
+}
 
-void TBB1::StoreBookmark() {}
+void TBB1::StoreBookmark() {
+    LastPage(settings_.title, settings_.enumber)
+        .bookmarkLAST(webbrowser1_->url().toString().toStdString());
+}
 
 Bytes TBB1::BlockOrProblem(const char *name) {
     try {

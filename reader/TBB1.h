@@ -25,6 +25,7 @@ namespace ebook::reader {
 class ReaderPage;
 class TeProtocol;
 class TTreeViewEx;
+class ReaderFeatures;
 
 class TBB1 : public QMainWindow {
     Q_OBJECT
@@ -58,6 +59,9 @@ public:
     QWebEngineView *browser() const { return webbrowser1_; }
     ReaderPage *page() const { return page_; }
     TTreeViewEx *tocTree() const { return TOCtree_; }
+    const BlockIndex &image() const { return image_; }
+    // Search pane content, find bar, command links, key guard, about box.
+    ReaderFeatures *features() const { return features_; }
     QWidget *searchPanel() const;
     QWidget *tocPanel() const;
     QWidget *sidePane() const;
@@ -148,6 +152,7 @@ private:
     QFrame *TocPanel_ = nullptr;
     TTreeViewEx *TOCtree_ = nullptr;
     std::array<QIcon, 3> ImagesVST2_;
+    ReaderFeatures *features_ = nullptr;
 };
 
 } // namespace ebook::reader

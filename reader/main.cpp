@@ -3,6 +3,7 @@
 #include "container/block_buffer.h"
 #include "container/block_index.h"
 #include "reader/TBB1.h"
+#include "reader/TSplashScreen.h"
 #include "reader/reader_scheme.h"
 
 #include <QApplication>
@@ -49,6 +50,9 @@ int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
 
     const ebook::BlockIndex index(image.bytes());
+    // Shown and painted before the main window is built; its timer frees it.
+    ebook::reader::TSplashScreen::ShowIfPresent(index);
+    QApplication::processEvents();
     ebook::reader::TBB1 window(index, QApplication::arguments());
     if (qEnvironmentVariableIntValue("EBOOK_TEST_QUIT_AFTER_LOAD") == 1)
         QuitAfterFirstLoad(window);
