@@ -1,0 +1,33 @@
+// QCompiler: the authoring tool. Creates its windows in start-up order, opens
+// the project named on the command line, and runs until the main window closes.
+#include <QApplication>
+#include <QFont>
+
+#include "Dialogs.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "THelpWindow.h"
+#include "TcompilerSplashForm.h"
+#include "ui-shared/TBB2.h"
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quirvo eBook Compiler"));
+    QFont font = QApplication::font();
+    font.setPointSize(9);
+    QApplication::setFont(font);
+
+    QtDialogs dialogs;
+    TForm1 form(&dialogs, QApplication::applicationDirPath());
+    TForm2 preview;
+    TcompilerSplashForm splash;
+    ebook::TBB2 about(&form);
+    THelpWindow help;
+    form.attachWindows(&preview, &splash, &about, &help);
+
+    form.show();
+    const QStringList arguments = QApplication::arguments();
+    form.openFromCommandLine(arguments.size() > 1 ? arguments.at(1) : QString());
+    return QApplication::exec();
+}

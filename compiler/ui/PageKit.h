@@ -1,0 +1,39 @@
+#pragma once
+// Small builders shared by the pages of the main window, so every page gets the
+// same margins, spacing and group headers.
+#include <QGroupBox>
+#include <QString>
+
+class QBoxLayout;
+class QColor;
+class QFrame;
+class QCheckBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace pagekit {
+
+constexpr int Spacing = 6;
+constexpr int Margin = 8;
+
+// A page with a vertical layout of the standard margins.
+QVBoxLayout *pageLayout(QWidget *page);
+// A titled group; `helpButton` (may be null) sits at the right end of its first row.
+QGroupBox *group(const QString &title, QWidget *helpButton, QBoxLayout **body);
+QGroupBox *gridGroup(const QString &title, QWidget *helpButton, QGridLayout **body);
+
+QLineEdit *edit(const char *name, QWidget *parent = nullptr);
+QCheckBox *check(const char *name, const QString &caption, QWidget *parent = nullptr);
+QRadioButton *radio(const char *name, const QString &caption, QWidget *parent = nullptr);
+QPushButton *button(const char *name, const QString &caption, QWidget *parent = nullptr);
+// Fills a colour swatch.
+void paintSwatch(QFrame *swatch, const QColor &colour);
+// A caption label that names its buddy, so Alt+key reaches the control.
+QLabel *buddyLabel(const QString &caption, QWidget *buddy);
+
+} // namespace pagekit

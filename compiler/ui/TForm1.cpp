@@ -1,0 +1,449 @@
+#include "TForm1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QMenuBar>
+#include <QProcess>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "FileListItemModel.h"
+#include "compiler/core/build_pipeline.h"
+#include "compiler/core/project.h"
+#include "compiler/core/project_defaults.h"
+#include "TForm2.h"
+#include "THelpWindow.h"
+#include "TMostRecentFiles.h"
+#include "TcompilerSplashForm.h"
+#include "TocEditorItemModel.h"
+#include "WaitCursor.h"
+#include "ui-shared/TBB2.h"
+
+namespace {
+const char *const StartCaption = " QUIRVO 电子书编译器 - 版本 3.0";
+const char *const ProjectCaption = "Quirvo 电子书编译器 - V3.0";
+const char *const ProjectFilter = "Quirvo 文件 (*.qvo)|*.qvo";
+const char *const SaveQuestion = "要保存对目前方案的更改吗？";
+
+constexpr int ClientWidth = 761;
+constexpr int ClientHeight = 496;
+constexpr int ToolStripHeight = 46;
+constexpr int HeaderHeight = 38;
+} // namespace
+
+TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_programFolder(programFolder),
+      m_project(std::make_unique<ebook::compiler::Project>())
+{
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QString::fromUtf8(StartCaption));
+    webAddress = QStringLiteral("https://www.quirvo.com/");
+    supportMail = QStringLiteral("support@quirvo.com");
+    forumAddress = QStringLiteral("https://www.quirvo.com/forum/");
+
+    buildActions();
+    buildMenus();
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *toolStrip = new QToolBar(this);
+    toolStrip->setObjectName(QStringLiteral("ToolBar1"));
+    toolStrip->setMovable(false);
+    toolStrip->setFixedHeight(ToolStripHeight);
+    toolStrip->setIconSize(QSize(20, 20));
+    toolStrip->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (QAction *a : {NewProject, OpenProject, SaveProject}) toolStrip->addAction(a);
+    toolStrip->addSeparator();
+    for (QAction *a : {CompileProject, RunProject}) toolStrip->addAction(a);
+    toolStrip->addSeparator();
+    toolStrip->addAction(Help);
+    for (QAction *a : toolStrip->actions())
+        if (auto *button = qobject_cast<QToolButton *>(toolStrip->widgetForAction(a)))
+            button->setMinimumSize(44, 36);
+    auto *spacer = new QWidget(toolStrip);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolStrip->addWidget(spacer);
+    auto *stripPicture = new QLabel(toolStrip);
+    stripPicture->setPixmap(QPixmap(QStringLiteral(":/compiler/pictures/strip.png")));
+    toolStrip->addWidget(stripPicture);
+    column->addWidget(toolStrip);
+
+    buildHeader(central);
+
+    PageC1 = new QStackedWidget(central);
+    PageC1->setObjectName(QStringLiteral("PageC1"));
+    column->addWidget(PageC1, 1);
+
+    auto makeTabs = [this](const char *name, const char *caption, QTabWidget **tabs) {
+        auto *page = new QWidget(PageC1);
+        page->setObjectName(QString::fromLatin1(name));
+        page->setWindowTitle(QString::fromUtf8(caption));
+        auto *box = new QVBoxLayout(page);
+        box->setContentsMargins(4, 4, 4, 4);
+        *tabs = new QTabWidget(page);
+        (*tabs)->setObjectName(QString::fromLatin1(name) + QStringLiteral("Pages"));
+        box->addWidget(*tabs);
+        PageC1->addWidget(page);
+        return page;
+    };
+    Tab1 = makeTabs("Tab1", "信息", &Tab1Pages);
+    XPTabSheet1 = buildInfoPage();
+    XPTabSheet2 = buildFilesPage();
+    XPTabSheet3 = buildTocPage();
+    Tab1Pages->addTab(XPTabSheet1, QStringLiteral("常规信息"));
+    Tab1Pages->addTab(XPTabSheet2, QStringLiteral("文件"));
+    Tab1Pages->addTab(XPTabSheet3, QStringLiteral("目录"));
+    connect(Tab1Pages, &QTabWidget::currentChanged, this, [this](int) {
+        if (Tab1Pages->currentWidget() == XPTabSheet3)
+            TOCshowExecute();
+        else if (Tab1Pages->currentWidget() == XPTabSheet2)
+            TOChideExecute();
+    });
+
+    Tab2 = makeTabs("Tab2", "自定义", &Tab2Pages);
+    Tab2Pages->addTab(buildWindowPage(), QStringLiteral("窗口设置"));
+    Tab2Pages->addTab(buildToolbarPage(), QStringLiteral("工具栏设置"));
+    Tab2Pages->addTab(buildButtonsPage(), QStringLiteral("工具栏按钮"));
+    Tab2Pages->addTab(buildMessagesPage(), QStringLiteral("信息"));
+    Tab2Pages->addTab(buildSplashPage(), QStringLiteral("闪屏"));
+    Tab2Pages->addTab(buildBookmarkPage(), QStringLiteral("书签"));
+
+    Tab4 = makeTabs("Tab4", "编译", &Tab4Pages);
+    Tab4Pages->addTab(buildCreatePage(), QStringLiteral("创建电子书"));
+    Tab4Pages->addTab(buildOptionsPage(), QStringLiteral("编译器选项"));
+
+    TabAbout = buildAboutPage();
+    PageC1->addWidget(TabAbout);
+    connect(PageC1, &QStackedWidget::currentChanged, this, [this](int) {
+        // The page marker follows the shown page (left, width).
+        QWidget *page = PageC1->currentWidget();
+        if (page == TabAbout) {
+            Shape1->hide();
+            return;
+        }
+        if (!m_projectPresent) return;
+        const QRect where = page == Tab1 ? QRect(40, 27, 81, 5)
+                          : page == Tab2 ? QRect(168, 27, 81, 5)
+                                         : QRect(412, 27, 64, 5);
+        Shape1->setGeometry(where);
+        Shape1->show();
+    });
+
+    setCentralWidget(central);
+    wireAppearance();
+
+    const int menuHeight = menuBar()->sizeHint().height();
+    setFixedSize(ClientWidth, ClientHeight + menuHeight);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    // Creation step.
+    MostRecentFiles1 = new TMostRecentFiles(
+        FileMenu, QDir(m_programFolder).filePath(QStringLiteral("QCompiler.ini")), m_dialogs,
+        this, this);
+    MostRecentFiles1->setOnMenuClick([this](const QString &path) { MostRecentFiles1MenuClick(path); });
+    showPage(TabAbout);
+    Tab1Pages->setCurrentWidget(XPTabSheet1);
+    recordToControls(nullptr);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::attachWindows(TForm2 *preview, TcompilerSplashForm *splash, QWidget *about,
+                           THelpWindow *help)
+{
+    m_preview = preview;
+    m_splash = splash;
+    m_about = about;
+    m_help = help;
+}
+
+void TForm1::openFromCommandLine(const QString &argument)
+{
+    if (argument.isEmpty()) return;
+    if (argument.endsWith(QStringLiteral(".qvo"), Qt::CaseSensitive) &&
+        QFileInfo(argument).suffix() == QStringLiteral("qvo"))
+        Open_qvoFile(argument);
+    else
+        m_dialogs->message(this, argument + QStringLiteral(" 不是兼容的文件。"),
+                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+}
+
+ebook::compiler::Project &TForm1::project()
+{
+    return *m_project;
+}
+
+void TForm1::buildActions()
+{
+    auto make = [this](QAction *&action, const char *name, const char *caption,
+                       const QKeySequence &key, QStyle::StandardPixmap icon) {
+        action = new QAction(QString::fromUtf8(caption), this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(key);
+        action->setIcon(style()->standardIcon(icon));
+        addAction(action);
+    };
+    make(NewProject, "NewProject", "新建(&N)", QKeySequence(Qt::CTRL | Qt::Key_N),
+         QStyle::SP_FileIcon);
+    make(OpenProject, "OpenProject", "打开(&O)", QKeySequence(Qt::CTRL | Qt::Key_O),
+         QStyle::SP_DialogOpenButton);
+    make(SaveProject, "SaveProject", "保存(&S)", QKeySequence(Qt::CTRL | Qt::Key_S),
+         QStyle::SP_DialogSaveButton);
+    make(ExitApp, "ExitApp", "退出(&X)", QKeySequence(Qt::CTRL | Qt::Key_X),
+         QStyle::SP_DialogCloseButton);
+    make(Help, "Help", "帮助(&H)", QKeySequence(Qt::CTRL | Qt::Key_H),
+         QStyle::SP_DialogHelpButton);
+    make(HelpContents, "HelpContents", "目录", QKeySequence(Qt::Key_F1),
+         QStyle::SP_DialogHelpButton);
+    make(CompileProject, "CompileProject", "编译", QKeySequence(Qt::Key_F9),
+         QStyle::SP_BrowserReload);
+    make(RunProject, "RunProject", "运行(&R)", QKeySequence(Qt::CTRL | Qt::Key_R),
+         QStyle::SP_MediaPlay);
+    CompileProject->setEnabled(false);
+    RunProject->setEnabled(false);
+
+    connect(NewProject, &QAction::triggered, this, &TForm1::NewProjectExecute);
+    connect(OpenProject, &QAction::triggered, this, &TForm1::OpenProjectExecute);
+    connect(SaveProject, &QAction::triggered, this, &TForm1::SaveProjectExecute);
+    connect(ExitApp, &QAction::triggered, this, &QWidget::close);
+    connect(Help, &QAction::triggered, this, &TForm1::HelpContentsExecute);
+    connect(HelpContents, &QAction::triggered, this, &TForm1::HelpContentsExecute);
+    connect(CompileProject, &QAction::triggered, this, &TForm1::CompileProjectExecute);
+    connect(RunProject, &QAction::triggered, this, &TForm1::runeBookClick);
+}
+
+void TForm1::buildMenus()
+{
+    FileMenu = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    FileMenu->setObjectName(QStringLiteral("File1"));
+    FileMenu->addAction(NewProject);
+    FileMenu->addAction(OpenProject);
+    FileMenu->addAction(SaveProject);
+    FileMenu->addSeparator();
+    FileMenu->addAction(ExitApp);
+
+    QMenu *projectMenu = menuBar()->addMenu(QStringLiteral("方案(&P)"));
+    projectMenu->addAction(CompileProject);
+    projectMenu->addAction(RunProject);
+
+    QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    helpMenu->addAction(HelpContents);
+    helpMenu->addSeparator();
+    QUIRVOSoftwareHomePage1 = helpMenu->addAction(QStringLiteral("QUIRVO Software 主页"));
+    QUIRVOSoftwareHomePage1->setObjectName(QStringLiteral("QUIRVOSoftwareHomePage1"));
+    connect(QUIRVOSoftwareHomePage1, &QAction::triggered, this,
+            [this] { QDesktopServices::openUrl(QUrl(webAddress)); });
+    helpMenu->addSeparator();
+    About1 = helpMenu->addAction(QStringLiteral("关于"));
+    About1->setObjectName(QStringLiteral("About1"));
+    connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+}
+
+void TForm1::buildHeader(QWidget *central)
+{
+    auto *header = new QLabel(central);
+    header->setObjectName(QStringLiteral("HeaderStrip"));
+    header->setFixedHeight(HeaderHeight);
+    header->setAutoFillBackground(true);
+    header->setStyleSheet(QStringLiteral("QLabel#HeaderStrip { background: white; }"));
+    header->setPixmap(QPixmap(QStringLiteral(":/compiler/pictures/header.png")));
+    header->setScaledContents(true);
+    static_cast<QVBoxLayout *>(central->layout())->addWidget(header);
+
+    auto make = [header](QToolButton *&button, const char *name, const char *caption, int x,
+                         int width) {
+        button = new QToolButton(header);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setText(QString::fromUtf8(caption));
+        button->setAutoRaise(true);
+        button->setGeometry(x, 0, width, 33);
+        button->setStyleSheet(QStringLiteral(
+            "QToolButton { font-size: 11pt; font-weight: bold; color: #1d3f73; }"));
+        button->hide();
+    };
+    make(MI1, "MI1", "信息", 9, 120);
+    make(MI2, "MI2", "自定义", 139, 120);
+    make(MI4, "MI4", "编译", 383, 120);
+    connect(MI1, &QToolButton::clicked, this, &TForm1::MI1Click);
+    connect(MI2, &QToolButton::clicked, this, &TForm1::MI2Click);
+    connect(MI4, &QToolButton::clicked, this, &TForm1::MI4Click);
+
+    Shape1 = new QFrame(header);
+    Shape1->setObjectName(QStringLiteral("Shape1"));
+    Shape1->setStyleSheet(QStringLiteral("background: #ffd800;"));
+    Shape1->setGeometry(40, 27, 81, 5);
+    Shape1->hide();
+}
+
+void TForm1::refreshCaption()
+{
+    if (m_projectPath.isEmpty())
+        setWindowTitle(QString::fromUtf8(ProjectCaption));
+    else
+        setWindowTitle(QString::fromUtf8(ProjectCaption) + QStringLiteral("  [") +
+                       QFileInfo(m_projectPath).fileName() + QStringLiteral("]"));
+}
+
+// Asks whether to save the present project; Yes saves it. Returns false when
+// the user cancelled (only possible with `withCancel`).
+bool TForm1::askSaveChanges(bool withCancel, bool *cancelled)
+{
+    if (cancelled) *cancelled = false;
+    if (m_projectPath.isEmpty()) return true;
+    const auto answer = m_dialogs->message(
+        this, QString::fromUtf8(SaveQuestion), Dialogs::Icon::Question,
+        withCancel ? Dialogs::Buttons::YesNoCancel : Dialogs::Buttons::YesNo);
+    if (answer == QMessageBox::Cancel) {
+        if (cancelled) *cancelled = true;
+        return false;
+    }
+    if (answer == QMessageBox::Yes) SaveProjectExecute();
+    return true;
+}
+
+void TForm1::NewProjectExecute()
+{
+    bool cancelled = false;
+    askSaveChanges(true, &cancelled);
+    if (cancelled) return;
+    resetProject();
+    m_projectPath.clear();
+    refreshCaption();
+    updatePreview();
+    showPage(Tab1);
+}
+
+void TForm1::OpenProjectExecute()
+{
+    askSaveChanges(false, nullptr);
+    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
+                                               QString::fromUtf8(ProjectFilter));
+    if (chosen.isEmpty()) return;
+    if (QFileInfo(chosen).suffix() != QStringLiteral("qvo")) {
+        m_dialogs->message(this, chosen + QStringLiteral(" 不是兼容的文件。"),
+                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        return;
+    }
+    WaitCursor wait;
+    Open_qvoFile(chosen);
+}
+
+void TForm1::MostRecentFiles1MenuClick(const QString &path)
+{
+    Open_qvoFile(path);
+}
+
+void TForm1::SaveProjectExecute()
+{
+    if (m_projectPath.isEmpty()) {
+        QString chosen = m_dialogs->saveFile(this, QString(), m_programFolder,
+                                             QString::fromUtf8(ProjectFilter));
+        if (chosen.isEmpty()) return;
+        if (!chosen.endsWith(QStringLiteral(".qvo"), Qt::CaseSensitive))
+            chosen += QStringLiteral(".qvo");
+        m_projectPath = chosen;
+    }
+    save2qvo();
+    refreshCaption();
+}
+
+void TForm1::closeEvent(QCloseEvent *event)
+{
+    if (buildRunning()) {
+        // A close during a build would free the window the build reports to.
+        doCancelClick();
+        event->ignore();
+        return;
+    }
+    if (m_dialogs->message(this, QStringLiteral("您想要退出吗？"), Dialogs::Icon::Question,
+                           Dialogs::Buttons::YesNo) != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    askSaveChanges(false, nullptr);
+    if (m_preview) m_preview->hide();
+    if (m_help) m_help->hide();
+    event->accept();
+}
+
+void TForm1::HelpContentsExecute()
+{
+    const QString helper = QDir(m_programFolder).filePath(QStringLiteral("Qhelp.exe"));
+    if (QFileInfo::exists(helper))
+        QProcess::startDetached(helper, {}, m_programFolder);
+    else
+        m_dialogs->message(this, QStringLiteral("没有找到帮助文件。"), Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
+}
+
+void TForm1::CompileProjectExecute()
+{
+    showPage(Tab4);
+    if (m_preview) m_preview->hide();
+}
+
+void TForm1::showPage(QWidget *page)
+{
+    PageC1->setCurrentWidget(page);
+    emit PageC1->currentChanged(PageC1->currentIndex());
+}
+
+void TForm1::MI1Click()
+{
+    showPage(Tab1);
+    if (m_preview) m_preview->hide();
+}
+
+void TForm1::MI2Click()
+{
+    showPage(Tab2);
+}
+
+void TForm1::MI4Click()
+{
+    showPage(Tab4);
+    if (m_preview) m_preview->hide();
+}
+
+void TForm1::About1Click()
+{
+    showPage(TabAbout);
+}
+
+void TForm1::createGUIDClick()
+{
+    vEnumber->setText(QString::fromStdString(ebook::compiler::NewGuidText()));
+}
+
+void TForm1::dxButton1Click()
+{
+    auto *about = qobject_cast<ebook::TBB2 *>(m_about);
+    if (!about) return;
+    about->Fill(labelEdit[7]->text(), QStringLiteral("关闭"), {});
+    QStringList lines{QString()};
+    for (const QString &value : {vproject_title->text(), vEnumber->text(), vauthor->text(),
+                                 vweb->text(), vemail->text(), vabout->toPlainText()})
+        if (!value.isEmpty()) lines << value;
+    about->aboutms->setPlainText(lines.join(QLatin1Char('\n')));
+    about->exec();
+}

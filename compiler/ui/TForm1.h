@@ -1,0 +1,279 @@
+#pragma once
+// Main window of the compiler: the project's controls (named after the values
+// they hold), its pages, menus and actions. Project logic lives in compiler/core;
+// this class binds the controls to it and calls it.
+#include <QMainWindow>
+#include <QPixmap>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "Dialogs.h"
+
+class QAction;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QToolButton;
+class QTreeView;
+class QWidget;
+class FileListItemModel;
+class TocEditorItemModel;
+class TForm2;
+class TcompilerSplashForm;
+class THelpWindow;
+class TMostRecentFiles;
+
+namespace ebook::compiler {
+struct Project;
+struct OpenOutcome;
+class BuildPipeline;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // `programFolder` stands for the compiler's own folder (open/save dialogs,
+    // output folder, help program, recent list); tests pass a temporary one.
+    TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    // The other windows created at start, in the start-up order.
+    void attachWindows(TForm2 *preview, TcompilerSplashForm *splash, QWidget *about,
+                       THelpWindow *help);
+    // Runs the creation step that needs the command line (first argument or empty).
+    void openFromCommandLine(const QString &argument);
+
+    ebook::compiler::Project &project();
+    const QString &projectPath() const { return m_projectPath; }
+    QString programFolder() const { return m_programFolder; }
+    Dialogs &dialogs() { return *m_dialogs; }
+
+    // Project commands.
+    void NewProjectExecute();
+    void OpenProjectExecute();
+    void MostRecentFiles1MenuClick(const QString &path);
+    void SaveProjectExecute();
+    void HelpContentsExecute();
+    void CompileProjectExecute();
+    void Open_qvoFile(const QString &path);
+    void save2qvo();
+
+    // Page switching.
+    void MI1Click();
+    void MI2Click();
+    void MI4Click();
+    void About1Click();
+    void showPage(QWidget *page);
+
+    // "常规信息" page.
+    void createGUIDClick();
+    void dxButton1Click();
+
+    // Files page.
+    void open_dirClick();
+    void scanFolder(const QString &folder);
+    void SetHomepageExecute();
+    void FilePropertiesExecute();
+    void BrowseFolderExecute();
+    void CheckSelectedExecute(bool checked);
+    void CheckAll(bool checked);
+    void VSTHeaderClick(int column);
+    void TOCshowExecute();
+    void TOChideExecute();
+
+    // TOC editor page.
+    void TOCAddHTMLExecute();
+    void TOCaddAllExecute();
+    void TOCaddFilesExecute();
+    void TOCNewExecute();
+    void TOCRemoveFilesExecute();
+    void TOCRemoveAllExecute();
+    void VST2Change();
+
+    // Appearance pages.
+    void updatePreview();
+    void dxButton19Click();
+    void chooseButtonPicture(int button);
+    void defaultButton(int button);
+    void dxButton33Click();
+    void dxButton3Click();
+    void dxButton5Click();
+    void dxButton6Click();
+    void numberCheck(QLineEdit *edit, QSpinBox *upDown);
+
+    // Compile page.
+    void SpeedButton14Click();
+    void doCancelClick();
+    void SaveOutputFileClick();
+    void Vcompile_fileChange();
+    void runeBookClick();
+    void dxButton2Click();
+    void dxButton4Click();
+    bool buildRunning() const { return m_building; }
+    // Builds take the reader program from this file instead of the compiler's own.
+    void setReaderProgram(const QString &file) { m_readerProgram = file; }
+
+    // Controls read by the preview window and by tests.
+    QPixmap buttonPicture(int button) const;
+    QPixmap logoPicture() const;
+
+    // Controls (object names as the project names them).
+    QAction *NewProject = nullptr, *OpenProject = nullptr, *SaveProject = nullptr,
+            *ExitApp = nullptr, *Help = nullptr, *HelpContents = nullptr,
+            *CompileProject = nullptr, *RunProject = nullptr, *QUIRVOSoftwareHomePage1 = nullptr,
+            *About1 = nullptr;
+    QMenu *FileMenu = nullptr;
+    TMostRecentFiles *MostRecentFiles1 = nullptr;
+    QToolButton *MI1 = nullptr, *MI2 = nullptr, *MI4 = nullptr;
+    QFrame *Shape1 = nullptr;
+    QStackedWidget *PageC1 = nullptr;
+    QWidget *Tab1 = nullptr, *Tab2 = nullptr, *Tab4 = nullptr, *TabAbout = nullptr;
+    QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
+    QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
+
+    // Information.
+    QLineEdit *vEnumber = nullptr, *vproject_title = nullptr, *vauthor = nullptr,
+              *vemail = nullptr, *vweb = nullptr;
+    QPlainTextEdit *vabout = nullptr;
+    QPushButton *createGUID = nullptr, *dxButton1 = nullptr;
+
+    // Files.
+    QLineEdit *vproject_dir = nullptr, *vproject_homefile = nullptr;
+    QPushButton *open_dir = nullptr;
+    QTreeView *VST = nullptr;
+    FileListItemModel *vstModel = nullptr;
+    QLabel *ltotalfiles = nullptr, *Ltotalsize = nullptr;
+    QWidget *JvPanel25 = nullptr, *JvPanel26 = nullptr;
+    QMenu *VSTPopupMenu = nullptr;
+    QAction *CheckSelected = nullptr, *UnCheckSelected = nullptr, *Check1 = nullptr,
+            *UnCheckAll1 = nullptr, *SetHomepage = nullptr, *FileProperties = nullptr,
+            *BrowseFolder = nullptr;
+
+    // TOC editor.
+    QCheckBox *UseTOC = nullptr, *UseTOCauto = nullptr;
+    QRadioButton *Nav_web = nullptr, *Nav_order = nullptr;
+    QTreeView *VST2 = nullptr;
+    TocEditorItemModel *vst2Model = nullptr;
+    QLineEdit *nFileLabel = nullptr, *nFilePath = nullptr;
+    QMenu *TOCMenu = nullptr;
+    QAction *TOCNew = nullptr, *TOCAddHTML = nullptr, *TOCRemoveFiles = nullptr,
+            *TOCRemoveAll = nullptr, *TOCaddAll = nullptr, *TOCaddFiles = nullptr;
+
+    // Window page.
+    QRadioButton *Bstyle1 = nullptr, *Bstyle2 = nullptr, *Bstyle3 = nullptr, *Bstyle5 = nullptr,
+                 *Bstyle6 = nullptr;
+    QRadioButton *WSize1 = nullptr, *WSize2 = nullptr, *WSize3 = nullptr, *WSize4 = nullptr;
+    QSpinBox *Win_w2 = nullptr, *Win_h2 = nullptr;
+    QLabel *Win_w2Label = nullptr, *Win_h2Label = nullptr;
+    QLineEdit *win_w = nullptr, *win_h = nullptr;
+    QRadioButton *win_normal = nullptr, *win_min = nullptr, *win_max = nullptr;
+    QCheckBox *BIcon1 = nullptr, *BIcon2 = nullptr, *BIcon3 = nullptr;
+
+    // Toolbar page.
+    QCheckBox *hide_toolbar = nullptr;
+    QRadioButton *toolP1 = nullptr, *toolP2 = nullptr;
+    // The two colours of `tb_backcolor` (colour values of the settings text).
+    std::int32_t tbBackColour = 0, tbTextColour = 0;
+    QFrame *ShapeBack = nullptr, *ShapeText = nullptr;
+    QLabel *default_logo = nullptr, *Custom_Logo = nullptr, *Logo_hide = nullptr;
+    QRadioButton *Def_logo = nullptr, *Cus_logo = nullptr;
+    QLineEdit *logo_filename = nullptr, *logo_url = nullptr;
+    QLabel *logo_urlLabel = nullptr;
+    QCheckBox *logo_stretch = nullptr, *No_logo = nullptr;
+
+    // Buttons page (index 0 stands for button 1).
+    std::array<QCheckBox *, 10> shownBox{};
+    std::array<QLineEdit *, 10> labelEdit{};
+    std::array<QToolButton *, 10> pictureButton{};
+    std::array<QString, 10> buttonPicturePath{};
+    QSpinBox *buttonheight = nullptr, *buttonwidth = nullptr;
+
+    // Messages, splash, bookmark.
+    QCheckBox *vShowStart = nullptr, *vShowClose = nullptr;
+    QPlainTextEdit *vOnStart = nullptr, *vOnClose = nullptr;
+    QLineEdit *vsplashTime = nullptr, *autoplay_interval = nullptr, *splashlogo_filename = nullptr;
+    QSpinBox *UpDown3 = nullptr, *UpDown4 = nullptr;
+    QLabel *vSplashIMG = nullptr;
+    QCheckBox *vSplashS = nullptr, *Autoplay = nullptr;
+    QPushButton *splashPreviewButton = nullptr;
+    QWidget *autoplayPanel = nullptr;
+    QRadioButton *BookLast_no = nullptr, *BookLast_yes = nullptr;
+
+    // Compile page and options.
+    QLineEdit *Vcompile_file = nullptr, *vSave_dir = nullptr;
+    QLabel *savedirLabel = nullptr, *cStatus = nullptr, *Outname = nullptr, *OutSize = nullptr;
+    QPushButton *SaveOutputFile = nullptr, *doCancel = nullptr, *runeBook = nullptr;
+    QToolButton *SpeedButton14 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QCheckBox *autorunCD = nullptr;
+    QRadioButton *Load_fromMem = nullptr, *Load_fromFile = nullptr;
+    QLineEdit *eBookIcon = nullptr;
+    QLabel *IconImage = nullptr;
+    QPixmap OriginalIcon;
+
+    // About page links (settings of this program).
+    QString webAddress, supportMail, forumAddress;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildActions();
+    void buildMenus();
+    void buildHeader(QWidget *central);
+    QWidget *buildInfoPage();
+    QWidget *buildFilesPage();
+    QWidget *buildTocPage();
+    QWidget *buildWindowPage();
+    QWidget *buildToolbarPage();
+    QWidget *buildButtonsPage();
+    QWidget *buildMessagesPage();
+    QWidget *buildSplashPage();
+    QWidget *buildBookmarkPage();
+    QWidget *buildCreatePage();
+    QWidget *buildOptionsPage();
+    QWidget *buildAboutPage();
+    QWidget *helpButton(const char *name, const char *page);
+    void wireAppearance();
+
+    // Record binding.
+    void controlsToRecord();
+    void recordToControls(const ebook::compiler::OpenOutcome *pictures);
+    void showTrees();
+    void enterProjectState();
+    void resetProject();
+    void refreshCaption();
+    bool askSaveChanges(bool withCancel, bool *cancelled);
+    void setFileTotals(const QString &files, const QString &size);
+    QString outputFolder() const;
+    QString outputPath() const;
+
+    Dialogs *m_dialogs;
+    QString m_programFolder;
+    QString m_projectPath;
+    QString m_lastChosenFolder;
+    bool m_projectPresent = false;
+    int m_sortColumn = -1;
+    bool m_sortAscending = true;
+    std::unique_ptr<ebook::compiler::Project> m_project;
+    std::unique_ptr<ebook::compiler::BuildPipeline> m_pipeline;
+    bool m_building = false;
+    QString m_readerProgram;
+    TForm2 *m_preview = nullptr;
+    TcompilerSplashForm *m_splash = nullptr;
+    QWidget *m_about = nullptr;
+    THelpWindow *m_help = nullptr;
+    QPixmap m_defaultPictures[10];
+    QPixmap m_customLogo;
+};

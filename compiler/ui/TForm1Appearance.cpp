@@ -1,0 +1,696 @@
+// The "自定义" tab: window, toolbar, buttons, messages, splash and bookmark
+// pages, and their hold on the live preview.
+#include "TForm1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "Colours.h"
+#include "PageKit.h"
+#include "TForm2.h"
+#include "TcompilerSplashForm.h"
+
+using namespace pagekit;
+
+namespace {
+const char *const PictureFilter = "位图 (*.Bmp)  |*.bmp";
+
+// Rows of the buttons page: reader button number (1-based) in page order.
+constexpr int LeftColumn[5] = {1, 2, 5, 3, 4};
+constexpr int RightColumn[5] = {10, 6, 7, 8, 9};
+
+struct ButtonRow {
+    const char *shown, *label, *picture, *defaultButton, *caption;
+};
+// Index = button number - 1.
+constexpr ButtonRow Rows[10] = {
+    {"vT1", "Bl1", "SpeedButton21", "dxButton23", "后退"},
+    {"vT2", "Bl2", "SpeedButton22", "dxButton24", "前进"},
+    {"Vt3", "Bl3", "SpeedButton24", "dxButton26", "刷新"},
+    {"vT4", "Bl4", "SpeedButton23", "dxButton27", "主页"},
+    {"vT5", "Bl5", "SpeedButton25", "dxButton25", "停止"},
+    {"vT6", "Bl6", "SpeedButton26", "dxButton28", "搜索"},
+    {"vT7", "Bl7", "SpeedButton20", "dxButton29", "打印"},
+    {"vT8", "Bl8", "SpeedButton48", "dxButton30", "关于"},
+    {"vT9", "Bl9", "SpeedButton19", "dxButton31", "退出"},
+    {"Vt10", "Bl10", "SpeedButton1", "dxButton32", "目录"},
+};
+
+QFrame *swatch(const char *name)
+{
+    auto *frame = new QFrame;
+    frame->setObjectName(QString::fromLatin1(name));
+    frame->setFrameShape(QFrame::Box);
+    frame->setFixedSize(40, 20);
+    frame->setAutoFillBackground(true);
+    return frame;
+}
+
+QSpinBox *spin(const char *name, int low, int high, int step = 1)
+{
+    auto *box = new QSpinBox;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(low, high);
+    box->setSingleStep(step);
+    return box;
+}
+} // namespace
+
+QWidget *TForm1::buildWindowPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("WindowPage"));
+    auto *layout = pageLayout(page);
+    auto *row1 = new QHBoxLayout;
+    auto *row2 = new QHBoxLayout;
+
+    QBoxLayout *styleBody = nullptr;
+    row1->addWidget(group(QStringLiteral("窗口边框样式"), helpButton("SpeedButton17", "Image3"),
+                          &styleBody));
+    Bstyle3 = radio("Bstyle3", QStringLiteral("大小可变"));
+    Bstyle1 = radio("Bstyle1", QStringLiteral("无边框"));
+    Bstyle2 = radio("Bstyle2", QStringLiteral("单个"));
+    Bstyle5 = radio("Bstyle5", QStringLiteral("工具窗口"));
+    Bstyle6 = radio("Bstyle6", QStringLiteral("大小可变工具窗口"));
+    for (QRadioButton *r : {Bstyle3, Bstyle1, Bstyle2, Bstyle5, Bstyle6}) styleBody->addWidget(r);
+    styleBody->addStretch(1);
+
+    QGridLayout *sizeBody = nullptr;
+    row1->addWidget(gridGroup(QStringLiteral("窗口大小"), helpButton("SpeedButton18", "Image8"),
+                              &sizeBody));
+    WSize1 = radio("WSize1", QStringLiteral("小 (320 x 240)"));
+    WSize2 = radio("WSize2", QStringLiteral("中 (640 x 480)"));
+    WSize3 = radio("WSize3", QStringLiteral("大 (800 x 600)"));
+    WSize4 = radio("WSize4", QStringLiteral("自定义"));
+    Win_w2 = spin("Win_w2", 0, 9999);
+    Win_h2 = spin("Win_h2", 0, 9999);
+    Win_w2Label = buddyLabel(QStringLiteral("宽度:"), Win_w2);
+    Win_h2Label = buddyLabel(QStringLiteral("高度:"), Win_h2);
+    win_w = edit("win_w", page);
+    win_h = edit("win_h", page);
+    win_w->setMaxLength(4);
+    win_h->setMaxLength(4);
+    win_w->hide();
+    win_h->hide();
+    sizeBody->addWidget(WSize1, 0, 0, 1, 2);
+    sizeBody->addWidget(WSize2, 1, 0, 1, 2);
+    sizeBody->addWidget(WSize3, 2, 0, 1, 2);
+    sizeBody->addWidget(WSize4, 3, 0, 1, 2);
+    sizeBody->addWidget(Win_w2Label, 4, 0);
+    sizeBody->addWidget(Win_w2, 4, 1);
+    sizeBody->addWidget(Win_h2Label, 5, 0);
+    sizeBody->addWidget(Win_h2, 5, 1);
+    sizeBody->setRowStretch(6, 1);
+
+    QBoxLayout *stateBody = nullptr;
+    row2->addWidget(group(QStringLiteral("窗口状态"), helpButton("SpeedButton27", "Image6"),
+                          &stateBody));
+    win_normal = radio("win_normal", QStringLiteral("正常"));
+    win_min = radio("win_min", QStringLiteral("最小化"));
+    win_max = radio("win_max", QStringLiteral("最大化"));
+    auto *stateRow = new QHBoxLayout;
+    for (QRadioButton *r : {win_normal, win_min, win_max}) stateRow->addWidget(r);
+    stateBody->addLayout(stateRow);
+
+    QBoxLayout *iconBody = nullptr;
+    row2->addWidget(group(QStringLiteral("窗口边框图标"), helpButton("SpeedButton29", "Image7"),
+                          &iconBody));
+    BIcon1 = check("BIcon1", QStringLiteral("最小化"));
+    BIcon2 = check("BIcon2", QStringLiteral("最大化"));
+    BIcon3 = check("BIcon3", QStringLiteral("关闭"));
+    auto *iconRow = new QHBoxLayout;
+    for (QCheckBox *c : {BIcon1, BIcon2, BIcon3}) iconRow->addWidget(c);
+    iconBody->addLayout(iconRow);
+
+    layout->addLayout(row1, 1);
+    layout->addLayout(row2);
+    auto *live = button("dxButton19", QStringLiteral("实况预览窗口"));
+    connect(live, &QPushButton::clicked, this, &TForm1::dxButton19Click);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(live);
+    layout->addLayout(bottom);
+
+    // Radio members of one group share a parent layout but not a parent widget.
+    for (auto members : {std::initializer_list<QRadioButton *>{Bstyle1, Bstyle2, Bstyle3, Bstyle5,
+                                                                 Bstyle6},
+                         std::initializer_list<QRadioButton *>{WSize1, WSize2, WSize3, WSize4},
+                         std::initializer_list<QRadioButton *>{win_normal, win_min, win_max}}) {
+        auto *g = new QButtonGroup(page);
+        for (QRadioButton *r : members) g->addButton(r);
+    }
+    return page;
+}
+
+QWidget *TForm1::buildToolbarPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("ToolbarPage"));
+    auto *layout = pageLayout(page);
+    auto *row1 = new QHBoxLayout;
+
+    QBoxLayout *barBody = nullptr;
+    row1->addWidget(group(QStringLiteral("工具栏"), helpButton("SpeedButton30", "Image25"),
+                          &barBody));
+    hide_toolbar = check("hide_toolbar", QStringLiteral("隐藏工具栏"));
+    barBody->addWidget(hide_toolbar);
+    barBody->addStretch(1);
+
+    QBoxLayout *placeBody = nullptr;
+    row1->addWidget(group(QStringLiteral("工具栏布置"), helpButton("SpeedButton31", "Image24"),
+                          &placeBody));
+    toolP1 = radio("toolP1", QStringLiteral("顶端"));
+    toolP2 = radio("toolP2", QStringLiteral("底端"));
+    auto *placeRow = new QHBoxLayout;
+    placeRow->addWidget(toolP1);
+    placeRow->addWidget(toolP2);
+    placeBody->addLayout(placeRow);
+    placeBody->addStretch(1);
+
+    QGridLayout *colourBody = nullptr;
+    row1->addWidget(gridGroup(QStringLiteral("工具栏颜色"), helpButton("SpeedButton33", "Image23"),
+                              &colourBody));
+    ShapeBack = swatch("ShapeBack");
+    ShapeText = swatch("ShapeText");
+    auto *backButton = button("dxButton10", QStringLiteral("背景颜色"));
+    auto *textButton = button("dxButton9", QStringLiteral("文本颜色"));
+    auto *colourDefault = button("dxButton11", QStringLiteral("默认"));
+    colourBody->addWidget(ShapeBack, 0, 0);
+    colourBody->addWidget(backButton, 0, 1);
+    colourBody->addWidget(ShapeText, 1, 0);
+    colourBody->addWidget(textButton, 1, 1);
+    colourBody->addWidget(colourDefault, 2, 1);
+    layout->addLayout(row1);
+
+    QGridLayout *logoBody = nullptr;
+    layout->addWidget(gridGroup(QStringLiteral("工具栏徽标"), helpButton("SpeedButton32", "Image22"),
+                                &logoBody),
+                      1);
+    auto *logoBox = new QWidget;
+    logoBox->setObjectName(QStringLiteral("LogoBox"));
+    logoBox->setFixedSize(160, 60);
+    default_logo = new QLabel(logoBox);
+    default_logo->setObjectName(QStringLiteral("default_logo"));
+    default_logo->setPixmap(QPixmap(QStringLiteral(":/compiler/pictures/logo.png")));
+    default_logo->setGeometry(0, 0, 160, 60);
+    default_logo->setAlignment(Qt::AlignCenter);
+    Custom_Logo = new QLabel(logoBox);
+    Custom_Logo->setObjectName(QStringLiteral("Custom_Logo"));
+    Custom_Logo->setGeometry(0, 0, 160, 60);
+    Custom_Logo->setAlignment(Qt::AlignCenter);
+    Custom_Logo->hide();
+    Logo_hide = new QLabel(logoBox);
+    Logo_hide->setObjectName(QStringLiteral("Logo_hide"));
+    Logo_hide->setPixmap(QPixmap(QStringLiteral(":/compiler/pictures/nologo.png")));
+    Logo_hide->setGeometry(0, 0, 160, 60);
+    Logo_hide->setAlignment(Qt::AlignCenter);
+    Logo_hide->setAutoFillBackground(true);
+    Logo_hide->hide();
+    Def_logo = radio("Def_logo", QString(), page);
+    Cus_logo = radio("Cus_logo", QString(), page);
+    Def_logo->hide();
+    Cus_logo->hide();
+    logo_filename = edit("logo_filename", page);
+    logo_filename->hide();
+    logo_stretch = check("logo_stretch", QString(), page);
+    logo_stretch->hide();
+    No_logo = check("No_logo", QStringLiteral("隐藏徽标"));
+    logo_url = edit("logo_url");
+    logo_url->setToolTip(QStringLiteral("请输入完整的网址，包括 http:// 或 https://"));
+    logo_urlLabel = buddyLabel(QStringLiteral("点击时打开网页:"), logo_url);
+    auto *changeLogo = button("dxButton33", QStringLiteral("更改徽标"));
+    auto *logoDefault = button("dxButton12", QStringLiteral("默认"));
+    logoBody->addWidget(logoBox, 0, 0, 3, 1);
+    logoBody->addWidget(changeLogo, 0, 1);
+    logoBody->addWidget(logoDefault, 1, 1);
+    logoBody->addWidget(No_logo, 2, 1);
+    logoBody->addWidget(logo_urlLabel, 3, 0, 1, 1);
+    logoBody->addWidget(logo_url, 4, 0, 1, 3);
+    logoBody->setColumnStretch(2, 1);
+
+    auto *live = button("dxButton19b", QStringLiteral("实况预览窗口"));
+    connect(live, &QPushButton::clicked, this, &TForm1::dxButton19Click);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(live);
+    layout->addLayout(bottom);
+
+    auto *g = new QButtonGroup(page);
+    g->addButton(toolP1);
+    g->addButton(toolP2);
+    auto *logoGroup = new QButtonGroup(page);
+    logoGroup->addButton(Def_logo);
+    logoGroup->addButton(Cus_logo);
+
+    connect(backButton, &QPushButton::clicked, this, [this] {
+        const QColor c = m_dialogs->colour(this, toQColor(tbBackColour));
+        if (!c.isValid()) return;
+        tbBackColour = fromQColor(c);
+        paintSwatch(ShapeBack, c);
+        updatePreview();
+    });
+    connect(textButton, &QPushButton::clicked, this, [this] {
+        const QColor c = m_dialogs->colour(this, toQColor(tbTextColour));
+        if (!c.isValid()) return;
+        tbTextColour = fromQColor(c);
+        paintSwatch(ShapeText, c);
+        updatePreview();
+    });
+    connect(colourDefault, &QPushButton::clicked, this, [this] {
+        tbBackColour = ebook::kClBtnFace;
+        tbTextColour = ebook::kClWindowText;
+        paintSwatch(ShapeBack, toQColor(tbBackColour));
+        paintSwatch(ShapeText, toQColor(tbTextColour));
+        updatePreview();
+    });
+    connect(changeLogo, &QPushButton::clicked, this, &TForm1::dxButton33Click);
+    connect(logoDefault, &QPushButton::clicked, this, [this] {
+        Def_logo->setChecked(true);
+        updatePreview();
+    });
+    return page;
+}
+
+QWidget *TForm1::buildButtonsPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("ButtonsPage"));
+    auto *layout = pageLayout(page);
+
+    QGridLayout *grid = nullptr;
+    layout->addWidget(gridGroup(QStringLiteral("按钮设置"), helpButton("SpeedButton34", "Image9"),
+                                &grid));
+    auto addRow = [this, grid](int number, int row, int column) {
+        const ButtonRow &spec = Rows[number - 1];
+        const int i = number - 1;
+        shownBox[i] = check(spec.shown, QString());
+        shownBox[i]->setToolTip(QStringLiteral("显示按钮"));
+        labelEdit[i] = edit(spec.label);
+        labelEdit[i]->setFixedWidth(120);
+        pictureButton[i] = new QToolButton;
+        pictureButton[i]->setObjectName(QString::fromLatin1(spec.picture));
+        pictureButton[i]->setFixedSize(28, 26);
+        pictureButton[i]->setIconSize(QSize(16, 16));
+        pictureButton[i]->setToolTip(QStringLiteral("更改图片"));
+        auto *reset = button(spec.defaultButton, QStringLiteral("默认"));
+        reset->setFixedWidth(52);
+        const int c = column * 5;
+        grid->addWidget(shownBox[i], row, c);
+        grid->addWidget(labelEdit[i], row, c + 1);
+        grid->addWidget(pictureButton[i], row, c + 2);
+        grid->addWidget(reset, row, c + 3);
+        connect(shownBox[i], &QCheckBox::clicked, this, &TForm1::updatePreview);
+        connect(labelEdit[i], &QLineEdit::textChanged, this, &TForm1::updatePreview);
+        connect(pictureButton[i], &QToolButton::clicked, this,
+                [this, number] { chooseButtonPicture(number); });
+        connect(reset, &QPushButton::clicked, this, [this, number] { defaultButton(number); });
+    };
+    for (int row = 0; row < 5; ++row) {
+        addRow(LeftColumn[row], row, 0);
+        addRow(RightColumn[row], row, 1);
+    }
+    grid->setColumnMinimumWidth(4, 24);
+    grid->setColumnStretch(9, 1);
+
+    QGridLayout *sizeBody = nullptr;
+    layout->addWidget(gridGroup(QStringLiteral("按钮大小"), helpButton("SpeedButton35", "Image10"),
+                                &sizeBody));
+    buttonheight = spin("buttonheight", 0, 100);
+    buttonwidth = spin("buttonwidth", 0, 100);
+    auto *sizeDefault = button("dxButton36", QStringLiteral("默认"));
+    sizeBody->addWidget(buddyLabel(QStringLiteral("高度:"), buttonheight), 0, 0);
+    sizeBody->addWidget(buttonheight, 0, 1);
+    sizeBody->addWidget(buddyLabel(QStringLiteral("宽度:"), buttonwidth), 0, 2);
+    sizeBody->addWidget(buttonwidth, 0, 3);
+    sizeBody->addWidget(sizeDefault, 0, 4);
+    sizeBody->setColumnStretch(5, 1);
+    connect(buttonheight, &QSpinBox::valueChanged, this, &TForm1::updatePreview);
+    connect(buttonwidth, &QSpinBox::valueChanged, this, &TForm1::updatePreview);
+    connect(sizeDefault, &QPushButton::clicked, this, [this] {
+        buttonheight->setValue(45);
+        buttonwidth->setValue(48);
+        updatePreview();
+    });
+    layout->addStretch(1);
+
+    auto *live = button("dxButton19c", QStringLiteral("实况预览窗口"));
+    connect(live, &QPushButton::clicked, this, &TForm1::dxButton19Click);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(live);
+    layout->addLayout(bottom);
+
+    for (int i = 0; i < 10; ++i)
+        m_defaultPictures[i] =
+            QPixmap(QStringLiteral(":/compiler/pictures/button%1.png").arg(i + 1));
+    return page;
+}
+
+QWidget *TForm1::buildMessagesPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("MessagesPage"));
+    auto *layout = pageLayout(page);
+    auto message = [this, layout](const char *title, const char *helpName, QCheckBox *&box,
+                                  const char *boxName, const char *caption,
+                                  QPlainTextEdit *&memo, const char *memoName,
+                                  const char *previewName) {
+        QGridLayout *body = nullptr;
+        layout->addWidget(
+            gridGroup(QString::fromUtf8(title), helpButton(helpName, "Image11"), &body), 1);
+        box = check(boxName, QString::fromUtf8(caption));
+        memo = new QPlainTextEdit;
+        memo->setObjectName(QString::fromLatin1(memoName));
+        memo->setTabChangesFocus(true);
+        memo->setEnabled(false);
+        auto *preview = button(previewName, QStringLiteral("预览"));
+        body->addWidget(box, 0, 0);
+        body->addWidget(memo, 1, 0);
+        body->addWidget(preview, 1, 1, Qt::AlignTop);
+        body->setColumnStretch(0, 1);
+        connect(box, &QCheckBox::clicked, memo, [memo] { memo->setEnabled(!memo->isEnabled()); });
+        connect(preview, &QPushButton::clicked, this, [this, memo] {
+            m_dialogs->message(this, memo->toPlainText(), Dialogs::Icon::Information,
+                               Dialogs::Buttons::Ok);
+        });
+    };
+    message("欢迎信息", "SpeedButton36", vShowStart, "vShowStart", "显示启动信息(&A)", vOnStart,
+            "vOnStart", "dxButton7");
+    message("关闭信息", "SpeedButton37", vShowClose, "vShowClose", "显示关闭信息(&E)", vOnClose,
+            "vOnClose", "dxButton8");
+    return page;
+}
+
+QWidget *TForm1::buildSplashPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("SplashPage"));
+    auto *layout = pageLayout(page);
+    QGridLayout *body = nullptr;
+    layout->addWidget(gridGroup(QStringLiteral("闪屏"), helpButton("SpeedButton38", "Image12"),
+                                &body),
+                      1);
+    vsplashTime = edit("vsplashTime");
+    vsplashTime->setFixedWidth(60);
+    UpDown3 = spin("UpDown3", 0, 50);
+    auto *timeRow = new QHBoxLayout;
+    timeRow->addWidget(buddyLabel(QStringLiteral("延迟时间(&Y):"), vsplashTime));
+    timeRow->addWidget(vsplashTime);
+    timeRow->addWidget(UpDown3);
+    timeRow->addWidget(new QLabel(QStringLiteral("秒")));
+    timeRow->addStretch(1);
+
+    auto *frame = new QLabel(QStringLiteral("无"));
+    frame->setObjectName(QStringLiteral("SplashPanel"));
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setAlignment(Qt::AlignCenter);
+    frame->setFixedSize(300, 190);
+    vSplashIMG = new QLabel(frame);
+    vSplashIMG->setObjectName(QStringLiteral("vSplashIMG"));
+    vSplashIMG->setScaledContents(true);
+    vSplashIMG->setGeometry(1, 1, 298, 188);
+    vSplashS = check("vSplashS", QString(), page);
+    vSplashS->hide();
+    splashlogo_filename = edit("splashlogo_filename", page);
+    splashlogo_filename->hide();
+    auto *load = button("dxButton3", QStringLiteral("加载图像"));
+    auto *clear = button("dxButton5", QStringLiteral("清空图像"));
+    splashPreviewButton = button("dxButton6", QStringLiteral("预览"));
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(load);
+    buttons->addWidget(clear);
+    buttons->addWidget(splashPreviewButton);
+    buttons->addStretch(1);
+
+    body->addLayout(timeRow, 0, 0, 1, 2);
+    body->addWidget(frame, 1, 0);
+    body->addLayout(buttons, 1, 1);
+    body->setColumnStretch(2, 1);
+    body->setRowStretch(2, 1);
+
+    connect(load, &QPushButton::clicked, this, &TForm1::dxButton3Click);
+    connect(clear, &QPushButton::clicked, this, &TForm1::dxButton5Click);
+    connect(splashPreviewButton, &QPushButton::clicked, this, &TForm1::dxButton6Click);
+    connect(UpDown3, &QSpinBox::valueChanged, this,
+            [this](int value) { vsplashTime->setText(QString::number(value)); });
+    connect(vsplashTime, &QLineEdit::textChanged, this,
+            [this] { numberCheck(vsplashTime, UpDown3); });
+    return page;
+}
+
+QWidget *TForm1::buildBookmarkPage()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("BookmarkPage"));
+    auto *layout = pageLayout(page);
+    QBoxLayout *body = nullptr;
+    layout->addWidget(group(QStringLiteral("永久书签"), helpButton("SpeedButton39", "Image13"),
+                            &body));
+    BookLast_no = radio("BookLast_no", QStringLiteral("总是加载主页"));
+    BookLast_yes = radio("BookLast_yes", QStringLiteral("加载最后查看的页面"));
+    body->addWidget(BookLast_no);
+    body->addWidget(BookLast_yes);
+
+    // Kept only for the project file: never shown.
+    autoplayPanel = new QGroupBox(QStringLiteral(" 自动页面显示 "), page);
+    autoplayPanel->setObjectName(QStringLiteral("AutoplayGroup"));
+    Autoplay = check("Autoplay", QStringLiteral("自动播放"), autoplayPanel);
+    autoplay_interval = edit("autoplay_interval", autoplayPanel);
+    UpDown4 = spin("UpDown4", 0, 32000, 5);
+    UpDown4->setParent(autoplayPanel);
+    autoplayPanel->hide();
+    layout->addStretch(1);
+
+    connect(UpDown4, &QSpinBox::valueChanged, this,
+            [this](int value) { autoplay_interval->setText(QString::number(value)); });
+    connect(autoplay_interval, &QLineEdit::textChanged, this,
+            [this] { numberCheck(autoplay_interval, UpDown4); });
+    return page;
+}
+
+void TForm1::wireAppearance()
+{
+    // Border style and frame icons act on the preview's frame only.
+    const std::pair<QRadioButton *, TForm2::Border> styles[] = {
+        {Bstyle1, TForm2::Border::None},     {Bstyle2, TForm2::Border::Single},
+        {Bstyle3, TForm2::Border::Sizeable}, {Bstyle5, TForm2::Border::ToolWindow},
+        {Bstyle6, TForm2::Border::SizeableToolWindow}};
+    for (const auto &[radioButton, border] : styles) {
+        const TForm2::Border b = border;
+        connect(radioButton, &QRadioButton::clicked, this, [this, b] {
+            if (m_preview) m_preview->setBorder(b);
+        });
+    }
+    connect(BIcon1, &QCheckBox::clicked, this, [this](bool on) {
+        if (m_preview) m_preview->setFrameButton(Qt::WindowMinimizeButtonHint, on);
+    });
+    connect(BIcon2, &QCheckBox::clicked, this, [this](bool on) {
+        if (m_preview) m_preview->setFrameButton(Qt::WindowMaximizeButtonHint, on);
+    });
+    connect(BIcon3, &QCheckBox::clicked, this, [this](bool on) {
+        BIcon1->setEnabled(on);
+        BIcon2->setEnabled(on);
+        if (m_preview) m_preview->setFrameButton(Qt::WindowCloseButtonHint, on);
+    });
+
+    const std::pair<QRadioButton *, QSize> sizes[] = {
+        {WSize1, {320, 240}}, {WSize2, {640, 480}}, {WSize3, {800, 600}}};
+    for (const auto &[radioButton, size] : sizes) {
+        const QSize s = size;
+        connect(radioButton, &QRadioButton::clicked, this, [this, s] {
+            win_w->setText(QString::number(s.width()));
+            win_h->setText(QString::number(s.height()));
+            for (QWidget *w : {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
+                               static_cast<QWidget *>(Win_w2Label),
+                               static_cast<QWidget *>(Win_h2Label)})
+                w->setEnabled(false);
+        });
+    }
+    connect(WSize4, &QRadioButton::clicked, this, [this] {
+        win_w->setText(QString::number(Win_w2->value()));
+        win_h->setText(QString::number(Win_h2->value()));
+        for (QWidget *w : {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
+                           static_cast<QWidget *>(Win_w2Label),
+                           static_cast<QWidget *>(Win_h2Label)})
+            w->setEnabled(true);
+    });
+    connect(Win_w2, &QSpinBox::valueChanged, this,
+            [this](int v) { if (WSize4->isChecked()) win_w->setText(QString::number(v)); });
+    connect(Win_h2, &QSpinBox::valueChanged, this,
+            [this](int v) { if (WSize4->isChecked()) win_h->setText(QString::number(v)); });
+
+    connect(hide_toolbar, &QCheckBox::clicked, this, &TForm1::updatePreview);
+    connect(toolP1, &QRadioButton::clicked, this, &TForm1::updatePreview);
+    connect(toolP2, &QRadioButton::clicked, this, &TForm1::updatePreview);
+    connect(No_logo, &QCheckBox::toggled, this, [this](bool on) {
+        Logo_hide->setVisible(on);
+        updatePreview();
+    });
+    connect(logo_stretch, &QCheckBox::toggled, this, [this](bool on) {
+        Custom_Logo->setScaledContents(on);
+        updatePreview();
+    });
+    connect(Def_logo, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on) return;
+        logo_filename->setEnabled(false);
+        Custom_Logo->hide();
+        default_logo->show();
+        logo_url->show();
+        logo_urlLabel->show();
+    });
+    connect(Cus_logo, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on) return;
+        default_logo->hide();
+        logo_filename->setEnabled(true);
+        Custom_Logo->show();
+    });
+
+    // A key press in a size field refreshes before the character lands.
+    buttonheight->installEventFilter(this);
+    buttonwidth->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == buttonheight || watched == buttonwidth) && event->type() == QEvent::KeyPress)
+        updatePreview();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::updatePreview()
+{
+    if (m_preview) m_preview->updatemyform(*this);
+}
+
+void TForm1::dxButton19Click()
+{
+    if (!m_preview) return;
+    if (m_preview->isVisible()) {
+        m_preview->hide();
+        return;
+    }
+    m_preview->show();
+    updatePreview();
+}
+
+QPixmap TForm1::buttonPicture(int button) const
+{
+    return pictureButton[button - 1]->icon().pixmap(QSize(16, 16));
+}
+
+QPixmap TForm1::logoPicture() const
+{
+    return Cus_logo->isChecked() ? m_customLogo : default_logo->pixmap();
+}
+
+void TForm1::chooseButtonPicture(int button)
+{
+    QApplication::processEvents();
+    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
+                                               QString::fromUtf8(PictureFilter));
+    if (!chosen.isEmpty()) {
+        QImageReader reader(chosen);
+        const QImage picture = reader.read();
+        if (picture.isNull())
+            m_dialogs->message(this, chosen + QStringLiteral(": ") + reader.errorString(),
+                               Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        else {
+            buttonPicturePath[button - 1] = chosen;
+            pictureButton[button - 1]->setIcon(QIcon(QPixmap::fromImage(picture)));
+        }
+    }
+    updatePreview();
+}
+
+void TForm1::defaultButton(int button)
+{
+    const int i = button - 1;
+    pictureButton[i]->setIcon(QIcon(m_defaultPictures[i]));
+    buttonPicturePath[i].clear();
+    labelEdit[i]->setText(QString::fromUtf8(Rows[i].caption));
+    updatePreview();
+}
+
+void TForm1::dxButton33Click()
+{
+    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
+                                               QString::fromUtf8(PictureFilter));
+    if (chosen.isEmpty()) return;
+    QImageReader reader(chosen);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        m_dialogs->message(this, chosen + QStringLiteral(": ") + reader.errorString(),
+                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        return;
+    }
+    Cus_logo->setChecked(true);
+    logo_filename->setText(chosen);
+    m_customLogo = QPixmap::fromImage(picture);
+    Custom_Logo->setPixmap(m_customLogo);
+    updatePreview();
+}
+
+void TForm1::dxButton3Click()
+{
+    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
+                                               QString::fromUtf8(PictureFilter));
+    if (chosen.isEmpty()) return;
+    QImageReader reader(chosen);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        m_dialogs->message(this, chosen + QStringLiteral(": ") + reader.errorString(),
+                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        return;
+    }
+    splashlogo_filename->setText(chosen);
+    vSplashIMG->setPixmap(QPixmap::fromImage(picture));
+    vSplashS->setChecked(true);
+    splashPreviewButton->setEnabled(true);
+}
+
+void TForm1::dxButton5Click()
+{
+    splashlogo_filename->clear();
+    vSplashS->setChecked(false);
+    vSplashIMG->clear();
+    splashPreviewButton->setEnabled(false);
+}
+
+void TForm1::dxButton6Click()
+{
+    if (splashlogo_filename->text().isEmpty() || !m_splash) return;
+    m_splash->showPicture(vSplashIMG->pixmap(), this);
+}
+
+void TForm1::numberCheck(QLineEdit *field, QSpinBox *upDown)
+{
+    const QString text = field->text();
+    bool digits = !text.isEmpty();
+    for (QChar c : text) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digits) {
+        m_dialogs->message(this, QStringLiteral("请只输入数字！"), Dialogs::Icon::Warning,
+                           Dialogs::Buttons::Ok);
+        const QSignalBlocker quiet(field);
+        field->setText(QStringLiteral("0"));
+        field->selectAll();
+    }
+    const QSignalBlocker quiet(upDown);
+    upDown->setValue(field->text().left(9).toInt());
+}

@@ -1,0 +1,206 @@
+// Handlers of the project files page and the TOC editor.
+#include "TForm1.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeView>
+#include <QUrl>
+#include <optional>
+
+#include "FileListItemModel.h"
+#include "FilePropertiesDialog.h"
+#include "TocEditorItemModel.h"
+#include "WaitCursor.h"
+#include "compiler/core/project.h"
+#include "compiler/core/toc_editor_model.h"
+
+namespace {
+const char *const NothingSelected = "没有选择文件。";
+}
+
+void TForm1::open_dirClick()
+{
+    if (!QFileInfo(m_lastChosenFolder).isDir()) m_lastChosenFolder.clear();
+    const QString chosen = m_dialogs->folder(this, QStringLiteral("选择目录"), m_lastChosenFolder);
+    if (chosen.isEmpty()) return;
+    m_lastChosenFolder = chosen;
+    scanFolder(chosen);
+}
+
+void TForm1::scanFolder(const QString &folder)
+{
+    WaitCursor wait;
+    auto &record = m_project->record;
+    vproject_homefile->clear();
+    vproject_dir->setText(QDir::toNativeSeparators(folder));
+    QApplication::processEvents();
+
+    // Keep the window live during long scans; the list stays empty until filled.
+    const auto pump = [](std::size_t) {
+        QApplication::processEvents();
+        return true;
+    };
+    vstModel->beginChange();
+    try {
+        m_project->files.ChooseProjectFolder(record, vproject_dir->text().toStdString(), pump);
+    } catch (const std::exception &error) {
+        vstModel->endChange();
+        m_dialogs->message(this, QString::fromUtf8(error.what()), Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
+        return;
+    }
+    vstModel->endChange();
+    m_sortColumn = -1;
+    vstModel->setTintedColumn(-1);
+    VST->setEnabled(m_project->files.enabled());
+    for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
+        if (n->expanded) VST->expand(vstModel->indexOf(n));
+    vproject_homefile->setText(QString::fromStdString(record.vproject_homefile));
+    setFileTotals(QString::fromStdString(record.ltotalfiles),
+                  QString::fromStdString(record.Ltotalsize));
+}
+
+void TForm1::setFileTotals(const QString &files, const QString &size)
+{
+    ltotalfiles->setText(files);
+    Ltotalsize->setText(size);
+}
+
+void TForm1::SetHomepageExecute()
+{
+    vstModel->syncSelection(VST->selectionModel());
+    auto &record = m_project->record;
+    record.vproject_dir = vproject_dir->text().toStdString();
+    if (!m_project->files.SetHomepageExecute(record)) {
+        m_dialogs->message(this, QString::fromUtf8(NothingSelected), Dialogs::Icon::Information,
+                           Dialogs::Buttons::Ok);
+        return;
+    }
+    vproject_homefile->setText(QString::fromStdString(record.vproject_homefile));
+    vstModel->checksChanged();
+}
+
+void TForm1::FilePropertiesExecute()
+{
+    const ebook::compiler::TreeNode *focused = vstModel->node(VST->currentIndex());
+    if (!focused) {
+        m_dialogs->message(this, QString::fromUtf8(NothingSelected), Dialogs::Icon::Information,
+                           Dialogs::Buttons::Ok);
+        return;
+    }
+    FilePropertiesDialog dialog(QString::fromStdString(focused->data.FullPath), this);
+    dialog.exec();
+}
+
+void TForm1::BrowseFolderExecute()
+{
+    if (!vproject_dir->text().isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(vproject_dir->text()));
+}
+
+void TForm1::CheckSelectedExecute(bool checked)
+{
+    vstModel->syncSelection(VST->selectionModel());
+    if (checked)
+        m_project->files.CheckSelectedExecute();
+    else
+        m_project->files.UnCheckSelectedExecute();
+    vstModel->checksChanged();
+}
+
+void TForm1::CheckAll(bool checked)
+{
+    if (checked)
+        m_project->files.Check1Click();
+    else
+        m_project->files.UnCheckAll1Click();
+    vstModel->checksChanged();
+}
+
+void TForm1::VSTHeaderClick(int column)
+{
+    m_sortColumn = column;
+    vstModel->headerClick(column);
+    vstModel->setTintedColumn(column);
+}
+
+namespace {
+// Runs one of the editor's add commands: hourglass, errors shown, view
+// refreshed. The number of entries added; nothing for an empty file list or
+// a failure.
+template <typename Command>
+std::optional<int> runTocCommand(TForm1 &form, Dialogs &dialogs, TocEditorItemModel &model,
+                                 Command command)
+{
+    WaitCursor wait;
+    std::optional<int> added;
+    try {
+        model.change([&] { added = command(); });
+    } catch (const std::exception &error) {
+        dialogs.message(&form, QString::fromUtf8(error.what()), Dialogs::Icon::Error,
+                        Dialogs::Buttons::Ok);
+        return std::nullopt;
+    }
+    return added;
+}
+} // namespace
+
+void TForm1::TOCAddHTMLExecute()
+{
+    const std::string folder = vproject_dir->text().toStdString();
+    const auto added = runTocCommand(*this, *m_dialogs, *vst2Model, [&] {
+        return m_project->toc.TOCAddHTMLExecute(m_project->files, folder);
+    });
+    vst2Model->restoreExpansion(VST2);
+    if (added)
+        m_dialogs->message(this, QString::fromStdString(ebook::compiler::FoundHtmlFilesMessage(*added)),
+                           Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+}
+
+void TForm1::TOCaddAllExecute()
+{
+    const std::string folder = vproject_dir->text().toStdString();
+    const auto added = runTocCommand(*this, *m_dialogs, *vst2Model, [&] {
+        return m_project->toc.TOCaddAllExecute(m_project->files, folder);
+    });
+    vst2Model->restoreExpansion(VST2);
+    if (added)
+        m_dialogs->message(this, QString::fromStdString(ebook::compiler::FoundFilesMessage(*added)),
+                           Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+}
+
+void TForm1::TOCaddFilesExecute()
+{
+    vstModel->syncSelection(VST->selectionModel());
+    const std::string folder = vproject_dir->text().toStdString();
+    runTocCommand(*this, *m_dialogs, *vst2Model, [&] {
+        return m_project->toc.TOCaddFilesExecute(m_project->files, folder);
+    });
+    vst2Model->restoreExpansion(VST2);
+}
+
+void TForm1::TOCNewExecute()
+{
+    vst2Model->change([this] { m_project->toc.TOCNewExecute(); });
+    vst2Model->restoreExpansion(VST2);
+}
+
+void TForm1::TOCRemoveFilesExecute()
+{
+    vst2Model->syncSelection(VST2->selectionModel());
+    vst2Model->change([this] { m_project->toc.TOCRemoveFilesExecute(); });
+    vst2Model->restoreExpansion(VST2);
+    nFileLabel->clear();
+    nFilePath->clear();
+}
+
+void TForm1::TOCRemoveAllExecute()
+{
+    vst2Model->change([this] { m_project->toc.TOCRemoveAllExecute(); });
+    nFileLabel->clear();
+    nFilePath->clear();
+}

@@ -1,0 +1,142 @@
+#include "TForm2.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include "Colours.h"
+#include "TForm1.h"
+#include "compiler/core/project_record.h"
+#include "container/colour_text.h"
+
+namespace {
+// Reader buttons in the order the toolbar places them.
+constexpr int PlacementOrder[10] = {1, 2, 5, 3, 4, 10, 6, 7, 8, 9};
+
+} // namespace
+
+TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("TForm2"));
+    setWindowTitle(QStringLiteral("预览"));
+    resize(585, 185);
+
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    for (int i = 0; i < 10; ++i) {
+        auto *b = new QToolButton(Panel1);
+        b->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
+        b->setAutoRaise(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setIconSize(QSize(16, 16));
+        b->hide();
+        SpeedButton[static_cast<std::size_t>(i)] = b;
+    }
+    Image1 = new QLabel(Panel1);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setAlignment(Qt::AlignCenter);
+
+    Panel2 = new QLabel(QStringLiteral("电子书窗口"), this);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setAlignment(Qt::AlignCenter);
+    Panel2->setAutoFillBackground(true);
+    Panel2->setStyleSheet(QStringLiteral("background: white; color: #808080;"));
+    placePanels();
+}
+
+void TForm2::closeEvent(QCloseEvent *event)
+{
+    hide();
+    event->ignore();
+}
+
+void TForm2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placePanels();
+}
+
+void TForm2::placePanels()
+{
+    const int barHeight = Panel1->isHidden() ? 0 : Panel1->height();
+    Panel1->setGeometry(0, m_bottom ? height() - barHeight : 0, width(), Panel1->height());
+    Panel2->setGeometry(0, m_bottom ? 0 : barHeight, width(), height() - barHeight);
+    if (m_logoVisible) {
+        const QSize logo = Image1->size();
+        Image1->move(width() - logo.width(), (Panel1->height() - logo.height()) / 2);
+    }
+}
+
+void TForm2::updatemyform(const TForm1 &form)
+{
+    Image1->show();
+    Image1->setScaledContents(false);
+    int x = 0;
+    const int h = form.buttonheight->value();
+    const int w = form.buttonwidth->value();
+    const int step = w + 1;
+
+    Panel1->setVisible(!form.hide_toolbar->isChecked());
+    QPalette barPalette = Panel1->palette();
+    barPalette.setColor(QPalette::Window, toQColor(form.tbBackColour));
+    Panel1->setPalette(barPalette);
+    Panel1->resize(Panel1->width(), h + 5);
+    m_bottom = form.toolP2->isChecked();
+
+    const QColor text = toQColor(form.tbTextColour);
+    for (int n = 1; n <= 10; ++n) {
+        QToolButton *b = SpeedButton[static_cast<std::size_t>(n - 1)];
+        b->hide();
+        b->resize(w, h);
+        b->setText(form.labelEdit[static_cast<std::size_t>(n - 1)]->text());
+        b->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(text.name()));
+        b->setIcon(QIcon(form.buttonPicture(n)));
+    }
+    for (int n : PlacementOrder) {
+        if (!form.shownBox[static_cast<std::size_t>(n - 1)]->isChecked()) continue;
+        QToolButton *b = SpeedButton[static_cast<std::size_t>(n - 1)];
+        b->move(x, 2);
+        b->show();
+        x += step;
+    }
+
+    const QPixmap logo = form.logoPicture();
+    Image1->setPixmap(logo);
+    Image1->resize(logo.size());
+    m_logoVisible = !form.No_logo->isChecked();
+    Image1->setVisible(m_logoVisible);
+    Image1->setScaledContents(form.logo_stretch->isChecked());
+    placePanels();
+}
+
+void TForm2::setBorder(Border border)
+{
+    const bool wasVisible = isVisible();
+    Qt::WindowFlags flags = windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool |
+                                              Qt::MSWindowsFixedSizeDialogHint);
+    flags |= Qt::Window;
+    switch (border) {
+    case Border::None: flags |= Qt::FramelessWindowHint; break;
+    case Border::Single: flags |= Qt::MSWindowsFixedSizeDialogHint; break;
+    case Border::Sizeable: break;
+    case Border::ToolWindow: flags |= Qt::Tool | Qt::MSWindowsFixedSizeDialogHint; break;
+    case Border::SizeableToolWindow: flags |= Qt::Tool; break;
+    }
+    setWindowFlags(flags);
+    if (wasVisible) show();
+}
+
+void TForm2::setFrameButton(Qt::WindowType hint, bool on)
+{
+    const bool wasVisible = isVisible();
+    setWindowFlag(Qt::CustomizeWindowHint, true);
+    setWindowFlag(Qt::WindowTitleHint, true);
+    setWindowFlag(hint, on);
+    if (wasVisible) show();
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Live preview of the eBook window: the toolbar mock-up with its buttons and
+// logo above (or below) a white page area. Closing only hides it.
+#include <QWidget>
+#include <array>
+
+class QLabel;
+class QToolButton;
+class TForm1;
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    enum class Border { None, Single, Sizeable, ToolWindow, SizeableToolWindow };
+
+    explicit TForm2(QWidget *parent = nullptr);
+
+    // Shows the main window's present toolbar settings.
+    void updatemyform(const TForm1 &form);
+    void setBorder(Border border);
+    void setFrameButton(Qt::WindowType hint, bool on);
+
+    QWidget *Panel1 = nullptr;
+    QLabel *Panel2 = nullptr;
+    QLabel *Image1 = nullptr;
+    std::array<QToolButton *, 10> SpeedButton{}; // index 0 = SpeedButton1
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void placePanels();
+    bool m_bottom = false;
+    bool m_logoVisible = true;
+};

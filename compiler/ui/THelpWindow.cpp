@@ -1,0 +1,76 @@
+#include "THelpWindow.h"
+
+#include <QFile>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
+{
+    setObjectName(QStringLiteral("THelpWindow"));
+    setWindowTitle(QStringLiteral(" 帮助"));
+    setFixedSize(526, 333);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *Panel2 = new QLabel;
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setFixedWidth(41);
+    Panel2->setPixmap(QPixmap(QStringLiteral(":/compiler/pictures/helpstrip.png")));
+    Panel2->setScaledContents(true);
+    row->addWidget(Panel2);
+
+    auto *Panel1 = new QWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    Panel1->setStyleSheet(QStringLiteral("QWidget#Panel1 { background: white; }"));
+    auto *column = new QVBoxLayout(Panel1);
+    column->setContentsMargins(6, 6, 6, 6);
+    column->setSpacing(6);
+    hlpscr = new QTextBrowser;
+    hlpscr->setObjectName(QStringLiteral("hlpscr"));
+    hlpscr->setFrameShape(QFrame::NoFrame);
+    hlpscr->setOpenLinks(false);
+    hlpscr->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    column->addWidget(hlpscr, 1);
+    auto *Bevel1 = new QFrame;
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::HLine);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    column->addWidget(Bevel1);
+    auto *close = new QPushButton(QStringLiteral("关闭"));
+    close->setObjectName(QStringLiteral("dxButton1"));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+    column->addLayout(buttons);
+    row->addWidget(Panel1, 1);
+    connect(close, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void THelpWindow::showTopic(const QString &page)
+{
+    m_page = page;
+    QFile file(QStringLiteral(":/compiler/help/%1.html").arg(page));
+    const int keep = hlpscr->verticalScrollBar()->value();
+    if (file.open(QIODevice::ReadOnly))
+        hlpscr->setHtml(QString::fromUtf8(file.readAll()));
+    else
+        hlpscr->setPlainText(page);
+    // A topic switch while open keeps the place; opening starts at the top.
+    hlpscr->verticalScrollBar()->setValue(isVisible() ? keep : 0);
+    show();
+    raise();
+    activateWindow();
+}
+
+void THelpWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    hlpscr->verticalScrollBar()->setValue(0);
+}

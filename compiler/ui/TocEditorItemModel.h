@@ -1,0 +1,67 @@
+#pragma once
+// The TOC editor (VST2) as a Qt item model over the core's TocEditorModel:
+// one column of entry labels with book/page images, drops from the file list
+// and moves or copies (Ctrl) of its own entries.
+#include <QAbstractItemModel>
+#include <QIcon>
+#include <functional>
+
+class QItemSelectionModel;
+class QTreeView;
+
+namespace ebook::compiler {
+class FileListModel;
+class TocEditorModel;
+class TreeNode;
+} // namespace ebook::compiler
+
+class TocEditorItemModel : public QAbstractItemModel {
+    Q_OBJECT
+public:
+    static constexpr const char *MimeType = "application/x-quirvo-toc-entries";
+
+    TocEditorItemModel(ebook::compiler::TocEditorModel *toc, ebook::compiler::FileListModel *files,
+                       QObject *parent = nullptr);
+
+    // The project folder for relative page paths, and the file list's view
+    // (its selection is what a drop from it carries).
+    void setProjectDir(std::function<std::string()> projectDir) { m_projectDir = std::move(projectDir); }
+    void setFileListSelection(std::function<void()> sync) { m_syncFileSelection = std::move(sync); }
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
+    Qt::DropActions supportedDropActions() const override;
+    Qt::DropActions supportedDragActions() const override;
+    bool canDropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                         const QModelIndex &parent) const override;
+    bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
+                      const QModelIndex &parent) override;
+
+    ebook::compiler::TreeNode *node(const QModelIndex &index) const;
+    QModelIndex indexOf(const ebook::compiler::TreeNode *node) const;
+
+    QString label(const QModelIndex &index) const;
+    QString page(const QModelIndex &index) const;
+    void setLabel(const QModelIndex &index, const QString &text);
+    void setPage(const QModelIndex &index, const QString &text);
+
+    // Core commands that change the tree run inside this bracket; the view
+    // then shows the tree anew with its expansion.
+    void change(const std::function<void()> &work);
+    void syncSelection(const QItemSelectionModel *selection);
+    // Expands in `view` every entry the core marks expanded.
+    void restoreExpansion(QTreeView *view, const QModelIndex &parent = {}) const;
+
+private:
+    ebook::compiler::TocEditorModel *m_toc;
+    ebook::compiler::FileListModel *m_files;
+    std::function<std::string()> m_projectDir;
+    std::function<void()> m_syncFileSelection;
+    QIcon m_closed, m_open, m_page;
+};
