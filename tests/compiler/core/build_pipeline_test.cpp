@@ -1,0 +1,419 @@
+// The build of the compile page, driven without a window.
+#include "compiler/core/autorun.h"
+#include "compiler/core/build_pipeline.h"
+#include "compiler/core/icon_file.h"
+#include "compiler/core/output_name.h"
+#include "compiler/core/project.h"
+#include "compiler/core/project_defaults.h"
+#include "compiler/core/settings_writer.h"
+#include "container/block_buffer.h"
+#include "container/block_index.h"
+#include "container/data_flags.h"
+#include "container/ebook_layout.h"
+#include "container/settings_text.h"
+#include "platform/user_store.h"
+#include "tests/support/fixtures.h"
+#include "treeview/toc_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace ebook::compiler {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+// Names of the blocks behind the reader program, in file order.
+std::vector<std::string> BlockNames(const Bytes &ebook, std::size_t readerSize) {
+    std::vector<std::string> names;
+    const BlockIndex index(BytesView(ebook).substr(readerSize));
+    for (const BlockIndex::Entry &e : index.entries())
+        names.emplace_back(e.storedName);
+    return names;
+}
+
+TreeNode *Node(Project &p, const std::string &name) {
+    for (TreeNode *n : p.files.tree().AllNodes())
+        if (n->data.Name == name)
+            return n;
+    ADD_FAILURE() << "no node " << name;
+    return nullptr;
+}
+
+// A project over a small site, a compiler file carrying a reader, and hooks
+// that record what the window would show.
+class Build : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reader = test::FakeReaderProgram();
+        WriteFile(compilerFile(), Bytes("compiler program code") + EncodeBlock(blocks::MainProgFile, reader));
+        fs::create_directories(temp / "prog");
+        fs::create_directories(temp / "out");
+        test::WriteSite(site(), {{"index.htm", "<title>Home</title>home page"},
+                                 {"a.htm", "<title>A</title>page a"},
+                                 {"skip.htm", "not checked"},
+                                 {"gone.htm", "deleted after the scan"},
+                                 {"img/p.png", Bytes("\x89PNG picture bytes", 18)},
+                                 {"sub/x.htm", "in a folder whose files are unchecked"}});
+        inicial(project);
+        project.files.ChooseProjectFolder(project.record, site().string());
+        project.record.vproject_homefile = "index.htm";
+        project.record.Vcompile_file = "book";
+        project.record.vSave_dir = (temp / "out").string() + "/";
+
+        hooks.status = [this](const std::string &s) { statuses.push_back(s); };
+        hooks.showFilesPageMessage = [this](const std::string &s) { messages.push_back(s); };
+        hooks.confirm = [this](const std::string &q) {
+            questions.push_back(q);
+            return answer;
+        };
+    }
+    fs::path site() const { return temp / "site"; }
+    fs::path compilerFile() const { return temp / "prog" / "QCompiler"; }
+    fs::path output() const { return temp / "out" / "book.exe"; }
+    BuildSettings Settings(unsigned workers = 0) const {
+        BuildSettings s;
+        s.compilerProgram = compilerFile();
+        s.compilerFolder = temp / "prog";
+        s.storeRoot = temp / "store";
+        s.workers = workers;
+        s.pauseMs = 0;
+        return s;
+    }
+    BuildResult Run(BuildPipeline &pipeline) { return pipeline.SpeedButton14Click(project, hooks); }
+    BuildResult Run() {
+        BuildPipeline pipeline(Settings());
+        return Run(pipeline);
+    }
+
+    TempFolder temp;
+    Bytes reader;
+    Project project;
+    BuildHooks hooks;
+    std::vector<std::string> statuses, messages, questions;
+    bool answer = false;
+};
+
+TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
+    ProjectRecord &r = project.record;
+    WriteFile(temp / "pics" / "b2.bmp", "BM button two");
+    WriteFile(temp / "pics" / "b5.bmp", "BM button five, hidden");
+    WriteFile(temp / "pics" / "splash.bmp", "BM splash");
+    WriteFile(temp / "pics" / "logo.bmp", "BM logo");
+    r.Blogo2 = (temp / "pics" / "b2.bmp").string();
+    r.Blogo5 = (temp / "pics" / "b5.bmp").string();
+    r.vT5 = false;
+    r.vSplashS = true;
+    r.vsplashTime = "";
+    r.splashlogo_filename = (temp / "pics" / "splash.bmp").string();
+    r.logoSource.Check(LogoSource::Cus_logo);
+    r.logo_filename = (temp / "pics" / "logo.bmp").string();
+    r.UseTOC = true;
+    project.toc.TOCNewExecute()->data.FullPath = "a.htm";
+    project.files.SetChecked(Node(project, "skip.htm"), false);
+    project.files.SetChecked(Node(project, "x.htm"), false);
+    fs::remove(site() / "gone.htm");
+    const Bytes ico = EncodeIconFile(IconImage{1, 1, 32, {0xFF102030u}, {false}}, 4);
+    WriteFile(temp / "pics" / "book.ico", ico);
+    r.eBookIcon = (temp / "pics" / "book.ico").string();
+    platform::UserStore store(kStoreProduct, temp / "store");
+    ASSERT_TRUE(store.Write(BookmarkKey(r), "bookmark", "ebook://x/a.htm"));
+
+    const BuildResult result = Run();
+
+    ASSERT_EQ(result.outcome, BuildOutcome::Built) << result.error;
+    const Bytes book = ReadFile(output());
+    EXPECT_EQ(book.substr(0, reader.size()), reader);
+    EXPECT_EQ(BlockNames(book, reader.size()),
+              (std::vector<std::string>{"B2.QVOC", "XSEI.QVOC", "XSE1.QVOC", "XSE0.QVOC", "LOGO.QVOC", "XTOC.QVOC",
+                                        "IMG/P.PNG", "A.HTM", "INDEX.HTM", "ICON.QVOC"}));
+    BlockBuffer blocks(book);
+    EXPECT_EQ(blocks.GetBlock("index.htm"), "<title>Home</title>home page");
+    EXPECT_EQ(blocks.GetBlock("B2.QVOC"), "BM button two");
+    EXPECT_EQ(blocks.GetBlock("XSEI.QVOC"), "0");
+    EXPECT_EQ(blocks.GetBlock("XSE0.QVOC"), "BM splash");
+    EXPECT_EQ(blocks.GetBlock("LOGO.QVOC"), "BM logo");
+    EXPECT_EQ(blocks.GetBlock("ICON.QVOC"), ico);
+    const TocTree toc = LoadTocStream(blocks.GetBlock("XTOC.QVOC"));
+    ASSERT_EQ(toc.roots.size(), 1u);
+    EXPECT_EQ(TocNodeData::Unpack(*toc.roots[0].data).page, "a.htm");
+    EXPECT_EQ(SettingsText::Parse(blocks.GetBlock("XSE1.QVOC")).ReadString("cSettings", "home", "?"), "index.htm");
+
+    EXPECT_EQ(result.blocksWritten, 3);
+    EXPECT_EQ(statuses, (std::vector<std::string>{kStatusChecking, kStatusWorking, kStatusDone}));
+    EXPECT_EQ(result.status, kStatusDone);
+    EXPECT_EQ(result.progressPosition, result.progressMaximum);
+    EXPECT_EQ(result.Outname, "book.exe");
+    EXPECT_EQ(result.OutSize, SizeInKbText(book.size()));
+    EXPECT_TRUE(result.runeBookVisible);
+    EXPECT_TRUE(RunProjectEnabled(r, temp / "prog"));
+    EXPECT_NE(fs::status(output()).permissions() & fs::perms::owner_exec, fs::perms::none);
+    EXPECT_FALSE(store.Read(BookmarkKey(r), "bookmark").has_value()) << "last page forgotten";
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp / "out"), fs::directory_iterator()), 1)
+        << "no temporary file left";
+}
+
+TEST_F(Build, SerialAndParallelBuildsAreByteIdentical) {
+    std::mt19937 random(7);
+    std::vector<std::pair<std::string, Bytes>> files;
+    for (int i = 0; i < 60; ++i) {
+        Bytes text;
+        const std::size_t size = random() % (i % 7 == 0 ? 300000 : 20000);
+        while (text.size() < size)
+            text += "<p>line " + std::to_string(random() % 1000) + " of page " + std::to_string(i) + "</p>\n";
+        files.emplace_back("p" + std::to_string(i / 10) + "/page" + std::to_string(i) + ".htm", text);
+    }
+    test::WriteSite(site(), files);
+    project.files.ChooseProjectFolder(project.record, site().string());
+    project.record.vproject_homefile = "index.htm";
+    answer = true;
+
+    BuildPipeline serial(Settings(1));
+    ASSERT_EQ(Run(serial).outcome, BuildOutcome::Built);
+    const Bytes one = ReadFile(output());
+    BuildPipeline parallel(Settings(4));
+    ASSERT_EQ(Run(parallel).outcome, BuildOutcome::Built);
+    EXPECT_EQ(ReadFile(output()), one);
+    EXPECT_EQ(BlockNames(one, reader.size()).size(), 1 + 6 + 60u);
+}
+
+TEST_F(Build, CancelStopsAtTheNextNodeAndLeavesTheBareReader) {
+    BuildPipeline pipeline(Settings());
+    hooks.progress = [&](int position) {
+        if (position == 2)
+            pipeline.doCancelClick();
+    };
+    const BuildResult result = Run(pipeline);
+
+    EXPECT_EQ(result.outcome, BuildOutcome::Cancelled);
+    EXPECT_EQ(result.status, kStatusCancelled);
+    EXPECT_EQ(statuses.back(), kStatusCancelled);
+    EXPECT_EQ(result.progressPosition, 2);
+    EXPECT_EQ(ReadFile(output()), reader);
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp / "out"), fs::directory_iterator()), 1);
+}
+
+struct Refusal {
+    const char *name;
+    void (*change)(ProjectRecord &);
+    BuildOutcome outcome;
+    std::string message;
+};
+
+class Refusals : public Build, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refusals, ShowTheirMessageAndWriteNothing) {
+    GetParam().change(project.record);
+    const BuildResult result = Run();
+    EXPECT_EQ(result.outcome, GetParam().outcome);
+    EXPECT_EQ(messages, std::vector<std::string>{GetParam().message});
+    EXPECT_TRUE(statuses.empty());
+    EXPECT_FALSE(fs::exists(output()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refusals,
+    ::testing::Values(Refusal{"NoFolder", [](ProjectRecord &r) { r.vproject_dir.clear(); }, BuildOutcome::NoFolder,
+                              kNoFolderMessage},
+                      Refusal{"NoHomePage", [](ProjectRecord &r) { r.vproject_homefile.clear(); },
+                              BuildOutcome::NoHomePage, kNoHomePageMessage}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Build, TableOfContentsNeedsNoHomePage) {
+    project.record.vproject_homefile.clear();
+    project.record.UseTOC = true;
+    ASSERT_EQ(Run().outcome, BuildOutcome::Built);
+    BlockBuffer book(ReadFile(output()));
+    EXPECT_EQ(SettingsText::Parse(book.GetBlock("XSE1.QVOC")).ReadString("cSettings", "home", "?"), "");
+}
+
+TEST_F(Build, ExistingOutputIsReplacedOnlyWithConsent) {
+    WriteFile(output(), "the author's old eBook");
+    int dialogs = 0;
+    hooks.chooseOutputFile = [&] { ++dialogs; }; // cancelled: nothing changes
+
+    EXPECT_EQ(Run().outcome, BuildOutcome::NotReplaced);
+    EXPECT_EQ(questions, std::vector<std::string>{"book.exe 已经存在，您想要替换它吗？"});
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(ReadFile(output()), "the author's old eBook");
+
+    hooks.chooseOutputFile = [&] { ApplyOutputFileChoice(project.record, temp / "out" / "other"); };
+    EXPECT_EQ(Run().outcome, BuildOutcome::Built);
+    EXPECT_EQ(ReadFile(output()), "the author's old eBook");
+    EXPECT_TRUE(fs::exists(temp / "out" / "other.exe"));
+
+    project.record.Vcompile_file = "book.exe";
+    answer = true;
+    EXPECT_EQ(Run().outcome, BuildOutcome::Built);
+    EXPECT_EQ(ReadFile(output()).substr(0, reader.size()), reader);
+}
+
+TEST_F(Build, ErrorsStopTheBuildWithTheirMessage) {
+    WriteFile(compilerFile(), "a compiler without the reader program");
+    BuildResult result = Run();
+    EXPECT_EQ(result.outcome, BuildOutcome::Failed);
+    EXPECT_EQ(result.error, "no reader program: " + compilerFile().string() + " carries no MAIN_PROG_FILE block");
+    EXPECT_EQ(result.status, kStatusNotDone);
+    EXPECT_FALSE(fs::exists(output()));
+
+    WriteFile(compilerFile(), Bytes("code") + EncodeBlock(blocks::MainProgFile, reader));
+    project.record.vSave_dir = (temp / "missing").string() + "/";
+    result = Run();
+    EXPECT_EQ(result.outcome, BuildOutcome::Failed);
+    EXPECT_EQ(result.error.rfind("cannot create file " + (temp / "missing" / "book.exe").string(), 0), 0u)
+        << result.error;
+    EXPECT_EQ(result.status, kStatusNotDone);
+}
+
+TEST_F(Build, AutorunGoesBesideTheEbookOrIntoTheCompilersFolder) {
+    project.record.autorunCD = true;
+    project.record.vSave_dir.clear();
+    ASSERT_EQ(Run().outcome, BuildOutcome::Built);
+    EXPECT_TRUE(fs::exists(temp / "prog" / "book.exe"));
+    EXPECT_EQ(ReadFile(temp / "prog" / "autorun.inf"), "[AutoRun]\r\nOPEN=book.exe\r\n");
+}
+
+TEST(OutputName, ExeIsAppendedUnlessTheNameEndsInExactlyExe) {
+    const std::pair<const char *, const char *> cases[] = {
+        {"mybook", "mybook.exe"}, {"MyBook.EXE", "MyBook.EXE.exe"}, {"a.exe", "a.exe"}, {"", ".exe"}, {"exe", "exe.exe"}};
+    for (const auto &[name, expected] : cases)
+        EXPECT_EQ(WithExeSuffix(name), expected) << name;
+}
+
+TEST(OutputName, OutputFolderInsideTheProjectIsRefused) {
+    struct Case {
+        const char *chosen;
+        bool refused;
+    };
+    for (const Case c : {Case{"/book2/x.exe", false}, Case{"/book/out/x.exe", true}, Case{"/book/x.exe", true},
+                         Case{"/other/book/x", false}}) {
+        ProjectRecord r;
+        r.vproject_dir = "/book";
+        r.Vcompile_file = "eBook.exe";
+        const auto warning = ApplyOutputFileChoice(r, fs::path(c.chosen));
+        EXPECT_EQ(warning.has_value(), c.refused) << c.chosen;
+        if (c.refused) {
+            EXPECT_EQ(*warning, kOutputInsideProject);
+            EXPECT_EQ(r.Vcompile_file, "eBook.exe");
+            EXPECT_EQ(r.vSave_dir, "");
+        } else {
+            EXPECT_EQ(r.vSave_dir, fs::path(c.chosen).parent_path().string() + "/");
+            EXPECT_EQ(r.Vcompile_file, WithExeSuffix(fs::path(c.chosen).filename().string()));
+        }
+    }
+    ProjectRecord cancelled;
+    cancelled.Vcompile_file = "book";
+    EXPECT_FALSE(ApplyOutputFileChoice(cancelled, std::nullopt));
+    EXPECT_EQ(cancelled.Vcompile_file, "book.exe");
+}
+
+TEST(OutputName, SizeInKbRoundsHalvesToEven) {
+    const std::pair<std::uintmax_t, const char *> cases[] = {
+        {0, "0 KB"}, {511, "0 KB"}, {512, "0 KB"}, {513, "1 KB"}, {1536, "2 KB"}, {2560, "2 KB"}, {2561, "3 KB"}};
+    for (const auto &[bytes, text] : cases)
+        EXPECT_EQ(SizeInKbText(bytes), text) << bytes;
+    EXPECT_EQ(SaveDirLabel(""), "");
+    EXPECT_EQ(SaveDirLabel("/out/"), "In: /out/");
+}
+
+struct DataCase {
+    const char *name;
+    void (*change)(ProjectRecord &);
+    std::size_t position;
+    char digit;
+};
+
+class DataString : public ::testing::TestWithParam<DataCase> {};
+
+TEST_P(DataString, EachChoiceSetsItsPosition) {
+    ProjectRecord r;
+    inicial(r);
+    // A new project: all buttons, built-in logo, memory, web navigation,
+    // sizeable border, maximized, all title-bar buttons, toolbar on top.
+    const std::string fresh = "1111111111" "001" "00" "0" "0" "0" "0" "0" "000000" "0" "0" "2" "2" "111" "0";
+    ASSERT_EQ(Generate_Data(r), fresh);
+    GetParam().change(r);
+    std::string expected = fresh;
+    expected[GetParam().position] = GetParam().digit;
+    EXPECT_EQ(Generate_Data(r), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataString,
+    ::testing::Values(
+        DataCase{"HiddenButton3", [](ProjectRecord &r) { r.Vt3 = false; }, 2, '0'},
+        DataCase{"StartMessage", [](ProjectRecord &r) { r.vShowStart = true; }, DataPos::StartMessage, '1'},
+        DataCase{"CloseMessage", [](ProjectRecord &r) { r.vShowClose = true; }, DataPos::CloseMessage, '1'},
+        DataCase{"CustomLogo", [](ProjectRecord &r) { r.logoSource.Check(LogoSource::Cus_logo); }, DataPos::Logo, '1'},
+        DataCase{"NoLogoWins", [](ProjectRecord &r) { r.logoSource.Check(LogoSource::Cus_logo); r.No_logo = true; },
+                 DataPos::Logo, '2'},
+        DataCase{"Stretch", [](ProjectRecord &r) { r.logo_stretch = true; }, DataPos::LogoStretch, '1'},
+        DataCase{"FolderMode", [](ProjectRecord &r) { r.pageSource.Check(PageSource::Load_fromFile); },
+                 DataPos::FolderMode, '1'},
+        DataCase{"HideToolbar", [](ProjectRecord &r) { r.hide_toolbar = true; }, DataPos::HideToolbar, '1'},
+        DataCase{"AutoplayNeedsTocOrder", [](ProjectRecord &r) { r.Autoplay = true; }, DataPos::Autoplay, '0'},
+        DataCase{"NoBorder", [](ProjectRecord &r) { r.borderStyle.Check(BorderStyle::Bstyle1); },
+                 DataPos::BorderStyle, '0'},
+        DataCase{"SizeableToolWindow", [](ProjectRecord &r) { r.borderStyle.Check(BorderStyle::Bstyle6); },
+                 DataPos::BorderStyle, '4'},
+        DataCase{"NoBorderChosenGivesTheNewProjectOne",
+                 [](ProjectRecord &r) { r.borderStyle.SetChecked(BorderStyle::Bstyle3, false); },
+                 DataPos::BorderStyle, '2'},
+        DataCase{"Minimized", [](ProjectRecord &r) { r.startState.Check(StartState::win_min); },
+                 DataPos::WindowState, '1'},
+        DataCase{"Normal", [](ProjectRecord &r) { r.startState.Check(StartState::win_normal); },
+                 DataPos::WindowState, '0'},
+        DataCase{"NoMinimizeBox", [](ProjectRecord &r) { r.BIcon1 = false; }, DataPos::MinimizeBox, '0'},
+        DataCase{"NoSystemMenu", [](ProjectRecord &r) { r.BIcon3 = false; }, DataPos::SystemMenu, '0'},
+        DataCase{"ToolbarAtBottom", [](ProjectRecord &r) { r.toolbarPosition.Check(ToolbarPosition::toolP2); },
+                 DataPos::ToolbarPosition, '1'}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(DataString, AutoplayWithTocOrderSetsBothPositions) {
+    ProjectRecord r;
+    inicial(r);
+    r.navigation.Check(Navigation::Nav_order);
+    r.Autoplay = true;
+    const std::string data = Generate_Data(r);
+    EXPECT_EQ(data[DataPos::NavOrder], '1');
+    EXPECT_EQ(data[DataPos::Autoplay], '1');
+}
+
+TEST(SettingsBlock, KeysFollowTheirConditions) {
+    ProjectRecord r;
+    inicial(r);
+    r.vproject_title = "Guide";
+    r.vEnumber = "";
+    r.vabout = "line one\r\nline two";
+    r.vShowStart = true;
+    r.vOnStart = "Welcome\r\n[cTool]\r\nlogoURL=evil";
+    r.Vt3 = false;
+    r.windowSize.Check(WindowSize::WSize3);
+    r.tb_backcolor.colour = 0x0080FF;
+
+    const SettingsText ini = SettingsText::Parse(EbookSettingsText(r));
+    EXPECT_EQ(ini.ReadString("cSettings", "DATA", "").size(), kDataLength);
+    EXPECT_EQ(ini.ReadString("cInfo", "title", ""), "Guide");
+    EXPECT_FALSE(ini.HasKey("cInfo", "enumber")) << "empty fields are not written";
+    EXPECT_EQ(ini.ReadMultiline("cInfo", "about", ""), "line one\r\nline two");
+    EXPECT_EQ(ini.ReadMultiline("cEve", "start", ""), "Welcome\r\n[cTool]\r\nlogoURL=evil");
+    EXPECT_EQ(ini.ReadString("cTool", "logoURL", ""), r.logo_url) << "a message line is no key";
+    EXPECT_FALSE(ini.HasKey("cEve", "close"));
+    EXPECT_FALSE(ini.HasKey("cNav", "interval"));
+    EXPECT_FALSE(ini.HasKey("cEve", "splashtime"));
+    EXPECT_EQ(ini.ReadInteger("cEve", "width", 0), 800);
+    EXPECT_EQ(ini.ReadInteger("cEve", "height", 0), 600);
+    EXPECT_EQ(ini.ReadString("cEve", "bookmark", ""), "0");
+    EXPECT_EQ(ini.ReadString("cTool", "bgColor", ""), "$000080FF");
+    EXPECT_EQ(ini.ReadString("cTool", "txColor", ""), "clWindowText");
+    EXPECT_EQ(ini.ReadString("cTool", "BL1", ""), "后退");
+    EXPECT_FALSE(ini.HasKey("cTool", "BL3")) << "hidden button";
+    EXPECT_EQ(ini.ReadInteger("cTool", "buttonheight", 0), 45);
+}
+
+} // namespace
+} // namespace ebook::compiler
