@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -166,7 +167,12 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     recordToControls(nullptr);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    // The views read the project's trees, which go before the views do.
+    VST->setModel(nullptr);
+    VST2->setModel(nullptr);
+}
 
 void TForm1::attachWindows(TForm2 *preview, TcompilerSplashForm *splash, QWidget *about,
                            THelpWindow *help)
@@ -281,9 +287,10 @@ void TForm1::buildHeader(QWidget *central)
             "QToolButton { font-size: 11pt; font-weight: bold; color: #1d3f73; }"));
         button->hide();
     };
-    make(MI1, "MI1", "信息", 9, 120);
-    make(MI2, "MI2", "自定义", 139, 120);
-    make(MI4, "MI4", "编译", 383, 120);
+    // Widths centre each caption over its page marker.
+    make(MI1, "MI1", "信息", 9, 130);
+    make(MI2, "MI2", "自定义", 139, 139);
+    make(MI4, "MI4", "编译", 383, 122);
     connect(MI1, &QToolButton::clicked, this, &TForm1::MI1Click);
     connect(MI2, &QToolButton::clicked, this, &TForm1::MI2Click);
     connect(MI4, &QToolButton::clicked, this, &TForm1::MI4Click);

@@ -241,8 +241,11 @@ QWidget *TForm1::buildToolbarPage()
     logoBody->addWidget(changeLogo, 0, 1);
     logoBody->addWidget(logoDefault, 1, 1);
     logoBody->addWidget(No_logo, 2, 1);
-    logoBody->addWidget(logo_urlLabel, 3, 0, 1, 1);
-    logoBody->addWidget(logo_url, 4, 0, 1, 3);
+    auto *urlRow = new QHBoxLayout;
+    urlRow->addWidget(logo_urlLabel);
+    urlRow->addWidget(logo_url, 1);
+    logoBody->addLayout(urlRow, 3, 0, 1, 3);
+    logoBody->setRowStretch(4, 1);
     logoBody->setColumnStretch(2, 1);
 
     auto *live = button("dxButton19b", QStringLiteral("实况预览窗口"));

@@ -1,0 +1,752 @@
+// Drives the real compiler window offscreen; every question is answered by
+// ScriptedDialogs.
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
+#include <memory>
+
+#include "FileListItemModel.h"
+#include "ScriptedDialogs.h"
+#include "TForm1.h"
+#include "TForm2.h"
+#include "THelpWindow.h"
+#include "TMostRecentFiles.h"
+#include "TcompilerSplashForm.h"
+#include "TocEditorItemModel.h"
+#include "compiler/core/build_pipeline.h"
+#include "compiler/core/output_name.h"
+#include "compiler/core/project.h"
+#include "compiler/core/project_file.h"
+#include "ui-shared/TBB2.h"
+
+namespace {
+const QString ProjectCaption = QStringLiteral("Quirvo 电子书编译器 - V3.0");
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// A small site: two pages at the top, two pictures in a sub-folder.
+QString makeSite(const QTemporaryDir &dir)
+{
+    const QString site = dir.filePath(QStringLiteral("site"));
+    writeFile(site + QStringLiteral("/index.htm"),
+              "<html><head><title> Start </title></head><body>hi</body></html>");
+    writeFile(site + QStringLiteral("/about.htm"),
+              "<html><head><TITLE>About</TITLE></head></html>");
+    writeFile(site + QStringLiteral("/img/small.png"), QByteArray(9 * 1024, 'a'));
+    writeFile(site + QStringLiteral("/img/large.png"), QByteArray(10 * 1024, 'b'));
+    return site;
+}
+
+// The compiler and its windows in a program folder of their own.
+struct Harness {
+    QTemporaryDir program;
+    ScriptedDialogs dialogs;
+    TForm2 preview;
+    TcompilerSplashForm splash;
+    THelpWindow help;
+    std::unique_ptr<TForm1> form;
+    std::unique_ptr<ebook::TBB2> about;
+
+    explicit Harness(const QString &folder = QString())
+    {
+        form = std::make_unique<TForm1>(&dialogs, folder.isEmpty() ? program.path() : folder);
+        about = std::make_unique<ebook::TBB2>(form.get());
+        form->attachWindows(&preview, &splash, about.get(), &help);
+        new QAbstractItemModelTester(form->vstModel,
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     form.get());
+        new QAbstractItemModelTester(form->vst2Model,
+                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
+                                     form.get());
+    }
+    ~Harness() { about.reset(); form.reset(); }
+
+    void scan(const QString &site)
+    {
+        dialogs.files << site;
+        form->open_dirClick();
+    }
+    QModelIndex file(const QString &name) const
+    {
+        const auto hits = form->vstModel->match(form->vstModel->index(0, 0), Qt::DisplayRole, name,
+                                                1, Qt::MatchExactly | Qt::MatchRecursive);
+        return hits.isEmpty() ? QModelIndex() : hits.first();
+    }
+    QStringList childNames(const QModelIndex &parent) const
+    {
+        QStringList names;
+        for (int r = 0; r < form->vstModel->rowCount(parent); ++r)
+            names << form->vstModel->index(r, 0, parent).data().toString();
+        return names;
+    }
+    QStringList menuTexts() const
+    {
+        QStringList texts;
+        for (QAction *a : form->FileMenu->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+        return texts;
+    }
+};
+
+// Sends a drag enter, move and drop of `mime` to `view` at `where`. The
+// offscreen platform has no drag manager to turn Ctrl into a copy, so the
+// action is set the way a desktop's drag does.
+void dropAt(QTreeView *view, const QPoint &where, QMimeData *mime, Qt::KeyboardModifiers keys)
+{
+    QWidget *port = view->viewport();
+    const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+    const Qt::DropAction action = keys == Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
+    QDragEnterEvent enter(where, actions, mime, Qt::LeftButton, keys);
+    enter.setDropAction(action);
+    QCoreApplication::sendEvent(port, &enter);
+    QDragMoveEvent move(where, actions, mime, Qt::LeftButton, keys);
+    move.setDropAction(action);
+    QCoreApplication::sendEvent(port, &move);
+    QDropEvent drop(where, actions, mime, Qt::LeftButton, keys);
+    drop.setDropAction(action);
+    QCoreApplication::sendEvent(port, &drop);
+    delete mime;
+}
+} // namespace
+
+class TestCompilerWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void startState();
+    void actions_data();
+    void actions();
+    void newSaveOpenClose();
+    void saveAppendsExtension_data();
+    void saveAppendsExtension();
+    void commandLine();
+    void recentProjects();
+    void scanAndTriStateChecks();
+    void headerClickSorts();
+    void dropFilesOnSecondLevelEntry();
+    void ctrlDragCopiesEntry();
+    void previewButtonPositions_data();
+    void previewButtonPositions();
+    void numberCheck_data();
+    void numberCheck();
+    void buildCancelledThenFinished();
+    void iconChoice();
+    void helpTopics();
+    void screenshots();
+};
+
+void TestCompilerWindow::startState()
+{
+    Harness h;
+    TForm1 &f = *h.form;
+    QCOMPARE(f.windowTitle(), QStringLiteral(" QUIRVO 电子书编译器 - 版本 3.0"));
+    QCOMPARE(f.PageC1->currentWidget(), f.TabAbout);
+    QVERIFY(f.MI1->isHidden() && f.MI2->isHidden() && f.MI4->isHidden());
+    QVERIFY(f.Shape1->isHidden());
+    QVERIFY(!f.CompileProject->isEnabled());
+    QVERIFY(!f.RunProject->isEnabled());
+    QCOMPARE(f.Tab1Pages->currentWidget(), f.XPTabSheet1);
+
+    // F9 does nothing before a project exists; after New it shows the compile page.
+    f.CompileProject->trigger();
+    QCOMPARE(f.PageC1->currentWidget(), f.TabAbout);
+    f.NewProjectExecute();
+    f.CompileProject->trigger();
+    QCOMPARE(f.PageC1->currentWidget(), f.Tab4);
+    QCOMPARE(f.Shape1->geometry(), QRect(412, 27, 64, 5));
+    f.MI2Click();
+    QCOMPARE(f.Shape1->geometry(), QRect(168, 27, 81, 5));
+    f.About1Click();
+    QVERIFY(f.Shape1->isHidden());
+}
+
+void TestCompilerWindow::actions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("new") << "NewProject" << "新建(&N)" << QKeySequence("Ctrl+N") << true;
+    QTest::newRow("open") << "OpenProject" << "打开(&O)" << QKeySequence("Ctrl+O") << true;
+    QTest::newRow("save") << "SaveProject" << "保存(&S)" << QKeySequence("Ctrl+S") << true;
+    QTest::newRow("exit") << "ExitApp" << "退出(&X)" << QKeySequence("Ctrl+X") << true;
+    QTest::newRow("help") << "Help" << "帮助(&H)" << QKeySequence("Ctrl+H") << true;
+    QTest::newRow("contents") << "HelpContents" << "目录" << QKeySequence("F1") << true;
+    QTest::newRow("compile") << "CompileProject" << "编译" << QKeySequence("F9") << false;
+    QTest::newRow("run") << "RunProject" << "运行(&R)" << QKeySequence("Ctrl+R") << false;
+}
+
+void TestCompilerWindow::actions()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    QFETCH(bool, enabled);
+    Harness h;
+    auto *action = h.form->findChild<QAction *>(name);
+    QVERIFY(action);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut(), shortcut);
+    QCOMPARE(action->isEnabled(), enabled);
+}
+
+void TestCompilerWindow::newSaveOpenClose()
+{
+    Harness h;
+    TForm1 &f = *h.form;
+    const QString saved = h.program.filePath(QStringLiteral("mybook.qvo"));
+
+    f.NewProjectExecute();
+    QVERIFY(h.dialogs.shown.isEmpty()); // no project path yet: no question
+    QCOMPARE(f.windowTitle(), ProjectCaption);
+    QCOMPARE(f.PageC1->currentWidget(), f.Tab1);
+    QVERIFY(!f.MI1->isHidden());
+    QVERIFY(f.CompileProject->isEnabled());
+    QCOMPARE(f.vEnumber->text().size(), 38);
+
+    f.vproject_title->setText(QStringLiteral("书名"));
+    h.dialogs.files << h.program.filePath(QStringLiteral("mybook"));
+    f.SaveProjectExecute();
+    QVERIFY(QFileInfo::exists(saved));
+    QCOMPARE(f.windowTitle(), ProjectCaption + QStringLiteral("  [mybook.qvo]"));
+
+    // New with a path set: Cancel keeps everything.
+    h.dialogs.answers << QMessageBox::Cancel;
+    f.NewProjectExecute();
+    QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("要保存对目前方案的更改吗？"));
+    QCOMPARE(h.dialogs.shown.last().buttons, Dialogs::Buttons::YesNoCancel);
+    QCOMPARE(f.vproject_title->text(), QStringLiteral("书名"));
+    QCOMPARE(f.projectPath(), saved);
+
+    // No: reset without saving.
+    h.dialogs.answers << QMessageBox::No;
+    f.NewProjectExecute();
+    QCOMPARE(f.vproject_title->text(), QString());
+    QCOMPARE(f.windowTitle(), ProjectCaption);
+
+    // Open without a path: no question; the saved values come back.
+    h.dialogs.shown.clear();
+    h.dialogs.files << saved;
+    f.OpenProjectExecute();
+    QVERIFY(h.dialogs.shown.isEmpty());
+    QCOMPARE(f.vproject_title->text(), QStringLiteral("书名"));
+    QCOMPARE(f.windowTitle(), ProjectCaption + QStringLiteral("  [mybook.qvo]"));
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // A name whose extension is not exactly ".qvo" is refused.
+    h.dialogs.answers << QMessageBox::No;
+    h.dialogs.files << h.program.filePath(QStringLiteral("other.QVO"));
+    f.OpenProjectExecute();
+    QCOMPARE(h.dialogs.shown.last().text,
+             h.program.filePath(QStringLiteral("other.QVO")) + QStringLiteral(" 不是兼容的文件。"));
+    QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
+    QCOMPARE(f.projectPath(), saved);
+
+    // Close: No to the exit question keeps the window without the save question.
+    f.show();
+    h.dialogs.shown.clear();
+    h.dialogs.answers << QMessageBox::No;
+    QVERIFY(!f.close());
+    QCOMPARE(h.dialogs.texts(), QStringList{QStringLiteral("您想要退出吗？")});
+    // Yes, then Yes to saving: the project file is written again.
+    f.vproject_title->setText(QStringLiteral("新书名"));
+    h.dialogs.answers << QMessageBox::Yes << QMessageBox::Yes;
+    QVERIFY(f.close());
+    ebook::compiler::Project reopened;
+    ebook::compiler::Open_qvoFile(reopened, saved.toStdString());
+    QCOMPARE(QString::fromStdString(reopened.record.vproject_title), QStringLiteral("新书名"));
+}
+
+void TestCompilerWindow::saveAppendsExtension_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "book" << "book.qvo";
+    QTest::newRow("upper-case extension") << "book.QVO" << "book.QVO.qvo";
+    QTest::newRow("exact extension") << "book.qvo" << "book.qvo";
+}
+
+void TestCompilerWindow::saveAppendsExtension()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    Harness h;
+    h.form->NewProjectExecute();
+    h.dialogs.files << h.program.filePath(chosen);
+    h.form->SaveProjectExecute();
+    QVERIFY(QFileInfo::exists(h.program.filePath(written)));
+    QCOMPARE(h.form->projectPath(), h.program.filePath(written));
+}
+
+void TestCompilerWindow::commandLine()
+{
+    QTemporaryDir dir;
+    ebook::compiler::Project project;
+    project.record.vproject_title = "命令行";
+    project.record.projectPath = dir.filePath(QStringLiteral("cmd.qvo")).toStdString();
+    ebook::compiler::save2qvo(project);
+
+    Harness refused;
+    refused.form->openFromCommandLine(dir.filePath(QStringLiteral("cmd.QVO")));
+    QCOMPARE(refused.dialogs.texts(),
+             QStringList{dir.filePath(QStringLiteral("cmd.QVO")) + QStringLiteral(" 不是兼容的文件。")});
+    QCOMPARE(refused.form->PageC1->currentWidget(), refused.form->TabAbout);
+
+    Harness opened;
+    opened.form->openFromCommandLine(dir.filePath(QStringLiteral("cmd.qvo")));
+    QVERIFY(opened.dialogs.shown.isEmpty());
+    QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab1);
+    QCOMPARE(opened.form->vproject_title->text(), QStringLiteral("命令行"));
+}
+
+void TestCompilerWindow::recentProjects()
+{
+    QTemporaryDir dir;
+    QStringList paths;
+    for (int i = 1; i <= 5; ++i) {
+        ebook::compiler::Project project;
+        project.record.projectPath = dir.filePath(QStringLiteral("p%1.qvo").arg(i)).toStdString();
+        ebook::compiler::save2qvo(project);
+        paths << QString::fromStdString(project.record.projectPath.string());
+    }
+    const QString program = dir.filePath(QStringLiteral("program"));
+    QDir().mkpath(program);
+    {
+        Harness h(program);
+        QCOMPARE(h.menuTexts().first(), QStringLiteral("新建(&N)")); // empty list: no extra separator
+        for (const QString &p : paths) h.form->Open_qvoFile(p);
+        const QStringList expected{QStringLiteral("&1  ") + paths[4], QStringLiteral("&2  ") + paths[3],
+                                   QStringLiteral("&3  ") + paths[2], QStringLiteral("&4  ") + paths[1],
+                                   QStringLiteral("-"), QStringLiteral("新建(&N)")};
+        QCOMPARE(h.menuTexts().mid(0, 6), expected);
+        // Choosing another project opens it at once, without the save question.
+        h.form->MostRecentFiles1->clickEntry(2);
+        QVERIFY(h.dialogs.shown.isEmpty());
+        QCOMPARE(h.form->projectPath(), paths[2]);
+        QCOMPARE(h.menuTexts().first(), QStringLiteral("&1  ") + paths[2]);
+    }
+    // Written when the window went away; read back by the next one.
+    Harness again(program);
+    QCOMPARE(again.menuTexts().first(), QStringLiteral("&1  ") + paths[2]);
+    QFile::remove(paths[4]);
+    const int gone = again.menuTexts().indexOf(QStringLiteral("&2  ") + paths[4]);
+    QCOMPARE(gone, 1);
+    again.form->MostRecentFiles1->clickEntry(1);
+    QCOMPARE(again.dialogs.texts().last(),
+             QStringLiteral("文件...\n\"") + paths[4] + QStringLiteral("\"\n已经不存在了。"));
+    QVERIFY(!again.menuTexts().join(QLatin1Char('|')).contains(paths[4]));
+    // Every entry vanished: the separator below the entries goes too.
+    for (const QString &p : paths) QFile::remove(p);
+    while (!again.form->MostRecentFiles1->list().Files().empty())
+        again.form->MostRecentFiles1->clickEntry(0);
+    QCOMPARE(again.menuTexts().first(), QStringLiteral("新建(&N)"));
+}
+
+void TestCompilerWindow::scanAndTriStateChecks()
+{
+    QTemporaryDir dir;
+    const QString site = makeSite(dir);
+    Harness h;
+    h.form->NewProjectExecute();
+    h.scan(site);
+    TForm1 &f = *h.form;
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(f.ltotalfiles->text(), QStringLiteral("4"));
+    QVERIFY(f.Ltotalsize->text().endsWith(QStringLiteral(" KB")));
+    QVERIFY(f.VST->isEnabled());
+    const QModelIndex root = f.vstModel->index(0, 0);
+    QCOMPARE(root.data().toString(), QDir::toNativeSeparators(site));
+    QVERIFY(f.VST->isExpanded(root));
+    QCOMPARE(root.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+
+    const QModelIndex small = h.file(QStringLiteral("small.png"));
+    QVERIFY(small.isValid());
+    QCOMPARE(small.siblingAtColumn(1).data().toString(), QStringLiteral(".png"));
+    QCOMPARE(small.siblingAtColumn(2).data().toString(), QStringLiteral("9 KB"));
+    QVERIFY(f.vstModel->setData(small, Qt::Unchecked, Qt::CheckStateRole));
+    QCOMPARE(small.parent().data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::PartiallyChecked);
+    QCOMPARE(root.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::PartiallyChecked);
+
+    f.CheckAll(false);
+    QCOMPARE(h.file(QStringLiteral("index.htm")).data(Qt::CheckStateRole).value<Qt::CheckState>(),
+             Qt::Unchecked);
+    f.CheckAll(true);
+    QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+
+    // Home page: none selected gives the message; a selected file gets the marker.
+    f.SetHomepageExecute();
+    QCOMPARE(h.dialogs.texts().last(), QStringLiteral("没有选择文件。"));
+    f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.SetHomepageExecute();
+    QCOMPARE(f.vproject_homefile->text(), QStringLiteral("index.htm"));
+    QVERIFY(!h.file(QStringLiteral("index.htm")).siblingAtColumn(3).data(Qt::DecorationRole).isNull());
+    QVERIFY(h.file(QStringLiteral("about.htm")).siblingAtColumn(3).data(Qt::DecorationRole).isNull());
+}
+
+void TestCompilerWindow::headerClickSorts()
+{
+    QTemporaryDir dir;
+    const QString site = makeSite(dir);
+    Harness h;
+    h.form->NewProjectExecute();
+    h.scan(site);
+    h.form->show();
+    h.form->Tab1Pages->setCurrentWidget(h.form->XPTabSheet2);
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    const QModelIndex img = h.file(QStringLiteral("img"));
+    QCOMPARE(h.childNames(img), (QStringList{QStringLiteral("large.png"), QStringLiteral("small.png")}));
+
+    // First click after a scan sorts descending, the second ascending again.
+    QHeaderView *header = h.form->VST->header();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 5, 5));
+    QCOMPARE(h.childNames(h.file(QStringLiteral("img"))),
+             (QStringList{QStringLiteral("large.png"), QStringLiteral("small.png")}));
+    QCOMPARE(h.file(QStringLiteral("img")).siblingAtColumn(2).data(Qt::BackgroundRole).value<QBrush>().color(),
+             QColor(0xF7, 0xF7, 0xF7));
+    QVERIFY(h.file(QStringLiteral("img")).data(Qt::BackgroundRole).isNull());
+    h.form->VSTHeaderClick(2);
+    QCOMPARE(h.childNames(h.file(QStringLiteral("img"))),
+             (QStringList{QStringLiteral("small.png"), QStringLiteral("large.png")}));
+    // Descending by name puts folders after files.
+    h.form->VSTHeaderClick(0);
+    QCOMPARE(h.childNames(h.form->vstModel->index(0, 0)),
+             (QStringList{QStringLiteral("index.htm"), QStringLiteral("about.htm"), QStringLiteral("img")}));
+}
+
+void TestCompilerWindow::dropFilesOnSecondLevelEntry()
+{
+    QTemporaryDir dir;
+    const QString site = makeSite(dir);
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    h.scan(site);
+    f.show();
+    f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(f.VST->parentWidget(), f.JvPanel25);
+
+    f.TOCNewExecute();
+    const QModelIndex top = f.vst2Model->index(0, 0);
+    auto selectFiles = [&](const QStringList &names) {
+        f.VST->selectionModel()->clearSelection();
+        for (const QString &n : names)
+            f.VST->selectionModel()->select(h.file(n), QItemSelectionModel::Select |
+                                                           QItemSelectionModel::Rows);
+    };
+    // A file dropped on a top-level entry becomes its child.
+    selectFiles({QStringLiteral("index.htm")});
+    dropAt(f.VST2, f.VST2->visualRect(top).center(), f.vstModel->mimeData({}), Qt::NoModifier);
+    QCOMPARE(f.vst2Model->rowCount(f.vst2Model->index(0, 0)), 1);
+    f.VST2->expand(f.vst2Model->index(0, 0));
+    const QModelIndex second = f.vst2Model->index(0, 0, f.vst2Model->index(0, 0));
+    QCOMPARE(second.data().toString(), QStringLiteral("Start"));
+
+    // Files dropped on a second-level entry follow it under the same parent.
+    selectFiles({QStringLiteral("about.htm"), QStringLiteral("small.png")});
+    dropAt(f.VST2, f.VST2->visualRect(second).center(), f.vstModel->mimeData({}), Qt::NoModifier);
+    const QModelIndex parent = f.vst2Model->index(0, 0);
+    QCOMPARE(f.vst2Model->rowCount(parent), 3);
+    // In the file list's tree order: the picture folder sorts before the pages.
+    QCOMPARE(f.vst2Model->index(1, 0, parent).data().toString(), QStringLiteral("small.png"));
+    QCOMPARE(f.vst2Model->page(f.vst2Model->index(1, 0, parent)), QStringLiteral("img/small.png"));
+    QCOMPARE(f.vst2Model->index(2, 0, parent).data().toString(), QStringLiteral("About"));
+
+    // The label edit follows the single selection and edits the entry.
+    f.VST2->selectionModel()->select(f.vst2Model->index(2, 0, parent),
+                                     QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(f.nFileLabel->text(), QStringLiteral("About"));
+    QCOMPARE(f.nFilePath->text(), QStringLiteral("about.htm"));
+    f.nFileLabel->setFocus();
+    f.nFileLabel->selectAll();
+    QTest::keyClicks(f.nFileLabel, QStringLiteral("Credits"));
+    QCOMPARE(f.vst2Model->index(2, 0, parent).data().toString(), QStringLiteral("Credits"));
+    f.VST2->selectionModel()->select(f.vst2Model->index(0, 0, parent), QItemSelectionModel::Select);
+    QCOMPARE(f.nFileLabel->text(), QString());
+
+    f.Tab1Pages->setCurrentWidget(f.XPTabSheet2);
+    QCOMPARE(f.VST->parentWidget(), f.JvPanel26);
+    QCOMPARE(f.VST->geometry(), QRect(16, 12, 649, 201));
+}
+
+void TestCompilerWindow::ctrlDragCopiesEntry()
+{
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    f.show();
+    f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    f.TOCNewExecute();
+    f.TOCNewExecute();
+    auto dragFirstOntoSecond = [&](Qt::KeyboardModifiers keys) {
+        f.VST2->selectionModel()->select(f.vst2Model->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        dropAt(f.VST2, f.VST2->visualRect(f.vst2Model->index(1, 0)).center(),
+               f.vst2Model->mimeData({}), keys);
+    };
+    dragFirstOntoSecond(Qt::ControlModifier);
+    QCOMPARE(f.vst2Model->rowCount(), 2);
+    QCOMPARE(f.vst2Model->rowCount(f.vst2Model->index(1, 0)), 1);
+    dragFirstOntoSecond(Qt::NoModifier);
+    QCOMPARE(f.vst2Model->rowCount(), 1);
+    QCOMPARE(f.vst2Model->rowCount(f.vst2Model->index(0, 0)), 2);
+}
+
+void TestCompilerWindow::previewButtonPositions_data()
+{
+    QTest::addColumn<QList<int>>("shown");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("expectedX"); // per shown button, same order
+    QTest::newRow("buttons 1 and 10") << QList<int>{1, 10} << 48 << QList<int>{0, 49};
+    QTest::newRow("only button 9") << QList<int>{9} << 48 << QList<int>{0};
+    QTest::newRow("all ten, width 30") << QList<int>{1, 2, 5, 3, 4, 10, 6, 7, 8, 9} << 30
+                                       << QList<int>{0, 31, 62, 93, 124, 155, 186, 217, 248, 279};
+}
+
+void TestCompilerWindow::previewButtonPositions()
+{
+    QFETCH(QList<int>, shown);
+    QFETCH(int, width);
+    QFETCH(QList<int>, expectedX);
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    for (int n = 1; n <= 10; ++n) f.shownBox[n - 1]->setChecked(shown.contains(n));
+    f.buttonwidth->setValue(width);
+    f.updatePreview();
+    for (int n = 1; n <= 10; ++n) {
+        QToolButton *b = h.preview.SpeedButton[n - 1];
+        const int at = shown.indexOf(n);
+        QCOMPARE(!b->isHidden(), at >= 0);
+        if (at >= 0) {
+            QCOMPARE(b->x(), expectedX[at]);
+            QCOMPARE(b->width(), width);
+            QCOMPARE(b->text(), f.labelEdit[n - 1]->text());
+        }
+    }
+    QCOMPARE(h.preview.Panel1->height(), f.buttonheight->value() + 5);
+
+    // The close box only hides the preview.
+    h.preview.show();
+    QVERIFY(!h.preview.close());
+    QVERIFY(h.preview.isHidden());
+}
+
+void TestCompilerWindow::numberCheck_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("upDown");
+    QTest::newRow("cleared") << "" << true << "0" << 0;
+    QTest::newRow("letters") << "12a" << true << "0" << 0;
+    QTest::newRow("digits") << "15" << false << "15" << 15;
+    QTest::newRow("above the arrows' range") << "70" << false << "70" << 50;
+}
+
+void TestCompilerWindow::numberCheck()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, warned);
+    QFETCH(QString, kept);
+    QFETCH(int, upDown);
+    Harness h;
+    h.form->NewProjectExecute();
+    h.form->vsplashTime->setText(QStringLiteral("7"));
+    h.dialogs.shown.clear();
+    h.form->vsplashTime->setText(typed);
+    QCOMPARE(h.dialogs.shown.size(), warned ? 1 : 0);
+    if (warned) {
+        QCOMPARE(h.dialogs.shown.first().text, QStringLiteral("请只输入数字！"));
+        QCOMPARE(h.dialogs.shown.first().icon, Dialogs::Icon::Warning);
+    }
+    QCOMPARE(h.form->vsplashTime->text(), kept);
+    QCOMPARE(h.form->UpDown3->value(), upDown);
+}
+
+void TestCompilerWindow::buildCancelledThenFinished()
+{
+    QTemporaryDir dir;
+    const QString site = makeSite(dir);
+    Harness h;
+    TForm1 &f = *h.form;
+    writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
+    f.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
+    f.NewProjectExecute();
+    h.scan(site);
+    f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    f.SetHomepageExecute();
+
+    // An output folder inside the project folder is refused.
+    h.dialogs.files << site + QStringLiteral("/out/book");
+    f.SaveOutputFileClick();
+    QCOMPARE(h.dialogs.texts().last(), QString::fromUtf8(ebook::compiler::kOutputInsideProject));
+    QCOMPARE(f.vSave_dir->text(), QString());
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    h.dialogs.files << out + QStringLiteral("/book");
+    f.SaveOutputFileClick();
+    QCOMPARE(f.Vcompile_file->text(), QStringLiteral("book.exe"));
+    QVERIFY(f.savedirLabel->text().startsWith(QStringLiteral("In: ")));
+    QVERIFY(!f.RunProject->isEnabled());
+
+    // Cancel while the build runs: the click lands in one of its event pauses.
+    f.MI4Click();
+    bool cancelSeen = false;
+    QTimer::singleShot(0, &f, [&] {
+        cancelSeen = f.doCancel->isVisible() || !f.doCancel->isHidden();
+        f.doCancel->click();
+    });
+    f.SpeedButton14->click();
+    QVERIFY(cancelSeen);
+    QCOMPARE(f.cStatus->text(), QStringLiteral("被用户取消。"));
+    QVERIFY(f.doCancel->isHidden());
+    QVERIFY(f.runeBook->isHidden());
+    QVERIFY(!QGuiApplication::overrideCursor());
+
+    // A run to the end replaces the bare reader after the question.
+    h.dialogs.answers << QMessageBox::Yes;
+    f.SpeedButton14->click();
+    QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("book.exe 已经存在，您想要替换它吗？"));
+    QCOMPARE(f.cStatus->text(), QStringLiteral("电子书创建成功"));
+    QCOMPARE(f.ProgressBar1->value(), f.ProgressBar1->maximum());
+    QCOMPARE(f.Outname->text(), QStringLiteral("book.exe"));
+    QVERIFY(f.OutSize->text().endsWith(QStringLiteral(" KB")));
+    QVERIFY(!f.runeBook->isHidden());
+    QVERIFY(f.RunProject->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QFile built(out + QStringLiteral("/book.exe"));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    const QByteArray bytes = built.readAll();
+    QVERIFY(bytes.startsWith("READER-PROGRAM"));
+    QVERIFY(bytes.contains("INDEX.HTM"));
+}
+
+void TestCompilerWindow::iconChoice()
+{
+    QTemporaryDir dir;
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    const QString capital = dir.filePath(QStringLiteral("Icon.ICO"));
+    h.dialogs.files << capital;
+    f.dxButton2Click();
+    QCOMPARE(h.dialogs.shown.last().text, capital + QStringLiteral(" 不是图标文件。"));
+    QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
+    QCOMPARE(f.eBookIcon->text(), QStringLiteral("默认"));
+
+    const QString icon = dir.filePath(QStringLiteral("book.ico"));
+    QImage picture(32, 32, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(icon, "ICO"));
+    h.dialogs.files << icon;
+    f.dxButton2Click();
+    QCOMPARE(f.eBookIcon->text(), icon);
+    QCOMPARE(f.IconImage->pixmap().toImage().pixelColor(16, 16), QColor(Qt::red));
+    f.dxButton4Click();
+    QCOMPARE(f.eBookIcon->text(), QStringLiteral("默认"));
+}
+
+void TestCompilerWindow::helpTopics()
+{
+    Harness h;
+    auto topicOf = [&](const char *button) {
+        h.form->findChild<QToolButton *>(QString::fromLatin1(button))->click();
+        return h.help.currentPage();
+    };
+    const QString welcome = topicOf("SpeedButton36");
+    QCOMPARE(topicOf("SpeedButton37"), welcome);
+    const QString general = topicOf("SpeedButton12");
+    QVERIFY(topicOf("SpeedButton13") != general);
+    QVERIFY(h.help.hlpscr->toPlainText().contains(QStringLiteral("方案目录")));
+    QVERIFY(!h.help.isHidden());
+
+    // Closed while scrolled down: the next topic starts at the top.
+    h.help.hlpscr->setHtml(QString(QStringLiteral("<p>行</p>")).repeated(200));
+    QTRY_VERIFY(h.help.hlpscr->verticalScrollBar()->maximum() > 0);
+    h.help.hlpscr->verticalScrollBar()->setValue(h.help.hlpscr->verticalScrollBar()->maximum());
+    h.help.hide();
+    topicOf("SpeedButton15");
+    QCOMPARE(h.help.hlpscr->verticalScrollBar()->value(), 0);
+
+    // Help program missing beside the compiler.
+    h.form->HelpContentsExecute();
+    QCOMPARE(h.dialogs.texts().last(), QStringLiteral("没有找到帮助文件。"));
+}
+
+// Pictures of every page for a look by eye (not compared).
+void TestCompilerWindow::screenshots()
+{
+    QTemporaryDir dir;
+    const QString site = makeSite(dir);
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    f.vproject_title->setText(QStringLiteral("我的第一本电子书"));
+    f.vauthor->setText(QStringLiteral("张三"));
+    h.scan(site);
+    f.TOCaddAllExecute();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QString folder = QStringLiteral(SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    auto shoot = [&](QWidget *w, const QString &name) {
+        QCoreApplication::processEvents();
+        QVERIFY(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+    };
+    f.About1Click();
+    shoot(&f, QStringLiteral("00-about"));
+    f.MI1Click();
+    for (int i = 0; i < f.Tab1Pages->count(); ++i) {
+        f.Tab1Pages->setCurrentIndex(i);
+        shoot(&f, QStringLiteral("1%1-info").arg(i));
+    }
+    f.MI2Click();
+    for (int i = 0; i < f.Tab2Pages->count(); ++i) {
+        f.Tab2Pages->setCurrentIndex(i);
+        shoot(&f, QStringLiteral("2%1-appearance").arg(i));
+    }
+    f.MI4Click();
+    for (int i = 0; i < f.Tab4Pages->count(); ++i) {
+        f.Tab4Pages->setCurrentIndex(i);
+        shoot(&f, QStringLiteral("4%1-compile").arg(i));
+    }
+    h.preview.show();
+    f.updatePreview();
+    shoot(&h.preview, QStringLiteral("50-preview"));
+    h.form->findChild<QToolButton *>(QStringLiteral("SpeedButton15"))->click();
+    shoot(&h.help, QStringLiteral("60-help"));
+}
+
+QTEST_MAIN(TestCompilerWindow)
+#include "tst_compiler_window.moc"
