@@ -424,21 +424,24 @@ void TBB1::extract_olista() {
     }
 }
 
-void TBB1::SetUpMemoryMode() {
+void TBB1::CreatePage() {
     profile_ = new QWebEngineProfile(this); // off the record: nothing on disk
-    protocol_ = new TeProtocol(image_, profile_);
-    profile_->installUrlSchemeHandler(kSiteScheme, protocol_);
-    baseAddress_ = SitePrefix();
     profile_->setHttpUserAgent(profile_->httpUserAgent() + QStringLiteral(" eBook"));
+    // Pages that name no character set are in the system's code page.
+    profile_->settings()->setDefaultTextEncoding(QStringLiteral("UTF-8"));
     page_ = new ReaderPage(profile_, webbrowser1_);
     webbrowser1_->setPage(page_);
 }
 
+void TBB1::SetUpMemoryMode() {
+    CreatePage();
+    protocol_ = new TeProtocol(image_, profile_);
+    profile_->installUrlSchemeHandler(kSiteScheme, protocol_);
+    baseAddress_ = SitePrefix();
+}
+
 void TBB1::SetUpFolderMode() {
-    profile_ = new QWebEngineProfile(this);
-    profile_->setHttpUserAgent(profile_->httpUserAgent() + QStringLiteral(" eBook"));
-    page_ = new ReaderPage(profile_, webbrowser1_);
-    webbrowser1_->setPage(page_);
+    CreatePage();
     try {
         // A private folder of our own around the extraction, so that even a
         // failed extraction leaves nothing behind after close.

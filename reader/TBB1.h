@@ -107,6 +107,7 @@ private:
     void ApplyWindowDescription();
     void set_toolbar(int width, int height);
     void extract_olista();
+    void CreatePage();
     void SetUpMemoryMode();
     void SetUpFolderMode();
     void ChooseStartAddress(const QStringList &arguments);

@@ -1,0 +1,79 @@
+#include "reader_test_support.h"
+
+#include "tests/support/fixtures.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+#include <QWebEnginePage>
+
+namespace ebook::test {
+
+std::unique_ptr<EbookImage> MakeImage(const BlockList &blocks) {
+    auto image = std::make_unique<EbookImage>();
+    image->bytes = AssembleEbook(FakeReaderProgram(), blocks);
+    image->index = BlockIndex(image->bytes);
+    return image;
+}
+
+std::string MakeData(const std::vector<std::pair<std::size_t, char>> &changes) {
+    std::string data = "1111111111" "0011000000" "0000000000" "00" "20111" "0";
+    for (const auto &[pos, value] : changes)
+        data[pos] = value;
+    return data;
+}
+
+Bytes MakeSettings(const std::string &data, const std::string &home, const std::string &more) {
+    return "[cSettings]\r\nDATA=" + data + "\r\nhome=" + home + "\r\n\r\n" + more;
+}
+
+BlockList SampleSite() {
+    const QByteArray png = [] {
+        QImage picture(37, 21, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        return bytes;
+    }();
+    return {
+        {"index.htm",
+         "<html><head><title>Home</title><link rel='stylesheet' href='css/style.css'></head>"
+         "<body><h1 id='h'>Hello</h1>"
+         "<a id='intro' href='Docs/Intro.htm'>intro</a> <a id='cn' href='目录.htm'>cn</a> "
+         "<a id='q' href='search.htm?q=word#top'>q</a> <a id='sp' href='my page.htm'>sp</a>"
+         "<img id='pic' src='img/Pic.png'><script src='js/app.js'></script></body></html>"},
+        {"docs/intro.htm", "<html><body><p id='t'>Intro page</p><img id='up' src='../img/pic.png'></body></html>"},
+        {"目录.htm", "<html><body><p id='t'>目录 page</p></body></html>"},
+        {"search.htm", "<html><body><p id='t'>search</p><script>document.getElementById('t').textContent"
+                       " = new URLSearchParams(location.search).get('q');</script></body></html>"},
+        {"my page.htm", "<html><body><p id='t'>spaced</p></body></html>"},
+        {"css/style.css", "h1 { color: rgb(255, 0, 0); }"},
+        {"js/app.js", "document.body.setAttribute('data-script', 'ran');"},
+        {"img/pic.png", Bytes(png.constData(), static_cast<std::size_t>(png.size()))},
+    };
+}
+
+Bytes BmpPicture(int width, int height) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::yellow);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "BMP");
+    return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+QVariant RunJs(QWebEnginePage *page, const QString &script) {
+    QVariant result;
+    bool done = false;
+    page->runJavaScript(script, [&](const QVariant &value) {
+        result = value;
+        done = true;
+    });
+    (void)QTest::qWaitFor([&] { return done; }, 10000);
+    return result;
+}
+
+} // namespace ebook::test

@@ -1,0 +1,511 @@
+// The reader window on real eBooks in a real web view (offscreen).
+#include "reader_test_support.h"
+
+#include "container/data_flags.h"
+#include "reader/ReaderPage.h"
+#include "reader/TBB1.h"
+#include "reader/TTreeViewEx.h"
+#include "reader/TeProtocol.h"
+#include "reader/reader_scheme.h"
+#include "tests/support/fixtures.h"
+#include "treeview/toc_stream.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QWebEngineHistory>
+#include <QWebEngineView>
+
+#include <filesystem>
+
+using namespace ebook;
+using namespace ebook::test;
+using ebook::reader::TBB1;
+using ebook::reader::TTreeViewEx;
+
+namespace {
+
+struct Reader {
+    std::unique_ptr<EbookImage> image;
+    std::unique_ptr<TBB1> window;
+};
+
+Reader Open(const BlockList &blocks, const QStringList &args = {QStringLiteral("ebook")}) {
+    Reader r;
+    r.image = MakeImage(blocks);
+    r.window = std::make_unique<TBB1>(r.image->index, args);
+    return r;
+}
+
+BlockList WithSettings(const Bytes &settings, BlockList blocks = SampleSite()) {
+    blocks.insert(blocks.begin(), {"XSE1.QVOC", settings});
+    return blocks;
+}
+
+bool WaitLoaded(TBB1 &w) { return QTest::qWaitFor([&] { return w.firstPageLoaded(); }, 20000); }
+
+// Follows a link of the page with a real mouse click (the browser skips
+// history entries of pages the user never touched) and waits for the new page.
+bool Follow(TBB1 &w, const char *linkId) {
+    if (!w.isVisible()) {
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return false;
+    }
+    const QVariantList box =
+        RunJs(w.page(), QStringLiteral("(function(){ const r = document.getElementById('%1')"
+                                       ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                            .arg(QLatin1String(linkId)))
+            .toList();
+    if (box.size() != 2)
+        return false;
+    QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
+    QWidget *target = w.browser()->focusProxy();
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
+    return loaded.wait(10000) && loaded.first().first().toBool();
+}
+
+QString Text(TBB1 &w, const char *id) {
+    return RunJs(w.page(), QStringLiteral("document.getElementById('%1') ? "
+                                          "document.getElementById('%1').textContent : null")
+                               .arg(QLatin1String(id)))
+        .toString();
+}
+
+// With EBOOK_GRAB_DIR set, saves a picture of the window for a person to look at.
+void Grab(QWidget &w, const char *name) {
+    const QString dir = qEnvironmentVariable("EBOOK_GRAB_DIR");
+    if (!dir.isEmpty())
+        w.grab().save(dir + '/' + QLatin1String(name) + ".png");
+}
+
+QToolButton *Button(TBB1 &w, int number) {
+    return w.findChild<QToolButton *>(QStringLiteral("SpeedButton%1").arg(number));
+}
+
+Bytes Toc(const std::vector<std::pair<std::string, std::string>> &topLevel,
+          const std::vector<std::pair<std::string, std::string>> &childrenOfFirst) {
+    auto node = [](const std::string &text, const std::string &page) {
+        TocNode n;
+        n.text = text;
+        n.data = TocNodeData{text, page}.Pack();
+        return n;
+    };
+    TocTree tree;
+    for (const auto &[text, page] : topLevel)
+        tree.roots.push_back(node(text, page));
+    for (const auto &[text, page] : childrenOfFirst)
+        tree.roots.front().children.push_back(node(text, page));
+    return SaveTocStream(tree);
+}
+
+} // namespace
+
+class ReaderWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheSite_data();
+    void showsTheSite();
+    void protocolAnswers_data();
+    void protocolAnswers();
+    void folderModeRedirectsOnlyInsideItsFolder();
+    void toolbarFollowsTheSettings_data();
+    void toolbarFollowsTheSettings();
+    void toolbarPicturesColoursAndLogo();
+    void tocNextAndBack();
+    void tocPaneAndImages();
+    void windowCaptionAndBorder_data();
+    void windowCaptionAndBorder();
+    void startPageArgumentWins();
+    void badInputStillStarts_data();
+    void badInputStillStarts();
+    void realProgramLoadsAndQuits_data();
+    void realProgramLoadsAndQuits();
+};
+
+void ReaderWindowTest::showsTheSite_data() {
+    QTest::addColumn<char>("mode");
+    QTest::newRow("memory") << '0';
+    QTest::newRow("folder") << '1';
+}
+
+// The same site looks the same in memory and folder mode.
+void ReaderWindowTest::showsTheSite() {
+    QFETCH(char, mode);
+    Reader r = Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm")));
+    TBB1 &w = *r.window;
+    QVERIFY(WaitLoaded(w));
+    QVERIFY2(w.problems().isEmpty(), qPrintable(w.problems().join('\n')));
+    QCOMPARE(w.folderMode(), mode == '1');
+    QCOMPARE(w.page()->title(), QStringLiteral("Home"));
+    QCOMPARE(RunJs(w.page(), "getComputedStyle(document.getElementById('h')).color").toString(),
+             QStringLiteral("rgb(255, 0, 0)"));
+    QCOMPARE(RunJs(w.page(), "document.body.getAttribute('data-script')").toString(), QStringLiteral("ran"));
+    QTRY_COMPARE(RunJs(w.page(), "document.getElementById('pic').naturalWidth").toInt(), 37);
+    Grab(w, mode == '0' ? "memory" : "folder");
+
+    QVERIFY(Follow(w, "intro"));
+    QCOMPARE(Text(w, "t"), QStringLiteral("Intro page"));
+    QTRY_COMPARE(RunJs(w.page(), "document.getElementById('up').naturalWidth").toInt(), 37);
+    w.browser()->back();
+    QTRY_COMPARE(w.page()->title(), QStringLiteral("Home"));
+
+    QVERIFY(Follow(w, "cn"));
+    QCOMPARE(Text(w, "t"), QStringLiteral("目录 page"));
+    w.SpeedButton4Click();
+    QTRY_COMPARE(w.page()->title(), QStringLiteral("Home"));
+    QVERIFY(Follow(w, "sp"));
+    QCOMPARE(Text(w, "t"), QStringLiteral("spaced"));
+    w.SpeedButton4Click();
+    QTRY_COMPARE(w.page()->title(), QStringLiteral("Home"));
+
+    QVERIFY(Follow(w, "q"));
+    if (mode == '0') {
+        QCOMPARE(Text(w, "t"), QStringLiteral("word"));
+    } else {
+        // file addresses drop the query on their way to the file.
+        QVERIFY(!Text(w, "t").isEmpty());
+    }
+}
+
+void ReaderWindowTest::protocolAnswers_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("mime");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("folded name") << "ebook://book/Docs/INTRO.htm" << QByteArray("text/html")
+                                 << QByteArray("<p>intro</p>");
+    QTest::newRow("escaped chinese") << "ebook://book/%E7%9B%AE%E5%BD%95.htm" << QByteArray("text/html")
+                                     << QByteArray("<p>cn</p>");
+    QTest::newRow("plus and query") << "ebook://book/a%2Bb.js?v=2#x" << QByteArray("text/javascript")
+                                    << QByteArray("var x;");
+    QTest::newRow("missing block is empty") << "ebook://book/none.css" << QByteArray("text/css")
+                                            << QByteArray();
+    QTest::newRow("damaged block names itself") << "ebook://book/bad.png" << QByteArray("text/plain")
+                                                << QByteArray("cannot decompress block bad.png: ");
+}
+
+void ReaderWindowTest::protocolAnswers() {
+    QFETCH(QString, url);
+    QFETCH(QByteArray, mime);
+    QFETCH(QByteArray, body);
+    Bytes image = AssembleEbook(FakeReaderProgram(), {{"docs/intro.htm", "<p>intro</p>"},
+                                                      {"目录.htm", "<p>cn</p>"},
+                                                      {"a+b.js", "var x;"}});
+    AppendBlock(image, "bad.png", "not a zlib stream");
+    const BlockIndex index(image);
+    const reader::TeProtocol protocol(index);
+    const reader::TeProtocol::Answer answer = protocol.Serve(QUrl(url));
+    QCOMPARE(answer.mimeType, mime);
+    QVERIFY2(answer.body.startsWith(body) && (body.isEmpty() == answer.body.isEmpty()),
+             answer.body.constData());
+}
+
+void ReaderWindowTest::folderModeRedirectsOnlyInsideItsFolder() {
+    Reader r = Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm")));
+    TBB1 &w = *r.window;
+    QVERIFY(WaitLoaded(w));
+    const QString folder = w.tempFolder();
+    QVERIFY(folder.startsWith('/') && folder.endsWith('/'));
+    QVERIFY(QFile::exists(folder + "DOCS/INTRO.HTM"));
+    QVERIFY(QFile::exists(folder + "目录.HTM"));
+    QVERIFY(!QFile::exists(folder + "XSE1.QVOC"));
+    // Pages opened by name from outside (start argument, TOC) fold as well.
+    w.NavigateToPage("docs/Intro.htm");
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("Intro page"));
+    QCOMPARE(w.browser()->url().toLocalFile(), folder + "DOCS/INTRO.HTM");
+
+    const std::filesystem::path root = std::filesystem::path(folder.toStdString()).parent_path().parent_path();
+    r.window.reset();
+    QVERIFY(!std::filesystem::exists(root));
+}
+
+void ReaderWindowTest::toolbarFollowsTheSettings_data() {
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QList<int>>("buttons"); // object numbers in left-to-right order
+    QTest::addColumn<QList<int>>("xs");
+    QTest::addColumn<bool>("bottom");
+    QTest::newRow("all shown, 48 wide") << QByteArray(MakeData().c_str()) << 48
+                                        << QList<int>{1, 2, 5, 3, 4, 12, 6, 7, 8, 9}
+                                        << QList<int>{0, 49, 98, 147, 196, 245, 294, 343, 392, 441} << false;
+    QTest::newRow("only exit") << QByteArray(MakeData({{0, '0'}, {1, '0'}, {2, '0'}, {3, '0'}, {4, '0'},
+                                                      {5, '0'}, {6, '0'}, {7, '0'}, {9, '0'}}).c_str())
+                               << 30 << QList<int>{9} << QList<int>{0} << false;
+    QTest::newRow("bottom, 60 wide") << QByteArray(MakeData({{DataPos::ToolbarPosition, '1'}, {2, '0'}}).c_str())
+                                     << 60 << QList<int>{1, 2, 5, 4, 12, 6, 7, 8, 9}
+                                     << QList<int>{0, 61, 122, 183, 244, 305, 366, 427, 488} << true;
+    QTest::newRow("hidden toolbar") << QByteArray(MakeData({{DataPos::HideToolbar, '1'}}).c_str()) << 48
+                                    << QList<int>{} << QList<int>{} << false;
+}
+
+void ReaderWindowTest::toolbarFollowsTheSettings() {
+    QFETCH(QByteArray, data);
+    QFETCH(int, width);
+    QFETCH(QList<int>, buttons);
+    QFETCH(QList<int>, xs);
+    QFETCH(bool, bottom);
+    const std::string more = "[cTool]\r\nbuttonwidth=" + std::to_string(width) +
+                             "\r\nbuttonheight=40\r\nBL1=Back\r\nBL10=Contents\r\n\r\n";
+    Reader r = Open(WithSettings(MakeSettings(data.toStdString(), "index.htm", more)));
+    TBB1 &w = *r.window;
+    w.show();
+    QWidget *panel = w.findChild<QWidget *>("Panel1");
+    QCOMPARE(panel->isVisible(), !buttons.isEmpty());
+    QList<int> shown;
+    QList<int> shownX;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 12}) {
+        QToolButton *b = Button(w, n);
+        if (b->isVisible())
+            shown << n;
+    }
+    std::sort(shown.begin(), shown.end(), [&](int a, int b) { return Button(w, a)->x() < Button(w, b)->x(); });
+    for (int n : shown) {
+        shownX << Button(w, n)->x();
+        QCOMPARE(Button(w, n)->y(), 1);
+        QCOMPARE(Button(w, n)->size(), QSize(width, 40));
+    }
+    QCOMPARE(shown, buttons);
+    QCOMPARE(shownX, xs);
+    if (!buttons.isEmpty()) {
+        QCOMPARE(panel->height(), 46);
+        QCOMPARE(panel->y() > w.findChild<QWidget *>("Splitter1")->y(), bottom);
+        QCOMPARE(Button(w, 1)->text(), QStringLiteral("Back"));
+        QCOMPARE(Button(w, 12)->text(), QStringLiteral("Contents"));
+        QCOMPARE(Button(w, 2)->text(), QString()); // absent key: empty caption
+    }
+}
+
+void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
+    BlockList blocks = WithSettings(MakeSettings(
+        MakeData({{DataPos::Logo, '1'}}), "index.htm",
+        "[cTool]\r\nbgColor=$000080FF\r\ntxColor=clBlue\r\nlogoURL=https://example.org/\r\n\r\n"));
+    blocks.push_back({"B2.QVOC", BmpPicture(20, 18)});
+    blocks.push_back({"B3.QVOC", "GIF89a not a bitmap"});
+    blocks.push_back({"LOGO.QVOC", BmpPicture(70, 30)});
+    Reader r = Open(blocks);
+    TBB1 &w = *r.window;
+    std::string opened;
+    w.SetOpener([&](const std::string &target) { opened = target; });
+    w.resize(800, 400);
+    w.show();
+    QCOMPARE(Button(w, 2)->iconSize(), QSize(20, 18));
+    QCOMPARE(Button(w, 3)->iconSize(), QSize(16, 16)); // default kept
+    QVERIFY(w.problems().join('\n').contains("the button picture B3.QVOC is not a bitmap"));
+    QWidget *panel = w.findChild<QWidget *>("Panel1");
+    QCOMPARE(panel->palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x00));
+    QCOMPARE(Button(w, 1)->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
+    auto *logo = w.findChild<QLabel *>("Image1");
+    QCOMPARE(logo->width(), 70);
+    QCOMPARE(logo->geometry().right(), panel->width() - 1);
+    QTest::mouseClick(logo, Qt::LeftButton);
+    QCOMPARE(opened, std::string("https://example.org/"));
+}
+
+void ReaderWindowTest::tocNextAndBack() {
+    BlockList blocks = WithSettings(MakeSettings(MakeData({{DataPos::NavOrder, '1'}}), "index.htm",
+                                                 "[PFiles]\r\nUseTOC=1\r\n\r\n"));
+    blocks.push_back({"XTOC.QVOC", Toc({{"One", " docs/intro.htm "}, {"Two", ""}},
+                                       {{"One.a", "目录.htm"}, {"One.b", "my page.htm"}})});
+    Reader r = Open(blocks);
+    TBB1 &w = *r.window;
+    QVERIFY(WaitLoaded(w));
+    w.show();
+    w.SpeedButton12Click();
+    TTreeViewEx *tree = w.tocTree();
+    QCOMPARE(tree->Order().size(), std::size_t(4));
+    auto selected = [&] { return tree->selectedItems().isEmpty() ? QString() : tree->selectedItems().first()->text(0); };
+
+    // Forward: One, One.a, One.b, Two, cleared, One again.
+    const QStringList forward = {"One", "One.a", "One.b", "Two", "", "One"};
+    for (const QString &expected : forward) {
+        w.SpeedButton2Click();
+        QCOMPARE(selected(), expected);
+    }
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("Intro page")); // trimmed page name
+    // Back from One clears; pressed again selects the first entry.
+    w.SpeedButton1Click();
+    QCOMPARE(selected(), QString());
+    w.SpeedButton1Click();
+    QCOMPARE(selected(), QStringLiteral("One"));
+    w.SpeedButton2Click();
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("目录 page"));
+    w.SpeedButton2Click();
+    w.SpeedButton2Click(); // Two: a heading, the page stays
+    QCOMPARE(selected(), QStringLiteral("Two"));
+    QTest::qWait(300);
+    QCOMPARE(Text(w, "t"), QStringLiteral("spaced"));
+    w.SpeedButton1Click();
+    QCOMPARE(selected(), QStringLiteral("One.b"));
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("spaced"));
+    Grab(w, "toc");
+}
+
+void ReaderWindowTest::tocPaneAndImages() {
+    BlockList blocks = WithSettings(MakeSettings(MakeData(), "index.htm",
+                                                 "[PFiles]\r\nUseTOC=0\r\nUseTOCauto=1\r\n\r\n"));
+    blocks.push_back({"XTOC.QVOC", Toc({{"One", "docs/intro.htm"}}, {{"One.a", "目录.htm"}})});
+    Reader r = Open(blocks);
+    TBB1 &w = *r.window;
+    w.show();
+    // UseTOCauto without UseTOC: the pane opens, empty.
+    QVERIFY(w.tocPanel()->isVisible());
+    QVERIFY(!w.searchPanel()->isVisible());
+    QCOMPARE(w.tocTree()->topLevelItemCount(), 0);
+    w.SpeedButton6Click();
+    QVERIFY(w.searchPanel()->isVisible() && !w.tocPanel()->isVisible());
+    w.findChild<QToolButton *>("SpeedButton11")->click(); // closes whatever is open
+    QVERIFY(!w.sidePane()->isVisible());
+
+    TTreeViewEx tree;
+    TocTree toc = LoadTocStream(Toc({{"One", "a.htm"}}, {{"One.a", "b.htm"}}));
+    tree.LoadTree(toc);
+    QTreeWidgetItem *top = tree.topLevelItem(0);
+    QCOMPARE(TTreeViewEx::ImageIndexOf(top), int(TTreeViewEx::ClosedBook));
+    top->setExpanded(true);
+    QCOMPARE(TTreeViewEx::ImageIndexOf(top), int(TTreeViewEx::OpenBook));
+    QCOMPARE(TTreeViewEx::ImageIndexOf(top->child(0)), int(TTreeViewEx::Page));
+}
+
+void ReaderWindowTest::windowCaptionAndBorder_data() {
+    QTest::addColumn<QByteArray>("info");
+    QTest::addColumn<QByteArray>("window"); // DATA positions 28..32
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("frameless");
+    QTest::addColumn<bool>("tool");
+    QTest::addColumn<bool>("fixed");
+    QTest::addColumn<bool>("minBox");
+    QTest::newRow("default title, sizeable") << QByteArray() << QByteArray("20111") << "QUIRVO eBook"
+                                             << false << false << false << true;
+    QTest::newRow("blank title keeps design caption") << QByteArray("title=   ") << QByteArray("10011")
+                                                      << "电子书" << false << false << true << false;
+    QTest::newRow("no border") << QByteArray("title=Book") << QByteArray("00000") << "Book" << true << false
+                               << false << false;
+    QTest::newRow("fixed tool window") << QByteArray("title=Book") << QByteArray("30000") << "Book" << false
+                                       << true << true << false;
+}
+
+void ReaderWindowTest::windowCaptionAndBorder() {
+    QFETCH(QByteArray, info);
+    QFETCH(QByteArray, window);
+    QFETCH(QString, caption);
+    QFETCH(bool, frameless);
+    QFETCH(bool, tool);
+    QFETCH(bool, fixed);
+    QFETCH(bool, minBox);
+    std::string data = MakeData();
+    data.replace(28, 5, window.toStdString());
+    const std::string more = "[cEve]\r\nwidth=500\r\nheight=300\r\n\r\n[cInfo]\r\n" + info.toStdString() + "\r\n";
+    Reader r = Open(WithSettings(MakeSettings(data, "index.htm", more)));
+    TBB1 &w = *r.window;
+    QCOMPARE(w.windowTitle(), caption);
+    QCOMPARE(w.size(), QSize(500, 300));
+    const Qt::WindowFlags flags = w.windowFlags();
+    QCOMPARE(flags.testFlag(Qt::FramelessWindowHint), frameless);
+    QCOMPARE((flags & Qt::WindowType_Mask) == Qt::Tool, tool);
+    QCOMPARE(w.minimumSize() == w.maximumSize(), fixed);
+    QCOMPARE(flags.testFlag(Qt::WindowMinimizeButtonHint), minBox);
+}
+
+void ReaderWindowTest::startPageArgumentWins() {
+    Reader r = Open(WithSettings(MakeSettings(MakeData(), "index.htm")), {"ebook", "docs/intro.htm"});
+    TBB1 &w = *r.window;
+    QCOMPARE(w.startAddress(), QStringLiteral("ebook://book/docs/intro.htm"));
+    QVERIFY(WaitLoaded(w));
+    QCOMPARE(Text(w, "t"), QStringLiteral("Intro page"));
+}
+
+void ReaderWindowTest::badInputStillStarts_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<QString>("startAddress");
+    QTest::newRow("bare reader") << 0 << "this eBook has no settings block (XSE1.QVOC)" << QString();
+    QTest::newRow("short DATA") << 1 << QString() << "ebook://book/index.htm";
+    QTest::newRow("damaged TOC stream") << 2 << "the table of contents (XTOC.QVOC) is damaged" << "ebook://book/index.htm";
+    QTest::newRow("damaged settings block") << 3 << "cannot decompress block XSE1.QVOC" << QString();
+    QTest::newRow("logo not a bitmap") << 4 << "the logo block LOGO.QVOC is not a bitmap" << "ebook://book/index.htm";
+}
+
+void ReaderWindowTest::badInputStillStarts() {
+    QFETCH(int, kind);
+    QFETCH(QString, problem);
+    QFETCH(QString, startAddress);
+    Bytes image = FakeReaderProgram();
+    const std::string toc = "[PFiles]\r\nUseTOC=1\r\n\r\n";
+    switch (kind) {
+    case 1: image = AssembleEbook(image, WithSettings(MakeSettings("1101", "index.htm", toc))); break;
+    case 2:
+        image = AssembleEbook(image, WithSettings(MakeSettings(MakeData(), "index.htm", toc),
+                                                  {{"XTOC.QVOC", Bytes("\x05\0\0\0\xff\xff\xff\x7f", 8)},
+                                                   {"index.htm", "<p id='t'>home</p>"}}));
+        break;
+    case 3: AppendBlock(image, "XSE1.QVOC", "garbage"); break;
+    case 4:
+        image = AssembleEbook(image, WithSettings(MakeSettings(MakeData({{DataPos::Logo, '1'}}), "index.htm"),
+                                                  {{"LOGO.QVOC", "<svg/>"}, {"index.htm", "<p id='t'>home</p>"}}));
+        break;
+    default: break;
+    }
+    const BlockIndex index(image);
+    TBB1 w(index, {"ebook"});
+    w.show();
+    if (problem.isEmpty())
+        QVERIFY2(w.problems().isEmpty(), qPrintable(w.problems().join('\n')));
+    else
+        QVERIFY2(w.problems().join('\n').contains(problem), qPrintable(w.problems().join('\n')));
+    QCOMPARE(w.startAddress(), startAddress);
+    QTRY_VERIFY(w.firstPageLoaded());
+    if (!problem.isEmpty()) {
+        QTRY_VERIFY(w.findChild<QWidget *>("ProblemBox") != nullptr);
+        if (startAddress.isEmpty()) // nothing to open: the page says why
+            QTRY_VERIFY(RunJs(w.page(), "document.body.textContent").toString().contains(problem));
+    }
+}
+
+void ReaderWindowTest::realProgramLoadsAndQuits_data() {
+    QTest::addColumn<char>("mode");
+    QTest::newRow("memory") << '0';
+    QTest::newRow("folder") << '1';
+}
+
+// The built program with blocks appended is an eBook: it opens its home
+// page, closes cleanly and leaves nothing in the temporary folder.
+void ReaderWindowTest::realProgramLoadsAndQuits() {
+    QFETCH(char, mode);
+    TempFolder temp;
+    const Bytes program = ReadFile(EBOOK_READER_PROGRAM);
+    QVERIFY(!program.empty());
+    const auto book = temp / "book";
+    WriteFile(book, AssembleEbook(program, WithSettings(MakeSettings(
+                                               MakeData({{DataPos::FolderMode, mode}}), "docs/intro.htm"))));
+    std::filesystem::permissions(book, std::filesystem::perms::owner_all);
+    std::filesystem::create_directory(temp / "tmp");
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("EBOOK_TEST_QUIT_AFTER_LOAD", "1");
+    env.insert("TMPDIR", QString::fromStdString((temp / "tmp").string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(temp.path().string()));
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString(book.string()), {});
+    QVERIFY(process.waitForFinished(60000));
+    const QString out = QString::fromUtf8(process.readAllStandardOutput());
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(out.startsWith("loaded "), qPrintable(out));
+    QVERIFY2(out.trimmed().endsWith(mode == '0' ? "ebook://book/docs/intro.htm" : "/DOCS/INTRO.HTM"),
+             qPrintable(out));
+    QVERIFY(std::filesystem::is_empty(temp / "tmp"));
+}
+
+int main(int argc, char *argv[]) {
+    ebook::reader::RegisterReaderScheme();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    ReaderWindowTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "reader_window_test.moc"
