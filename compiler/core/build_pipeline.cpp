@@ -1,13 +1,13 @@
 #include "compiler/core/build_pipeline.h"
 
 #include "compiler/core/autorun.h"
+#include "compiler/core/build_pipeline_blocks.h"
 #include "compiler/core/ebook_icon.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/settings_writer.h"
 #include "container/block_buffer.h"
-#include "container/compression.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "container/file_io.h"
@@ -104,7 +104,7 @@ struct FileJob {
     std::uintmax_t size = 0;
     bool done = false;
     bool missing = false; // vanished since the scan: no block
-    Bytes block;          // the encoded block, once done
+    FileBlock block;      // the encoded block, once done
     std::exception_ptr error;
 };
 
@@ -163,7 +163,7 @@ private:
             try {
                 std::error_code ec;
                 if (fs::exists(job.path, ec) && !fs::is_directory(job.path, ec))
-                    job.block = EncodeBlock(job.blockName, CompressBytes(ReadFileBytes(job.path)));
+                    job.block = EncodeFileBlock(job.blockName, job.path);
                 else
                     job.missing = true;
             } catch (...) {
@@ -276,13 +276,14 @@ BuildResult BuildPipeline::SpeedButton14Click(Project &project, const BuildHooks
         Call(hooks.progressMaximum, maximum);
         platform::Delay(settings_.pauseMs, pump);
 
-        const Bytes reader = ReaderProgram(settings_);
+        Bytes reader = ReaderProgram(settings_);
         WriteBytesInFolder(reader, record.Vcompile_file, folder);
         MakeExecutable(output);
 
         Call(hooks.status, kStatusWorking);
         StreamFile ebookFile(output);
         ebookFile.Write(reader);
+        Bytes().swap(reader);
         ebookFile.Write(SaveSettings(project));
         platform::Delay(settings_.pauseMs, pump);
 
@@ -316,10 +317,11 @@ BuildResult BuildPipeline::SpeedButton14Click(Project &project, const BuildHooks
                 if (job.error)
                     std::rethrow_exception(job.error);
                 if (!job.missing) {
-                    ebookFile.Write(job.block);
+                    for (const Bytes &piece : job.block.pieces)
+                        ebookFile.Write(piece);
                     ++result.blocksWritten;
                 }
-                Bytes().swap(job.block);
+                job.block = FileBlock{};
             }
             setProgress(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
         }

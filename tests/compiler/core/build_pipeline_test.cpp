@@ -1,6 +1,7 @@
 // The build of the compile page, driven without a window.
 #include "compiler/core/autorun.h"
 #include "compiler/core/build_pipeline.h"
+#include "compiler/core/build_pipeline_blocks.h"
 #include "compiler/core/icon_file.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
@@ -8,6 +9,8 @@
 #include "compiler/core/settings_writer.h"
 #include "container/block_buffer.h"
 #include "container/block_index.h"
+#include "container/compression.h"
+#include "container/errors.h"
 #include "container/data_flags.h"
 #include "container/ebook_layout.h"
 #include "container/settings_text.h"
@@ -275,6 +278,31 @@ TEST_F(Build, AutorunGoesBesideTheEbookOrIntoTheCompilersFolder) {
     ASSERT_EQ(Run().outcome, BuildOutcome::Built);
     EXPECT_TRUE(fs::exists(temp / "prog" / "book.exe"));
     EXPECT_EQ(ReadFile(temp / "prog" / "autorun.inf"), "[AutoRun]\r\nOPEN=book.exe\r\n");
+}
+
+TEST(FileBlock, SlicedDeflateGivesTheBytesOfTheWholeFileBlock) {
+    TempFolder temp;
+    std::mt19937 random(3);
+    const std::size_t slice = 256 * 1024;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, slice - 1, slice, slice + 1,
+                                   3 * slice + 17}) {
+        for (const bool noise : {false, true}) {
+            Bytes content;
+            while (content.size() < size)
+                content += noise ? static_cast<char>(random()) : static_cast<char>("<p>text</p>\n"[content.size() % 12]);
+            WriteFile(temp / "f", content);
+            EXPECT_EQ(EncodeFileBlock("Dir/F.htm", temp / "f").Joined(),
+                      EncodeBlock("Dir/F.htm", CompressBytes(content)))
+                << size << (noise ? " noise" : " text");
+        }
+    }
+    try {
+        EncodeFileBlock("X", temp / "missing");
+        FAIL() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.kind(), FileErrorKind::CannotOpen);
+        EXPECT_EQ(std::string(e.what()), "cannot open file " + (temp / "missing").string());
+    }
 }
 
 TEST(OutputName, ExeIsAppendedUnlessTheNameEndsInExactlyExe) {

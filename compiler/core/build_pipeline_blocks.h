@@ -1,0 +1,23 @@
+#pragma once
+// One file block of an eBook made straight from the file: the file is read
+// and deflated in slices, so a block costs its compressed size in memory, not
+// its file size. The bytes equal EncodeBlock(name, CompressBytes(file)).
+#include "container/bytes.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace ebook::compiler {
+
+struct FileBlock {
+    std::vector<Bytes> pieces; // start marker and name, payload slices, end marker and name
+
+    std::size_t size() const;
+    Bytes Joined() const;
+};
+
+// Throws FileError naming the file when it cannot be opened or read, and
+// CompressionError when zlib fails.
+FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file);
+
+} // namespace ebook::compiler

@@ -1,0 +1,212 @@
+// ebook-compile as a user runs it: exit status, messages on stderr, and the
+// eBook it writes.
+#include "compiler/core/output_name.h"
+#include "compiler/core/project.h"
+#include "compiler/core/project_defaults.h"
+#include "compiler/core/project_file.h"
+#include "container/block_buffer.h"
+#include "container/block_index.h"
+#include "container/compression.h"
+#include "container/data_flags.h"
+#include "container/ebook_layout.h"
+#include "container/settings_text.h"
+#include "tests/support/fixtures.h"
+#include "treeview/toc_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sys/wait.h>
+
+namespace ebook::compiler {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TempFolder;
+using test::WriteFile;
+
+std::string Quote(const std::string &arg) {
+    std::string q = "'";
+    for (char c : arg)
+        q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors; // stderr
+};
+
+class Cli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteFile(fakeReader(), test::FakeReaderProgram());
+        fs::create_directories(temp / "out");
+    }
+    Outcome Run(const std::vector<std::string> &args) const {
+        std::string command = Quote(EBOOK_COMPILE);
+        for (const std::string &a : args)
+            command += " " + Quote(a);
+        command += " 2>" + Quote((temp / "stderr.txt").string()) + " >/dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(temp / "stderr.txt")};
+    }
+    fs::path fakeReader() const { return temp / "reader"; }
+    std::string out(const std::string &name) const { return (temp / "out" / name).string(); }
+
+    TempFolder temp;
+};
+
+std::set<std::string> BlockNames(const Bytes &ebook, std::size_t readerSize) {
+    std::set<std::string> names;
+    const BlockIndex index(BytesView(ebook).substr(readerSize));
+    for (const BlockIndex::Entry &e : index.entries())
+        names.emplace(e.storedName);
+    return names;
+}
+
+TEST_F(Cli, SampleBookFromItsFolder) {
+    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--title", "A Walk by the River", "--toc",
+                           "--folder-mode", "--output", out("sample.exe"), "--reader", fakeReader().string()});
+    ASSERT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_NE(o.errors.find("电子书创建成功"), std::string::npos) << "progress and status on stderr";
+
+    const Bytes book = ReadFile(out("sample.exe"));
+    const Bytes reader = ReadFile(fakeReader());
+    EXPECT_EQ(book.substr(0, reader.size()), reader);
+    EXPECT_EQ(BlockNames(book, reader.size()),
+              (std::set<std::string>{"XSE1.QVOC", "XTOC.QVOC", "INDEX.HTM", "CHAPTER1.HTM", "CHAPTER2.HTM", "ABOUT.HTM",
+                                     "CSS/STYLE.CSS", "JS/BOOK.JS", "IMAGES/COVER.SVG", "IMAGES/COMPASS.PNG",
+                                     "IMAGES/TILE.BMP"}));
+    BlockBuffer blocks(book);
+    EXPECT_EQ(blocks.GetBlock("images/tile.bmp"), ReadFile(fs::path(EBOOK_SAMPLE) / "images" / "tile.bmp"));
+    const SettingsText settings = SettingsText::Parse(blocks.GetBlock(blocks::Settings));
+    EXPECT_EQ(settings.ReadString("cSettings", "home", ""), "index.htm");
+    EXPECT_EQ(settings.ReadString("cInfo", "title", ""), "A Walk by the River");
+    EXPECT_TRUE(settings.ReadBool("PFiles", "UseTOC", false));
+    EXPECT_TRUE(DataFlagIs(settings.ReadString("cSettings", "DATA", ""), DataPos::FolderMode));
+
+    std::set<std::pair<std::string, std::string>> entries;
+    for (const TocNode &n : LoadTocStream(blocks.GetBlock(blocks::Toc)).roots) {
+        const TocNodeData d = TocNodeData::Unpack(*n.data);
+        entries.emplace(d.caption, d.page);
+    }
+    EXPECT_EQ(entries, (std::set<std::pair<std::string, std::string>>{
+                           {"A Walk by the River", "index.htm"},
+                           {"Morning: the stones of the ford", "chapter1.htm"},
+                           {"第二章：江边的茶馆", "chapter2.htm"},
+                           {"About this book", "about.htm"}}));
+}
+
+TEST_F(Cli, ProjectFileWithItsOwnOutput) {
+    test::WriteSite(temp / "site", {{"start.htm", "<title>Start</title>"}, {"pics/a.png", "png"}});
+    Project project;
+    inicial(project);
+    project.files.ChooseProjectFolder(project.record, (temp / "site").string());
+    project.record.vproject_homefile = "start.htm";
+    project.record.vSave_dir = (temp / "out").string() + "/";
+    project.record.Vcompile_file = "fromproject";
+    project.record.projectPath = temp / "book.qvo";
+    save2qvo(project);
+
+    const Outcome o = Run({(temp / "book.qvo").string(), "--reader", fakeReader().string()});
+    ASSERT_EQ(o.exitCode, 0) << o.errors;
+    BlockBuffer book(ReadFile(out("fromproject.exe")));
+    EXPECT_EQ(book.GetBlock("START.HTM"), "<title>Start</title>");
+    EXPECT_EQ(book.GetBlock("pics/a.png"), "png");
+
+    ASSERT_EQ(Run({(temp / "book.qvo").string(), "--output", out("elsewhere.exe"), "--reader", fakeReader().string()})
+                  .exitCode,
+              0);
+    EXPECT_TRUE(fs::exists(out("elsewhere.exe")));
+}
+
+struct Failure {
+    const char *name;
+    std::vector<std::string> (*args)(const fs::path &temp);
+    int exitCode;
+    std::string message; // "$T" stands for the temporary folder
+};
+
+class CliFailures : public Cli, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(CliFailures, ExitWithAClearMessage) {
+    const Failure &f = GetParam();
+    WriteFile(temp / "old.qvo", EncodeBlock(blocks::ProjectSettings, CompressBytes("[APP]\r\nVersion=299\r\n")));
+    const Outcome o = Run(f.args(temp.path()));
+    EXPECT_EQ(o.exitCode, f.exitCode);
+    std::string message = f.message;
+    for (std::size_t at; (at = message.find("$T")) != std::string::npos;)
+        message.replace(at, 2, temp.path().string());
+    EXPECT_NE(o.errors.find(message), std::string::npos) << o.errors;
+    EXPECT_FALSE(fs::exists(temp / "out" / "x.exe"));
+}
+
+std::vector<std::string> FolderArgs(const fs::path &temp, std::vector<std::string> more) {
+    std::vector<std::string> args = {"--folder", EBOOK_SAMPLE, "--reader", (temp / "reader").string()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliFailures,
+    ::testing::Values(
+        Failure{"NothingToBuild", [](const fs::path &) { return std::vector<std::string>{}; }, 2,
+                "ebook-compile: no project file and no --folder given"},
+        Failure{"UnknownOption", [](const fs::path &) { return std::vector<std::string>{"--bogus"}; }, 2,
+                "unknown option --bogus"},
+        Failure{"OptionWithoutValue", [](const fs::path &) { return std::vector<std::string>{"a.qvo", "--output"}; }, 2,
+                "option --output needs a value"},
+        Failure{"FolderWithoutHome",
+                [](const fs::path &t) { return FolderArgs(t, {"--output", (t / "out" / "x.exe").string()}); }, 2,
+                "--folder needs --home PAGE"},
+        Failure{"FolderWithoutOutput", [](const fs::path &t) { return FolderArgs(t, {"--home", "index.htm"}); }, 2,
+                "--folder needs --output FILE"},
+        Failure{"FolderOptionsWithProject",
+                [](const fs::path &) { return std::vector<std::string>{"a.qvo", "--toc"}; }, 2,
+                "--home, --title, --toc and --folder-mode go with --folder"},
+        Failure{"MissingProject",
+                [](const fs::path &t) { return std::vector<std::string>{(t / "none.qvo").string()}; }, 1,
+                "ebook-compile: error: cannot open file $T/none.qvo"},
+        Failure{"RefusedProject",
+                [](const fs::path &t) { return std::vector<std::string>{(t / "old.qvo").string()}; }, 1,
+                "cannot build project $T/old.qvo: 文件与该版本不兼容"},
+        Failure{"MissingHomePage",
+                [](const fs::path &t) {
+                    return FolderArgs(t, {"--home", "nothere.htm", "--output", (t / "out" / "x.exe").string()});
+                },
+                1, "the home page nothere.htm is not a file in " EBOOK_SAMPLE},
+        Failure{"UnwritableOutput",
+                [](const fs::path &t) {
+                    return FolderArgs(t, {"--home", "index.htm", "--output", (t / "no" / "x.exe").string()});
+                },
+                1, "the output folder $T/no does not exist"},
+        Failure{"OutputInsideTheFolder",
+                [](const fs::path &t) {
+                    return FolderArgs(t, {"--home", "index.htm", "--output", EBOOK_SAMPLE "/x.exe"});
+                },
+                1, kOutputInsideProject},
+        Failure{"NoReaderProgram",
+                [](const fs::path &t) {
+                    return std::vector<std::string>{"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--output",
+                                                    (t / "out" / "x.exe").string(), "--reader",
+                                                    (t / "missing-reader").string()};
+                },
+                1, "cannot open file $T/missing-reader"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+#ifdef EBOOK_READER
+TEST_F(Cli, PackagedReaderIsTheDefault) {
+    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--output", out("packaged.exe")});
+    ASSERT_EQ(o.exitCode, 0) << o.errors;
+    const Bytes reader = ReadFile(EBOOK_READER);
+    ASSERT_FALSE(reader.empty());
+    const Bytes book = ReadFile(out("packaged.exe"));
+    EXPECT_EQ(book.substr(0, reader.size()), reader);
+    EXPECT_EQ(BlockBuffer(book).GetBlock("index.htm"), ReadFile(fs::path(EBOOK_SAMPLE) / "index.htm"));
+}
+#endif
+
+} // namespace
+} // namespace ebook::compiler
