@@ -16,6 +16,7 @@
 #include "reader/reader_scheme.h"
 #include "treeview/toc_stream.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -203,6 +204,7 @@ void TBB1::BuildWindow() {
     Splitter1_->setStretchFactor(1, 1);
     Splitter1_->setSizes({240, 480});
     Panel2_->hide();
+    Splitter1_->handle(1)->hide(); // shown with the side pane
 
     column->addWidget(Panel1_);
     column->addWidget(Splitter1_, 1);
@@ -261,13 +263,17 @@ void TBB1::FormCreate(const QStringList &arguments) {
     ChooseStartAddress(arguments);
 
     connect(webbrowser1_, &QWebEngineView::loadFinished, this, &TBB1::webbrowser1DocumentComplete);
-    connect(webbrowser1_, &QWebEngineView::urlChanged, this, [this] {
-        // What the browser's command-state events report for Back/Forward.
-        if (settings_.tocNavigation())
-            return;
-        backAllowed_ = page_->history()->canGoBack();
-        forwardAllowed_ = page_->history()->canGoForward();
+    // webbrowser1CommandStateChange: the engine enables and disables its Back
+    // and Forward actions once the history has changed.
+    connect(page_->action(QWebEnginePage::Back), &QAction::enabledChanged, this, [this](bool on) {
+        if (!settings_.tocNavigation())
+            backAllowed_ = on;
     });
+    connect(page_->action(QWebEnginePage::Forward), &QAction::enabledChanged, this,
+            [this](bool on) {
+                if (!settings_.tocNavigation())
+                    forwardAllowed_ = on;
+            });
 
     // Before the first page, so that its command-link hook is in every document.
     features_ = new ReaderFeatures(*this);
@@ -555,6 +561,7 @@ void TBB1::ShowSidePane(QWidget *pane) {
     SearchPanel_->setVisible(pane == SearchPanel_);
     TocPanel_->setVisible(pane == TocPanel_);
     Panel2_->show();
+    Splitter1_->handle(1)->show();
 }
 
 void TBB1::SpeedButton1Click() {
@@ -580,6 +587,7 @@ void TBB1::SpeedButton9Click() { close(); }
 void TBB1::SpeedButton12Click() { ShowSidePane(TocPanel_); }
 
 void TBB1::SpeedButton10Click() {
+    Splitter1_->handle(1)->hide();
     Panel2_->hide();
     TocPanel_->hide();
     SearchPanel_->hide();

@@ -148,17 +148,17 @@ void ReaderWindowTest::showsTheSite() {
     Grab(w, mode == '0' ? "memory" : "folder");
 
     QVERIFY(Follow(w, "intro"));
-    QCOMPARE(Text(w, "t"), QStringLiteral("Intro page"));
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("Intro page"));
     QTRY_COMPARE(RunJs(w.page(), "document.getElementById('up').naturalWidth").toInt(), 37);
     w.browser()->back();
     QTRY_COMPARE(w.page()->title(), QStringLiteral("Home"));
 
     QVERIFY(Follow(w, "cn"));
-    QCOMPARE(Text(w, "t"), QStringLiteral("目录 page"));
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("目录 page"));
     w.SpeedButton4Click();
     QTRY_COMPARE(w.page()->title(), QStringLiteral("Home"));
     QVERIFY(Follow(w, "sp"));
-    QCOMPARE(Text(w, "t"), QStringLiteral("spaced"));
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("spaced"));
     w.SpeedButton4Click();
     QTRY_COMPARE(w.page()->title(), QStringLiteral("Home"));
 
@@ -281,7 +281,8 @@ void ReaderWindowTest::toolbarFollowsTheSettings() {
 void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
     BlockList blocks = WithSettings(MakeSettings(
         MakeData({{DataPos::Logo, '1'}}), "index.htm",
-        "[cTool]\r\nbgColor=$000080FF\r\ntxColor=clBlue\r\nlogoURL=https://example.org/\r\n\r\n"));
+        "[cTool]\r\nbgColor=$000080FF\r\ntxColor=clBlue\r\nlogoURL=https://example.org/\r\n"
+        "BL1=后退\r\nBL2=下一步\r\nBL3=重新加载\r\nBL9=退出\r\n\r\n"));
     blocks.push_back({"B2.QVOC", BmpPicture(20, 18)});
     blocks.push_back({"B3.QVOC", "GIF89a not a bitmap"});
     blocks.push_back({"LOGO.QVOC", BmpPicture(70, 30)});
@@ -300,6 +301,7 @@ void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
     auto *logo = w.findChild<QLabel *>("Image1");
     QCOMPARE(logo->width(), 70);
     QCOMPARE(logo->geometry().right(), panel->width() - 1);
+    Grab(w, "toolbar");
     QTest::mouseClick(logo, Qt::LeftButton);
     QCOMPARE(opened, std::string("https://example.org/"));
 }
@@ -336,7 +338,7 @@ void ReaderWindowTest::tocNextAndBack() {
     w.SpeedButton2Click(); // Two: a heading, the page stays
     QCOMPARE(selected(), QStringLiteral("Two"));
     QTest::qWait(300);
-    QCOMPARE(Text(w, "t"), QStringLiteral("spaced"));
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("spaced"));
     w.SpeedButton1Click();
     QCOMPARE(selected(), QStringLiteral("One.b"));
     QTRY_COMPARE(Text(w, "t"), QStringLiteral("spaced"));
@@ -414,7 +416,7 @@ void ReaderWindowTest::startPageArgumentWins() {
     TBB1 &w = *r.window;
     QCOMPARE(w.startAddress(), QStringLiteral("ebook://book/docs/intro.htm"));
     QVERIFY(WaitLoaded(w));
-    QCOMPARE(Text(w, "t"), QStringLiteral("Intro page"));
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("Intro page"));
 }
 
 void ReaderWindowTest::badInputStillStarts_data() {
