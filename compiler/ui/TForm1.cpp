@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QMenuBar>
 #include <QProcess>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
@@ -302,6 +304,20 @@ void TForm1::buildHeader(QWidget *central)
     Shape1->hide();
 }
 
+void TForm1::lockProject(bool locked)
+{
+    m_locked = locked;
+    for (QAction *a : {NewProject, OpenProject, SaveProject, CompileProject})
+        a->setEnabled(!locked && (a != CompileProject || m_projectPresent));
+    for (QAction *a : MostRecentFiles1->items()) a->setEnabled(!locked);
+    for (QWidget *w : {static_cast<QWidget *>(MI1), static_cast<QWidget *>(MI2),
+                       static_cast<QWidget *>(MI4), Tab1, Tab2, Tab4Pages->widget(1),
+                       static_cast<QWidget *>(SpeedButton14),
+                       static_cast<QWidget *>(SaveOutputFile),
+                       static_cast<QWidget *>(Vcompile_file)})
+        w->setEnabled(!locked);
+}
+
 void TForm1::refreshCaption()
 {
     if (m_projectPath.isEmpty())
@@ -376,8 +392,9 @@ void TForm1::SaveProjectExecute()
 
 void TForm1::closeEvent(QCloseEvent *event)
 {
-    if (buildRunning()) {
-        // A close during a build would free the window the build reports to.
+    if (m_locked) {
+        // A close while a scan or build runs would free what it works on:
+        // stop the build, and let the author close once it has ended.
         doCancelClick();
         event->ignore();
         return;

@@ -254,6 +254,9 @@ private:
     void enterProjectState();
     void resetProject();
     void refreshCaption();
+    // While a scan or a build lets events run, the commands that would
+    // replace the project under it are switched off.
+    void lockProject(bool locked);
     bool askSaveChanges(bool withCancel, bool *cancelled);
     void setFileTotals(const QString &files, const QString &size);
     QString outputFolder() const;
@@ -269,6 +272,7 @@ private:
     std::unique_ptr<ebook::compiler::Project> m_project;
     std::unique_ptr<ebook::compiler::BuildPipeline> m_pipeline;
     bool m_building = false;
+    bool m_locked = false;
     QString m_readerProgram;
     TForm2 *m_preview = nullptr;
     TcompilerSplashForm *m_splash = nullptr;

@@ -258,7 +258,7 @@ void TForm1::SaveOutputFileClick()
 
 void TForm1::SpeedButton14Click()
 {
-    if (m_building) return;
+    if (m_locked) return;
     controlsToRecord();
     ebook::compiler::BuildSettings settings;
     settings.compilerProgram = QCoreApplication::applicationFilePath().toStdString();
@@ -294,7 +294,7 @@ void TForm1::SpeedButton14Click()
     hooks.running = [this, &wait](bool on) {
         m_building = on;
         doCancel->setVisible(on);
-        SpeedButton14->setEnabled(!on);
+        lockProject(on);
         if (on)
             wait.emplace();
         else
@@ -309,8 +309,6 @@ void TForm1::SpeedButton14Click()
         result.error = error.what();
     }
     if (m_building) hooks.running(false);
-    m_building = false;
-    SpeedButton14->setEnabled(true);
 
     const auto &record = m_project->record;
     {

@@ -33,7 +33,13 @@ void TForm1::open_dirClick()
 
 void TForm1::scanFolder(const QString &folder)
 {
+    if (m_locked) return;
     WaitCursor wait;
+    lockProject(true);
+    struct Unlock {
+        TForm1 *form;
+        ~Unlock() { form->lockProject(false); }
+    } unlock{this};
     auto &record = m_project->record;
     vproject_homefile->clear();
     vproject_dir->setText(QDir::toNativeSeparators(folder));

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -158,6 +159,9 @@ private slots:
     void numberCheck();
     void buildCancelledThenFinished();
     void iconChoice();
+    void windowPageHandlers();
+    void rowDefaultButton();
+    void aboutPreview();
     void helpTopics();
     void screenshots();
 };
@@ -622,13 +626,17 @@ void TestCompilerWindow::buildCancelledThenFinished()
 
     // Cancel while the build runs: the click lands in one of its event pauses.
     f.MI4Click();
-    bool cancelSeen = false;
+    bool cancelShown = false, projectLocked = false;
     QTimer::singleShot(0, &f, [&] {
-        cancelSeen = f.doCancel->isVisible() || !f.doCancel->isHidden();
+        cancelShown = !f.doCancel->isHidden();
+        projectLocked = !f.NewProject->isEnabled() && !f.OpenProject->isEnabled();
+        QVERIFY(QGuiApplication::overrideCursor());
         f.doCancel->click();
     });
     f.SpeedButton14->click();
-    QVERIFY(cancelSeen);
+    QVERIFY(cancelShown);
+    QVERIFY(projectLocked);
+    QVERIFY(f.NewProject->isEnabled());
     QCOMPARE(f.cStatus->text(), QStringLiteral("被用户取消。"));
     QVERIFY(f.doCancel->isHidden());
     QVERIFY(f.runeBook->isHidden());
@@ -675,6 +683,72 @@ void TestCompilerWindow::iconChoice()
     QCOMPARE(f.IconImage->pixmap().toImage().pixelColor(16, 16), QColor(Qt::red));
     f.dxButton4Click();
     QCOMPARE(f.eBookIcon->text(), QStringLiteral("默认"));
+}
+
+void TestCompilerWindow::windowPageHandlers()
+{
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    f.BIcon2->setChecked(false);
+    f.BIcon3->click();
+    QVERIFY(!f.BIcon1->isEnabled() && !f.BIcon2->isEnabled());
+    QVERIFY(f.BIcon1->isChecked() && !f.BIcon2->isChecked());
+    f.BIcon3->click();
+    QVERIFY(f.BIcon1->isEnabled() && f.BIcon2->isEnabled());
+
+    f.Win_w2->setValue(1024);
+    f.Win_h2->setValue(700);
+    f.WSize4->click();
+    QCOMPARE(f.win_w->text(), QStringLiteral("1024"));
+    QCOMPARE(f.win_h->text(), QStringLiteral("700"));
+    QVERIFY(f.Win_w2->isEnabled());
+    f.WSize1->click();
+    QCOMPARE(f.win_w->text(), QStringLiteral("320"));
+    QCOMPARE(f.win_h->text(), QStringLiteral("240"));
+    QVERIFY(!f.Win_w2->isEnabled() && !f.Win_h2Label->isEnabled());
+}
+
+void TestCompilerWindow::rowDefaultButton()
+{
+    QTemporaryDir dir;
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    const QString picture = dir.filePath(QStringLiteral("arrow.bmp"));
+    QImage image(16, 16, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(picture, "BMP"));
+    h.dialogs.files << picture;
+    f.findChild<QToolButton *>(QStringLiteral("SpeedButton21"))->click();
+    QCOMPARE(f.buttonPicturePath[0], picture);
+    QCOMPARE(h.preview.SpeedButton[0]->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
+             QColor(Qt::blue));
+    f.labelEdit[0]->setText(QStringLiteral("返回"));
+    f.findChild<QPushButton *>(QStringLiteral("dxButton23"))->click();
+    QCOMPARE(f.labelEdit[0]->text(), QStringLiteral("后退"));
+    QCOMPARE(f.buttonPicturePath[0], QString());
+    QVERIFY(h.preview.SpeedButton[0]->icon().pixmap(16, 16).toImage().pixelColor(8, 8) !=
+            QColor(Qt::blue));
+}
+
+void TestCompilerWindow::aboutPreview()
+{
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    f.vproject_title->setText(QStringLiteral("书名"));
+    const QString number = f.vEnumber->text();
+    QString shown, caption;
+    QTimer::singleShot(0, h.about.get(), [&] {
+        shown = h.about->aboutms->toPlainText();
+        caption = h.about->windowTitle();
+        h.about->reject();
+    });
+    f.dxButton1->click();
+    QCOMPARE(shown, QStringLiteral("\n书名\n") + number);
+    QCOMPARE(caption, QStringLiteral("关于"));
+    QCOMPARE(h.about->Button1->text(), QStringLiteral("关闭"));
 }
 
 void TestCompilerWindow::helpTopics()
