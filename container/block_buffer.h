@@ -4,7 +4,10 @@
 // A block is found by its start marker; the first block of a name wins.
 #include "container/bytes.h"
 
+#include "platform/mapped_file.h"
+
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 namespace ebook {
@@ -42,12 +45,16 @@ public:
     BlockBuffer() = default;
     explicit BlockBuffer(Bytes bytes) : bytes_(std::move(bytes)) {}
 
-    const Bytes &bytes() const { return bytes_; }
-    Bytes &bytes() { return bytes_; }
-    bool empty() const { return bytes_.empty(); }
-    void clear() { bytes_.clear(); }
+    // The content. After ReadOwnImage it is the mapped program file: view()
+    // gives it without copying; bytes() copies it into a string first.
+    BytesView view() const { return mapped_ ? mapped_->bytes() : BytesView(bytes_); }
+    const Bytes &bytes() const;
+    Bytes &bytes();
+    bool empty() const { return view().empty(); }
+    void clear();
 
-    // Replaces the content with the running program's own file.
+    // Replaces the content with the running program's own file (mapped
+    // read-only, not copied). Throws FileError; the content is then unchanged.
     void ReadOwnImage();
     // Decompressed payload of the first block of that name; reads the own
     // image first when the buffer is empty. Throws DecompressionError.
@@ -62,7 +69,9 @@ public:
     void ExtractBlockToFile(BytesView name, const std::filesystem::path &file);
 
 private:
-    Bytes bytes_;
+    void Materialize() const;
+    mutable Bytes bytes_;
+    mutable std::shared_ptr<const platform::MappedFile> mapped_;
 };
 
 // The one process-wide block buffer of a program.

@@ -94,6 +94,12 @@ Bytes DecompressBytes(BytesView data) {
     std::size_t left = data.size();
     std::size_t produced = 0;
     try {
+        // Room for a typical text ratio is reserved up front: untouched
+        // capacity costs no memory, and the string need not move as it grows.
+        try {
+            out.reserve(data.size() < (~std::size_t(0)) / 8 ? data.size() * 8 : data.size());
+        } catch (const std::bad_alloc &) {
+        }
         out.resize(step);
         for (;;) {
             FeedInput(stream, next, left);

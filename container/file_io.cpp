@@ -1,6 +1,7 @@
 #include "container/file_io.h"
 
 #include "container/errors.h"
+#include "platform/mapped_file.h"
 #include "platform/own_program.h"
 
 #include <cerrno>
@@ -86,7 +87,10 @@ Bytes ReadFileBytes(const fs::path &file) {
     Bytes bytes;
     // The size is a hint only: files under /proc report 0, others may grow.
     std::size_t filled = 0;
-    bytes.resize(info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 4096);
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 4096;
+    bytes.reserve(expected);
+    platform::AdviseHugePages(&bytes[0], bytes.capacity());
+    bytes.resize(expected);
     for (;;) {
         if (filled == bytes.size())
             bytes.resize(bytes.size() * 2);

@@ -146,11 +146,20 @@ TEST(BlockBuffer, RawBlockOfAProgramFileIsFoundByItsLowerCaseName) {
     EXPECT_EQ(GetRawBlock("main_prog_file", folder / "QCompiler"), reader);
 }
 
-TEST(BlockBuffer, ReadOwnImageReadsTheRunningProgram) {
+TEST(BlockBuffer, OwnImageIsTheRunningProgramAndAppendsCopyItFirst) {
     BlockBuffer buffer;
-    buffer.ReadOwnImage();
-    EXPECT_EQ(buffer.bytes().substr(0, 4), "\x7F" "ELF");
-    EXPECT_EQ(buffer.GetBlock("NO-SUCH-BLOCK.HTM"), "");
+    EXPECT_EQ(buffer.GetBlock("NO-SUCH-BLOCK.HTM"), ""); // reads the own image first
+    ASSERT_FALSE(buffer.empty());
+    const BytesView image = buffer.view();
+    EXPECT_EQ(image.substr(0, 4), "\x7F" "ELF");
+    const std::size_t size = image.size();
+    // A payload taken from the mapped image itself stays valid while the
+    // buffer turns into a string.
+    buffer.AddBlock("head", image.substr(0, 4));
+    EXPECT_EQ(buffer.bytes().size(), size + 4 + 4 + 1 + 4 + 4 + 4);
+    EXPECT_EQ(FindRawPayload(buffer.view(), "HEAD"), "\x7F" "ELF");
+    buffer.clear();
+    EXPECT_TRUE(buffer.empty());
 }
 
 } // namespace
