@@ -281,6 +281,8 @@ BuildResult BuildPipeline::SpeedButton14Click(Project &project, const BuildHooks
         MakeExecutable(output);
 
         Call(hooks.status, kStatusWorking);
+        if (record.vsplashTime.empty())
+            record.vsplashTime = "0";
         StreamFile ebookFile(output);
         ebookFile.Write(reader);
         Bytes().swap(reader);
