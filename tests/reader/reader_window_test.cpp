@@ -111,6 +111,8 @@ private slots:
     void showsTheSite();
     void protocolAnswers_data();
     void protocolAnswers();
+    void pageScriptRequests_data();
+    void pageScriptRequests();
     void folderModeRedirectsOnlyInsideItsFolder();
     void toolbarFollowsTheSettings_data();
     void toolbarFollowsTheSettings();
@@ -163,12 +165,7 @@ void ReaderWindowTest::showsTheSite() {
     QTRY_COMPARE(w.page()->title(), QStringLiteral("Home"));
 
     QVERIFY(Follow(w, "q"));
-    if (mode == '0') {
-        QCOMPARE(Text(w, "t"), QStringLiteral("word"));
-    } else {
-        // file addresses drop the query on their way to the file.
-        QVERIFY(!Text(w, "t").isEmpty());
-    }
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("word"));
 }
 
 void ReaderWindowTest::protocolAnswers_data() {
@@ -201,6 +198,57 @@ void ReaderWindowTest::protocolAnswers() {
     QCOMPARE(answer.mimeType, mime);
     QVERIFY2(answer.body.startsWith(body) && (body.isEmpty() == answer.body.isEmpty()),
              answer.body.constData());
+}
+
+void ReaderWindowTest::pageScriptRequests_data() { showsTheSite_data(); }
+
+// A 3-second silent mono WAV file.
+Bytes Wav() {
+    const std::uint32_t rate = 8000, samples = rate * 3;
+    Bytes b = "RIFF";
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char(v >> (8 * i)); };
+    auto u16 = [&](std::uint16_t v) { b += char(v); b += char(v >> 8); };
+    u32(36 + samples);
+    b += "WAVEfmt ";
+    u32(16); u16(1); u16(1); u32(rate); u32(rate); u16(1); u16(8);
+    b += "data";
+    u32(samples);
+    b += Bytes(samples, char(128));
+    return b;
+}
+
+// Pages' own scripts: XHR, module scripts and media with seeking work in
+// both modes. (fetch() is refused on custom schemes by this Qt version.)
+void ReaderWindowTest::pageScriptRequests() {
+    QFETCH(char, mode);
+    BlockList site = {
+        {"index.htm",
+         "<html><body><script type='module'>import {x} from './mod/a.js'; document.body.dataset.mod = x;</script>"
+         "<script>"
+         "window.r = {};"
+         "const q = new XMLHttpRequest(); q.open('GET', 'data/Info.txt'); q.onload = () => r.xhr = q.status + ':' + q.responseText;"
+         "q.onerror = () => r.xhr = 'error'; q.send();"
+         "const m = new XMLHttpRequest(); m.open('GET', 'data/none.txt'); m.onload = () => r.missing = m.status + ':' + m.responseText.length;"
+         "m.onerror = () => r.missing = 'error'; m.send();"
+         "fetch('data/info.txt').then(x => x.text()).then(t => r.fetch = t, e => r.fetch = 'refused');"
+         "const a = new Audio('snd/a.wav'); a.preload = 'auto';"
+         "a.onloadedmetadata = () => { r.duration = a.duration; a.currentTime = 2; };"
+         "a.onseeked = () => r.seek = a.currentTime; a.onerror = () => r.seek = 'error';"
+         "</script></body></html>"},
+        {"data/info.txt", "information"},
+        {"mod/a.js", "export const x = 'module';"},
+        {"snd/a.wav", Wav()},
+    };
+    Reader r = Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm"), site));
+    TBB1 &w = *r.window;
+    QVERIFY(WaitLoaded(w));
+    auto result = [&](const char *key) { return RunJs(w.page(), QStringLiteral("String(r.%1)").arg(key)).toString(); };
+    QTRY_COMPARE(result("xhr"), QStringLiteral("200:information"));
+    QTRY_COMPARE(RunJs(w.page(), "document.body.dataset.mod").toString(), QStringLiteral("module"));
+    QTRY_COMPARE(result("duration"), QStringLiteral("3"));
+    QTRY_COMPARE(result("seek"), QStringLiteral("2"));
+    // A missing block answers empty in memory mode; a missing file is an error.
+    QTRY_COMPARE(result("missing"), mode == '0' ? QStringLiteral("200:0") : QStringLiteral("error"));
 }
 
 void ReaderWindowTest::folderModeRedirectsOnlyInsideItsFolder() {
