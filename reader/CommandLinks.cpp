@@ -95,7 +95,11 @@ bool CommandLinks::IsOwnAddress(const QUrl &url) const {
 }
 
 bool CommandLinks::HandleNavigation(const QUrl &url, const QUrl &source) {
-    return HandleAddress(url.toEncoded().toStdString(), source);
+    // QUrl escapes every "#" after the first as "%23"; the page wrote them plain.
+    QByteArray address = url.toEncoded(QUrl::RemoveFragment);
+    if (url.hasFragment())
+        address += '#' + url.fragment(QUrl::FullyEncoded).toUtf8().replace("%23", "#");
+    return HandleAddress(address.toStdString(), source);
 }
 
 bool CommandLinks::HandleConsoleMessage(const QString &message) {

@@ -49,6 +49,8 @@ public:
     bool HandleConsoleMessage(const QString &message);
 
     bool IsOwnAddress(const QUrl &url) const;
+    // Replaces what "$DRV$", "$WIN$" and relative targets mean (tests).
+    void SetPlaces(OpenPlaces places) { places_ = std::move(places); }
     const QString &scriptName() const { return scriptName_; }
 
 signals:

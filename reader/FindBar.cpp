@@ -46,7 +46,11 @@ FindBar::FindBar(QWebEngineView *view) : QFrame(view), view_(view) {
     connect(FindPrevious, &QToolButton::clicked, this, &FindBar::Previous);
     connect(FindClose, &QToolButton::clicked, this, &FindBar::Close);
     connect(FindEdit, &QLineEdit::textEdited, this, [this] { Find(false); });
-    connect(MatchCase, &QCheckBox::toggled, this, [this] { Find(false); });
+    // The engine keeps a running search's case rule: end it, then search anew.
+    connect(MatchCase, &QCheckBox::toggled, this, [this] {
+        view_->page()->findText(QString());
+        Find(false);
+    });
     view_->installEventFilter(this);
     hide();
 }
