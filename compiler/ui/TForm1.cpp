@@ -188,8 +188,7 @@ void TForm1::attachWindows(TForm2 *preview, TcompilerSplashForm *splash, QWidget
 void TForm1::openFromCommandLine(const QString &argument)
 {
     if (argument.isEmpty()) return;
-    if (argument.endsWith(QStringLiteral(".qvo"), Qt::CaseSensitive) &&
-        QFileInfo(argument).suffix() == QStringLiteral("qvo"))
+    if (QFileInfo(argument).suffix() == QStringLiteral("qvo"))
         Open_qvoFile(argument);
     else
         m_dialogs->message(this, argument + QStringLiteral(" 不是兼容的文件。"),

@@ -273,6 +273,7 @@ private:
     std::unique_ptr<ebook::compiler::BuildPipeline> m_pipeline;
     bool m_building = false;
     bool m_locked = false;
+    bool m_previewPlaced = false;
     QString m_readerProgram;
     TForm2 *m_preview = nullptr;
     TcompilerSplashForm *m_splash = nullptr;

@@ -589,6 +589,11 @@ void TForm1::dxButton19Click()
         m_preview->hide();
         return;
     }
+    if (!m_previewPlaced) {
+        // Centred on the main window the first time it shows.
+        m_preview->move(frameGeometry().center() - m_preview->rect().center());
+        m_previewPlaced = true;
+    }
     m_preview->show();
     updatePreview();
 }

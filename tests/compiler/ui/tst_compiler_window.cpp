@@ -162,6 +162,7 @@ private slots:
     void windowPageHandlers();
     void rowDefaultButton();
     void aboutPreview();
+    void splashPreview();
     void helpTopics();
     void screenshots();
 };
@@ -749,6 +750,38 @@ void TestCompilerWindow::aboutPreview()
     QCOMPARE(shown, QStringLiteral("\n书名\n") + number);
     QCOMPARE(caption, QStringLiteral("关于"));
     QCOMPARE(h.about->Button1->text(), QStringLiteral("关闭"));
+}
+
+void TestCompilerWindow::splashPreview()
+{
+    QTemporaryDir dir;
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    QVERIFY(!f.splashPreviewButton->isEnabled());
+    const QString picture = dir.filePath(QStringLiteral("cover.bmp"));
+    QVERIFY(QImage(120, 80, QImage::Format_RGB32).save(picture, "BMP"));
+    h.dialogs.files << picture;
+    f.findChild<QPushButton *>(QStringLiteral("dxButton3"))->click();
+    QVERIFY(f.vSplashS->isChecked());
+    QCOMPARE(f.splashlogo_filename->text(), picture);
+    QVERIFY(f.splashPreviewButton->isEnabled());
+
+    // A click on the picture closes the form and maximises the main window.
+    f.show();
+    QSize shownSize;
+    QTimer::singleShot(0, &h.splash, [&] {
+        shownSize = h.splash.size();
+        QTest::mouseClick(&h.splash, Qt::LeftButton);
+    });
+    f.splashPreviewButton->click();
+    QCOMPARE(shownSize, QSize(120, 80));
+    QVERIFY(h.splash.isHidden());
+    QVERIFY(f.windowState() & Qt::WindowMaximized);
+
+    f.findChild<QPushButton *>(QStringLiteral("dxButton5"))->click();
+    QVERIFY(!f.vSplashS->isChecked());
+    QVERIFY(!f.splashPreviewButton->isEnabled());
 }
 
 void TestCompilerWindow::helpTopics()
