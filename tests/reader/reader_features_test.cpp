@@ -463,6 +463,8 @@ void ReaderFeaturesTest::findBarSearchesThePage() {
     QTRY_COMPARE(found.last().first().value<QWebEngineFindTextResult>().numberOfMatches(), 1);
     bar->Next();
     QTRY_COMPARE(bar->FindStatus->text(), QStringLiteral("1/1"));
+    if (!qEnvironmentVariableIsEmpty("EBOOK_GRAB_DIR"))
+        w.grab().save(qEnvironmentVariable("EBOOK_GRAB_DIR") + QStringLiteral("/findbar.png"));
     QTest::keyClick(bar->FindEdit, Qt::Key_Escape);
     QVERIFY(!bar->isVisible());
 }
