@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -85,11 +86,15 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures)
             quiet << w;
         }
     }
+    // A project file may leave a whole radio group unchecked.
+    const auto groups = findChildren<QButtonGroup *>();
+    for (QButtonGroup *g : groups) g->setExclusive(false);
     for (std::string_view name : ProjectRecord::FlagNames()) {
         auto *control = findChild<QAbstractButton *>(QString::fromLatin1(name.data(),
                                                                          int(name.size())));
         if (control) control->setChecked(record.Flag(name).value_or(false));
     }
+    for (QButtonGroup *g : groups) g->setExclusive(true);
     for (std::string_view name : ProjectRecord::TextNames()) {
         const std::string *field = record.Text(name);
         const QString objectName = QString::fromLatin1(name.data(), int(name.size()));

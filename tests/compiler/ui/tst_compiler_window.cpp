@@ -2,6 +2,7 @@
 // ScriptedDialogs.
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -404,6 +405,36 @@ void TestCompilerWindow::scanAndTriStateChecks()
              Qt::Unchecked);
     f.CheckAll(true);
     QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+
+    // Context menu: the selection-bound items follow the selection.
+    f.VST->selectionModel()->clearSelection();
+    emit f.VST->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(!f.CheckSelected->isEnabled() && !f.UnCheckSelected->isEnabled() &&
+            !f.FileProperties->isEnabled());
+    QVERIFY(f.Check1->isEnabled() && f.SetHomepage->isEnabled());
+    f.VSTPopupMenu->hide();
+    f.VST->selectionModel()->select(small, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    emit f.VST->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(f.CheckSelected->isEnabled() && f.FileProperties->isEnabled());
+    f.VSTPopupMenu->hide();
+    f.UnCheckSelected->trigger();
+    QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    f.CheckSelected->trigger();
+    QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+
+    // Properties of the focused file, in a dialog of our own.
+    f.VST->setCurrentIndex(small);
+    QString propertiesName;
+    QTimer::singleShot(0, &f, [&] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        propertiesName = dialog->findChild<QLabel *>(QStringLiteral("nameValue"))->text();
+        QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("sizeValue")));
+        dialog->close();
+    });
+    f.FileProperties->trigger();
+    QCOMPARE(propertiesName, QStringLiteral("small.png"));
+    f.VST->selectionModel()->clearSelection();
 
     // Home page: none selected gives the message; a selected file gets the marker.
     f.SetHomepageExecute();
