@@ -6,6 +6,7 @@
 #include "container/errors.h"
 
 #include <algorithm>
+#include <zlib.h>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -45,7 +46,8 @@ void Decompress(BytesView payload, const std::string &pageName, std::string &out
     }
 }
 
-// Matches one page; the buffers are reused between pages of one thread.
+// Matches one page in full, as the serial scan does; the buffers are reused
+// between pages.
 struct PageMatcher {
     const std::string &query;
     std::string content, lowered;
@@ -57,6 +59,90 @@ struct PageMatcher {
             return std::nullopt;
         return SearchHit{pageName, PageCaption(content, lowered, pageName)};
     }
+};
+
+// The same answer while decompressing piece by piece: it stops as soon as the
+// query and both title marks are seen, since nothing after them can change
+// the result. Pages without a match are still read to their end.
+class StreamingMatcher {
+public:
+    explicit StreamingMatcher(const std::string &query) : query_(query) {}
+
+    std::optional<SearchHit> Match(BytesView payload, const std::string &pageName) {
+        content_.clear();
+        lowered_.clear();
+        found_ = openAt_ = closeAt_ = std::string::npos;
+        if (payload.empty())
+            return Result(pageName);
+        z_stream stream{};
+        int rc = inflateInit(&stream);
+        if (rc != Z_OK)
+            throw SearchError("cannot decompress page block " + pageName + ": " + zError(rc));
+        std::size_t produced = 0;
+        try {
+            const char *next = payload.data();
+            std::size_t left = payload.size();
+            for (;;) {
+                if (stream.avail_in == 0 && left > 0) {
+                    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(next));
+                    stream.avail_in = uInt(std::min<std::size_t>(left, kChunk));
+                    next += stream.avail_in;
+                    left -= stream.avail_in;
+                }
+                content_.resize(produced + kChunk);
+                stream.next_out = reinterpret_cast<Bytef *>(&content_[produced]);
+                stream.avail_out = uInt(kChunk);
+                rc = inflate(&stream, Z_NO_FLUSH);
+                const std::size_t before = produced;
+                produced += kChunk - stream.avail_out;
+                content_.resize(produced);
+                if (rc < 0 || rc == Z_NEED_DICT)
+                    throw SearchError("cannot decompress page block " + pageName + ": " +
+                                      zError(rc));
+                if (Scan(before) || rc == Z_STREAM_END)
+                    break;
+            }
+        } catch (...) {
+            inflateEnd(&stream);
+            throw;
+        }
+        inflateEnd(&stream);
+        return Result(pageName);
+    }
+
+private:
+    static constexpr std::size_t kChunk = 64 * 1024;
+
+    // Lower-cases the new bytes and looks for the query and the title marks
+    // where they may now end. True when the result can no longer change.
+    bool Scan(std::size_t from) {
+        lowered_.resize(content_.size());
+        for (std::size_t i = from; i < content_.size(); ++i) {
+            const char c = content_[i];
+            lowered_[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+        }
+        auto look = [&](std::size_t &at, BytesView what) {
+            if (at == std::string::npos)
+                at = lowered_.find(what.data(), from >= what.size() ? from - what.size() + 1 : 0,
+                                   what.size());
+        };
+        look(found_, query_);
+        look(closeAt_, "</title>");
+        look(openAt_, "<title>");
+        return found_ != std::string::npos && closeAt_ != std::string::npos &&
+               openAt_ != std::string::npos;
+    }
+
+    std::optional<SearchHit> Result(const std::string &pageName) const {
+        if (found_ == std::string::npos)
+            return std::nullopt;
+        return SearchHit{pageName, PageCaption(content_, lowered_, pageName)};
+    }
+
+    const std::string &query_;
+    std::string content_, lowered_;
+    std::size_t found_ = std::string::npos, openAt_ = std::string::npos,
+                closeAt_ = std::string::npos;
 };
 
 } // namespace
@@ -187,7 +273,7 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
         }
     };
     auto work = [&] {
-        PageMatcher matcher{query, {}, {}};
+        StreamingMatcher matcher(query);
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= pages.size() || i > firstError.load() || stopped || cancelled())

@@ -106,6 +106,23 @@ TEST(AllPagesSearchErrorTest, DamagedPageStopsTheSearchAfterEarlierHits) {
     }
 }
 
+TEST(AllPagesSearchLargePagesTest, StoppingEarlyGivesTheFullScansAnswer) {
+    const std::string filler(100000, 'x');
+    const std::string title = "<title>Big</title>";
+    const Bytes image = MakeImage({
+        // The match straddles the first 64 KiB piece of decompressed text.
+        {"EDGE.HTM", title + std::string(65536 - 3 - title.size(), 'y') + "NeEdLe" + filler},
+        // The opening mark comes only after the match: reading must go on.
+        {"LATE.HTM", "ab</title>" + filler + "needle" + filler + "<TITLE>late</title>"},
+        {"TAIL.TXT", filler + filler + "needle"},
+        {"NONE.HTM", title + filler + "needl"},
+    });
+    const std::vector<SearchHit> expected =
+        Hits({{"EDGE.HTM", "Big"}, {"LATE.HTM", ""}, {"TAIL.TXT", "TAIL.TXT"}});
+    EXPECT_EQ(SerialSearch(image, "needle").hits, expected);
+    EXPECT_EQ(ParallelSearch(BlockIndex(image), "needle").hits, expected);
+}
+
 TEST(AllPagesSearchCancelTest, RaisedFlagEndsTheSearch) {
     const Bytes image = MakeImage(kBook);
     const BlockIndex index(image);

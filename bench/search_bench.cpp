@@ -1,0 +1,117 @@
+// All-pages search over an eBook of the Python 3.11 documentation (Debian's
+// python3.11-doc): the threaded search against the serial scan in the same
+// run, and against `grep -rli` over the same pages extracted to a folder.
+#include "bench_support.h"
+
+#include "container/block_buffer.h"
+#include "container/block_name.h"
+#include "container/block_index.h"
+#include "container/ebook_layout.h"
+#include "reader/core/page_search.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSite = "/usr/share/doc/python3.11/html";
+const std::string kQuery = "generator";
+
+struct Book {
+    std::string image;
+    std::unique_ptr<ebook::BlockIndex> index;
+    fs::path root;      // private temporary folder of the run
+    fs::path extracted; // the eBook's files below it, as folder mode writes them
+    std::size_t pageBytes = 0;
+};
+
+Book &TheBook() {
+    static Book book = [] {
+        Book made;
+        ebook::BlockBuffer buffer;
+        // A reader program holds the marker text once, before all blocks.
+        buffer.bytes() = std::string(4096, '\0') + "#1!#" + std::string(4096, '\0');
+        for (const auto &entry : fs::recursive_directory_iterator(kSite)) {
+            if (!entry.is_regular_file())
+                continue;
+            const std::string name = fs::relative(entry.path(), kSite).generic_string();
+            buffer.AddFileBlock(name, entry.path());
+            if (ebook::reader::IsSearchablePage(ebook::FoldName(name)))
+                made.pageBytes += entry.file_size();
+        }
+        made.image = std::move(buffer.bytes());
+        made.index = std::make_unique<ebook::BlockIndex>(made.image);
+        made.root = ebook::MakeFreshTempFolder();
+        made.extracted = fs::path(ebook::ExtractFileBlocks(*made.index, made.root)).parent_path();
+        return made;
+    }();
+    return book;
+}
+
+void BM_SerialScan(benchmark::State &state) {
+    const Book &book = TheBook();
+    std::size_t hits = 0;
+    for (auto _ : state)
+        hits = ebook::reader::SerialSearch(book.image, kQuery).hits.size();
+    state.counters["pages_found"] = double(hits);
+    state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
+}
+BENCHMARK(BM_SerialScan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_ThreadedSearch(benchmark::State &state) {
+    const Book &book = TheBook();
+    ebook::reader::SearchOptions options;
+    options.threads = unsigned(state.range(0));
+    std::size_t hits = 0;
+    for (auto _ : state)
+        hits = ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
+    state.counters["pages_found"] = double(hits);
+    state.counters["threads"] = double(options.threads ? options.threads : std::thread::hardware_concurrency());
+    state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
+}
+BENCHMARK(BM_ThreadedSearch)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+void BM_GrepExtracted(benchmark::State &state) {
+    const Book &book = TheBook();
+    // The same files and the same case rule (A-Z only) as the reader's search.
+    const std::string command = "LC_ALL=C grep -rli --include='*.HTM' --include='*.HTML' "
+                                "--include='*.TXT' '" + kQuery + "' '" +
+                                book.extracted.string() + "' | wc -l > '" +
+                                (book.root / "grep-count").string() + "'";
+    for (auto _ : state)
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("grep failed");
+    std::ifstream count(book.root / "grep-count");
+    double found = 0;
+    count >> found;
+    state.counters["pages_found"] = found;
+    state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
+}
+BENCHMARK(BM_GrepExtracted)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (!fs::is_directory(kSite)) {
+        std::fprintf(stderr, "search_bench: %s is missing (install python3.11-doc)\n",
+                     kSite.c_str());
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    ebook::bench::RecordingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintTimeRatio("serial scan time / threaded search time", "BM_SerialScan",
+                            "BM_ThreadedSearch", ">= 1.7 on 2 cores");
+    reporter.PrintTimeRatio("grep -rli time / threaded search time", "BM_GrepExtracted",
+                            "BM_ThreadedSearch", ">= 1.0");
+    if (!TheBook().root.empty())
+        fs::remove_all(TheBook().root);
+    benchmark::Shutdown();
+    return 0;
+}
