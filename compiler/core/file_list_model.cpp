@@ -178,9 +178,7 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress)
                 continue;
             const auto size = entry.file_size(sec);
             const std::uint64_t bytes = sec ? 0 : size;
-            result.files.push_back(JoinPath(result.root, fs::relative(entry.path(), root, sec).string()));
-            if (sec)
-                result.files.back() = entry.path().string();
+            result.files.push_back(entry.path().string());
             result.sizeTexts.push_back(SizeText(bytes));
             result.totalSize += bytes;
         }
