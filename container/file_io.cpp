@@ -4,6 +4,7 @@
 #include "platform/mapped_file.h"
 #include "platform/own_program.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,8 +93,23 @@ Bytes ReadFileBytes(const fs::path &file) {
     platform::AdviseHugePages(&bytes[0], bytes.capacity());
     bytes.resize(expected);
     for (;;) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
+        if (filled == bytes.size()) {
+            // Usually the size was right: look for more in a small buffer
+            // before doubling one as large as the file.
+            char probe[4096];
+            const ssize_t more = ::read(fd.get(), probe, sizeof probe);
+            if (more < 0) {
+                if (errno == EINTR)
+                    continue;
+                Fail(FileErrorKind::CannotRead, "cannot read file", path);
+            }
+            if (more == 0)
+                break;
+            bytes.resize(std::max(bytes.size() * 2, filled + static_cast<std::size_t>(more)));
+            std::memcpy(&bytes[filled], probe, static_cast<std::size_t>(more));
+            filled += static_cast<std::size_t>(more);
+            continue;
+        }
         const ssize_t got = ::read(fd.get(), &bytes[filled], bytes.size() - filled);
         if (got < 0) {
             if (errno == EINTR)
