@@ -1,5 +1,6 @@
 #include "compiler/core/file_list_model.h"
 
+#include "compiler/core/plain_text.h"
 #include "compiler/core/project_record.h"
 #include "compiler/core/tree_node_stream.h"
 
@@ -14,40 +15,11 @@ namespace {
 
 constexpr char kSeparator = '/';
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
-std::string Trim(const std::string &s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && IsBlankOrControl(s[b]))
-        ++b;
-    while (e > b && IsBlankOrControl(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
 std::string JoinPath(const std::string &folder, const std::string &name)
 {
     if (!folder.empty() && folder.back() == kSeparator)
         return folder + name;
     return folder + kSeparator + name;
-}
-
-// Case-insensitive for ASCII letters; other bytes in code point order (UTF-8).
-int CompareText(const std::string &a, const std::string &b)
-{
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        auto ca = static_cast<unsigned char>(a[i]);
-        auto cb = static_cast<unsigned char>(b[i]);
-        if (ca >= 'A' && ca <= 'Z')
-            ca = static_cast<unsigned char>(ca - 'A' + 'a');
-        if (cb >= 'A' && cb <= 'Z')
-            cb = static_cast<unsigned char>(cb - 'A' + 'a');
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 long long SizeNumber(const std::string &sizeText)
@@ -124,7 +96,7 @@ std::vector<std::string> SplitPath(const std::string &relative)
         std::size_t end = relative.find(kSeparator, start);
         if (end == std::string::npos)
             end = relative.size();
-        std::string part = Trim(relative.substr(start, end - start));
+        std::string part = TrimBlanks(relative.substr(start, end - start));
         if (!part.empty())
             parts.push_back(std::move(part));
         start = end + 1;
@@ -280,14 +252,14 @@ int FileListModel::VSTCompareNodes(const TreeNode &a, const TreeNode &b, int col
     const bool folderA = a.data.FileIndex < 0;
     const bool folderB = b.data.FileIndex < 0;
     if (folderA && folderB)
-        return CompareText(a.data.FullPath, b.data.FullPath);
+        return CompareWithoutCase(a.data.FullPath, b.data.FullPath);
     if (folderA)
         return -1;
     if (folderB)
         return 1;
     switch (column) {
-    case 0: return CompareText(a.data.Name, b.data.Name);
-    case 1: return CompareText(a.data.TypeText, b.data.TypeText);
+    case 0: return CompareWithoutCase(a.data.Name, b.data.Name);
+    case 1: return CompareWithoutCase(a.data.TypeText, b.data.TypeText);
     case 2: {
         const long long d = SizeNumber(a.data.SizeText) - SizeNumber(b.data.SizeText);
         return d < 0 ? -1 : d > 0 ? 1 : 0;

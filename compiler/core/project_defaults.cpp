@@ -1,5 +1,6 @@
 #include "compiler/core/project_defaults.h"
 
+#include "compiler/core/plain_text.h"
 #include "compiler/core/project.h"
 #include "platform/user_store.h"
 
@@ -103,6 +104,12 @@ void ResetRegistry(const ProjectRecord &record, const std::filesystem::path &sto
     try {
         platform::UserStore store(kStoreProduct, storeRoot);
         store.EraseKey(BookmarkKey(record));
+        // The reader builds its key from the title as the settings block
+        // holds it, trimmed and without the product fallback; erase that one
+        // too so a fresh build really starts at its home page.
+        const std::string readerKey = TrimBlanks(record.vproject_title) + record.vEnumber;
+        if (readerKey != BookmarkKey(record))
+            store.EraseKey(readerKey);
     } catch (const std::exception &) {
         // The build goes on without the erase; the eBook then may open at
         // its last page once.

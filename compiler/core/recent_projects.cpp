@@ -1,5 +1,6 @@
 #include "compiler/core/recent_projects.h"
 
+#include "compiler/core/plain_text.h"
 #include "container/errors.h"
 #include "container/file_io.h"
 #include "container/settings_text.h"
@@ -14,15 +15,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *kSection = "MRU List";
-
-bool SameWithoutCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lx = (x >= 'A' && x <= 'Z') ? static_cast<char>(x - 'A' + 'a') : x;
-               auto ly = (y >= 'A' && y <= 'Z') ? static_cast<char>(y - 'A' + 'a') : y;
-               return lx == ly;
-           });
-}
 
 unsigned Clamp(unsigned n) { return n == 0 ? 1 : std::min(n, 8u); }
 
@@ -81,7 +73,7 @@ bool RecentProjects::Save() const
 bool RecentProjects::Add(const std::string &path)
 {
     const auto it = std::find_if(files_.begin(), files_.end(),
-                                 [&](const std::string &f) { return SameWithoutCase(f, path); });
+                                 [&](const std::string &f) { return CompareWithoutCase(f, path) == 0; });
     if (it == files_.begin() && it != files_.end())
         return false;
     if (it != files_.end())

@@ -1,6 +1,7 @@
 #include "compiler/core/toc_editor_model.h"
 
 #include "compiler/core/file_list_model.h"
+#include "compiler/core/plain_text.h"
 #include "compiler/core/tree_node_stream.h"
 #include "container/file_io.h"
 #include "treeview/toc_stream.h"
@@ -10,16 +11,6 @@
 namespace ebook::compiler {
 
 namespace {
-
-std::string TrimBlanks(const std::string &s)
-{
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
-}
 
 // Lines split at CR, LF or CR LF, joined with CR LF, CR LF at the end.
 std::string AsCrLfText(const std::string &raw)
@@ -40,22 +31,6 @@ std::string AsCrLfText(const std::string &raw)
     if (!raw.empty() && raw.back() != '\n' && raw.back() != '\r')
         text += "\r\n";
     return text;
-}
-
-std::string AsciiLower(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
-std::string AsciiUpper(std::string s)
-{
-    for (char &c : s)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 bool HasSelectedAncestor(const TreeNode *n)

@@ -104,5 +104,23 @@ TEST(ProjectDefaults, ResetRegistryErasesTitlePlusEnumber)
     EXPECT_EQ(user.Read("Other", "bookmark"), "kept");
 }
 
+TEST(ProjectDefaults, ResetRegistryAlsoErasesTheKeyTheReaderUses)
+{
+    test::TempFolder store;
+    platform::UserStore user("QUIRVO eBook", store.path());
+    // The reader trims the title and, for an empty title, uses no fallback.
+    ASSERT_TRUE(user.Write("GuideX1", "bookmark", "page"));
+    ASSERT_TRUE(user.Write("X2", "bookmark", "page"));
+    ProjectRecord r;
+    r.vproject_title = " Guide ";
+    r.vEnumber = "X1";
+    ResetRegistry(r, store.path());
+    r.vproject_title.clear();
+    r.vEnumber = "X2";
+    ResetRegistry(r, store.path());
+    EXPECT_EQ(user.Read("GuideX1", "bookmark"), std::nullopt);
+    EXPECT_EQ(user.Read("X2", "bookmark"), std::nullopt);
+}
+
 } // namespace
 } // namespace ebook::compiler
