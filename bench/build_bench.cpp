@@ -1,4 +1,4 @@
-// Question: how fast is a build of a real site compared with `tar czf` of the
+// Question: how fast is a build of a real site (scan included) compared with `tar czf` of the
 // same folder on this machine, and how much memory does it take at its peak
 // compared with the largest single file plus the reader?
 // Site: Debian's python3.11-doc HTML folder (or EBOOK_BENCH_SITE). Reader: the
@@ -42,11 +42,6 @@ struct Fixture {
         fs::create_directories(work / "out");
         reader = Reader();
         readerSize = fs::file_size(reader);
-        inicial(project);
-        project.files.ChooseProjectFolder(project.record, Site().string());
-        project.record.vproject_homefile = "index.html";
-        project.record.vSave_dir = (work / "out").string() + "/";
-        project.record.Vcompile_file = "python-docs.exe";
         for (const auto &entry : fs::recursive_directory_iterator(Site())) {
             if (!entry.is_regular_file())
                 continue;
@@ -71,7 +66,14 @@ struct Fixture {
         return work / "reader";
     }
 
+    // Like `ebook-compile --folder`: scan the folder, then build.
     BuildResult Build() {
+        project = Project{};
+        inicial(project);
+        project.files.ChooseProjectFolder(project.record, Site().string());
+        project.record.vproject_homefile = "index.html";
+        project.record.vSave_dir = (work / "out").string() + "/";
+        project.record.Vcompile_file = "python-docs.exe";
         BuildSettings settings;
         settings.readerProgram = reader;
         settings.storeRoot = work / "store";
