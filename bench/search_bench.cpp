@@ -77,6 +77,23 @@ void BM_ThreadedSearch(benchmark::State &state) {
 }
 BENCHMARK(BM_ThreadedSearch)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// Later searches of a run, as the search pane makes them: the pages' text is
+// kept from the first search (grep's files are in the page cache likewise).
+void BM_ThreadedSearchRepeated(benchmark::State &state) {
+    const Book &book = TheBook();
+    ebook::reader::PageTextCache cache(std::size_t(256) << 20);
+    ebook::reader::SearchOptions options;
+    options.cache = &cache;
+    ebook::reader::ParallelSearch(*book.index, "warm up", options);
+    std::size_t hits = 0;
+    for (auto _ : state)
+        hits = ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
+    state.counters["pages_found"] = double(hits);
+    state.counters["kept_MB"] = double(cache.usedBytes()) / (1 << 20);
+    state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
+}
+BENCHMARK(BM_ThreadedSearchRepeated)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+
 void BM_GrepExtracted(benchmark::State &state) {
     const Book &book = TheBook();
     // The same files and the same case rule (A-Z only) as the reader's search.
@@ -108,8 +125,10 @@ int main(int argc, char **argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintTimeRatio("serial scan time / threaded search time", "BM_SerialScan",
                             "BM_ThreadedSearch", ">= 1.7 on 2 cores");
-    reporter.PrintTimeRatio("grep -rli time / threaded search time", "BM_GrepExtracted",
+    reporter.PrintTimeRatio("grep -rli time / first threaded search time", "BM_GrepExtracted",
                             "BM_ThreadedSearch", ">= 1.0");
+    reporter.PrintTimeRatio("grep -rli time / later threaded search time", "BM_GrepExtracted",
+                            "BM_ThreadedSearchRepeated", ">= 1.0");
     if (!TheBook().root.empty())
         fs::remove_all(TheBook().root);
     benchmark::Shutdown();

@@ -141,6 +141,7 @@ void SearchPane::Button1Click() {
     worker_ = std::thread([this, query] {
         SearchOptions options;
         options.cancel = &cancel_;
+        options.cache = &cache_;
         options.onHit = [this](const SearchHit &hit) {
             QMetaObject::invokeMethod(this, [this, hit] { AddHit(hit); }, Qt::QueuedConnection);
         };

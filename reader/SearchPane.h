@@ -75,6 +75,8 @@ private:
 
     const BlockIndex &index_;
     QStringList results_;
+    // Later searches of the run match the text kept by earlier ones.
+    PageTextCache cache_{std::size_t(256) << 20};
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     bool finished_ = true;

@@ -272,8 +272,43 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
             ++flushed;
         }
     };
+    PageTextCache *cache = options.cache;
+    if (cache && (cache->index_ != &index || cache->pages_.size() != pages.size())) {
+        cache->index_ = &index;
+        cache->pages_.assign(pages.size(), {});
+        cache->used_ = 0;
+    }
+    // A page's text is kept when it fits the cache's budget; else matched
+    // while decompressing, which may stop early.
+    auto match = [&](std::size_t i, const std::string &pageName, StreamingMatcher &streaming,
+                     PageMatcher &full) -> std::optional<SearchHit> {
+        if (!cache)
+            return streaming.Match(index.PayloadOf(*pages[i]), pageName);
+        PageTextCache::Page &kept = cache->pages_[i];
+        if (!kept.kept) {
+            if (cache->used_.load() >= cache->budget_)
+                return streaming.Match(index.PayloadOf(*pages[i]), pageName);
+            Decompress(index.PayloadOf(*pages[i]), pageName, full.content);
+            LowerInto(full.content, full.lowered);
+            const std::size_t size = full.lowered.size();
+            if (cache->used_.fetch_add(size) + size <= cache->budget_) {
+                kept.caption = PageCaption(full.content, full.lowered, pageName);
+                kept.lowered = std::move(full.lowered);
+                kept.kept = true;
+            } else {
+                cache->used_.fetch_sub(size);
+                if (full.lowered.find(query) == std::string::npos)
+                    return std::nullopt;
+                return SearchHit{pageName, PageCaption(full.content, full.lowered, pageName)};
+            }
+        }
+        if (kept.lowered.find(query) == std::string::npos)
+            return std::nullopt;
+        return SearchHit{pageName, kept.caption};
+    };
     auto work = [&] {
-        StreamingMatcher matcher(query);
+        StreamingMatcher streaming(query);
+        PageMatcher full{query, {}, {}};
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= pages.size() || i > firstError.load() || stopped || cancelled())
@@ -282,7 +317,7 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
             try {
                 const std::string pageName =
                     UnescapeStoredName(TrimBlanks(pages[i]->storedName));
-                if (auto hit = matcher.Match(index.PayloadOf(*pages[i]), pageName)) {
+                if (auto hit = match(i, pageName, streaming, full)) {
                     result.state = State::Hit;
                     result.hit = std::move(*hit);
                 } else {

@@ -42,14 +42,7 @@ bool IsSearchablePage(BytesView storedName);
 // otherwise the page name.
 std::string PageCaption(BytesView content, BytesView lowered, BytesView pageName);
 
-// Called with each hit in result order; `cancel` stops the search early.
-using HitSink = std::function<void(const SearchHit &)>;
-
-struct SearchOptions {
-    unsigned threads = 0;                        // 0: one per core
-    const std::atomic<bool> *cancel = nullptr;   // checked between pages
-    HitSink onHit;                               // optional, called in order
-};
+struct SearchOptions;
 
 struct SearchOutcome {
     std::vector<SearchHit> hits;
@@ -57,6 +50,40 @@ struct SearchOutcome {
     std::string error; // set when a page block did not decompress; hits are
                        // then the ones before that block
 };
+
+// Called with each hit in result order; `cancel` stops the search early.
+using HitSink = std::function<void(const SearchHit &)>;
+
+// The lower-cased text and caption of pages, kept between the searches of
+// one run so that later searches need not decompress again. Holds at most
+// `budgetBytes` of text; pages beyond it are decompressed on every search.
+// One search at a time may use it.
+class PageTextCache {
+public:
+    explicit PageTextCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+    std::size_t usedBytes() const { return used_; }
+
+private:
+    friend SearchOutcome ParallelSearch(const BlockIndex &, const std::string &,
+                                        const SearchOptions &);
+    struct Page {
+        bool kept = false;
+        std::string lowered;
+        std::string caption;
+    };
+    const BlockIndex *index_ = nullptr;
+    std::vector<Page> pages_;
+    std::size_t budget_;
+    std::atomic<std::size_t> used_{0};
+};
+
+struct SearchOptions {
+    unsigned threads = 0;                        // 0: one per core
+    const std::atomic<bool> *cancel = nullptr;   // checked between pages
+    HitSink onHit;                               // optional, called in order
+    PageTextCache *cache = nullptr;              // optional
+};
+
 
 // Scans the image byte by byte for block start markers (skipping the first,
 // the reader program's own copy of the marker), on the calling thread.

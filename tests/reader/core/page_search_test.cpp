@@ -123,6 +123,22 @@ TEST(AllPagesSearchLargePagesTest, StoppingEarlyGivesTheFullScansAnswer) {
     EXPECT_EQ(ParallelSearch(BlockIndex(image), "needle").hits, expected);
 }
 
+TEST(AllPagesSearchCacheTest, KeptTextGivesTheSameAnswers) {
+    const Bytes image = MakeImage(kBook);
+    const BlockIndex index(image);
+    // Nothing kept, some pages kept, every page kept.
+    for (std::size_t budget : {std::size_t(0), std::size_t(150), std::size_t(1) << 20}) {
+        PageTextCache cache(budget);
+        SearchOptions options;
+        options.cache = &cache;
+        for (const char *query : {"needle", "\xE6\x90\x9C", "<title>other", "needle"})
+            EXPECT_EQ(ParallelSearch(index, query, options).hits,
+                      SerialSearch(image, query).hits)
+                << "budget " << budget << ", query " << query;
+        EXPECT_LE(cache.usedBytes(), budget);
+    }
+}
+
 TEST(AllPagesSearchCancelTest, RaisedFlagEndsTheSearch) {
     const Bytes image = MakeImage(kBook);
     const BlockIndex index(image);
