@@ -50,10 +50,17 @@ void MakeExecutable(const fs::path &file) {
 class StreamFile {
 public:
     explicit StreamFile(const fs::path &target) : target_(target) {
+        // Like the other writes: replace what a link points to, not the link.
+        std::error_code ec;
+        if (fs::is_symlink(target_, ec)) {
+            const fs::path resolved = fs::canonical(target_, ec);
+            if (!ec)
+                target_ = resolved;
+        }
         std::random_device random;
         for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-            temp_ = target.parent_path() /
-                    ("." + target.filename().string() + ".part-" + std::to_string(random() % 1000000000u));
+            temp_ = target_.parent_path() /
+                    ("." + target_.filename().string() + ".part-" + std::to_string(random() % 1000000000u));
             file_ = std::fopen(temp_.c_str(), "wbx"); // exclusive: never someone else's file
         }
         if (!file_)
