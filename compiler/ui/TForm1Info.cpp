@@ -126,6 +126,7 @@ QWidget *TForm1::buildFilesPage()
     VST->setContextMenuPolicy(Qt::CustomContextMenu);
     VST->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     VST->header()->setSectionsClickable(true);
+    VST->header()->setFixedHeight(25);
     VST->header()->setSortIndicatorShown(false);
     VST->header()->setStretchLastSection(false);
     VST->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
