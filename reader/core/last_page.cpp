@@ -1,6 +1,7 @@
 #include "reader/core/last_page.h"
 
 #include "container/ebook_layout.h"
+#include "reader/core/page_name.h"
 
 #include <cctype>
 
@@ -8,30 +9,6 @@ namespace ebook::reader {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string PercentDecode(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
-            HexValue(text[i + 2]) >= 0) {
-            out += char(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
 
 // "TMP" followed by digits, "-", digits: the name every run's folder has.
 bool IsRunFolderName(std::string_view name) {
@@ -75,7 +52,7 @@ std::optional<std::string> PageInEarlierTempFolder(const std::string &storedAddr
     // A query or fragment stays with the page; only the path is decoded.
     const std::size_t tail = rest.find_first_of("?#");
     const std::string suffix(tail == std::string_view::npos ? "" : rest.substr(tail));
-    const std::string path = PercentDecode(rest.substr(0, tail));
+    const std::string path = PercentDecode(std::string(rest.substr(0, tail)));
 
     // This run's folder ends in one or more run folders ("<root>/TMPa-b/TMPc-d/");
     // an earlier run's folder has as many below the same root.

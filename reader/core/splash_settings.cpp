@@ -1,13 +1,13 @@
 #include "reader/core/splash_settings.h"
 
+#include "reader/core/reader_settings.h"
+
 namespace ebook::reader {
 
-int SplashIntervalMs(std::string_view text) {
+int SplashIntervalMs(std::string_view durationText) {
     constexpr long long kMaxSeconds = 24 * 60 * 60;
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
+    const std::string trimmed = TrimBlanks(std::string(durationText));
+    std::string_view text = trimmed;
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     long long seconds = 0;
