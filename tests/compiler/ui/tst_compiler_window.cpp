@@ -162,6 +162,7 @@ private slots:
     void iconChoice();
     void windowPageHandlers();
     void rowDefaultButton();
+    void toolbarColours();
     void aboutPreview();
     void splashPreview();
     void helpTopics();
@@ -762,6 +763,28 @@ void TestCompilerWindow::rowDefaultButton()
     QCOMPARE(f.buttonPicturePath[0], QString());
     QVERIFY(h.preview.SpeedButton[0]->icon().pixmap(16, 16).toImage().pixelColor(8, 8) !=
             QColor(Qt::blue));
+}
+
+void TestCompilerWindow::toolbarColours()
+{
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    const ebook::ColourValue face = f.tbBackColour;
+    auto barColour = [&] { return h.preview.Panel1->palette().color(QPalette::Window); };
+
+    h.dialogs.colours << QColor(0x12, 0x34, 0x56);
+    f.findChild<QPushButton *>(QStringLiteral("dxButton10"))->click();
+    QCOMPARE(f.tbBackColour, ebook::ColourValue(0x563412)); // stored as 0x00BBGGRR
+    QCOMPARE(barColour(), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(f.ShapeBack->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+
+    // A cancelled dialog changes nothing; "默认" brings the system colours back.
+    f.findChild<QPushButton *>(QStringLiteral("dxButton9"))->click();
+    QCOMPARE(f.tbTextColour, ebook::kClWindowText);
+    f.findChild<QPushButton *>(QStringLiteral("dxButton11"))->click();
+    QCOMPARE(f.tbBackColour, face);
+    QCOMPARE(f.tbBackColour, ebook::kClBtnFace);
 }
 
 void TestCompilerWindow::aboutPreview()
