@@ -15,6 +15,7 @@ const char *const kUsage =
     "  --home PAGE     home page, a path relative to DIR with \"/\" separators\n"
     "  --title TEXT    title of the eBook\n"
     "  --toc           a table of contents from the titles of the HTML pages\n"
+    "  --show-toc      with --toc: the eBook opens with its table of contents shown\n"
     "  --folder-mode   the eBook writes its pages to a temporary folder instead of serving them from memory\n"
     "  --jobs N        compression threads (default: one per core)\n"
     "  --quiet         no progress output\n";
@@ -42,6 +43,8 @@ Options ParseOptions(const std::vector<std::string> &args) {
             o.title = value(i);
         else if (a == "--toc")
             o.toc = true;
+        else if (a == "--show-toc")
+            o.showToc = true;
         else if (a == "--folder-mode")
             o.folderMode = true;
         else if (a == "--quiet")
@@ -69,7 +72,9 @@ Options ParseOptions(const std::vector<std::string> &args) {
             throw std::invalid_argument("--folder needs --home PAGE");
         if (!o.output)
             throw std::invalid_argument("--folder needs --output FILE");
-    } else if (!o.home.empty() || o.title || o.toc || o.folderMode) {
+        if (o.showToc && !o.toc)
+            throw std::invalid_argument("--show-toc needs --toc");
+    } else if (!o.home.empty() || o.title || o.toc || o.showToc || o.folderMode) {
         throw std::invalid_argument("--home, --title, --toc and --folder-mode go with --folder");
     }
     return o;

@@ -14,6 +14,7 @@ struct Options {
     std::string home;
     std::optional<std::string> title;
     bool toc = false;
+    bool showToc = false;
     bool folderMode = false;
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> reader;

@@ -61,6 +61,7 @@ void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
         r.vproject_title = *o.title;
     if (o.toc) {
         r.UseTOC = true;
+        r.UseTOCauto = o.showToc;
         project.toc.TOCAddHTMLExecute(project.files, r.vproject_dir);
     }
     if (o.folderMode)

@@ -67,7 +67,7 @@ std::set<std::string> BlockNames(const Bytes &ebook, std::size_t readerSize) {
 }
 
 TEST_F(Cli, SampleBookFromItsFolder) {
-    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--title", "A Walk by the River", "--toc",
+    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--title", "A Walk by the River", "--toc", "--show-toc",
                            "--folder-mode", "--output", out("sample.exe"), "--reader", fakeReader().string()});
     ASSERT_EQ(o.exitCode, 0) << o.errors;
     EXPECT_NE(o.errors.find("电子书创建成功"), std::string::npos) << "progress and status on stderr";
@@ -85,6 +85,7 @@ TEST_F(Cli, SampleBookFromItsFolder) {
     EXPECT_EQ(settings.ReadString("cSettings", "home", ""), "index.htm");
     EXPECT_EQ(settings.ReadString("cInfo", "title", ""), "A Walk by the River");
     EXPECT_TRUE(settings.ReadBool("PFiles", "UseTOC", false));
+    EXPECT_TRUE(settings.ReadBool("PFiles", "UseTOCauto", false));
     EXPECT_TRUE(DataFlagIs(settings.ReadString("cSettings", "DATA", ""), DataPos::FolderMode));
 
     std::set<std::pair<std::string, std::string>> entries;
