@@ -19,7 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Kind { Text, Multiline, Flag, Integer, BackColour, TextColour };
+// Texts are written with the continuation-line encoding: a text without a
+// line break is written exactly as a plain key, and one with breaks can never
+// turn a later line into a key of its own.
+enum class Kind { Text, Flag, Integer, BackColour, TextColour };
 
 struct Key {
     const char *section;
@@ -39,7 +42,7 @@ const std::vector<Key> &KeyTable()
             {"Info", "author", Kind::Text, "vauthor", ""},
             {"Info", "email", Kind::Text, "vemail", ""},
             {"Info", "web", Kind::Text, "vweb", ""},
-            {"Info", "about", Kind::Multiline, "vabout", ""},
+            {"Info", "about", Kind::Text, "vabout", ""},
             {"PFiles", "projectdir", Kind::Text, "vproject_dir", ""},
             {"PFiles", "ltotalfiles", Kind::Text, "ltotalfiles", ""},
             {"PFiles", "Ltotalsize", Kind::Text, "Ltotalsize", ""},
@@ -70,8 +73,8 @@ const std::vector<Key> &KeyTable()
             {"Wensett", "buttonwidth", Kind::Integer, "buttonwidth", "48"},
             {"Events", "start", Kind::Flag, "vShowStart", "0"},
             {"Events", "close", Kind::Flag, "vShowClose", "0"},
-            {"Events", "startmsg", Kind::Multiline, "vOnStart", ""},
-            {"Events", "closemsg", Kind::Multiline, "vOnClose", ""},
+            {"Events", "startmsg", Kind::Text, "vOnStart", ""},
+            {"Events", "closemsg", Kind::Text, "vOnClose", ""},
             {"Events", "bookmarkno", Kind::Flag, "BookLast_no", "1"},
             {"Events", "bookmarkyes", Kind::Flag, "BookLast_yes", "0"},
             {"Events", "splash", Kind::Flag, "vSplashS", "0"},
@@ -120,8 +123,7 @@ const Key &KeyOf(const std::string &section, const std::string &key)
 void WriteKey(SettingsText &ini, const ProjectRecord &r, const Key &k)
 {
     switch (k.kind) {
-    case Kind::Text: ini.WriteString(k.section, k.key, *r.Text(k.control)); break;
-    case Kind::Multiline: ini.WriteMultiline(k.section, k.key, *r.Text(k.control)); break;
+    case Kind::Text: ini.WriteMultiline(k.section, k.key, *r.Text(k.control)); break;
     case Kind::Flag: ini.WriteBool(k.section, k.key, *r.Flag(k.control)); break;
     case Kind::Integer: ini.WriteInteger(k.section, k.key, *r.Integer(k.control)); break;
     case Kind::BackColour: ini.WriteString(k.section, k.key, ColourToText(r.tb_backcolor.colour)); break;
@@ -141,8 +143,7 @@ ColourValue ReadColour(const SettingsText &ini, const Key &k)
 void ReadKey(const SettingsText &ini, ProjectRecord &r, const Key &k)
 {
     switch (k.kind) {
-    case Kind::Text: *r.Text(k.control) = ini.ReadString(k.section, k.key, k.def); break;
-    case Kind::Multiline: *r.Text(k.control) = ini.ReadMultiline(k.section, k.key, k.def); break;
+    case Kind::Text: *r.Text(k.control) = ini.ReadMultiline(k.section, k.key, k.def); break;
     case Kind::Flag: r.SetFlag(k.control, ini.ReadBool(k.section, k.key, k.def == "1")); break;
     case Kind::Integer: *r.Integer(k.control) = static_cast<int>(ini.ReadInteger(k.section, k.key, std::stoi(k.def))); break;
     case Kind::BackColour: r.tb_backcolor.colour = ReadColour(ini, k); break;

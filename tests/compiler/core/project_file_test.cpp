@@ -41,6 +41,7 @@ Project FullProject(const TempFolder &dir)
     r.vproject_dir = dir.path().string();
     r.vabout = "first line\r\nsecond line\r\n[Compile]\r\nfile=evil.exe";
     r.vOnStart = "hello\r\n\r\nafter an empty line";
+    r.vproject_title = "a title\r\n[Compile]\r\nfile=injected.exe";
     WriteFile(dir / "icon.ico", "ico");
     r.eBookIcon = (dir / "icon.ico").string();
     r.projectPath = dir / "book.qvo";
