@@ -4,8 +4,8 @@
 #include "bench_support.h"
 
 #include "container/block_buffer.h"
-#include "container/block_name.h"
 #include "container/block_index.h"
+#include "container/block_name.h"
 #include "container/ebook_layout.h"
 #include "reader/core/page_search.h"
 
@@ -72,7 +72,8 @@ void BM_ThreadedSearch(benchmark::State &state) {
     for (auto _ : state)
         hits = ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
     state.counters["pages_found"] = double(hits);
-    state.counters["threads"] = double(options.threads ? options.threads : std::thread::hardware_concurrency());
+    state.counters["threads"] =
+        double(options.threads ? options.threads : std::thread::hardware_concurrency());
     state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
 }
 BENCHMARK(BM_ThreadedSearch)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
@@ -98,8 +99,8 @@ void BM_GrepExtracted(benchmark::State &state) {
     const Book &book = TheBook();
     // The same files and the same case rule (A-Z only) as the reader's search.
     const std::string command = "LC_ALL=C grep -rli --include='*.HTM' --include='*.HTML' "
-                                "--include='*.TXT' '" + kQuery + "' '" +
-                                book.extracted.string() + "' | wc -l > '" +
+                                "--include='*.TXT' '" +
+                                kQuery + "' '" + book.extracted.string() + "' | wc -l > '" +
                                 (book.root / "grep-count").string() + "'";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)

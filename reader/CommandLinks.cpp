@@ -72,8 +72,8 @@ OpenPlaces OpenPlaces::OfThisProgram() {
     return places;
 }
 
-CommandLinks::CommandLinks(QWebEnginePage *page, const QString &baseAddress,
-                           CommandActions actions, OpenPlaces places, QObject *parent)
+CommandLinks::CommandLinks(QWebEnginePage *page, const QString &baseAddress, CommandActions actions,
+                           OpenPlaces places, QObject *parent)
     : QObject(parent), page_(page), base_(baseAddress), actions_(std::move(actions)),
       places_(std::move(places)), nonce_(NewSecret()),
       scriptName_(QStringLiteral("ebook-command-links")) {
@@ -105,7 +105,8 @@ bool CommandLinks::HandleNavigation(const QUrl &url, const QUrl &source) {
 bool CommandLinks::HandleConsoleMessage(const QString &message) {
     if (!message.startsWith(nonce_))
         return false;
-    const QJsonObject report = QJsonDocument::fromJson(message.mid(nonce_.size()).toUtf8()).object();
+    const QJsonObject report =
+        QJsonDocument::fromJson(message.mid(nonce_.size()).toUtf8()).object();
     const QUrl frame(report.value(QStringLiteral("frame")).toString());
     const QString href = report.value(QStringLiteral("href")).toString();
     HandleAddress(href.toStdString(), frame);
@@ -121,7 +122,8 @@ bool CommandLinks::HandleAddress(const std::string &address, const QUrl &source)
         return true;
     }
     // The browser is inside its navigation callback: act once it has returned.
-    QMetaObject::invokeMethod(this, [this, link = *link] { Run(link); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, link = *link] { Run(link); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -142,11 +144,20 @@ void CommandLinks::Run(const CommandLink &link) {
                 ReplacePlaceholders(link.argument, places_.driveText, places_.windowsText),
                 places_.programFolder));
         break;
-    case LinkCommand::Exit: call(actions_.exit); break;
-    case LinkCommand::Find: call(actions_.find); break;
-    case LinkCommand::Toc: call(actions_.toc); break;
-    case LinkCommand::Print: call(actions_.print); break;
-    case LinkCommand::Unknown: break;
+    case LinkCommand::Exit:
+        call(actions_.exit);
+        break;
+    case LinkCommand::Find:
+        call(actions_.find);
+        break;
+    case LinkCommand::Toc:
+        call(actions_.toc);
+        break;
+    case LinkCommand::Print:
+        call(actions_.print);
+        break;
+    case LinkCommand::Unknown:
+        break;
     }
     emit commandRun(link.command, argument);
 }

@@ -35,7 +35,7 @@ struct OpenPlaces {
 
 class CommandLinks : public QObject {
     Q_OBJECT
-public:
+  public:
     // Installs the hook script into `page`. Only pages whose address starts
     // with `baseAddress` may run commands.
     CommandLinks(QWebEnginePage *page, const QString &baseAddress, CommandActions actions,
@@ -53,13 +53,13 @@ public:
     void SetPlaces(OpenPlaces places) { places_ = std::move(places); }
     const QString &scriptName() const { return scriptName_; }
 
-signals:
+  signals:
     // A command link was obeyed (after its action ran).
     void commandRun(ebook::reader::LinkCommand command, const QString &argument);
     // A command link from a page outside the eBook was cancelled and ignored.
     void commandRefused(const QString &address);
 
-private:
+  private:
     bool HandleAddress(const std::string &address, const QUrl &source);
     void Run(const CommandLink &link);
 

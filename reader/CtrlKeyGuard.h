@@ -12,13 +12,13 @@ namespace ebook::reader {
 
 class CtrlKeyGuard : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit CtrlKeyGuard(QWebEngineView *view);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     // The view hands keys to a render widget it creates with the first page
     // and may replace; the filter follows it.
     void Follow();

@@ -38,8 +38,8 @@ FindBar::FindBar(QWebEngineView *view) : QFrame(view), view_(view) {
     FindStatus = new QLabel(this);
     FindStatus->setObjectName(QStringLiteral("FindStatus"));
     FindClose = tool("FindClose", QStringLiteral("X"), QStringLiteral("关闭"));
-    for (QWidget *w : std::initializer_list<QWidget *>{FindEdit, FindPrevious, FindNext,
-                                                      MatchCase, FindStatus, FindClose})
+    for (QWidget *w : std::initializer_list<QWidget *>{FindEdit, FindPrevious, FindNext, MatchCase,
+                                                       FindStatus, FindClose})
         row->addWidget(w);
 
     connect(FindNext, &QToolButton::clicked, this, &FindBar::Next);
@@ -64,8 +64,12 @@ void FindBar::Open() {
     FindEdit->selectAll();
 }
 
-void FindBar::Next() { Find(false); }
-void FindBar::Previous() { Find(true); }
+void FindBar::Next() {
+    Find(false);
+}
+void FindBar::Previous() {
+    Find(true);
+}
 
 void FindBar::Close() {
     hide();
@@ -87,8 +91,8 @@ void FindBar::Find(bool backward) {
         else if (result.numberOfMatches() == 0)
             FindStatus->setText(QStringLiteral("未找到"));
         else
-            FindStatus->setText(QStringLiteral("%1/%2").arg(result.activeMatch()).arg(
-                result.numberOfMatches()));
+            FindStatus->setText(
+                QStringLiteral("%1/%2").arg(result.activeMatch()).arg(result.numberOfMatches()));
         emit found(result);
     });
 }

@@ -14,7 +14,7 @@ namespace ebook::reader {
 
 class FindBar : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit FindBar(QWebEngineView *view);
 
     QLineEdit *FindEdit = nullptr;
@@ -24,7 +24,7 @@ public:
     QLabel *FindStatus = nullptr;
     QToolButton *FindClose = nullptr;
 
-public slots:
+  public slots:
     // Button2Click: shows the bar and puts the cursor in its text.
     void Open();
     void Next();
@@ -32,13 +32,13 @@ public slots:
     // Hides the bar and clears the page's highlight.
     void Close();
 
-signals:
+  signals:
     void found(const QWebEngineFindTextResult &result);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void Find(bool backward);
     void Place();
 

@@ -15,7 +15,9 @@
 namespace ebook::reader {
 namespace {
 
-QString Text(const std::string &bytes) { return QString::fromStdString(bytes); }
+QString Text(const std::string &bytes) {
+    return QString::fromStdString(bytes);
+}
 
 } // namespace
 

@@ -20,7 +20,7 @@ class TBB1;
 
 class ReaderFeatures : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit ReaderFeatures(TBB1 &window);
 
     SearchPane *searchPane() const { return searchPane_; }
@@ -28,13 +28,13 @@ public:
     CommandLinks *commandLinks() const { return commandLinks_; }
     TBB2 *aboutBox() const { return about_; }
 
-public slots:
+  public slots:
     // Fills and shows the about box modally.
     void SpeedButton8Click();
     // SHOW#: a modal message box captioned with the application title.
     void ShowMessage(const QString &text);
 
-private:
+  private:
     TBB1 &window_;
     SearchPane *searchPane_ = nullptr;
     FindBar *findBar_ = nullptr;

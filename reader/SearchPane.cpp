@@ -104,7 +104,9 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
     connect(SearchTree, &QTreeWidget::itemActivated, this, &SearchPane::SearchTreeClick);
 }
 
-SearchPane::~SearchPane() { StopSearch(); }
+SearchPane::~SearchPane() {
+    StopSearch();
+}
 
 void SearchPane::StopSearch() {
     cancel_ = true;
@@ -143,11 +145,13 @@ void SearchPane::Button1Click() {
         options.cancel = &cancel_;
         options.cache = &cache_;
         options.onHit = [this](const SearchHit &hit) {
-            QMetaObject::invokeMethod(this, [this, hit] { AddHit(hit); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, hit] { AddHit(hit); }, Qt::QueuedConnection);
         };
         const SearchOutcome outcome = ParallelSearch(index_, query, options);
         const QString error = QString::fromStdString(outcome.error);
-        QMetaObject::invokeMethod(this, [this, error] { Finish(error); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, error] { Finish(error); }, Qt::QueuedConnection);
     });
 }
 

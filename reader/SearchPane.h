@@ -23,15 +23,15 @@ namespace ebook::reader {
 
 class SearchPane : public QObject {
     Q_OBJECT
-public:
+  public:
     // Texts of keys "1".."5" of section `search` (defaults where absent).
     static std::array<QString, 5> DefaultTexts();
 
     // Fills `searchPanel` with the pane's controls. `index` (and its image)
     // must outlive the pane. `texts` are keys "1".."5"; `searchCaption` is the
     // Search button's caption (BL6).
-    SearchPane(QFrame *searchPanel, const BlockIndex &index,
-               const std::array<QString, 5> &texts, const QString &searchCaption);
+    SearchPane(QFrame *searchPanel, const BlockIndex &index, const std::array<QString, 5> &texts,
+               const QString &searchCaption);
     // Ends a running search before the controls go.
     ~SearchPane() override;
 
@@ -51,11 +51,11 @@ public:
     QFrame *Panel4 = nullptr;
     QLabel *Label3 = nullptr;
 
-public slots:
+  public slots:
     void Button1Click();
     void SearchTreeClick();
 
-signals:
+  signals:
     // SpeedButton10: close the side pane.
     void closeRequested();
     // Button2: search the current page.
@@ -65,10 +65,10 @@ signals:
     // The all-pages search ended (also after an error, with its text).
     void searchFinished(int count, const QString &error);
 
-protected:
+  protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void AddHit(const SearchHit &hit);
     void Finish(const QString &error);
     void StopSearch();

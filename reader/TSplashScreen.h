@@ -14,7 +14,7 @@ namespace ebook::reader {
 
 class TSplashScreen : public QWidget {
     Q_OBJECT
-public:
+  public:
     // FormCreate: loads the picture (a bitmap file; anything Qt can read is
     // taken) and starts the timer for the duration text.
     TSplashScreen(const QByteArray &picture, const QByteArray &durationText,
@@ -28,7 +28,7 @@ public:
     QLabel *Image1 = nullptr;
     QTimer *Timer1 = nullptr;
 
-private slots:
+  private slots:
     void Timer1Timer();
 };
 

@@ -95,6 +95,8 @@ QStringList TBB2::lines() const {
     return result;
 }
 
-void TBB2::Button1Click() { accept(); }
+void TBB2::Button1Click() {
+    accept();
+}
 
 } // namespace ebook

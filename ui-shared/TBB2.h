@@ -13,7 +13,7 @@ namespace ebook {
 
 class TBB2 : public QDialog {
     Q_OBJECT
-public:
+  public:
     // The information in the order the box lists it.
     struct Info {
         QString title, enumber, author, web, email, about;
@@ -34,7 +34,7 @@ public:
     QLabel *Label1 = nullptr;
     QPushButton *Button1 = nullptr;
 
-private slots:
+  private slots:
     void Button1Click();
 };
 

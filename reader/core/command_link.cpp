@@ -24,9 +24,13 @@ int HexValue(char c) {
     return -1;
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
 
 bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
@@ -39,9 +43,8 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 LinkCommand CommandOf(std::string_view text) {
     static constexpr std::pair<std::string_view, LinkCommand> kCommands[] = {
-        {"SHOW#", LinkCommand::Show}, {"OPEN#", LinkCommand::Open},
-        {"EXIT#", LinkCommand::Exit}, {"FIND#", LinkCommand::Find},
-        {"TOC1#", LinkCommand::Toc},  {"PRIN#", LinkCommand::Print},
+        {"SHOW#", LinkCommand::Show}, {"OPEN#", LinkCommand::Open}, {"EXIT#", LinkCommand::Exit},
+        {"FIND#", LinkCommand::Find}, {"TOC1#", LinkCommand::Toc},  {"PRIN#", LinkCommand::Print},
     };
     for (const auto &[name, command] : kCommands)
         if (text == name)

@@ -16,7 +16,7 @@ constexpr const char *kBookmarkValue = "bookmark";
 std::string BookmarkKey(const std::string &trimmedTitle, const std::string &enumber);
 
 class LastPage {
-public:
+  public:
     // `storeRoot` overrides the per-user configuration folder (tests).
     LastPage(const std::string &trimmedTitle, const std::string &enumber,
              const std::filesystem::path &storeRoot = {});
@@ -27,17 +27,16 @@ public:
     // written.
     bool bookmarkLAST(const std::string &address);
 
-private:
+  private:
     platform::UserStore store_;
     std::string key_;
 };
 
 // Folder mode: a stored file address inside an earlier run's temporary folder
 // (as many nested TMP<n>-<m> folders below the same root as this run's
-// folder has) names a page that this run extracted again. Returns that page name ("/"-separated, percent escapes
-// decoded, query and fragment kept), or nothing when the address points
-// elsewhere. `baseAddress` is this run's folder as a "/"-separated path
-// ending in "/".
+// folder has) names a page that this run extracted again. Returns that page name ("/"-separated,
+// percent escapes decoded, query and fragment kept), or nothing when the address points elsewhere.
+// `baseAddress` is this run's folder as a "/"-separated path ending in "/".
 std::optional<std::string> PageInEarlierTempFolder(const std::string &storedAddress,
                                                    const std::string &baseAddress);
 

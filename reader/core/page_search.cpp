@@ -6,11 +6,11 @@
 #include "container/errors.h"
 
 #include <algorithm>
-#include <zlib.h>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_set>
+#include <zlib.h>
 
 namespace ebook::reader {
 namespace {
@@ -65,7 +65,7 @@ struct PageMatcher {
 // query and both title marks are seen, since nothing after them can change
 // the result. Pages without a match are still read to their end.
 class StreamingMatcher {
-public:
+  public:
     explicit StreamingMatcher(const std::string &query) : query_(query) {}
 
     std::optional<SearchHit> Match(BytesView payload, const std::string &pageName) {
@@ -110,7 +110,7 @@ public:
         return Result(pageName);
     }
 
-private:
+  private:
     static constexpr std::size_t kChunk = 64 * 1024;
 
     // Lower-cases the new bytes and looks for the query and the title marks
@@ -153,7 +153,9 @@ std::string LowerAscii(BytesView text) {
     return out;
 }
 
-std::string SearchQuery(BytesView text) { return std::string(TrimBlanks(LowerAscii(text))); }
+std::string SearchQuery(BytesView text) {
+    return std::string(TrimBlanks(LowerAscii(text)));
+}
 
 bool IsSearchablePage(BytesView storedName) {
     const std::size_t dot = storedName.rfind('.');
@@ -315,8 +317,7 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
                 return;
             Slot result;
             try {
-                const std::string pageName =
-                    UnescapeStoredName(TrimBlanks(pages[i]->storedName));
+                const std::string pageName = UnescapeStoredName(TrimBlanks(pages[i]->storedName));
                 if (auto hit = match(i, pageName, streaming, full)) {
                     result.state = State::Hit;
                     result.hit = std::move(*hit);

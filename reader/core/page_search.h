@@ -24,7 +24,7 @@ struct SearchHit {
 
 // A page block that cannot be decompressed ends the search.
 class SearchError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -59,11 +59,11 @@ using HitSink = std::function<void(const SearchHit &)>;
 // `budgetBytes` of text; pages beyond it are decompressed on every search.
 // One search at a time may use it.
 class PageTextCache {
-public:
+  public:
     explicit PageTextCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
     std::size_t usedBytes() const { return used_; }
 
-private:
+  private:
     friend SearchOutcome ParallelSearch(const BlockIndex &, const std::string &,
                                         const SearchOptions &);
     struct Page {
@@ -78,12 +78,11 @@ private:
 };
 
 struct SearchOptions {
-    unsigned threads = 0;                        // 0: one per core
-    const std::atomic<bool> *cancel = nullptr;   // checked between pages
-    HitSink onHit;                               // optional, called in order
-    PageTextCache *cache = nullptr;              // optional
+    unsigned threads = 0;                      // 0: one per core
+    const std::atomic<bool> *cancel = nullptr; // checked between pages
+    HitSink onHit;                             // optional, called in order
+    PageTextCache *cache = nullptr;            // optional
 };
-
 
 // Scans the image byte by byte for block start markers (skipping the first,
 // the reader program's own copy of the marker), on the calling thread.

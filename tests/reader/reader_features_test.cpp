@@ -65,8 +65,12 @@ bool WaitLoaded(TBB1 &w) {
     return QTest::qWaitFor([&] { return w.firstPageLoaded(); }, 20000);
 }
 
-CommandLinks *Links(TBB1 &w) { return w.features()->commandLinks(); }
-reader::SearchPane *Pane(TBB1 &w) { return w.features()->searchPane(); }
+CommandLinks *Links(TBB1 &w) {
+    return w.features()->commandLinks();
+}
+reader::SearchPane *Pane(TBB1 &w) {
+    return w.features()->searchPane();
+}
 
 // Runs `action` and closes the modal box it opens, returning the box's text.
 QString CloseModal(const std::function<void()> &action) {
@@ -106,7 +110,9 @@ BlockList CommandSite() {
             {"page2.htm", "<html><body><p id='t'>two</p></body></html>"}};
 }
 
-QString Url(TBB1 &w) { return w.browser()->url().toString(); }
+QString Url(TBB1 &w) {
+    return w.browser()->url().toString();
+}
 
 // Clicks an element of the page with the mouse, as a user does.
 bool UserClick(TBB1 &w, const char *id) {
@@ -119,8 +125,7 @@ bool UserClick(TBB1 &w, const char *id) {
     QWidget *target = w.browser()->focusProxy();
     if (centre.size() != 2 || !target)
         return false;
-    QTest::mouseClick(target, Qt::LeftButton, {},
-                      QPoint(centre[0].toInt(), centre[1].toInt()));
+    QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(centre[0].toInt(), centre[1].toInt()));
     return true;
 }
 
@@ -128,7 +133,7 @@ bool UserClick(TBB1 &w, const char *id) {
 
 class ReaderFeaturesTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void commandLinks_data();
     void commandLinks();
@@ -150,7 +155,7 @@ private slots:
     void splashScreen();
     void noSplashWithoutDurationBlock();
 
-private:
+  private:
     std::filesystem::path config_;
     std::unique_ptr<TempFolder> temp_;
 };
@@ -223,14 +228,22 @@ void ReaderFeaturesTest::openTargets_data() {
     QTest::addColumn<QString>("drive");
     QTest::addColumn<QString>("windows");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("$DRV$ resolved without case")
-        << "open" << "<t>/drive" << "/nowhere" << "<t>/drive/docs/Manual.pdf";
-    QTest::newRow("$WIN$") << "openwin" << "/nowhere" << "<t>/windows"
+    QTest::newRow("$DRV$ resolved without case") << "open"
+                                                 << "<t>/drive"
+                                                 << "/nowhere"
+                                                 << "<t>/drive/docs/Manual.pdf";
+    QTest::newRow("$WIN$") << "openwin"
+                           << "/nowhere"
+                           << "<t>/windows"
                            << "<t>/windows/System/x.txt";
-    QTest::newRow("$WIN$ replaced after $DRV$")
-        << "open" << "$WIN$" << "<t>/drive" << "<t>/drive/docs/Manual.pdf";
-    QTest::newRow("web address as it stands")
-        << "web" << "/nowhere" << "/nowhere" << "HTTP://EXAMPLE.ORG/A B";
+    QTest::newRow("$WIN$ replaced after $DRV$") << "open"
+                                                << "$WIN$"
+                                                << "<t>/drive"
+                                                << "<t>/drive/docs/Manual.pdf";
+    QTest::newRow("web address as it stands") << "web"
+                                              << "/nowhere"
+                                              << "/nowhere"
+                                              << "HTTP://EXAMPLE.ORG/A B";
 }
 
 void ReaderFeaturesTest::openTargets() {
@@ -279,13 +292,15 @@ void ReaderFeaturesTest::commandsRefusedOutsideTheEbook() {
     TBB1 &w = *r->window;
     QVERIFY(WaitLoaded(w));
     QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
-    w.browser()->load(QUrl::fromLocalFile(QString::fromStdString((*temp_ / "outside.htm").string())));
+    w.browser()->load(
+        QUrl::fromLocalFile(QString::fromStdString((*temp_ / "outside.htm").string())));
     QVERIFY(loaded.wait(10000));
     const QString before = Url(w);
     QSignalSpy run(Links(w), &CommandLinks::commandRun);
     QSignalSpy refused(Links(w), &CommandLinks::commandRefused);
     for (const char *id : {"exit", "open", "find"})
-        RunJs(w.page(), QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
+        RunJs(w.page(),
+              QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
     QTRY_COMPARE(refused.count(), 3);
     QTest::qWait(200);
     QCOMPARE(run.count(), 0);
@@ -312,9 +327,11 @@ void ReaderFeaturesTest::backAndForwardFollowHistory() {
 }
 
 void ReaderFeaturesTest::ctrlKeysNeverReachThePage() {
-    BlockList site = {{"index.htm", "<html><body><input id='i'><script>window.keys = [];"
-                                    "addEventListener('keydown', e => keys.push((e.ctrlKey ? 'C-' : '') + e.key), true);"
-                                    "</script></body></html>"}};
+    BlockList site = {
+        {"index.htm",
+         "<html><body><input id='i'><script>window.keys = [];"
+         "addEventListener('keydown', e => keys.push((e.ctrlKey ? 'C-' : '') + e.key), true);"
+         "</script></body></html>"}};
     auto r = Open(site, MakeSettings(MakeData(), "index.htm"));
     TBB1 &w = *r->window;
     QVERIFY(WaitLoaded(w));
@@ -326,7 +343,8 @@ void ReaderFeaturesTest::ctrlKeysNeverReachThePage() {
     QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(target, Qt::Key_A);
     QTest::keyClick(target, Qt::Key_B);
-    QTRY_COMPARE(RunJs(w.page(), QStringLiteral("keys.join(',')")).toString(), QStringLiteral("a,b"));
+    QTRY_COMPARE(RunJs(w.page(), QStringLiteral("keys.join(',')")).toString(),
+                 QStringLiteral("a,b"));
 }
 
 void ReaderFeaturesTest::searchPaneTexts() {
@@ -389,7 +407,8 @@ void ReaderFeaturesTest::allPagesSearch() {
     const QRect rect = pane->SearchTree->visualItemRect(item);
     QTest::mouseClick(pane->SearchTree->viewport(), Qt::LeftButton, {}, rect.center());
     QVERIFY(loaded.wait(10000));
-    QTRY_COMPARE(RunJs(w.page(), QStringLiteral("document.title")).toString(), QStringLiteral("中文页"));
+    QTRY_COMPARE(RunJs(w.page(), QStringLiteral("document.title")).toString(),
+                 QStringLiteral("中文页"));
 
     // No match: an empty list and 0; an empty query keeps what is there.
     pane->Edit1->setText(QStringLiteral("zebra"));
@@ -405,9 +424,9 @@ void ReaderFeaturesTest::allPagesSearch() {
 
 void ReaderFeaturesTest::searchErrorShowsCountSoFar() {
     auto r = std::make_unique<Reader>();
-    Bytes bytes = AssembleEbook(FakeReaderProgram(),
-                                {{"XSE1.QVOC", MakeSettings(MakeData(), "a.htm")},
-                                 {"a.htm", "needle"}});
+    Bytes bytes =
+        AssembleEbook(FakeReaderProgram(),
+                      {{"XSE1.QVOC", MakeSettings(MakeData(), "a.htm")}, {"a.htm", "needle"}});
     bytes += EncodeBlock("BROKEN.HTM", "not zlib");
     r->image = std::make_unique<EbookImage>();
     r->image->bytes = bytes;
@@ -496,9 +515,9 @@ void ReaderFeaturesTest::lastPageAcrossTwoRuns() {
         QVERIFY(WaitLoaded(w));
         QVERIFY2(w.startAddress().startsWith(w.baseAddress()), qPrintable(w.startAddress()));
         QVERIFY(w.startAddress().endsWith(QStringLiteral("page2.htm"), Qt::CaseInsensitive));
-        QTRY_COMPARE(RunJs(w.page(), QStringLiteral("document.getElementById('t').textContent"))
-                         .toString(),
-                     QStringLiteral("two"));
+        QTRY_COMPARE(
+            RunJs(w.page(), QStringLiteral("document.getElementById('t').textContent")).toString(),
+            QStringLiteral("two"));
     }
     // Another number is another book.
     const Bytes other = MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm",

@@ -19,7 +19,7 @@ static TBB2::Info TitleOnly(const QString &title) {
 
 class TBB2Test : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void listsNonEmptyValuesInOrder_data();
     void listsNonEmptyValuesInOrder();
     void captionsComeFromTheCaller();
@@ -32,14 +32,14 @@ void TBB2Test::listsNonEmptyValuesInOrder_data() {
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("only a title") << QStringList{"书名", "", "", "", "", ""}
                                   << QStringList{"", "书名", ""};
-    QTest::newRow("default title alone") << QStringList{"QUIRVO eBook", "", "", "", "", ""}
-                                         << QStringList{"", "QUIRVO eBook", ""};
+    QTest::newRow("default title alone")
+        << QStringList{"QUIRVO eBook", "", "", "", "", ""} << QStringList{"", "QUIRVO eBook", ""};
     QTest::newRow("all six in order")
         << QStringList{"T", "978-7", "作者", "http://w", "a@b.c", "free text"}
-        << QStringList{"", "T", "", "978-7", "", "作者", "", "http://w", "", "a@b.c", "",
-                       "free text", ""};
-    QTest::newRow("gaps leave no trace") << QStringList{"", "", "A", "", "", "Z"}
-                                         << QStringList{"", "A", "", "Z", ""};
+        << QStringList{"",         "T", "",      "978-7", "",          "作者", "",
+                       "http://w", "",  "a@b.c", "",      "free text", ""};
+    QTest::newRow("gaps leave no trace")
+        << QStringList{"", "", "A", "", "", "Z"} << QStringList{"", "A", "", "Z", ""};
     QTest::newRow("nothing at all") << QStringList{"", "", "", "", "", ""} << QStringList{""};
 }
 

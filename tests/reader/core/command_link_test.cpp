@@ -34,28 +34,27 @@ TEST_P(ParseCommandLinkTest, SplitsCommandAndArgument) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ParseCommandLinkTest,
     testing::Values(
-        ParseCase{"show_upper_cased", "ebook://book/a.htm#DO#SHOW#Hello%20world",
-                  true, LinkCommand::Show, "SHOW#", "HELLO WORLD"},
-        ParseCase{"lower_case_command_and_placeholder", "#DO#open#$drv$%5Cdocs%5Cmanual.pdf",
-                  true, LinkCommand::Open, "OPEN#", "$DRV$\\DOCS\\MANUAL.PDF"},
-        ParseCase{"marker_is_case_sensitive", "a.htm#do#SHOW#x", false, LinkCommand::Unknown,
-                  "", ""},
-        ParseCase{"exit_ignores_argument", "#DO#EXIT#now", true, LinkCommand::Exit, "EXIT#",
-                  "NOW"},
+        ParseCase{"show_upper_cased", "ebook://book/a.htm#DO#SHOW#Hello%20world", true,
+                  LinkCommand::Show, "SHOW#", "HELLO WORLD"},
+        ParseCase{"lower_case_command_and_placeholder", "#DO#open#$drv$%5Cdocs%5Cmanual.pdf", true,
+                  LinkCommand::Open, "OPEN#", "$DRV$\\DOCS\\MANUAL.PDF"},
+        ParseCase{"marker_is_case_sensitive", "a.htm#do#SHOW#x", false, LinkCommand::Unknown, "",
+                  ""},
+        ParseCase{"exit_ignores_argument", "#DO#EXIT#now", true, LinkCommand::Exit, "EXIT#", "NOW"},
         ParseCase{"find", "#DO#FIND#", true, LinkCommand::Find, "FIND#", ""},
         ParseCase{"toc", "#DO#toc1#", true, LinkCommand::Toc, "TOC1#", ""},
         ParseCase{"print", "#DO#Prin#", true, LinkCommand::Print, "PRIN#", ""},
         ParseCase{"unknown_command", "#DO#HELP#x", true, LinkCommand::Unknown, "HELP#", "X"},
         ParseCase{"short_command", "#DO#FIN", true, LinkCommand::Unknown, "FIN", ""},
         ParseCase{"bare_marker", "page.htm#DO#", true, LinkCommand::Unknown, "", ""},
-        ParseCase{"first_marker_counts", "#DO#SHOW#one#DO#EXIT#", true, LinkCommand::Show,
-                  "SHOW#", "ONE#DO#EXIT#"},
+        ParseCase{"first_marker_counts", "#DO#SHOW#one#DO#EXIT#", true, LinkCommand::Show, "SHOW#",
+                  "ONE#DO#EXIT#"},
         ParseCase{"escapes_are_case_sensitive", "#DO#SHOW#a%5cb%2520", true, LinkCommand::Show,
                   "SHOW#", "A%5CB%2520"},
-        ParseCase{"backslash_replaced_before_space", "#DO#SHOW#%5%20C", true,
-                  LinkCommand::Show, "SHOW#", "%5 C"},
-        ParseCase{"only_a_to_z_change", "#DO#SHOW#你好abcä", true,
-                  LinkCommand::Show, "SHOW#", "你好ABCä"}),
+        ParseCase{"backslash_replaced_before_space", "#DO#SHOW#%5%20C", true, LinkCommand::Show,
+                  "SHOW#", "%5 C"},
+        ParseCase{"only_a_to_z_change", "#DO#SHOW#你好abcä", true, LinkCommand::Show, "SHOW#",
+                  "你好ABCä"}),
     [](const testing::TestParamInfo<ParseCase> &info) { return info.param.name; });
 
 TEST(DecodeNonAsciiEscapesTest, DecodesOnlyBytesAboveAscii) {
@@ -90,7 +89,7 @@ TEST(IsWebAddressTest, NeedsSchemeOfTwoOrMoreCharacters) {
 }
 
 class ResolveOpenTargetTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
                 ("resolve-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -124,8 +123,7 @@ TEST_F(ResolveOpenTargetTest, ExactNameWinsAndMissingPartsStayAsWritten) {
 }
 
 TEST_F(ResolveOpenTargetTest, WebAddressesAndEmptyTargetsStandAsTheyAre) {
-    EXPECT_EQ(ResolveOpenTarget("HTTP://WWW.EXAMPLE.COM/A B", root_),
-              "HTTP://WWW.EXAMPLE.COM/A B");
+    EXPECT_EQ(ResolveOpenTarget("HTTP://WWW.EXAMPLE.COM/A B", root_), "HTTP://WWW.EXAMPLE.COM/A B");
     EXPECT_EQ(ResolveOpenTarget("", root_), "");
 }
 

@@ -9,7 +9,7 @@ namespace ebook::reader {
 namespace {
 
 class LastPageTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         root_ = std::filesystem::temp_directory_path() /
                 (std::string("last-page-") +
@@ -68,19 +68,18 @@ TEST(PageInEarlierTempFolderNestedTest, SkipsAsManyRunFoldersAsThisRunHas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PageInEarlierTempFolderTest,
-    testing::Values(
-        MapCase{"earlier_run", "file:///tmp/TMP12-34/DOCS/P2.HTM", "DOCS/P2.HTM"},
-        MapCase{"same_run", "file:///tmp/TMP77-88/P2.HTM", "P2.HTM"},
-        MapCase{"too_deep", "file:///tmp/TMP1-2/TMP3-4/P2.HTM", "TMP3-4/P2.HTM"},
-        MapCase{"escapes_decoded_fragment_kept",
-                "file:///tmp/TMP1-2/%E7%9B%AE%20%E5%BD%95.HTM#part%201",
-                "\xE7\x9B\xAE \xE5\xBD\x95.HTM#part%201"},
-        MapCase{"other_folder", "file:///home/u/TMP1-2/P.HTM", std::nullopt},
-        MapCase{"not_a_run_folder", "file:///tmp/TMPX-2/P.HTM", std::nullopt},
-        MapCase{"folder_itself", "file:///tmp/TMP1-2/", std::nullopt},
-        MapCase{"climbs_out", "file:///tmp/TMP1-2/../../etc/passwd", std::nullopt},
-        MapCase{"memory_mode_address", "ebook://book/P.HTM", std::nullopt},
-        MapCase{"web_address", "https://example.org/tmp/TMP1-2/P.HTM", std::nullopt}),
+    testing::Values(MapCase{"earlier_run", "file:///tmp/TMP12-34/DOCS/P2.HTM", "DOCS/P2.HTM"},
+                    MapCase{"same_run", "file:///tmp/TMP77-88/P2.HTM", "P2.HTM"},
+                    MapCase{"too_deep", "file:///tmp/TMP1-2/TMP3-4/P2.HTM", "TMP3-4/P2.HTM"},
+                    MapCase{"escapes_decoded_fragment_kept",
+                            "file:///tmp/TMP1-2/%E7%9B%AE%20%E5%BD%95.HTM#part%201",
+                            "\xE7\x9B\xAE \xE5\xBD\x95.HTM#part%201"},
+                    MapCase{"other_folder", "file:///home/u/TMP1-2/P.HTM", std::nullopt},
+                    MapCase{"not_a_run_folder", "file:///tmp/TMPX-2/P.HTM", std::nullopt},
+                    MapCase{"folder_itself", "file:///tmp/TMP1-2/", std::nullopt},
+                    MapCase{"climbs_out", "file:///tmp/TMP1-2/../../etc/passwd", std::nullopt},
+                    MapCase{"memory_mode_address", "ebook://book/P.HTM", std::nullopt},
+                    MapCase{"web_address", "https://example.org/tmp/TMP1-2/P.HTM", std::nullopt}),
     [](const testing::TestParamInfo<MapCase> &info) { return info.param.name; });
 
 } // namespace

@@ -15,7 +15,8 @@ namespace {
 
 // A reader program holding the marker text once, followed by blocks.
 Bytes MakeImage(const std::vector<std::pair<std::string, std::string>> &files) {
-    Bytes image = "\x7f" "ELF program text ";
+    Bytes image = "\x7f"
+                  "ELF program text ";
     image += kStartMarker;
     image += " more program text\n";
     for (const auto &[name, content] : files)
@@ -73,19 +74,17 @@ TEST_P(AllPagesSearchTest, SerialAndParallelAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AllPagesSearchTest,
-    testing::Values(
-        QueryCase{"mixed_case_query_any_case_page", "  nEeDlE ",
-                  Hits({{"INDEX.HTM", "Start Page"},
-                        {"DOCS/README.TXT", "DOCS/README.TXT"},
-                        {"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"},
-                        {"NOTITLE.HTM", "caption here"},
-                        {"ATTR.HTM", "Attr"}})},
-        QueryCase{"chinese_matches_exactly", "\xE6\x90\x9C\xE7\xB4\xA2",
-                  Hits({{"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"}})},
-        QueryCase{"markup_is_searched", "<TITLE>other",
-                  Hits({{"OTHER.HTM", "Other"}})},
-        QueryCase{"no_match", "absent", {}},
-        QueryCase{"blank_query_searches_nothing", "   ", {}}),
+    testing::Values(QueryCase{"mixed_case_query_any_case_page", "  nEeDlE ",
+                              Hits({{"INDEX.HTM", "Start Page"},
+                                    {"DOCS/README.TXT", "DOCS/README.TXT"},
+                                    {"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"},
+                                    {"NOTITLE.HTM", "caption here"},
+                                    {"ATTR.HTM", "Attr"}})},
+                    QueryCase{"chinese_matches_exactly", "\xE6\x90\x9C\xE7\xB4\xA2",
+                              Hits({{"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"}})},
+                    QueryCase{"markup_is_searched", "<TITLE>other", Hits({{"OTHER.HTM", "Other"}})},
+                    QueryCase{"no_match", "absent", {}},
+                    QueryCase{"blank_query_searches_nothing", "   ", {}}),
     [](const testing::TestParamInfo<QueryCase> &info) { return info.param.name; });
 
 TEST(AllPagesSearchErrorTest, DamagedPageStopsTheSearchAfterEarlierHits) {
@@ -132,8 +131,7 @@ TEST(AllPagesSearchCacheTest, KeptTextGivesTheSameAnswers) {
         SearchOptions options;
         options.cache = &cache;
         for (const char *query : {"needle", "\xE6\x90\x9C", "<title>other", "needle"})
-            EXPECT_EQ(ParallelSearch(index, query, options).hits,
-                      SerialSearch(image, query).hits)
+            EXPECT_EQ(ParallelSearch(index, query, options).hits, SerialSearch(image, query).hits)
                 << "budget " << budget << ", query " << query;
         EXPECT_LE(cache.usedBytes(), budget);
     }
@@ -185,7 +183,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SearchQueryTest, LowersAsciiAndTrims) {
     EXPECT_EQ(SearchQuery("  HeLLo World\t"), "hello world");
-    EXPECT_EQ(SearchQuery("\xC3\x84" "B"), "\xC3\x84" "b");
+    EXPECT_EQ(SearchQuery("\xC3\x84"
+                          "B"),
+              "\xC3\x84"
+              "b");
     EXPECT_EQ(SearchQuery(" \r\n "), "");
 }
 
