@@ -77,11 +77,11 @@ int main(int argc, char **argv) {
     TheImage();
     ebook::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintTimeRatio("linear lookup time / indexed lookup time", "BM_LinearLookup",
+    reporter.PrintTimeRatio("linear lookup / indexed lookup, CPU time", "BM_LinearLookup",
                             "BM_IndexedLookup", ">= 1000");
-    const double pass = reporter.Seconds("BM_IndexPass");
+    const double pass = reporter.CpuSeconds("BM_IndexPass");
     if (pass > 0)
-        ebook::bench::PrintRatio("index pass throughput, GB/s",
+        ebook::bench::PrintRatio("index pass throughput (CPU time), GB/s",
                                  TheImage().bytes.size() / pass / 1e9, ">= 1");
     benchmark::Shutdown();
 }

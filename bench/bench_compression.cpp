@@ -88,9 +88,9 @@ int main(int argc, char **argv) {
     std::printf("text: %zu bytes, compressed: %zu bytes\n", Text().size(), Compressed().size());
     ebook::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintTimeRatio("CompressBytes time / compress2 time", "BM_CompressBytes",
+    reporter.PrintTimeRatio("CompressBytes / compress2, CPU time", "BM_CompressBytes",
                             "BM_RawCompress2", "<= 1.05");
-    reporter.PrintTimeRatio("DecompressBytes time / uncompress time", "BM_DecompressBytes",
+    reporter.PrintTimeRatio("DecompressBytes / uncompress, CPU time", "BM_DecompressBytes",
                             "BM_RawUncompress", "<= 1.05");
     benchmark::Shutdown();
 }

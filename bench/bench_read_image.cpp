@@ -69,12 +69,13 @@ int Measure(int argc, char **argv) {
     ebook::ReadFileBytes(ebook::platform::OwnProgramFile()); // warm the page cache
     ebook::bench::RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    using Clock = ebook::bench::RecordingReporter::Clock;
     reporter.PrintTimeRatio("ReadOwnImage time / cat time (warm)", "BM_ReadOwnImage", "BM_Cat",
-                            "<= 1.5");
+                            "<= 1.5", Clock::Real);
     reporter.PrintTimeRatio("ReadOwnImage + a read per page time / cat time (warm)",
-                            "BM_ReadOwnImageTouched", "BM_Cat", "<= 1.5");
+                            "BM_ReadOwnImageTouched", "BM_Cat", "<= 1.5", Clock::Real);
     reporter.PrintTimeRatio("ReadFileBytes time / cat time (warm, for comparison)",
-                            "BM_ReadFileBytes", "BM_Cat", "none");
+                            "BM_ReadFileBytes", "BM_Cat", "none", Clock::Real);
     benchmark::Shutdown();
     return 0;
 }

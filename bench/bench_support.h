@@ -30,23 +30,28 @@ inline void PrintRatio(const char *what, double ratio, const char *goal) {
     std::printf("RATIO %-58s %10.3f   (goal: %s)\n", what, ratio, goal);
 }
 
-// Console output as usual, plus the real time per iteration of each run.
+// Console output as usual, plus the real and CPU time per iteration of each
+// run. In-process work is compared by CPU time, which other load on the
+// machine disturbs far less; work done by a child program only by real time.
 class RecordingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds_[run.run_name.function_name] =
-                    run.GetAdjustedRealTime() /
-                    benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const double unit = benchmark::GetTimeUnitMultiplier(run.time_unit);
+                seconds_[run.run_name.function_name] = run.GetAdjustedRealTime() / unit;
+                cpuSeconds_[run.run_name.function_name] = run.GetAdjustedCPUTime() / unit;
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    enum class Clock { Real, Cpu };
     // Prints time(numerator) / time(denominator) when both ran.
     void PrintTimeRatio(const char *what, const std::string &numerator,
-                        const std::string &denominator, const char *goal) const {
-        const double a = Seconds(numerator);
-        const double b = Seconds(denominator);
+                        const std::string &denominator, const char *goal,
+                        Clock clock = Clock::Cpu) const {
+        const double a = clock == Clock::Cpu ? CpuSeconds(numerator) : Seconds(numerator);
+        const double b = clock == Clock::Cpu ? CpuSeconds(denominator) : Seconds(denominator);
         if (a > 0 && b > 0)
             PrintRatio(what, a / b, goal);
     }
@@ -55,8 +60,14 @@ public:
         return it == seconds_.end() ? 0.0 : it->second;
     }
 
+    double CpuSeconds(const std::string &name) const {
+        const auto it = cpuSeconds_.find(name);
+        return it == cpuSeconds_.end() ? 0.0 : it->second;
+    }
+
 private:
     std::map<std::string, double> seconds_;
+    std::map<std::string, double> cpuSeconds_;
 };
 
 } // namespace ebook::bench

@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <climits>
 #include <new>
 
@@ -83,7 +84,9 @@ Bytes CompressBytes(BytesView data, int levelIndex) {
 }
 
 Bytes DecompressBytes(BytesView data) {
-    const std::size_t step = RoundDown256(data.size() + 255);
+    // The output grows in steps of the input size, at most 256 KiB at a time:
+    // a small step is still in the cache when zlib writes over its zeros.
+    const std::size_t step = std::min<std::size_t>(RoundDown256(data.size() + 255), 256u << 10);
     Bytes out;
     z_stream stream{};
     int rc = inflateInit(&stream);
@@ -100,7 +103,6 @@ Bytes DecompressBytes(BytesView data) {
             out.reserve(data.size() < (~std::size_t(0)) / 8 ? data.size() * 8 : data.size());
         } catch (const std::bad_alloc &) {
         }
-        out.resize(step);
         for (;;) {
             FeedInput(stream, next, left);
             if (produced == out.size())
