@@ -31,6 +31,8 @@ TSplashScreen::TSplashScreen(const QByteArray &picture, const QByteArray &durati
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setSingleShot(true);
+    // A coarse timer may fire up to 5 % early; the splash stays its full time.
+    Timer1->setTimerType(Qt::PreciseTimer);
     Timer1->setInterval(SplashIntervalMs(durationText.toStdString()));
     connect(Timer1, &QTimer::timeout, this, &TSplashScreen::Timer1Timer);
     Timer1->start();
