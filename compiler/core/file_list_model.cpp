@@ -180,6 +180,12 @@ bool FileListModel::VTreeFillData(const ScanResult &scan, const NodeProgress &pr
     rootNode->data.Name = scan.root;
     rootNode->data.FullPath = scan.root;
     TreeNode *root = tree_.Append(nullptr, std::move(rootNode));
+    ChildIndex index;
+    fillIndex_ = &index;
+    struct Unset {
+        ChildIndex *&index;
+        ~Unset() { index = nullptr; }
+    } unset{fillIndex_};
     bool completed = true;
     for (std::size_t i = 0; i < scan.files.size(); ++i) {
         if (progress && !progress(i + 1)) {
@@ -198,12 +204,20 @@ TreeNode *FileListModel::FindOrAddPath(TreeNode *node, std::vector<std::string> 
                                        const std::string &sizeText)
 {
     while (!components.empty()) {
-        auto it = std::find_if(node->children.begin(), node->children.end(),
-                               [&](const auto &c) { return c->data.Name == components.front(); });
-        if (it == node->children.end())
+        TreeNode *found = nullptr;
+        if (fillIndex_) {
+            const auto &names = (*fillIndex_)[node];
+            const auto it = names.find(components.front());
+            found = it == names.end() ? nullptr : it->second;
+        } else {
+            const auto it = std::find_if(node->children.begin(), node->children.end(),
+                                         [&](const auto &c) { return c->data.Name == components.front(); });
+            found = it == node->children.end() ? nullptr : it->get();
+        }
+        if (!found)
             return AddPathNodes(node, std::move(components), fileIndex, sizeText);
         components.erase(components.begin());
-        node = it->get();
+        node = found;
     }
     return nullptr; // already present
 }
@@ -224,6 +238,8 @@ TreeNode *FileListModel::AddPathNodes(TreeNode *parent, std::vector<std::string>
             child->data.SizeText = sizeText;
         }
         node = parent->AddChild(std::move(child));
+        if (fillIndex_)
+            (*fillIndex_)[parent].emplace(node->data.Name, node);
         parent = node;
     }
     return node;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace ebook::compiler {
@@ -100,6 +101,10 @@ public:
 
 private:
     void InitNode(TreeNode &node) const;
+    // While a fill runs: the first child of each name, so that a folder of
+    // many files does not cost a scan of its children per file.
+    using ChildIndex = std::unordered_map<const TreeNode *, std::unordered_map<std::string, TreeNode *>>;
+    ChildIndex *fillIndex_ = nullptr;
     Tree tree_;
     bool enabled_ = false;
     int sortColumn_ = -1;
