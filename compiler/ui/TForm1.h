@@ -6,7 +6,11 @@
 #include <QPixmap>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "Dialogs.h"
 
@@ -246,6 +250,9 @@ private:
     QWidget *buildAboutPage();
     QWidget *helpButton(const char *name, const char *page);
     void wireAppearance();
+    std::pair<QString, QPixmap> choosePicture();
+    std::optional<int> addToToc(
+        const std::function<std::optional<int>(const std::string &projectDir)> &command);
 
     // Record binding.
     void controlsToRecord();

@@ -608,21 +608,30 @@ QPixmap TForm1::logoPicture() const
     return Cus_logo->isChecked() ? m_customLogo : default_logo->pixmap();
 }
 
+// The picture dialog of the appearance pages. The chosen file and its picture;
+// an empty path when cancelled or when the file is no picture (said in a message).
+std::pair<QString, QPixmap> TForm1::choosePicture()
+{
+    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
+                                               QString::fromUtf8(PictureFilter));
+    if (chosen.isEmpty()) return {};
+    QImageReader reader(chosen);
+    const QImage picture = reader.read();
+    if (picture.isNull()) {
+        m_dialogs->message(this, chosen + QStringLiteral(": ") + reader.errorString(),
+                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        return {};
+    }
+    return {chosen, QPixmap::fromImage(picture)};
+}
+
 void TForm1::chooseButtonPicture(int button)
 {
     QApplication::processEvents();
-    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
-                                               QString::fromUtf8(PictureFilter));
+    const auto [chosen, picture] = choosePicture();
     if (!chosen.isEmpty()) {
-        QImageReader reader(chosen);
-        const QImage picture = reader.read();
-        if (picture.isNull())
-            m_dialogs->message(this, chosen + QStringLiteral(": ") + reader.errorString(),
-                               Dialogs::Icon::Error, Dialogs::Buttons::Ok);
-        else {
-            buttonPicturePath[button - 1] = chosen;
-            pictureButton[button - 1]->setIcon(QIcon(QPixmap::fromImage(picture)));
-        }
+        buttonPicturePath[button - 1] = chosen;
+        pictureButton[button - 1]->setIcon(QIcon(picture));
     }
     updatePreview();
 }
@@ -638,37 +647,21 @@ void TForm1::defaultButton(int button)
 
 void TForm1::dxButton33Click()
 {
-    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
-                                               QString::fromUtf8(PictureFilter));
+    const auto [chosen, picture] = choosePicture();
     if (chosen.isEmpty()) return;
-    QImageReader reader(chosen);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        m_dialogs->message(this, chosen + QStringLiteral(": ") + reader.errorString(),
-                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
-        return;
-    }
     Cus_logo->setChecked(true);
     logo_filename->setText(chosen);
-    m_customLogo = QPixmap::fromImage(picture);
+    m_customLogo = picture;
     Custom_Logo->setPixmap(m_customLogo);
     updatePreview();
 }
 
 void TForm1::dxButton3Click()
 {
-    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
-                                               QString::fromUtf8(PictureFilter));
+    const auto [chosen, picture] = choosePicture();
     if (chosen.isEmpty()) return;
-    QImageReader reader(chosen);
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        m_dialogs->message(this, chosen + QStringLiteral(": ") + reader.errorString(),
-                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
-        return;
-    }
     splashlogo_filename->setText(chosen);
-    vSplashIMG->setPixmap(QPixmap::fromImage(picture));
+    vSplashIMG->setPixmap(picture);
     vSplashS->setChecked(true);
     splashPreviewButton->setEnabled(true);
 }

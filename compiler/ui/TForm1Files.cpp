@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTreeView>
 #include <QUrl>
+#include <functional>
 #include <optional>
 
 #include "FileListItemModel.h"
@@ -134,34 +135,31 @@ void TForm1::VSTHeaderClick(int column)
     vstModel->setTintedColumn(column);
 }
 
-namespace {
 // Runs one of the editor's add commands: hourglass, errors shown, view
 // refreshed. The number of entries added; nothing for an empty file list or
 // a failure.
-template <typename Command>
-std::optional<int> runTocCommand(TForm1 &form, Dialogs &dialogs, TocEditorItemModel &model,
-                                 Command command)
+std::optional<int> TForm1::addToToc(
+    const std::function<std::optional<int>(const std::string &projectDir)> &command)
 {
     WaitCursor wait;
+    const std::string folder = vproject_dir->text().toStdString();
     std::optional<int> added;
     try {
-        model.change([&] { added = command(); });
+        vst2Model->change([&] { added = command(folder); });
     } catch (const std::exception &error) {
-        dialogs.message(&form, QString::fromUtf8(error.what()), Dialogs::Icon::Error,
-                        Dialogs::Buttons::Ok);
-        return std::nullopt;
+        m_dialogs->message(this, QString::fromUtf8(error.what()), Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
+        added.reset();
     }
+    vst2Model->restoreExpansion(VST2);
     return added;
 }
-} // namespace
 
 void TForm1::TOCAddHTMLExecute()
 {
-    const std::string folder = vproject_dir->text().toStdString();
-    const auto added = runTocCommand(*this, *m_dialogs, *vst2Model, [&] {
+    const auto added = addToToc([this](const std::string &folder) {
         return m_project->toc.TOCAddHTMLExecute(m_project->files, folder);
     });
-    vst2Model->restoreExpansion(VST2);
     if (added)
         m_dialogs->message(this, QString::fromStdString(ebook::compiler::FoundHtmlFilesMessage(*added)),
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);
@@ -169,11 +167,9 @@ void TForm1::TOCAddHTMLExecute()
 
 void TForm1::TOCaddAllExecute()
 {
-    const std::string folder = vproject_dir->text().toStdString();
-    const auto added = runTocCommand(*this, *m_dialogs, *vst2Model, [&] {
+    const auto added = addToToc([this](const std::string &folder) {
         return m_project->toc.TOCaddAllExecute(m_project->files, folder);
     });
-    vst2Model->restoreExpansion(VST2);
     if (added)
         m_dialogs->message(this, QString::fromStdString(ebook::compiler::FoundFilesMessage(*added)),
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);
@@ -182,11 +178,9 @@ void TForm1::TOCaddAllExecute()
 void TForm1::TOCaddFilesExecute()
 {
     vstModel->syncSelection(VST->selectionModel());
-    const std::string folder = vproject_dir->text().toStdString();
-    runTocCommand(*this, *m_dialogs, *vst2Model, [&] {
+    addToToc([this](const std::string &folder) {
         return m_project->toc.TOCaddFilesExecute(m_project->files, folder);
     });
-    vst2Model->restoreExpansion(VST2);
 }
 
 void TForm1::TOCNewExecute()

@@ -164,8 +164,14 @@ void TForm1::showTrees()
     vst2Model->restoreExpansion(VST2);
 }
 
+// After a reset or an open: the compile page idle, the project commands live.
 void TForm1::enterProjectState()
 {
+    Outname->clear();
+    OutSize->clear();
+    runeBook->hide();
+    ProgressBar1->setValue(0);
+    cStatus->setText(QString::fromUtf8(ebook::compiler::kStatusIdle));
     m_projectPresent = true;
     for (QToolButton *b : {MI1, MI2, MI4}) b->show();
     CompileProject->setEnabled(true);
@@ -179,11 +185,6 @@ void TForm1::resetProject()
     m_sortColumn = -1;
     showTrees();
     recordToControls(nullptr);
-    Outname->clear();
-    OutSize->clear();
-    runeBook->hide();
-    ProgressBar1->setValue(0);
-    cStatus->setText(QString::fromUtf8(ebook::compiler::kStatusIdle));
     enterProjectState();
 }
 
@@ -206,11 +207,6 @@ void TForm1::Open_qvoFile(const QString &path)
     MostRecentFiles1->rebuildMenu();
     showTrees();
     recordToControls(&outcome);
-    Outname->clear();
-    OutSize->clear();
-    runeBook->hide();
-    ProgressBar1->setValue(0);
-    cStatus->setText(QString::fromUtf8(ebook::compiler::kStatusIdle));
     enterProjectState();
     if (outcome.refused) {
         m_projectPath.clear();
