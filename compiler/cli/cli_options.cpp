@@ -17,6 +17,7 @@ const char *const kUsage =
     "  --toc           a table of contents from the titles of the HTML pages\n"
     "  --show-toc      with --toc: the eBook opens with its table of contents shown\n"
     "  --folder-mode   the eBook writes its pages to a temporary folder instead of serving them from memory\n"
+    "  --icon FILE     program icon of the eBook, a .ico file (32 x 32)\n"
     "  --jobs N        compression threads (default: one per core)\n"
     "  --quiet         no progress output\n";
 
@@ -35,6 +36,8 @@ Options ParseOptions(const std::vector<std::string> &args) {
             o.output = value(i);
         else if (a == "--reader")
             o.reader = value(i);
+        else if (a == "--icon")
+            o.icon = value(i);
         else if (a == "--folder")
             o.folder = value(i);
         else if (a == "--home")

@@ -18,6 +18,7 @@ struct Options {
     bool folderMode = false;
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> reader;
+    std::optional<std::filesystem::path> icon;
     unsigned jobs = 0; // 0 = one per core
     bool quiet = false;
     bool help = false;

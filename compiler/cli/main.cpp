@@ -3,6 +3,7 @@
 // exit status is 0 on success, 1 when the build fails, 2 for a wrong command.
 #include "compiler/cli/cli_options.h"
 #include "compiler/core/build_pipeline.h"
+#include "compiler/core/ebook_icon.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
@@ -125,6 +126,10 @@ int Run(const ebook::cli::Options &o) {
         ProjectFromFolder(project, o);
     if (o.output)
         SetOutput(project.record, *o.output);
+    if (o.icon) {
+        CheckIconFileName(o.icon->string());
+        project.record.eBookIcon = Absolute(*o.icon).string();
+    }
 
     BuildSettings settings;
     settings.compilerProgram = ebook::platform::OwnProgramFile();

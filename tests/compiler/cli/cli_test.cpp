@@ -68,7 +68,8 @@ std::set<std::string> BlockNames(const Bytes &ebook, std::size_t readerSize) {
 
 TEST_F(Cli, SampleBookFromItsFolder) {
     const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--title", "A Walk by the River", "--toc", "--show-toc",
-                           "--folder-mode", "--output", out("sample.exe"), "--reader", fakeReader().string()});
+                           "--folder-mode", "--icon", EBOOK_SAMPLE ".ico", "--output", out("sample.exe"), "--reader",
+                           fakeReader().string()});
     ASSERT_EQ(o.exitCode, 0) << o.errors;
     EXPECT_NE(o.errors.find("电子书创建成功"), std::string::npos) << "progress and status on stderr";
 
@@ -78,9 +79,10 @@ TEST_F(Cli, SampleBookFromItsFolder) {
     EXPECT_EQ(BlockNames(book, reader.size()),
               (std::set<std::string>{"XSE1.QVOC", "XTOC.QVOC", "INDEX.HTM", "CHAPTER1.HTM", "CHAPTER2.HTM", "ABOUT.HTM",
                                      "CSS/STYLE.CSS", "JS/BOOK.JS", "IMAGES/COVER.SVG", "IMAGES/COMPASS.PNG",
-                                     "IMAGES/TILE.BMP"}));
+                                     "IMAGES/TILE.BMP", "ICON.QVOC"}));
     BlockBuffer blocks(book);
     EXPECT_EQ(blocks.GetBlock("images/tile.bmp"), ReadFile(fs::path(EBOOK_SAMPLE) / "images" / "tile.bmp"));
+    EXPECT_EQ(blocks.GetBlock(blocks::Icon), ReadFile(EBOOK_SAMPLE ".ico"));
     const SettingsText settings = SettingsText::Parse(blocks.GetBlock(blocks::Settings));
     EXPECT_EQ(settings.ReadString("cSettings", "home", ""), "index.htm");
     EXPECT_EQ(settings.ReadString("cInfo", "title", ""), "A Walk by the River");
@@ -188,6 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
                     return FolderArgs(t, {"--home", "index.htm", "--output", EBOOK_SAMPLE "/x.exe"});
                 },
                 1, kOutputInsideProject},
+        Failure{"IconNotIco",
+                [](const fs::path &t) {
+                    return FolderArgs(t, {"--home", "index.htm", "--icon", (t / "book.ICO").string(), "--output",
+                                          (t / "out" / "x.exe").string()});
+                },
+                1, "$T/book.ICO 不是图标文件。"},
         Failure{"NoReaderProgram",
                 [](const fs::path &t) {
                     return std::vector<std::string>{"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--output",
