@@ -62,7 +62,8 @@ QString ButtonName(int button) {
     return QStringLiteral("SpeedButton%1").arg(button == 10 ? 12 : button);
 }
 
-// How long folder-mode start-up waits for the first page before going on.
+// How long folder-mode start-up waits for the first page (and printing for
+// the page's rendering) before going on.
 constexpr int kFirstPageWaitMs = 30000;
 
 } // namespace
@@ -601,6 +602,7 @@ void TBB1::SpeedButton7Click() {
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
         QEventLoop loop;
         connect(webbrowser1_, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kFirstPageWaitMs, &loop, &QEventLoop::quit); // a crashed page never answers
         webbrowser1_->print(target);
         loop.exec();
     });

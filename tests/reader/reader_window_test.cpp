@@ -2,6 +2,7 @@
 #include "reader_test_support.h"
 
 #include "container/data_flags.h"
+#include "reader/FolderCaseInterceptor.h"
 #include "reader/ReaderPage.h"
 #include "reader/TBB1.h"
 #include "reader/TTreeViewEx.h"
@@ -11,6 +12,12 @@
 #include "treeview/toc_stream.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
@@ -114,6 +121,11 @@ private slots:
     void pageScriptRequests_data();
     void pageScriptRequests();
     void folderModeRedirectsOnlyInsideItsFolder();
+    void foldedAddresses_data();
+    void foldedAddresses();
+    void startAndCloseMessages();
+    void printPreviewShowsThePage();
+    void tocSelectionOpensPageAndKeepsFocus();
     void toolbarFollowsTheSettings_data();
     void toolbarFollowsTheSettings();
     void toolbarPicturesColoursAndLogo();
@@ -268,6 +280,96 @@ void ReaderWindowTest::folderModeRedirectsOnlyInsideItsFolder() {
     const std::filesystem::path root = std::filesystem::path(folder.toStdString()).parent_path().parent_path();
     r.window.reset();
     QVERIFY(!std::filesystem::exists(root));
+}
+
+void ReaderWindowTest::foldedAddresses_data() {
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("folded"); // empty: left alone
+    QTest::newRow("inside, mixed case") << "file:///tmp/TMP1-2/Docs/Intro.htm?a=b#c"
+                                        << "file:///tmp/TMP1-2/DOCS/INTRO.HTM?a=b#c";
+    QTest::newRow("inside, non-ASCII") << "file:///tmp/TMP1-2/%E7%9B%AE%E5%BD%95.htm"
+                                       << "file:///tmp/TMP1-2/%E7%9B%AE%E5%BD%95.HTM";
+    QTest::newRow("already folded") << "file:///tmp/TMP1-2/INDEX.HTM" << QString();
+    QTest::newRow("outside the folder") << "file:///home/user/notes.htm" << QString();
+    QTest::newRow("sibling folder with the same prefix") << "file:///tmp/TMP1-22/a.htm" << QString();
+    QTest::newRow("web address") << "https://example.org/Page.htm" << QString();
+}
+
+void ReaderWindowTest::foldedAddresses() {
+    QFETCH(QString, url);
+    QFETCH(QString, folded);
+    const reader::FolderCaseInterceptor interceptor("/tmp/TMP1-2/");
+    QCOMPARE(interceptor.Folded(QUrl(url)).toString(QUrl::FullyEncoded), folded);
+}
+
+// The start message is shown, and must be closed, before the window
+// appears; the close message comes when the window closes.
+void ReaderWindowTest::startAndCloseMessages() {
+    const BlockList blocks = WithSettings(MakeSettings(
+        MakeData(), "index.htm", "[cEve]\r\nstart=Welcome\r\nline two\r\nclose=Goodbye\r\n\r\n[cInfo]\r\ntitle=Book\r\n"));
+    QStringList seen;
+    bool windowVisibleDuringStart = true;
+    QTimer poll; // closes each message box and notes what it said
+    poll.setInterval(50);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        seen << box->windowTitle() + ":" + box->text();
+        if (seen.size() == 1) {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            windowVisibleDuringStart = std::any_of(windows.begin(), windows.end(), [](QWidget *w) {
+                return qobject_cast<TBB1 *>(w) && w->isVisible();
+            });
+        }
+        box->accept();
+    });
+    poll.start();
+    Reader r = Open(blocks);
+    QCOMPARE(seen, QStringList{"Book:Welcome"});
+    QVERIFY(!windowVisibleDuringStart);
+    r.window->show();
+    r.window->close();
+    QCOMPARE(seen, (QStringList{"Book:Welcome", "Book:Goodbye"}));
+}
+
+void ReaderWindowTest::printPreviewShowsThePage() {
+    Reader r = Open(WithSettings(MakeSettings(MakeData(), "index.htm")));
+    TBB1 &w = *r.window;
+    QVERIFY(WaitLoaded(w));
+    w.show();
+    int pages = -1;
+    QTimer poll; // waits for the preview's pages, then closes it
+    poll.setInterval(50);
+    QElapsedTimer waited;
+    waited.start();
+    connect(&poll, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        auto *widget = preview ? preview->findChild<QPrintPreviewWidget *>() : nullptr;
+        if (widget && widget->pageCount() > 0)
+            pages = widget->pageCount();
+        if (preview && (pages > 0 || waited.elapsed() > 20000))
+            preview->reject();
+    });
+    poll.start();
+    w.SpeedButton7Click();
+    QCOMPARE(pages, 1);
+}
+
+void ReaderWindowTest::tocSelectionOpensPageAndKeepsFocus() {
+    BlockList blocks = WithSettings(MakeSettings(MakeData(), "index.htm",
+                                                 "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n\r\n"));
+    blocks.push_back({"XTOC.QVOC", Toc({{"One", "docs/intro.htm"}, {"Two", "目录.htm"}}, {})});
+    Reader r = Open(blocks);
+    TBB1 &w = *r.window;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(WaitLoaded(w));
+    // After the first page the view has the focus, not the tree.
+    QTRY_VERIFY(w.browser()->focusProxy()->hasFocus() || w.browser()->hasFocus());
+    w.tocTree()->setCurrentItem(w.tocTree()->topLevelItem(1));
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("目录 page"));
+    QTRY_VERIFY(w.tocTree()->hasFocus());
 }
 
 void ReaderWindowTest::toolbarFollowsTheSettings_data() {
