@@ -96,7 +96,7 @@ std::vector<std::string> SplitPath(const std::string &relative)
         std::size_t end = relative.find(kSeparator, start);
         if (end == std::string::npos)
             end = relative.size();
-        std::string part = TrimBlanks(relative.substr(start, end - start));
+        std::string part = relative.substr(start, end - start);
         if (!part.empty())
             parts.push_back(std::move(part));
         start = end + 1;

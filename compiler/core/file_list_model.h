@@ -38,8 +38,9 @@ std::string TypeText(const std::string &name);
 // Relative page path: the leading project folder and its separator removed,
 // separators as "/". A path outside the folder keeps its full text.
 std::string RelativePagePath(const std::string &fullPath, const std::string &projectDir);
-// Path components of a path below the root, each trimmed of blanks and
-// control characters, empty ones skipped.
+// Path components of a path below the root, empty ones skipped. Components
+// keep their blanks: on Linux " a.htm" and "a.htm" are different files, and a
+// trimmed name would point the node at the wrong one.
 std::vector<std::string> SplitPath(const std::string &relative);
 
 // Recursive scan: files and folders; folders whose name starts with "." are

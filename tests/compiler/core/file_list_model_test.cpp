@@ -81,6 +81,20 @@ TEST(FileList, EmptyFolderGivesOnlyTheRoot)
     EXPECT_EQ(record.Ltotalsize, "0 KB");
 }
 
+TEST(FileList, NamesWithBlanksStayDistinctFiles)
+{
+    TempFolder dir;
+    test::WriteSite(dir.path(), {{"a.htm", "1"}, {"a.htm ", "2"}, {" b/c.htm", "3"}});
+    ProjectRecord record;
+    FileListModel files;
+    files.ChooseProjectFolder(record, dir.path().string());
+    std::vector<std::string> compiled;
+    for (const TreeNode *n : files.CheckedFiles())
+        compiled.push_back(test::ReadFile(n->data.FullPath));
+    EXPECT_EQ(compiled, (std::vector<std::string>{"3", "1", "2"}));
+    EXPECT_EQ(SplitPath("/x//y/"), (std::vector<std::string>{"x", "y"}));
+}
+
 TEST(FileList, SizeTexts)
 {
     const std::pair<std::uint64_t, const char *> cases[] = {
