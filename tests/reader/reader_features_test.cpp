@@ -409,6 +409,7 @@ void ReaderFeaturesTest::allPagesSearch() {
     QVERIFY(loaded.wait(10000));
     QTRY_COMPARE(RunJs(w.page(), QStringLiteral("document.title")).toString(),
                  QStringLiteral("中文页"));
+    QTRY_VERIFY(pane->SearchTree->hasFocus()); // the open pane's tree after each page
 
     // No match: an empty list and 0; an empty query keeps what is there.
     pane->Edit1->setText(QStringLiteral("zebra"));
@@ -458,6 +459,8 @@ void ReaderFeaturesTest::closingDuringSearchEndsIt() {
     pane->Edit1->setText(QStringLiteral("needle"));
     pane->Button1->click();
     QVERIFY(pane->searching());
+    QCOMPARE(pane->Label3->text(), QStringLiteral("正在搜索..."));
+    QVERIFY(!pane->Button1->isEnabled());
     r->window->close();
     r->window.reset(); // ends the search before the controls go
     QVERIFY(guard.isNull());
