@@ -67,7 +67,7 @@ std::set<std::string> BlockNames(const Bytes &ebook, std::size_t readerSize) {
 }
 
 TEST_F(Cli, SampleBookFromItsFolder) {
-    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--title", "A Walk by the River", "--toc", "--show-toc",
+    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--title", "A Walk by the River", "--toc", "--show-toc",
                            "--folder-mode", "--icon", EBOOK_SAMPLE ".ico", "--output", out("sample.exe"), "--reader",
                            fakeReader().string()});
     ASSERT_EQ(o.exitCode, 0) << o.errors;
@@ -77,29 +77,30 @@ TEST_F(Cli, SampleBookFromItsFolder) {
     const Bytes reader = ReadFile(fakeReader());
     EXPECT_EQ(book.substr(0, reader.size()), reader);
     EXPECT_EQ(BlockNames(book, reader.size()),
-              (std::set<std::string>{"XSE1.QVOC", "XTOC.QVOC", "INDEX.HTM", "CHAPTER1.HTM", "CHAPTER2.HTM", "ABOUT.HTM",
+              (std::set<std::string>{"XSE1.QVOC", "XTOC.QVOC", "01-WELCOME.HTM", "02-FORD.HTM", "03-TEAHOUSE.HTM", "04-ABOUT.HTM",
                                      "CSS/STYLE.CSS", "JS/BOOK.JS", "IMAGES/COVER.SVG", "IMAGES/COMPASS.PNG",
                                      "IMAGES/TILE.BMP", "ICON.QVOC"}));
     BlockBuffer blocks(book);
     EXPECT_EQ(blocks.GetBlock("images/tile.bmp"), ReadFile(fs::path(EBOOK_SAMPLE) / "images" / "tile.bmp"));
     EXPECT_EQ(blocks.GetBlock(blocks::Icon), ReadFile(EBOOK_SAMPLE ".ico"));
     const SettingsText settings = SettingsText::Parse(blocks.GetBlock(blocks::Settings));
-    EXPECT_EQ(settings.ReadString("cSettings", "home", ""), "index.htm");
+    EXPECT_EQ(settings.ReadString("cSettings", "home", ""), "01-welcome.htm");
     EXPECT_EQ(settings.ReadString("cInfo", "title", ""), "A Walk by the River");
     EXPECT_TRUE(settings.ReadBool("PFiles", "UseTOC", false));
     EXPECT_TRUE(settings.ReadBool("PFiles", "UseTOCauto", false));
     EXPECT_TRUE(DataFlagIs(settings.ReadString("cSettings", "DATA", ""), DataPos::FolderMode));
 
-    std::set<std::pair<std::string, std::string>> entries;
+    std::vector<std::pair<std::string, std::string>> entries;
     for (const TocNode &n : LoadTocStream(blocks.GetBlock(blocks::Toc)).roots) {
         const TocNodeData d = TocNodeData::Unpack(*n.data);
-        entries.emplace(d.caption, d.page);
+        entries.emplace_back(d.caption, d.page);
     }
-    EXPECT_EQ(entries, (std::set<std::pair<std::string, std::string>>{
-                           {"A Walk by the River", "index.htm"},
-                           {"Morning: the stones of the ford", "chapter1.htm"},
-                           {"第二章：江边的茶馆", "chapter2.htm"},
-                           {"About this book", "about.htm"}}));
+    EXPECT_EQ(entries, (std::vector<std::pair<std::string, std::string>>{
+                           {"A Walk by the River", "01-welcome.htm"},
+                           {"Morning: the stones of the ford", "02-ford.htm"},
+                           {"第二章：江边的茶馆", "03-teahouse.htm"},
+                           {"About this book", "04-about.htm"}}))
+        << "titles in the order of the file list";
 }
 
 TEST_F(Cli, ProjectFileWithItsOwnOutput) {
@@ -182,23 +183,23 @@ INSTANTIATE_TEST_SUITE_P(
                 1, "the home page nothere.htm is not a file in " EBOOK_SAMPLE},
         Failure{"UnwritableOutput",
                 [](const fs::path &t) {
-                    return FolderArgs(t, {"--home", "index.htm", "--output", (t / "no" / "x.exe").string()});
+                    return FolderArgs(t, {"--home", "01-welcome.htm", "--output", (t / "no" / "x.exe").string()});
                 },
                 1, "the output folder $T/no does not exist"},
         Failure{"OutputInsideTheFolder",
                 [](const fs::path &t) {
-                    return FolderArgs(t, {"--home", "index.htm", "--output", EBOOK_SAMPLE "/x.exe"});
+                    return FolderArgs(t, {"--home", "01-welcome.htm", "--output", EBOOK_SAMPLE "/x.exe"});
                 },
                 1, kOutputInsideProject},
         Failure{"IconNotIco",
                 [](const fs::path &t) {
-                    return FolderArgs(t, {"--home", "index.htm", "--icon", (t / "book.ICO").string(), "--output",
+                    return FolderArgs(t, {"--home", "01-welcome.htm", "--icon", (t / "book.ICO").string(), "--output",
                                           (t / "out" / "x.exe").string()});
                 },
                 1, "$T/book.ICO 不是图标文件。"},
         Failure{"NoReaderProgram",
                 [](const fs::path &t) {
-                    return std::vector<std::string>{"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--output",
+                    return std::vector<std::string>{"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--output",
                                                     (t / "out" / "x.exe").string(), "--reader",
                                                     (t / "missing-reader").string()};
                 },
@@ -207,13 +208,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 #ifdef EBOOK_READER
 TEST_F(Cli, PackagedReaderIsTheDefault) {
-    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "index.htm", "--output", out("packaged.exe")});
+    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--output", out("packaged.exe")});
     ASSERT_EQ(o.exitCode, 0) << o.errors;
     const Bytes reader = ReadFile(EBOOK_READER);
     ASSERT_FALSE(reader.empty());
     const Bytes book = ReadFile(out("packaged.exe"));
     EXPECT_EQ(book.substr(0, reader.size()), reader);
-    EXPECT_EQ(BlockBuffer(book).GetBlock("index.htm"), ReadFile(fs::path(EBOOK_SAMPLE) / "index.htm"));
+    EXPECT_EQ(BlockBuffer(book).GetBlock("01-welcome.htm"), ReadFile(fs::path(EBOOK_SAMPLE) / "01-welcome.htm"));
 }
 #endif
 
