@@ -1,5 +1,9 @@
 #include "reader/ReaderPage.h"
 
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QWebEngineView>
+
 namespace ebook::reader {
 
 ReaderPage::ReaderPage(QWebEngineProfile *profile, QObject *parent)
@@ -16,6 +20,23 @@ bool ReaderPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
 void ReaderPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
                                           int, const QString &) {
     emit consoleMessage(message);
+}
+
+void ReaderPage::javaScriptAlert(const QUrl &, const QString &msg) {
+    QMessageBox::information(QWebEngineView::forPage(this), dialogCaption_, msg);
+}
+
+bool ReaderPage::javaScriptConfirm(const QUrl &, const QString &msg) {
+    return QMessageBox::question(QWebEngineView::forPage(this), dialogCaption_, msg,
+                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool ReaderPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue,
+                                  QString *result) {
+    bool ok = false;
+    *result = QInputDialog::getText(QWebEngineView::forPage(this), dialogCaption_, msg,
+                                    QLineEdit::Normal, defaultValue, &ok);
+    return ok;
 }
 
 } // namespace ebook::reader

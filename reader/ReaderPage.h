@@ -10,6 +10,10 @@ class ReaderPage : public QWebEnginePage {
 public:
     explicit ReaderPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
+    // Caption of the message boxes the page's scripts open (alert, confirm,
+    // prompt): the eBook's application title instead of the page address.
+    void setDialogCaption(const QString &caption) { dialogCaption_ = caption; }
+
 signals:
     // Emitted for every navigation before it starts; a slot may set
     // `*cancel` to true to stop it (the page then stays as it is).
@@ -23,6 +27,13 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int lineNumber, const QString &sourceID) override;
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                          QString *result) override;
+
+private:
+    QString dialogCaption_;
 };
 
 } // namespace ebook::reader

@@ -437,6 +437,7 @@ void TBB1::CreatePage() {
     // Pages that name no character set are in the system's code page.
     profile_->settings()->setDefaultTextEncoding(QStringLiteral("UTF-8"));
     page_ = new ReaderPage(profile_, webbrowser1_);
+    page_->setDialogCaption(applicationTitle());
     webbrowser1_->setPage(page_);
 }
 

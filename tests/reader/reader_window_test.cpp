@@ -329,8 +329,12 @@ void ReaderWindowTest::startAndCloseMessages() {
     QCOMPARE(seen, QStringList{"Book:Welcome"});
     QVERIFY(!windowVisibleDuringStart);
     r.window->show();
+    QVERIFY(WaitLoaded(*r.window));
+    // Message boxes of the page's scripts carry the eBook's title too.
+    RunJs(r.window->page(), "alert('From the page')");
+    QTRY_COMPARE(seen.size(), 2);
     r.window->close();
-    QCOMPARE(seen, (QStringList{"Book:Welcome", "Book:Goodbye"}));
+    QCOMPARE(seen, (QStringList{"Book:Welcome", "Book:From the page", "Book:Goodbye"}));
 }
 
 void ReaderWindowTest::printPreviewShowsThePage() {
