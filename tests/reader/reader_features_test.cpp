@@ -137,6 +137,7 @@ class ReaderFeaturesTest : public QObject {
     void init();
     void commandLinks_data();
     void commandLinks();
+    void commandLinksInFolderMode();
     void openTargets_data();
     void openTargets();
     void scriptDrivenAndNavigationCommands();
@@ -220,6 +221,20 @@ void ReaderFeaturesTest::commandLinks() {
     default:
         QVERIFY(w.isVisible() && !w.sidePane()->isVisible());
     }
+}
+
+void ReaderFeaturesTest::commandLinksInFolderMode() {
+    auto r = Open(CommandSite(),
+                  MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm"));
+    TBB1 &w = *r->window;
+    QVERIFY(WaitLoaded(w));
+    QVERIFY(w.folderMode() && Url(w).startsWith(QStringLiteral("file:")));
+    const QString before = Url(w);
+    QSignalSpy run(Links(w), &CommandLinks::commandRun);
+    QVERIFY(UserClick(w, "find"));
+    QTRY_COMPARE(run.count(), 1);
+    QVERIFY(w.searchPanel()->isVisible());
+    QCOMPARE(Url(w), before);
 }
 
 void ReaderFeaturesTest::openTargets_data() {
