@@ -25,7 +25,7 @@ void BM_ReadOwnImage(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(
         state.iterations() * fs::file_size(ebook::platform::OwnProgramFile())));
 }
-BENCHMARK(BM_ReadOwnImage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadOwnImage)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // Mapping plus one read per 4 KiB page, so every byte is within reach as
 // after cat's pass over the file.
@@ -42,7 +42,7 @@ void BM_ReadOwnImageTouched(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(
         state.iterations() * fs::file_size(ebook::platform::OwnProgramFile())));
 }
-BENCHMARK(BM_ReadOwnImageTouched)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadOwnImageTouched)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 // The same bytes copied into a string, as ReadFileBytes gives them.
 void BM_ReadFileBytes(benchmark::State &state) {
@@ -51,7 +51,7 @@ void BM_ReadFileBytes(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(
         state.iterations() * fs::file_size(ebook::platform::OwnProgramFile())));
 }
-BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_Cat(benchmark::State &state) {
     const std::string command = "cat '" + ebook::platform::OwnProgramFile().string() + "' > /dev/null";
@@ -62,7 +62,7 @@ void BM_Cat(benchmark::State &state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(
         state.iterations() * fs::file_size(ebook::platform::OwnProgramFile())));
 }
-BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Cat)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int Measure(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);

@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
