@@ -96,6 +96,14 @@ struct Harness {
         dialogs.files << site;
         form->open_dirClick();
     }
+    // A new project on the small site, scanned.
+    QString newProjectOnSite(const QTemporaryDir &dir)
+    {
+        const QString site = makeSite(dir);
+        form->NewProjectExecute();
+        scan(site);
+        return site;
+    }
     QModelIndex file(const QString &name) const
     {
         const auto hits = form->vstModel->match(form->vstModel->index(0, 0), Qt::DisplayRole, name,
@@ -379,10 +387,8 @@ void TestCompilerWindow::recentProjects()
 void TestCompilerWindow::scanAndTriStateChecks()
 {
     QTemporaryDir dir;
-    const QString site = makeSite(dir);
     Harness h;
-    h.form->NewProjectExecute();
-    h.scan(site);
+    const QString site = h.newProjectOnSite(dir);
     TForm1 &f = *h.form;
     QVERIFY(!QGuiApplication::overrideCursor());
     QCOMPARE(f.ltotalfiles->text(), QStringLiteral("4"));
@@ -451,10 +457,8 @@ void TestCompilerWindow::scanAndTriStateChecks()
 void TestCompilerWindow::headerClickSorts()
 {
     QTemporaryDir dir;
-    const QString site = makeSite(dir);
     Harness h;
-    h.form->NewProjectExecute();
-    h.scan(site);
+    const QString site = h.newProjectOnSite(dir);
     h.form->show();
     h.form->Tab1Pages->setCurrentWidget(h.form->XPTabSheet2);
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
@@ -482,11 +486,9 @@ void TestCompilerWindow::headerClickSorts()
 void TestCompilerWindow::dropFilesOnSecondLevelEntry()
 {
     QTemporaryDir dir;
-    const QString site = makeSite(dir);
     Harness h;
     TForm1 &f = *h.form;
-    f.NewProjectExecute();
-    h.scan(site);
+    const QString site = h.newProjectOnSite(dir);
     f.show();
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -633,13 +635,11 @@ void TestCompilerWindow::numberCheck()
 void TestCompilerWindow::buildCancelledThenFinished()
 {
     QTemporaryDir dir;
-    const QString site = makeSite(dir);
     Harness h;
     TForm1 &f = *h.form;
     writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
     f.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
-    f.NewProjectExecute();
-    h.scan(site);
+    const QString site = h.newProjectOnSite(dir);
     f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     f.SetHomepageExecute();
@@ -869,13 +869,11 @@ void TestCompilerWindow::helpTopics()
 void TestCompilerWindow::screenshots()
 {
     QTemporaryDir dir;
-    const QString site = makeSite(dir);
     Harness h;
     TForm1 &f = *h.form;
-    f.NewProjectExecute();
+    h.newProjectOnSite(dir);
     f.vproject_title->setText(QStringLiteral("我的第一本电子书"));
     f.vauthor->setText(QStringLiteral("张三"));
-    h.scan(site);
     f.TOCaddAllExecute();
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
