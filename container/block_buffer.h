@@ -72,6 +72,9 @@ private:
     void Materialize() const;
     mutable Bytes bytes_;
     mutable std::shared_ptr<const platform::MappedFile> mapped_;
+    // A mapping whose bytes were copied into bytes_: kept for the buffer's
+    // life, so views taken from it earlier (an index) stay valid.
+    mutable std::shared_ptr<const platform::MappedFile> retired_;
 };
 
 // The one process-wide block buffer of a program.

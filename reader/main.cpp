@@ -49,7 +49,7 @@ int main(int argc, char *argv[]) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
 
-    const ebook::BlockIndex index(image.bytes());
+    const ebook::BlockIndex index(image.view());
     // Shown and painted before the main window is built; its timer frees it.
     ebook::reader::TSplashScreen::ShowIfPresent(index);
     QApplication::processEvents();

@@ -158,6 +158,7 @@ TEST(BlockBuffer, OwnImageIsTheRunningProgramAndAppendsCopyItFirst) {
     buffer.AddBlock("head", image.substr(0, 4));
     EXPECT_EQ(buffer.bytes().size(), size + 4 + 4 + 1 + 4 + 4 + 4);
     EXPECT_EQ(FindRawPayload(buffer.view(), "HEAD"), "\x7F" "ELF");
+    EXPECT_EQ(image.substr(0, 4), "\x7F" "ELF"); // an earlier view (an index) stays valid
     buffer.clear();
     EXPECT_TRUE(buffer.empty());
 }
