@@ -6,7 +6,8 @@ namespace ebook {
 
 namespace {
 
-constexpr unsigned char kHeader[12] = {0x45, 0x20, 0x56, 0x00, 0x54, 0x00, 0x02, 0x00, 0x20, 0x00, 0x46, 0x20};
+constexpr unsigned char kHeader[12] = {0x45, 0x20, 0x56, 0x00, 0x54, 0x00,
+                                       0x02, 0x00, 0x20, 0x00, 0x46, 0x20};
 constexpr std::uint16_t kStreamVersion = 2;
 constexpr std::int32_t kNodeChunk = 1;
 constexpr std::int32_t kBaseChunk = 2;
@@ -15,64 +16,62 @@ constexpr std::int32_t kUserChunk = 4;
 constexpr std::size_t kChunkHeaderSize = 8;
 constexpr std::size_t kBaseBodySize = 17;
 
-const char *MessageOf(SavedTreeErrorKind kind)
-{
+const char *MessageOf(SavedTreeErrorKind kind) {
     switch (kind) {
-    case SavedTreeErrorKind::NotEnoughData: return "不能加载树形结构，没有足够数据可用。";
-    case SavedTreeErrorKind::WrongFormat: return "不能加载树形结构，格式错误。";
-    case SavedTreeErrorKind::UnknownVersion: return "不能加载树形结构，版本未知。";
-    case SavedTreeErrorKind::MissingAnchor: return "流数据被损坏。缺少某个节点的锚定块。";
-    case SavedTreeErrorKind::UnexpectedData: return "流数据被损坏。在节点的结尾后面有未预料的数据。";
+    case SavedTreeErrorKind::NotEnoughData:
+        return "不能加载树形结构，没有足够数据可用。";
+    case SavedTreeErrorKind::WrongFormat:
+        return "不能加载树形结构，格式错误。";
+    case SavedTreeErrorKind::UnknownVersion:
+        return "不能加载树形结构，版本未知。";
+    case SavedTreeErrorKind::MissingAnchor:
+        return "流数据被损坏。缺少某个节点的锚定块。";
+    case SavedTreeErrorKind::UnexpectedData:
+        return "流数据被损坏。在节点的结尾后面有未预料的数据。";
     }
     return "";
 }
 
-[[noreturn]] void Fail(SavedTreeErrorKind kind) { throw SavedTreeError(kind); }
+[[noreturn]] void Fail(SavedTreeErrorKind kind) {
+    throw SavedTreeError(kind);
+}
 
-void Put32(Bytes &out, std::uint32_t v)
-{
+void Put32(Bytes &out, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
 }
-void Put16(Bytes &out, std::uint16_t v)
-{
+void Put16(Bytes &out, std::uint16_t v) {
     out.push_back(static_cast<char>(v & 0xFF));
     out.push_back(static_cast<char>(v >> 8));
 }
-void Patch32(Bytes &out, std::size_t at, std::uint32_t v)
-{
+void Patch32(Bytes &out, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         out[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
-std::uint32_t Get32(BytesView in, std::size_t at)
-{
+std::uint32_t Get32(BytesView in, std::size_t at) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i)
         v = (v << 8) | static_cast<unsigned char>(in[at + i]);
     return v;
 }
-std::uint16_t Get16(BytesView in, std::size_t at)
-{
+std::uint16_t Get16(BytesView in, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(in[at]) |
                                       (static_cast<unsigned char>(in[at + 1]) << 8));
 }
 
 // Starts a chunk; returns the offset of its size field for Patch32.
-std::size_t BeginChunk(Bytes &out, std::int32_t type)
-{
+std::size_t BeginChunk(Bytes &out, std::int32_t type) {
     Put32(out, static_cast<std::uint32_t>(type));
     const std::size_t at = out.size();
     Put32(out, 0);
     return at;
 }
-void EndChunk(Bytes &out, std::size_t sizeAt)
-{
+void EndChunk(Bytes &out, std::size_t sizeAt) {
     Patch32(out, sizeAt, static_cast<std::uint32_t>(out.size() - sizeAt - 4));
 }
 
-void WriteNode(Bytes &out, const SavedTreeNode &node)
-{
+void WriteNode(Bytes &out, const SavedTreeNode &node) {
     const std::size_t nodeAt = BeginChunk(out, kNodeChunk);
     const std::size_t baseAt = BeginChunk(out, kBaseChunk);
     Put32(out, static_cast<std::uint32_t>(node.children.size()));
@@ -99,13 +98,13 @@ void WriteNode(Bytes &out, const SavedTreeNode &node)
 }
 
 class Loader {
-public:
+  public:
     explicit Loader(BytesView in) : in_(in) {}
 
     // Reads the node chunk at `pos` inside [pos, end); returns the offset
     // behind it. `end` is the stream's end for top-level nodes.
-    std::size_t ReadNode(std::size_t pos, std::size_t end, bool topLevel, std::size_t depth, SavedTreeNode &node)
-    {
+    std::size_t ReadNode(std::size_t pos, std::size_t end, bool topLevel, std::size_t depth,
+                         SavedTreeNode &node) {
         if (depth > kSavedTreeMaxDepth)
             Fail(SavedTreeErrorKind::WrongFormat);
         if (end - pos < kChunkHeaderSize)
@@ -127,19 +126,25 @@ public:
                 Fail(SavedTreeErrorKind::UnexpectedData);
             const std::size_t chunkEnd = pos + chunkSize;
             switch (type) {
-            case kBaseChunk: ReadBase(pos, chunkEnd, depth, node); break;
-            case kUserChunk: node.userData = Bytes(in_.substr(pos, chunkSize)); break;
-            case kCaptionChunk: node.caption = Utf16LeToUtf8(in_.substr(pos, chunkSize)); break;
-            default: break; // chunks of other trees' kinds are skipped
+            case kBaseChunk:
+                ReadBase(pos, chunkEnd, depth, node);
+                break;
+            case kUserChunk:
+                node.userData = Bytes(in_.substr(pos, chunkSize));
+                break;
+            case kCaptionChunk:
+                node.caption = Utf16LeToUtf8(in_.substr(pos, chunkSize));
+                break;
+            default:
+                break; // chunks of other trees' kinds are skipped
             }
             pos = chunkEnd;
         }
         return nodeEnd;
     }
 
-private:
-    void ReadBase(std::size_t pos, std::size_t end, std::size_t depth, SavedTreeNode &node)
-    {
+  private:
+    void ReadBase(std::size_t pos, std::size_t end, std::size_t depth, SavedTreeNode &node) {
         if (end - pos < kBaseBodySize)
             Fail(SavedTreeErrorKind::NotEnoughData);
         std::uint32_t childCount = Get32(in_, pos);
@@ -163,8 +168,7 @@ private:
     BytesView in_;
 };
 
-void AppendUtf8(Bytes &out, std::uint32_t cp)
-{
+void AppendUtf8(Bytes &out, std::uint32_t cp) {
     if (cp < 0x80) {
         out.push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -186,10 +190,10 @@ constexpr std::uint32_t kReplacement = 0xFFFD;
 
 } // namespace
 
-SavedTreeError::SavedTreeError(SavedTreeErrorKind kind) : std::runtime_error(MessageOf(kind)), kind_(kind) {}
+SavedTreeError::SavedTreeError(SavedTreeErrorKind kind)
+    : std::runtime_error(MessageOf(kind)), kind_(kind) {}
 
-Bytes SaveTreeStream(const std::vector<SavedTreeNode> &roots)
-{
+Bytes SaveTreeStream(const std::vector<SavedTreeNode> &roots) {
     Bytes out(reinterpret_cast<const char *>(kHeader), sizeof kHeader);
     Put32(out, static_cast<std::uint32_t>(roots.size()));
     for (const auto &node : roots)
@@ -197,12 +201,12 @@ Bytes SaveTreeStream(const std::vector<SavedTreeNode> &roots)
     return out;
 }
 
-std::vector<SavedTreeNode> LoadTreeStream(BytesView stream)
-{
+std::vector<SavedTreeNode> LoadTreeStream(BytesView stream) {
     if (stream.size() < sizeof kHeader + 4)
         Fail(SavedTreeErrorKind::NotEnoughData);
     // Bytes 6-7 hold the version; the rest of the header is fixed.
-    if (std::memcmp(stream.data(), kHeader, 6) != 0 || std::memcmp(stream.data() + 8, kHeader + 8, 4) != 0)
+    if (std::memcmp(stream.data(), kHeader, 6) != 0 ||
+        std::memcmp(stream.data() + 8, kHeader + 8, 4) != 0)
         Fail(SavedTreeErrorKind::WrongFormat);
     if (Get16(stream, 6) > kStreamVersion)
         Fail(SavedTreeErrorKind::UnknownVersion);
@@ -219,14 +223,12 @@ std::vector<SavedTreeNode> LoadTreeStream(BytesView stream)
     return roots;
 }
 
-void AppendCountedString(Bytes &out, BytesView text)
-{
+void AppendCountedString(Bytes &out, BytesView text) {
     Put32(out, static_cast<std::uint32_t>(text.size()));
     out.append(text);
 }
 
-Bytes CountedStringReader::Read()
-{
+Bytes CountedStringReader::Read() {
     if (data_.size() - pos_ < 4)
         Fail(SavedTreeErrorKind::NotEnoughData);
     const std::uint32_t length = Get32(data_, pos_);
@@ -238,8 +240,7 @@ Bytes CountedStringReader::Read()
     return text;
 }
 
-Bytes Utf8ToUtf16Le(BytesView utf8)
-{
+Bytes Utf8ToUtf16Le(BytesView utf8) {
     Bytes out;
     out.reserve(utf8.size() * 2);
     auto put = [&out](std::uint32_t unit) { Put16(out, static_cast<std::uint16_t>(unit)); };
@@ -251,7 +252,10 @@ Bytes Utf8ToUtf16Le(BytesView utf8)
         if (b < 0x80) {
             cp = b;
         } else {
-            const std::size_t need = b >= 0xF0 && b < 0xF5 ? 4 : b >= 0xE0 ? 3 : b >= 0xC2 && b < 0xE0 ? 2 : 0;
+            const std::size_t need = b >= 0xF0 && b < 0xF5   ? 4
+                                     : b >= 0xE0             ? 3
+                                     : b >= 0xC2 && b < 0xE0 ? 2
+                                                             : 0;
             if (need && i + need <= utf8.size()) {
                 std::uint32_t v = b & (0xFF >> (need + 1));
                 bool ok = true;
@@ -278,8 +282,7 @@ Bytes Utf8ToUtf16Le(BytesView utf8)
     return out;
 }
 
-Bytes Utf16LeToUtf8(BytesView utf16)
-{
+Bytes Utf16LeToUtf8(BytesView utf16) {
     Bytes out;
     const std::size_t units = utf16.size() / 2;
     for (std::size_t i = 0; i < units; ++i) {

@@ -20,14 +20,20 @@
 
 namespace ebook {
 
-enum class SavedTreeErrorKind { NotEnoughData, WrongFormat, UnknownVersion, MissingAnchor, UnexpectedData };
+enum class SavedTreeErrorKind {
+    NotEnoughData,
+    WrongFormat,
+    UnknownVersion,
+    MissingAnchor,
+    UnexpectedData
+};
 
 class SavedTreeError : public std::runtime_error {
-public:
+  public:
     explicit SavedTreeError(SavedTreeErrorKind kind);
     SavedTreeErrorKind kind() const { return kind_; }
 
-private:
+  private:
     SavedTreeErrorKind kind_;
 };
 
@@ -49,7 +55,7 @@ struct SavedTreeNode {
     std::uint8_t checkState = 0;
     std::uint8_t checkType = 0;
     std::optional<Bytes> userData; // nullopt: no user chunk
-    Bytes caption;                  // UTF-8; no caption chunk when empty
+    Bytes caption;                 // UTF-8; no caption chunk when empty
     std::vector<SavedTreeNode> children;
 };
 
@@ -64,12 +70,12 @@ std::vector<SavedTreeNode> LoadTreeStream(BytesView stream);
 // The user data of both trees: strings as int32 byte length + bytes.
 void AppendCountedString(Bytes &out, BytesView text);
 class CountedStringReader {
-public:
+  public:
     explicit CountedStringReader(BytesView data) : data_(data) {}
     // Throws SavedTreeError(NotEnoughData) when the string does not fit.
     Bytes Read();
 
-private:
+  private:
     BytesView data_;
     std::size_t pos_ = 0;
 };

@@ -15,15 +15,13 @@ namespace {
 
 constexpr char kSeparator = '/';
 
-std::string JoinPath(const std::string &folder, const std::string &name)
-{
+std::string JoinPath(const std::string &folder, const std::string &name) {
     if (!folder.empty() && folder.back() == kSeparator)
         return folder + name;
     return folder + kSeparator + name;
 }
 
-long long SizeNumber(const std::string &sizeText)
-{
+long long SizeNumber(const std::string &sizeText) {
     if (sizeText.size() <= 3)
         return 0;
     long long v = 0;
@@ -35,8 +33,7 @@ long long SizeNumber(const std::string &sizeText)
     return v;
 }
 
-void SortLevel(NodeList &list, int column, SortDirection direction)
-{
+void SortLevel(NodeList &list, int column, SortDirection direction) {
     std::stable_sort(list.begin(), list.end(), [&](const auto &a, const auto &b) {
         const int c = FileListModel::VSTCompareNodes(*a, *b, column);
         return direction == SortDirection::Ascending ? c < 0 : c > 0;
@@ -45,15 +42,17 @@ void SortLevel(NodeList &list, int column, SortDirection direction)
         SortLevel(n->children, column, direction);
 }
 
-bool IsChecked(CheckState s) { return s == CheckState::Checked || s == CheckState::CheckedPressed; }
-bool IsUnchecked(CheckState s) { return s == CheckState::Unchecked || s == CheckState::UncheckedPressed; }
-bool HasCheckBox(const TreeNode &n)
-{
+bool IsChecked(CheckState s) {
+    return s == CheckState::Checked || s == CheckState::CheckedPressed;
+}
+bool IsUnchecked(CheckState s) {
+    return s == CheckState::Unchecked || s == CheckState::UncheckedPressed;
+}
+bool HasCheckBox(const TreeNode &n) {
     return n.checkType == CheckType::TriStateCheckBox || n.checkType == CheckType::CheckBox;
 }
 
-void SetBranch(TreeNode &node, CheckState state)
-{
+void SetBranch(TreeNode &node, CheckState state) {
     if (HasCheckBox(node))
         node.checkState = state;
     for (auto &c : node.children)
@@ -62,21 +61,18 @@ void SetBranch(TreeNode &node, CheckState state)
 
 } // namespace
 
-std::string SizeText(std::uint64_t bytes)
-{
+std::string SizeText(std::uint64_t bytes) {
     if (bytes <= 1024)
         return "1 KB";
     return std::to_string(bytes / 1024) + " KB";
 }
 
-std::string TypeText(const std::string &name)
-{
+std::string TypeText(const std::string &name) {
     const auto dot = name.rfind('.');
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-std::string RelativePagePath(const std::string &fullPath, const std::string &projectDir)
-{
+std::string RelativePagePath(const std::string &fullPath, const std::string &projectDir) {
     if (projectDir.empty())
         return fullPath;
     const std::string prefix =
@@ -88,8 +84,7 @@ std::string RelativePagePath(const std::string &fullPath, const std::string &pro
     return fullPath;
 }
 
-std::vector<std::string> SplitPath(const std::string &relative)
-{
+std::vector<std::string> SplitPath(const std::string &relative) {
     std::vector<std::string> parts;
     std::size_t start = 0;
     while (start <= relative.size()) {
@@ -104,8 +99,7 @@ std::vector<std::string> SplitPath(const std::string &relative)
     return parts;
 }
 
-ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress)
-{
+ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
     ScanResult result;
     result.root = root.string();
     std::size_t seen = 0;
@@ -127,8 +121,9 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress)
         if (ec)
             return result; // an unreadable folder ends the scan
         // Directory order differs between file systems; names keep it stable.
-        std::sort(entries.begin(), entries.end(),
-                  [](const auto &a, const auto &b) { return a.path().filename() < b.path().filename(); });
+        std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
+            return a.path().filename() < b.path().filename();
+        });
 
         std::vector<fs::path> subfolders;
         for (const auto &entry : entries) {
@@ -160,20 +155,17 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress)
     return result;
 }
 
-void FileListModel::Clear()
-{
+void FileListModel::Clear() {
     tree_.Clear();
     enabled_ = false;
 }
 
-void FileListModel::InitNode(TreeNode &node) const
-{
+void FileListModel::InitNode(TreeNode &node) const {
     node.checkType = CheckType::TriStateCheckBox;
     node.checkState = CheckState::Checked;
 }
 
-bool FileListModel::VTreeFillData(const ScanResult &scan, const NodeProgress &progress)
-{
+bool FileListModel::VTreeFillData(const ScanResult &scan, const NodeProgress &progress) {
     tree_.Clear();
     auto rootNode = std::make_unique<TreeNode>();
     rootNode->data.FileIndex = -1;
@@ -192,7 +184,8 @@ bool FileListModel::VTreeFillData(const ScanResult &scan, const NodeProgress &pr
             completed = false;
             break;
         }
-        FindOrAddPath(root, SplitPath(RelativePagePath(scan.files[i], scan.root)), static_cast<std::int32_t>(i),
+        FindOrAddPath(root, SplitPath(RelativePagePath(scan.files[i], scan.root)),
+                      static_cast<std::int32_t>(i),
                       i < scan.sizeTexts.size() ? scan.sizeTexts[i] : std::string());
     }
     tree_.ForEach([this](TreeNode &n) { InitNode(n); });
@@ -200,9 +193,8 @@ bool FileListModel::VTreeFillData(const ScanResult &scan, const NodeProgress &pr
     return completed;
 }
 
-TreeNode *FileListModel::FindOrAddPath(TreeNode *node, std::vector<std::string> components, std::int32_t fileIndex,
-                                       const std::string &sizeText)
-{
+TreeNode *FileListModel::FindOrAddPath(TreeNode *node, std::vector<std::string> components,
+                                       std::int32_t fileIndex, const std::string &sizeText) {
     while (!components.empty()) {
         TreeNode *found = nullptr;
         if (fillIndex_) {
@@ -210,8 +202,9 @@ TreeNode *FileListModel::FindOrAddPath(TreeNode *node, std::vector<std::string> 
             const auto it = names.find(components.front());
             found = it == names.end() ? nullptr : it->second;
         } else {
-            const auto it = std::find_if(node->children.begin(), node->children.end(),
-                                         [&](const auto &c) { return c->data.Name == components.front(); });
+            const auto it =
+                std::find_if(node->children.begin(), node->children.end(),
+                             [&](const auto &c) { return c->data.Name == components.front(); });
             found = it == node->children.end() ? nullptr : it->get();
         }
         if (!found)
@@ -222,9 +215,8 @@ TreeNode *FileListModel::FindOrAddPath(TreeNode *node, std::vector<std::string> 
     return nullptr; // already present
 }
 
-TreeNode *FileListModel::AddPathNodes(TreeNode *parent, std::vector<std::string> components, std::int32_t fileIndex,
-                                      const std::string &sizeText)
-{
+TreeNode *FileListModel::AddPathNodes(TreeNode *parent, std::vector<std::string> components,
+                                      std::int32_t fileIndex, const std::string &sizeText) {
     TreeNode *node = nullptr;
     for (std::size_t k = 0; k < components.size(); ++k) {
         auto child = std::make_unique<TreeNode>();
@@ -246,8 +238,7 @@ TreeNode *FileListModel::AddPathNodes(TreeNode *parent, std::vector<std::string>
 }
 
 bool FileListModel::ChooseProjectFolder(ProjectRecord &record, const std::string &folder,
-                                        const NodeProgress &progress)
-{
+                                        const NodeProgress &progress) {
     std::string dir = folder;
     while (dir.size() > 1 && dir.back() == kSeparator)
         dir.pop_back();
@@ -263,8 +254,7 @@ bool FileListModel::ChooseProjectFolder(ProjectRecord &record, const std::string
     return filled;
 }
 
-int FileListModel::VSTCompareNodes(const TreeNode &a, const TreeNode &b, int column)
-{
+int FileListModel::VSTCompareNodes(const TreeNode &a, const TreeNode &b, int column) {
     const bool folderA = a.data.FileIndex < 0;
     const bool folderB = b.data.FileIndex < 0;
     if (folderA && folderB)
@@ -274,28 +264,31 @@ int FileListModel::VSTCompareNodes(const TreeNode &a, const TreeNode &b, int col
     if (folderB)
         return 1;
     switch (column) {
-    case 0: return CompareWithoutCase(a.data.Name, b.data.Name);
-    case 1: return CompareWithoutCase(a.data.TypeText, b.data.TypeText);
+    case 0:
+        return CompareWithoutCase(a.data.Name, b.data.Name);
+    case 1:
+        return CompareWithoutCase(a.data.TypeText, b.data.TypeText);
     case 2: {
         const long long d = SizeNumber(a.data.SizeText) - SizeNumber(b.data.SizeText);
         return d < 0 ? -1 : d > 0 ? 1 : 0;
     }
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
-void FileListModel::Sort(int column, SortDirection direction) { SortLevel(tree_.roots(), column, direction); }
+void FileListModel::Sort(int column, SortDirection direction) {
+    SortLevel(tree_.roots(), column, direction);
+}
 
-void FileListModel::VSTHeaderClick(int column)
-{
+void FileListModel::VSTHeaderClick(int column) {
     sortColumn_ = column;
-    sortDirection_ =
-        sortDirection_ == SortDirection::Ascending ? SortDirection::Descending : SortDirection::Ascending;
+    sortDirection_ = sortDirection_ == SortDirection::Ascending ? SortDirection::Descending
+                                                                : SortDirection::Ascending;
     Sort(column, sortDirection_);
 }
 
-void FileListModel::SetChecked(TreeNode *node, bool checked)
-{
+void FileListModel::SetChecked(TreeNode *node, bool checked) {
     if (!node)
         return;
     SetBranch(*node, checked ? CheckState::Checked : CheckState::Unchecked);
@@ -309,51 +302,47 @@ void FileListModel::SetChecked(TreeNode *node, bool checked)
             all = all && IsChecked(c->checkState);
             none = none && IsUnchecked(c->checkState);
         }
-        p->checkState = all ? CheckState::Checked : none ? CheckState::Unchecked : CheckState::Mixed;
+        p->checkState = all    ? CheckState::Checked
+                        : none ? CheckState::Unchecked
+                               : CheckState::Mixed;
     }
 }
 
-void FileListModel::CheckSelectedExecute()
-{
+void FileListModel::CheckSelectedExecute() {
     for (TreeNode *n : tree_.SelectedNodes())
         SetChecked(n, true);
 }
 
-void FileListModel::UnCheckSelectedExecute()
-{
+void FileListModel::UnCheckSelectedExecute() {
     for (TreeNode *n : tree_.SelectedNodes())
         SetChecked(n, false);
 }
 
-void FileListModel::Check1Click()
-{
+void FileListModel::Check1Click() {
     if (!tree_.empty())
         SetChecked(tree_.roots().front().get(), true);
 }
 
-void FileListModel::UnCheckAll1Click()
-{
+void FileListModel::UnCheckAll1Click() {
     if (!tree_.empty())
         SetChecked(tree_.roots().front().get(), false);
 }
 
-bool FileListModel::SetHomepageExecute(ProjectRecord &record) const
-{
+bool FileListModel::SetHomepageExecute(ProjectRecord &record) const {
     const auto selected = tree_.SelectedNodes();
     if (selected.empty())
         return false;
-    record.vproject_homefile = RelativePagePath(selected.front()->data.FullPath, record.vproject_dir);
+    record.vproject_homefile =
+        RelativePagePath(selected.front()->data.FullPath, record.vproject_dir);
     return true;
 }
 
-bool FileListModel::IsHomePage(const TreeNode &node, const ProjectRecord &record)
-{
+bool FileListModel::IsHomePage(const TreeNode &node, const ProjectRecord &record) {
     return node.IsFile() && !record.vproject_homefile.empty() &&
            RelativePagePath(node.data.FullPath, record.vproject_dir) == record.vproject_homefile;
 }
 
-std::vector<const TreeNode *> FileListModel::CheckedFiles() const
-{
+std::vector<const TreeNode *> FileListModel::CheckedFiles() const {
     std::vector<const TreeNode *> out;
     tree_.ForEach([&](TreeNode &n) {
         std::error_code ec;
@@ -363,8 +352,12 @@ std::vector<const TreeNode *> FileListModel::CheckedFiles() const
     return out;
 }
 
-Bytes FileListModel::SaveToStream() const { return SaveNodes(tree_, NodeRecord::WithType); }
+Bytes FileListModel::SaveToStream() const {
+    return SaveNodes(tree_, NodeRecord::WithType);
+}
 
-void FileListModel::LoadFromStream(BytesView stream) { LoadNodes(tree_, stream, NodeRecord::WithType, false, 0); }
+void FileListModel::LoadFromStream(BytesView stream) {
+    LoadNodes(tree_, stream, NodeRecord::WithType, false, 0);
+}
 
 } // namespace ebook::compiler

@@ -49,7 +49,7 @@ std::vector<std::string> SplitPath(const std::string &relative);
 ScanResult ScanFolder(const std::filesystem::path &root, const NodeProgress &progress = {});
 
 class FileListModel {
-public:
+  public:
     Tree &tree() { return tree_; }
     const Tree &tree() const { return tree_; }
     bool enabled() const { return enabled_; }
@@ -61,14 +61,15 @@ public:
     // Rebuilds the list from a scan: root node, one path per file, then a sort
     // by name ascending with every node checked. False when cancelled.
     bool VTreeFillData(const ScanResult &scan, const NodeProgress &progress = {});
-    TreeNode *FindOrAddPath(TreeNode *node, std::vector<std::string> components, std::int32_t fileIndex,
-                            const std::string &sizeText);
-    TreeNode *AddPathNodes(TreeNode *parent, std::vector<std::string> components, std::int32_t fileIndex,
-                           const std::string &sizeText);
+    TreeNode *FindOrAddPath(TreeNode *node, std::vector<std::string> components,
+                            std::int32_t fileIndex, const std::string &sizeText);
+    TreeNode *AddPathNodes(TreeNode *parent, std::vector<std::string> components,
+                           std::int32_t fileIndex, const std::string &sizeText);
 
     // Choosing the project folder: clears the home page, stores the folder,
     // scans, fills, enables, expands the root and sets both totals.
-    bool ChooseProjectFolder(ProjectRecord &record, const std::string &folder, const NodeProgress &progress = {});
+    bool ChooseProjectFolder(ProjectRecord &record, const std::string &folder,
+                             const NodeProgress &progress = {});
 
     // <0, 0, >0 for the ascending order of `column` (0 name, 1 type, 2 size).
     static int VSTCompareNodes(const TreeNode &a, const TreeNode &b, int column);
@@ -83,7 +84,7 @@ public:
     void SetChecked(TreeNode *node, bool checked);
     void CheckSelectedExecute();
     void UnCheckSelectedExecute();
-    void Check1Click();     // check all
+    void Check1Click();      // check all
     void UnCheckAll1Click(); // uncheck all
 
     // Home page := relative path of the first selected node. False when no
@@ -100,11 +101,12 @@ public:
     Bytes SaveToStream() const;
     void LoadFromStream(BytesView stream);
 
-private:
+  private:
     void InitNode(TreeNode &node) const;
     // While a fill runs: the first child of each name, so that a folder of
     // many files does not cost a scan of its children per file.
-    using ChildIndex = std::unordered_map<const TreeNode *, std::unordered_map<std::string, TreeNode *>>;
+    using ChildIndex =
+        std::unordered_map<const TreeNode *, std::unordered_map<std::string, TreeNode *>>;
     ChildIndex *fillIndex_ = nullptr;
     Tree tree_;
     bool enabled_ = false;

@@ -12,8 +12,8 @@ constexpr const char *kCompilerCaption = "Quirvo 电子书编译器 - V3.0";
 
 struct Project {
     ProjectRecord record;
-    FileListModel files;  // VST
-    TocEditorModel toc;   // VST2
+    FileListModel files;                    // VST
+    TocEditorModel toc;                     // VST2
     std::string caption = kCompilerCaption; // main window caption
 };
 

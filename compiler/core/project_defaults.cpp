@@ -11,11 +11,11 @@
 
 namespace ebook::compiler {
 
-const Messages &setmessages()
-{
+const Messages &setmessages() {
     static const Messages table{
         "还没有选择目录，请选择一个方案目录。",
-        "还没有选择主页。要设置主页，请用鼠标右击您想要设置为主页的文件，然后在弹出的小菜单中选择 '设置为主页' "
+        "还没有选择主页。要设置主页，请用鼠标右击您想要设置为主页的文件，然后在弹出的小菜单中选择 "
+        "'设置为主页' "
         "选项。",
         "正在检查完整性... 请稍候！",
         "正在工作... 请稍候！",
@@ -35,8 +35,7 @@ const Messages &setmessages()
     return table;
 }
 
-const std::string &DefaultButtonLabel(int n)
-{
+const std::string &DefaultButtonLabel(int n) {
     static const std::array<std::string, kToolbarButtons> labels = {
         "后退", "前进", "刷新", "主页", "停止", "搜索", "打印", "关于", "退出", "目录"};
     if (n < 1 || n > kToolbarButtons)
@@ -44,11 +43,11 @@ const std::string &DefaultButtonLabel(int n)
     return labels[static_cast<std::size_t>(n - 1)];
 }
 
-std::string NewGuidText()
-{
+std::string NewGuidText() {
     static std::mt19937_64 engine{[] {
         std::random_device device;
-        std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+        std::seed_seq seed{device(), device(), device(), device(),
+                           device(), device(), device(), device()};
         return std::mt19937_64(seed);
     }()};
     std::array<unsigned char, 16> b{};
@@ -60,13 +59,14 @@ std::string NewGuidText()
     b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4
     b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // RFC 4122 variant
     char text[39];
-    std::snprintf(text, sizeof text, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0],
-                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    std::snprintf(text, sizeof text,
+                  "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                  b[14], b[15]);
     return text;
 }
 
-bool IsNum(const std::string &text)
-{
+bool IsNum(const std::string &text) {
     if (text.empty())
         return false;
     for (char c : text)
@@ -75,8 +75,7 @@ bool IsNum(const std::string &text)
     return true;
 }
 
-void inicial(ProjectRecord &record)
-{
+void inicial(ProjectRecord &record) {
     record = ProjectRecord{};
     record.vEnumber = NewGuidText();
     record.logo_url = kDefaultLogoUrl;
@@ -85,22 +84,20 @@ void inicial(ProjectRecord &record)
     record.SyncWindowSize();
 }
 
-void inicial(Project &project)
-{
+void inicial(Project &project) {
     inicial(project.record);
     project.files.Clear();
     project.toc.TOCRemoveAllExecute();
     project.caption = kCompilerCaption;
 }
 
-std::string BookmarkKey(const ProjectRecord &record)
-{
-    const std::string title = record.vproject_title.empty() ? std::string(kStoreProduct) : record.vproject_title;
+std::string BookmarkKey(const ProjectRecord &record) {
+    const std::string title =
+        record.vproject_title.empty() ? std::string(kStoreProduct) : record.vproject_title;
     return title + record.vEnumber;
 }
 
-void ResetRegistry(const ProjectRecord &record, const std::filesystem::path &storeRoot)
-{
+void ResetRegistry(const ProjectRecord &record, const std::filesystem::path &storeRoot) {
     try {
         platform::UserStore store(kStoreProduct, storeRoot);
         store.EraseKey(BookmarkKey(record));

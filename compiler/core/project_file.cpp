@@ -33,8 +33,7 @@ struct Key {
 };
 
 // Every key after APP/Version, in the order written.
-const std::vector<Key> &KeyTable()
-{
+const std::vector<Key> &KeyTable() {
     static const std::vector<Key> table = [] {
         std::vector<Key> t = {
             {"Info", "title", Kind::Text, "vproject_title", ""},
@@ -112,27 +111,34 @@ const std::vector<Key> &KeyTable()
     return table;
 }
 
-const Key &KeyOf(const std::string &section, const std::string &key)
-{
+const Key &KeyOf(const std::string &section, const std::string &key) {
     for (const auto &k : KeyTable())
         if (section == k.section && key == k.key)
             return k;
     throw std::logic_error("no project key " + section + "/" + key);
 }
 
-void WriteKey(SettingsText &ini, const ProjectRecord &r, const Key &k)
-{
+void WriteKey(SettingsText &ini, const ProjectRecord &r, const Key &k) {
     switch (k.kind) {
-    case Kind::Text: ini.WriteMultiline(k.section, k.key, *r.Text(k.control)); break;
-    case Kind::Flag: ini.WriteBool(k.section, k.key, *r.Flag(k.control)); break;
-    case Kind::Integer: ini.WriteInteger(k.section, k.key, *r.Integer(k.control)); break;
-    case Kind::BackColour: ini.WriteString(k.section, k.key, ColourToText(r.tb_backcolor.colour)); break;
-    case Kind::TextColour: ini.WriteString(k.section, k.key, ColourToText(r.tb_backcolor.fontColour)); break;
+    case Kind::Text:
+        ini.WriteMultiline(k.section, k.key, *r.Text(k.control));
+        break;
+    case Kind::Flag:
+        ini.WriteBool(k.section, k.key, *r.Flag(k.control));
+        break;
+    case Kind::Integer:
+        ini.WriteInteger(k.section, k.key, *r.Integer(k.control));
+        break;
+    case Kind::BackColour:
+        ini.WriteString(k.section, k.key, ColourToText(r.tb_backcolor.colour));
+        break;
+    case Kind::TextColour:
+        ini.WriteString(k.section, k.key, ColourToText(r.tb_backcolor.fontColour));
+        break;
     }
 }
 
-ColourValue ReadColour(const SettingsText &ini, const Key &k)
-{
+ColourValue ReadColour(const SettingsText &ini, const Key &k) {
     try {
         return TextToColour(ini.ReadString(k.section, k.key, k.def));
     } catch (const ConversionError &) {
@@ -140,33 +146,40 @@ ColourValue ReadColour(const SettingsText &ini, const Key &k)
     }
 }
 
-void ReadKey(const SettingsText &ini, ProjectRecord &r, const Key &k)
-{
+void ReadKey(const SettingsText &ini, ProjectRecord &r, const Key &k) {
     switch (k.kind) {
-    case Kind::Text: *r.Text(k.control) = ini.ReadMultiline(k.section, k.key, k.def); break;
-    case Kind::Flag: r.SetFlag(k.control, ini.ReadBool(k.section, k.key, k.def == "1")); break;
-    case Kind::Integer: *r.Integer(k.control) = static_cast<int>(ini.ReadInteger(k.section, k.key, std::stoi(k.def))); break;
-    case Kind::BackColour: r.tb_backcolor.colour = ReadColour(ini, k); break;
-    case Kind::TextColour: r.tb_backcolor.fontColour = ReadColour(ini, k); break;
+    case Kind::Text:
+        *r.Text(k.control) = ini.ReadMultiline(k.section, k.key, k.def);
+        break;
+    case Kind::Flag:
+        r.SetFlag(k.control, ini.ReadBool(k.section, k.key, k.def == "1"));
+        break;
+    case Kind::Integer:
+        *r.Integer(k.control) =
+            static_cast<int>(ini.ReadInteger(k.section, k.key, std::stoi(k.def)));
+        break;
+    case Kind::BackColour:
+        r.tb_backcolor.colour = ReadColour(ini, k);
+        break;
+    case Kind::TextColour:
+        r.tb_backcolor.fontColour = ReadColour(ini, k);
+        break;
     }
 }
 
-bool IsHeadKey(const Key &k)
-{
+bool IsHeadKey(const Key &k) {
     return std::string(k.section) == "Info" ||
            (std::string(k.section) == "PFiles" && k.kind == Kind::Text);
 }
 
 // Decompressed payload of a block of the file, empty when it is missing.
-Bytes BlockOf(BytesView file, const char *name)
-{
+Bytes BlockOf(BytesView file, const char *name) {
     const BytesView raw = FindRawPayloadView(file, name);
     return raw.empty() ? Bytes() : DecompressBytes(raw);
 }
 
 // The path an existing picture file is loaded from; empty when there is none.
-std::string ExistingFile(const std::string &path)
-{
+std::string ExistingFile(const std::string &path) {
     if (path.empty())
         return {};
     std::error_code ec;
@@ -176,8 +189,7 @@ std::string ExistingFile(const std::string &path)
 
 } // namespace
 
-Bytes ProjectSettingsText(const Project &project)
-{
+Bytes ProjectSettingsText(const Project &project) {
     const ProjectRecord &r = project.record;
     SettingsText ini;
     ini.WriteInteger("APP", "Version", kProjectVersion);
@@ -186,8 +198,7 @@ Bytes ProjectSettingsText(const Project &project)
     return ini.Text();
 }
 
-Bytes ProjectFileBytes(const Project &project)
-{
+Bytes ProjectFileBytes(const Project &project) {
     BlockBuffer buffer;
     buffer.AddTextBlock(blocks::ProjectFileList, project.files.SaveToStream());
     buffer.AddTextBlock(blocks::ProjectToc, project.toc.SaveToStream());
@@ -195,16 +206,14 @@ Bytes ProjectFileBytes(const Project &project)
     return std::move(buffer.bytes());
 }
 
-void save2qvo(const Project &project)
-{
+void save2qvo(const Project &project) {
     const fs::path &path = project.record.projectPath;
     if (path.empty())
         throw FileError(FileErrorKind::CannotWrite, "cannot save a project without a file name");
     WriteBytesInFolder(ProjectFileBytes(project), path.filename(), path.parent_path());
 }
 
-OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects *recent)
-{
+OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects *recent) {
     if (recent)
         recent->Add(file.string());
     inicial(project);
@@ -238,10 +247,10 @@ OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects 
     }
 
     // The order of the window group decides which size and start state win.
-    static const char *const wensettOrder[] = {"Bstyle1", "Bstyle2", "Bstyle3", "Bstyle5", "Bstyle6",
-                                               "width",   "height",  "",        "WSize1",  "WSize3",
-                                               "WSize4",  "WSize2",  "win_max", "win_min", "win_normal",
-                                               "BIcon1",  "BIcon2",  "BIcon3",  "buttonheight", "buttonwidth"};
+    static const char *const wensettOrder[] = {
+        "Bstyle1",    "Bstyle2", "Bstyle3", "Bstyle5", "Bstyle6",      "width",      "height",
+        "",           "WSize1",  "WSize3",  "WSize4",  "WSize2",       "win_max",    "win_min",
+        "win_normal", "BIcon1",  "BIcon2",  "BIcon3",  "buttonheight", "buttonwidth"};
     bool wensettDone = false;
     for (const auto &k : KeyTable()) {
         if (IsHeadKey(k))

@@ -26,22 +26,23 @@ void save2qvo(const Project &project);
 
 // What the window does after an open besides showing the record.
 struct OpenOutcome {
-    bool refused = false;   // "文件与该版本不兼容" was due; the project is the reset one
-    std::string message;    // the refusal text, empty otherwise
+    bool refused = false; // "文件与该版本不兼容" was due; the project is the reset one
+    std::string message;  // the refusal text, empty otherwise
     bool fileListLoaded = false;
     // Existing picture files to load into their image controls; empty paths
     // keep the reset pictures.
-    std::string splashPicture;            // vSplashIMG
-    bool splashPreviewEnabled = false;    // dxButton6
-    std::string customLogo;               // Custom_Logo
+    std::string splashPicture;                  // vSplashIMG
+    bool splashPreviewEnabled = false;          // dxButton6
+    std::string customLogo;                     // Custom_Logo
     std::array<std::string, 10> buttonPictures; // toolbar-buttons page
-    std::string iconPicture;              // IconImage
+    std::string iconPicture;                    // IconImage
 };
 
 // Makes the file the current project: reset, read, apply. The path is added to
 // `recent` first (when given), before any check. A damaged tree stream throws
 // SavedTreeError and a damaged block DecompressionError, leaving the fields
 // read so far; an unreadable file throws FileError.
-OpenOutcome Open_qvoFile(Project &project, const std::filesystem::path &file, RecentProjects *recent = nullptr);
+OpenOutcome Open_qvoFile(Project &project, const std::filesystem::path &file,
+                         RecentProjects *recent = nullptr);
 
 } // namespace ebook::compiler

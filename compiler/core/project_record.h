@@ -40,7 +40,9 @@ using PageSourceGroup = RadioGroup<PageSource, 2>;
 struct ToolbarColours {
     ColourValue colour = kClBtnFace;
     ColourValue fontColour = kClWindowText;
-    bool operator==(const ToolbarColours &o) const { return colour == o.colour && fontColour == o.fontColour; }
+    bool operator==(const ToolbarColours &o) const {
+        return colour == o.colour && fontColour == o.fontColour;
+    }
 };
 
 constexpr int kToolbarButtons = 10;

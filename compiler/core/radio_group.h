@@ -7,23 +7,20 @@
 
 namespace ebook::compiler {
 
-template <typename Member, std::size_t Count>
-class RadioGroup {
-public:
+template <typename Member, std::size_t Count> class RadioGroup {
+  public:
     constexpr RadioGroup() = default;
     constexpr explicit RadioGroup(Member checked) : checked_(Index(checked)) {}
 
     bool IsChecked(Member m) const { return checked_ == Index(m); }
-    void SetChecked(Member m, bool on)
-    {
+    void SetChecked(Member m, bool on) {
         if (on)
             checked_ = Index(m);
         else if (checked_ == Index(m))
             checked_ = kNone;
     }
     void Check(Member m) { SetChecked(m, true); }
-    std::optional<Member> Checked() const
-    {
+    std::optional<Member> Checked() const {
         if (checked_ == kNone)
             return std::nullopt;
         return static_cast<Member>(checked_);
@@ -32,7 +29,7 @@ public:
     bool operator!=(const RadioGroup &other) const { return checked_ != other.checked_; }
     static constexpr std::size_t size() { return Count; }
 
-private:
+  private:
     static constexpr std::size_t kNone = Count;
     static constexpr std::size_t Index(Member m) { return static_cast<std::size_t>(m); }
     std::size_t checked_ = kNone;

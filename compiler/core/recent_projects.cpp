@@ -16,29 +16,26 @@ namespace {
 
 constexpr const char *kSection = "MRU List";
 
-unsigned Clamp(unsigned n) { return n == 0 ? 1 : std::min(n, 8u); }
+unsigned Clamp(unsigned n) {
+    return n == 0 ? 1 : std::min(n, 8u);
+}
 
 } // namespace
 
 RecentProjects::RecentProjects(fs::path iniFile, unsigned maxFiles)
-    : iniFile_(std::move(iniFile)), maxFiles_(Clamp(maxFiles))
-{
-}
+    : iniFile_(std::move(iniFile)), maxFiles_(Clamp(maxFiles)) {}
 
-fs::path RecentProjects::IniFileFor(const fs::path &folder, const std::string &programName)
-{
+fs::path RecentProjects::IniFileFor(const fs::path &folder, const std::string &programName) {
     return folder / (fs::path(programName).replace_extension(".ini"));
 }
 
-void RecentProjects::SetMaxFiles(unsigned n)
-{
+void RecentProjects::SetMaxFiles(unsigned n) {
     maxFiles_ = Clamp(n);
     if (files_.size() > maxFiles_)
         files_.resize(maxFiles_);
 }
 
-void RecentProjects::Load()
-{
+void RecentProjects::Load() {
     files_.clear();
     std::error_code ec;
     if (!fs::exists(iniFile_, ec))
@@ -57,11 +54,11 @@ void RecentProjects::Load()
     }
 }
 
-bool RecentProjects::Save() const
-{
+bool RecentProjects::Save() const {
     SettingsText ini;
     for (unsigned n = 1; n <= maxFiles_; ++n)
-        ini.WriteString(kSection, std::to_string(n), n <= files_.size() ? files_[n - 1] : std::string());
+        ini.WriteString(kSection, std::to_string(n),
+                        n <= files_.size() ? files_[n - 1] : std::string());
     try {
         WriteBytesToFile(ini.Text(), iniFile_);
         return true;
@@ -70,10 +67,10 @@ bool RecentProjects::Save() const
     }
 }
 
-bool RecentProjects::Add(const std::string &path)
-{
-    const auto it = std::find_if(files_.begin(), files_.end(),
-                                 [&](const std::string &f) { return CompareWithoutCase(f, path) == 0; });
+bool RecentProjects::Add(const std::string &path) {
+    const auto it = std::find_if(files_.begin(), files_.end(), [&](const std::string &f) {
+        return CompareWithoutCase(f, path) == 0;
+    });
     if (it == files_.begin() && it != files_.end())
         return false;
     if (it != files_.end())
@@ -84,14 +81,12 @@ bool RecentProjects::Add(const std::string &path)
     return true;
 }
 
-void RecentProjects::Remove(std::size_t index)
-{
+void RecentProjects::Remove(std::size_t index) {
     if (index < files_.size())
         files_.erase(files_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-RecentProjects::Choice RecentProjects::Choose(std::size_t index)
-{
+RecentProjects::Choice RecentProjects::Choose(std::size_t index) {
     Choice choice;
     if (index >= files_.size())
         return choice;
@@ -109,8 +104,7 @@ RecentProjects::Choice RecentProjects::Choose(std::size_t index)
     return choice;
 }
 
-std::string RecentProjects::MissingFileMessage(const std::string &path)
-{
+std::string RecentProjects::MissingFileMessage(const std::string &path) {
     return "文件...\n\"" + path + "\"\n已经不存在了。";
 }
 

@@ -8,7 +8,7 @@
 namespace ebook::compiler {
 
 class RecentProjects {
-public:
+  public:
     // `iniFile` is the program's path with the extension ".ini".
     explicit RecentProjects(std::filesystem::path iniFile, unsigned maxFiles = 4);
     // The INI file of a program in `folder` named `programName`.
@@ -33,7 +33,7 @@ public:
     void Remove(std::size_t index);
 
     struct Choice {
-        bool open = false;   // the file exists: open `path`
+        bool open = false; // the file exists: open `path`
         std::string path;
         std::string message; // the file is gone: this text is shown, the entry dropped
     };
@@ -42,7 +42,7 @@ public:
     // "文件...", the path in double quotes and "已经不存在了。", one per line.
     static std::string MissingFileMessage(const std::string &path);
 
-private:
+  private:
     std::filesystem::path iniFile_;
     unsigned maxFiles_;
     std::vector<std::string> files_;

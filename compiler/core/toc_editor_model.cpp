@@ -13,8 +13,7 @@ namespace ebook::compiler {
 namespace {
 
 // Lines split at CR, LF or CR LF, joined with CR LF, CR LF at the end.
-std::string AsCrLfText(const std::string &raw)
-{
+std::string AsCrLfText(const std::string &raw) {
     std::string text;
     text.reserve(raw.size() + raw.size() / 16 + 2);
     std::size_t i = 0;
@@ -33,16 +32,14 @@ std::string AsCrLfText(const std::string &raw)
     return text;
 }
 
-bool HasSelectedAncestor(const TreeNode *n)
-{
+bool HasSelectedAncestor(const TreeNode *n) {
     for (const TreeNode *p = n->parent; p; p = p->parent)
         if (p->selected)
             return true;
     return false;
 }
 
-bool IsInBranch(const TreeNode *node, const TreeNode *branch)
-{
+bool IsInBranch(const TreeNode *node, const TreeNode *branch) {
     for (const TreeNode *p = node; p; p = p->parent)
         if (p == branch)
             return true;
@@ -51,8 +48,7 @@ bool IsInBranch(const TreeNode *node, const TreeNode *branch)
 
 } // namespace
 
-std::string ExtractTitle(const std::filesystem::path &file, const std::string &defaultLabel)
-{
+std::string ExtractTitle(const std::filesystem::path &file, const std::string &defaultLabel) {
     const std::string text = AsCrLfText(ReadFileBytes(file));
     const std::string lower = AsciiLower(text);
     const auto open = lower.find("<title>");
@@ -67,16 +63,19 @@ std::string ExtractTitle(const std::filesystem::path &file, const std::string &d
     return TrimBlanks(text.substr(start, close - start));
 }
 
-std::string FoundHtmlFilesMessage(int count) { return "找到 " + std::to_string(count) + " 个HTML文件"; }
-std::string FoundFilesMessage(int count) { return "找到 " + std::to_string(count) + " 个文件"; }
+std::string FoundHtmlFilesMessage(int count) {
+    return "找到 " + std::to_string(count) + " 个HTML文件";
+}
+std::string FoundFilesMessage(int count) {
+    return "找到 " + std::to_string(count) + " 个文件";
+}
 
-DropEffect DropEffectFor(bool ctrl, bool alt, bool shift)
-{
+DropEffect DropEffectFor(bool ctrl, bool alt, bool shift) {
     return ctrl && !alt && !shift ? DropEffect::Copy : DropEffect::Move;
 }
 
-TreeNode *TocEditorModel::AppendEntry(TreeNode *parent, const std::string &label, const std::string &page)
-{
+TreeNode *TocEditorModel::AppendEntry(TreeNode *parent, const std::string &label,
+                                      const std::string &page) {
     auto node = std::make_unique<TreeNode>();
     node->data.FileIndex = -1;
     node->data.Name = label;
@@ -84,9 +83,8 @@ TreeNode *TocEditorModel::AppendEntry(TreeNode *parent, const std::string &label
     return tree_.Append(parent, std::move(node));
 }
 
-std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *> &nodes, bool htmlOnly,
-                                                   const std::string &projectDir)
-{
+std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *> &nodes,
+                                                   bool htmlOnly, const std::string &projectDir) {
     int count = 0;
     for (const TreeNode *n : nodes) {
         if (n->checkState != CheckState::Checked || !n->IsFile())
@@ -103,40 +101,42 @@ std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *>
     return count;
 }
 
-std::optional<int> TocEditorModel::TOCAddHTMLExecute(const FileListModel &files, const std::string &projectDir)
-{
+std::optional<int> TocEditorModel::TOCAddHTMLExecute(const FileListModel &files,
+                                                     const std::string &projectDir) {
     if (files.tree().empty())
         return std::nullopt;
     return AddFromFileList(files.tree().AllNodes(), true, projectDir);
 }
 
-std::optional<int> TocEditorModel::TOCaddAllExecute(const FileListModel &files, const std::string &projectDir)
-{
+std::optional<int> TocEditorModel::TOCaddAllExecute(const FileListModel &files,
+                                                    const std::string &projectDir) {
     if (files.tree().empty())
         return std::nullopt;
     return AddFromFileList(files.tree().AllNodes(), false, projectDir);
 }
 
-std::optional<int> TocEditorModel::TOCaddFilesExecute(const FileListModel &files, const std::string &projectDir)
-{
+std::optional<int> TocEditorModel::TOCaddFilesExecute(const FileListModel &files,
+                                                      const std::string &projectDir) {
     if (files.tree().empty())
         return std::nullopt;
     return AddFromFileList(files.tree().SelectedNodes(), false, projectDir);
 }
 
-TreeNode *TocEditorModel::TOCNewExecute() { return AppendEntry(nullptr, kNewEntryLabel, std::string()); }
+TreeNode *TocEditorModel::TOCNewExecute() {
+    return AppendEntry(nullptr, kNewEntryLabel, std::string());
+}
 
-void TocEditorModel::TOCRemoveFilesExecute()
-{
+void TocEditorModel::TOCRemoveFilesExecute() {
     for (TreeNode *n : tree_.SelectedNodes())
         if (!HasSelectedAncestor(n))
             tree_.Take(n);
 }
 
-void TocEditorModel::TOCRemoveAllExecute() { tree_.Clear(); }
+void TocEditorModel::TOCRemoveAllExecute() {
+    tree_.Clear();
+}
 
-void TocEditorModel::DropEntries(TreeNode *target, AttachMode mode, DropEffect effect)
-{
+void TocEditorModel::DropEntries(TreeNode *target, AttachMode mode, DropEffect effect) {
     if (!target || mode == AttachMode::None)
         return;
     if (mode == AttachMode::AddChildLast && target->parent)
@@ -159,16 +159,23 @@ void TocEditorModel::DropEntries(TreeNode *target, AttachMode mode, DropEffect e
             node = tree_.Take(src);
         }
         switch (mode) {
-        case AttachMode::InsertBefore: tree_.Insert(target->parent, tree_.RowOf(target), std::move(node)); break;
-        case AttachMode::AddChildLast: tree_.Append(target, std::move(node)); break;
-        case AttachMode::InsertAfter: after = tree_.Insert(after->parent, tree_.RowOf(after) + 1, std::move(node)); break;
-        case AttachMode::None: break;
+        case AttachMode::InsertBefore:
+            tree_.Insert(target->parent, tree_.RowOf(target), std::move(node));
+            break;
+        case AttachMode::AddChildLast:
+            tree_.Append(target, std::move(node));
+            break;
+        case AttachMode::InsertAfter:
+            after = tree_.Insert(after->parent, tree_.RowOf(after) + 1, std::move(node));
+            break;
+        case AttachMode::None:
+            break;
         }
     }
 }
 
-void TocEditorModel::DropFiles(const FileListModel &files, TreeNode *target, const std::string &projectDir)
-{
+void TocEditorModel::DropFiles(const FileListModel &files, TreeNode *target,
+                               const std::string &projectDir) {
     TreeNode *parent = target;
     if (parent && parent->parent)
         parent = parent->parent;
@@ -183,16 +190,14 @@ void TocEditorModel::DropFiles(const FileListModel &files, TreeNode *target, con
     }
 }
 
-std::optional<std::pair<std::string, std::string>> TocEditorModel::SelectedEntryTexts() const
-{
+std::optional<std::pair<std::string, std::string>> TocEditorModel::SelectedEntryTexts() const {
     const auto selected = tree_.SelectedNodes();
     if (selected.size() != 1)
         return std::nullopt;
     return std::make_pair(selected.front()->data.Name, selected.front()->data.FullPath);
 }
 
-bool TocEditorModel::SetSelectedLabel(const std::string &label)
-{
+bool TocEditorModel::SetSelectedLabel(const std::string &label) {
     const auto selected = tree_.SelectedNodes();
     if (selected.size() != 1)
         return false;
@@ -200,8 +205,7 @@ bool TocEditorModel::SetSelectedLabel(const std::string &label)
     return true;
 }
 
-bool TocEditorModel::SetSelectedPath(const std::string &path)
-{
+bool TocEditorModel::SetSelectedPath(const std::string &path) {
     const auto selected = tree_.SelectedNodes();
     if (selected.size() != 1)
         return false;
@@ -209,8 +213,7 @@ bool TocEditorModel::SetSelectedPath(const std::string &path)
     return true;
 }
 
-TocTree TocEditorModel::ConvertTocEditor() const
-{
+TocTree TocEditorModel::ConvertTocEditor() const {
     TocTree toc;
     TocNode *current = nullptr;
     tree_.ForEach([&](TreeNode &entry) {
@@ -228,16 +231,16 @@ TocTree TocEditorModel::ConvertTocEditor() const
     return toc;
 }
 
-Bytes TocEditorModel::ConvertTocEditorStream() const
-{
+Bytes TocEditorModel::ConvertTocEditorStream() const {
     const TocStreamWriter writer([](const TocNode &) { return kTocNodeDataSize; });
     return writer.SaveTreeToStream(ConvertTocEditor());
 }
 
-Bytes TocEditorModel::SaveToStream() const { return SaveNodes(tree_, NodeRecord::WithoutType); }
+Bytes TocEditorModel::SaveToStream() const {
+    return SaveNodes(tree_, NodeRecord::WithoutType);
+}
 
-void TocEditorModel::LoadFromStream(BytesView stream)
-{
+void TocEditorModel::LoadFromStream(BytesView stream) {
     LoadNodes(tree_, stream, NodeRecord::WithoutType, true, -1);
 }
 

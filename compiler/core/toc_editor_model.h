@@ -34,7 +34,7 @@ enum class DropEffect { Copy, Move };
 DropEffect DropEffectFor(bool ctrl, bool alt, bool shift = false);
 
 class TocEditorModel {
-public:
+  public:
     Tree &tree() { return tree_; }
     const Tree &tree() const { return tree_; }
 
@@ -44,7 +44,8 @@ public:
     // added before it stay.
     std::optional<int> TOCAddHTMLExecute(const FileListModel &files, const std::string &projectDir);
     std::optional<int> TOCaddAllExecute(const FileListModel &files, const std::string &projectDir);
-    std::optional<int> TOCaddFilesExecute(const FileListModel &files, const std::string &projectDir);
+    std::optional<int> TOCaddFilesExecute(const FileListModel &files,
+                                          const std::string &projectDir);
     TreeNode *TOCNewExecute();
     void TOCRemoveFilesExecute(); // selected entries with their children
     void TOCRemoveAllExecute();
@@ -71,8 +72,9 @@ public:
     Bytes SaveToStream() const;
     void LoadFromStream(BytesView stream);
 
-private:
-    std::optional<int> AddFromFileList(const std::vector<TreeNode *> &nodes, bool htmlOnly, const std::string &projectDir);
+  private:
+    std::optional<int> AddFromFileList(const std::vector<TreeNode *> &nodes, bool htmlOnly,
+                                       const std::string &projectDir);
     TreeNode *AppendEntry(TreeNode *parent, const std::string &label, const std::string &page);
     Tree tree_;
 };

@@ -4,23 +4,20 @@
 
 namespace ebook::compiler {
 
-int TreeNode::Level() const
-{
+int TreeNode::Level() const {
     int level = 0;
     for (const TreeNode *p = parent; p; p = p->parent)
         ++level;
     return level;
 }
 
-TreeNode *TreeNode::AddChild(std::unique_ptr<TreeNode> child)
-{
+TreeNode *TreeNode::AddChild(std::unique_ptr<TreeNode> child) {
     child->parent = this;
     children.push_back(std::move(child));
     return children.back().get();
 }
 
-std::unique_ptr<TreeNode> TreeNode::Clone() const
-{
+std::unique_ptr<TreeNode> TreeNode::Clone() const {
     auto copy = std::make_unique<TreeNode>();
     copy->data = data;
     copy->checkState = checkState;
@@ -36,19 +33,22 @@ std::unique_ptr<TreeNode> TreeNode::Clone() const
     return copy;
 }
 
-NodeList &Tree::SiblingsOf(const TreeNode *node) { return node->parent ? node->parent->children : roots_; }
+NodeList &Tree::SiblingsOf(const TreeNode *node) {
+    return node->parent ? node->parent->children : roots_;
+}
 
-NodeList &Tree::ChildrenOf(TreeNode *parent) { return parent ? parent->children : roots_; }
+NodeList &Tree::ChildrenOf(TreeNode *parent) {
+    return parent ? parent->children : roots_;
+}
 
-std::size_t Tree::RowOf(const TreeNode *node) const
-{
+std::size_t Tree::RowOf(const TreeNode *node) const {
     const auto &list = node->parent ? node->parent->children : roots_;
-    const auto it = std::find_if(list.begin(), list.end(), [node](const auto &n) { return n.get() == node; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [node](const auto &n) { return n.get() == node; });
     return static_cast<std::size_t>(it - list.begin());
 }
 
-TreeNode *Tree::Insert(TreeNode *parent, std::size_t row, std::unique_ptr<TreeNode> node)
-{
+TreeNode *Tree::Insert(TreeNode *parent, std::size_t row, std::unique_ptr<TreeNode> node) {
     auto &list = ChildrenOf(parent);
     node->parent = parent;
     row = std::min(row, list.size());
@@ -56,15 +56,14 @@ TreeNode *Tree::Insert(TreeNode *parent, std::size_t row, std::unique_ptr<TreeNo
     return it->get();
 }
 
-TreeNode *Tree::Append(TreeNode *parent, std::unique_ptr<TreeNode> node)
-{
+TreeNode *Tree::Append(TreeNode *parent, std::unique_ptr<TreeNode> node) {
     return Insert(parent, ChildrenOf(parent).size(), std::move(node));
 }
 
-std::unique_ptr<TreeNode> Tree::Take(TreeNode *node)
-{
+std::unique_ptr<TreeNode> Tree::Take(TreeNode *node) {
     auto &list = SiblingsOf(node);
-    const auto it = std::find_if(list.begin(), list.end(), [node](const auto &n) { return n.get() == node; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [node](const auto &n) { return n.get() == node; });
     if (it == list.end())
         return nullptr;
     auto owned = std::move(*it);
@@ -73,15 +72,13 @@ std::unique_ptr<TreeNode> Tree::Take(TreeNode *node)
     return owned;
 }
 
-std::vector<TreeNode *> Tree::AllNodes() const
-{
+std::vector<TreeNode *> Tree::AllNodes() const {
     std::vector<TreeNode *> out;
     ForEach([&](TreeNode &n) { out.push_back(&n); });
     return out;
 }
 
-std::vector<TreeNode *> Tree::SelectedNodes() const
-{
+std::vector<TreeNode *> Tree::SelectedNodes() const {
     std::vector<TreeNode *> out;
     ForEach([&](TreeNode &n) {
         if (n.selected)
@@ -90,8 +87,7 @@ std::vector<TreeNode *> Tree::SelectedNodes() const
     return out;
 }
 
-std::size_t Tree::Count() const
-{
+std::size_t Tree::Count() const {
     std::size_t n = 0;
     ForEach([&](TreeNode &) { ++n; });
     return n;

@@ -30,13 +30,19 @@ enum class CheckState : std::uint8_t {
     Mixed = 4,
     MixedPressed = 5,
 };
-enum class CheckType : std::uint8_t { None = 0, TriStateCheckBox = 1, CheckBox = 2, RadioButton = 3, Button = 4 };
+enum class CheckType : std::uint8_t {
+    None = 0,
+    TriStateCheckBox = 1,
+    CheckBox = 2,
+    RadioButton = 3,
+    Button = 4
+};
 
 constexpr std::uint32_t kDefaultNodeHeight = 18;
 constexpr std::uint8_t kDefaultNodeAlign = 50;
 
 class TreeNode {
-public:
+  public:
     TNodeData data;
     CheckState checkState = CheckState::Unchecked;
     CheckType checkType = CheckType::None;
@@ -64,7 +70,7 @@ using NodeList = std::vector<std::unique_ptr<TreeNode>>;
 
 // A forest with the walks both trees need.
 class Tree {
-public:
+  public:
     Tree() = default;
     Tree(Tree &&) = default;
     Tree &operator=(Tree &&) = default;
@@ -85,8 +91,7 @@ public:
     std::unique_ptr<TreeNode> Take(TreeNode *node);
 
     // Depth first, parents before children, siblings in order.
-    template <typename F> void ForEach(F &&f) const
-    {
+    template <typename F> void ForEach(F &&f) const {
         for (const auto &r : roots_)
             Walk(*r, f);
     }
@@ -94,9 +99,8 @@ public:
     std::vector<TreeNode *> SelectedNodes() const;
     std::size_t Count() const;
 
-private:
-    template <typename F> static void Walk(TreeNode &n, F &f)
-    {
+  private:
+    template <typename F> static void Walk(TreeNode &n, F &f) {
         f(n);
         for (const auto &c : n.children)
             Walk(*c, f);

@@ -6,8 +6,7 @@ namespace ebook::compiler {
 
 namespace {
 
-std::uint16_t NodeStates(const TreeNode &n)
-{
+std::uint16_t NodeStates(const TreeNode &n) {
     std::uint16_t s = n.otherStates | tree_state::Initialized | tree_state::Visible;
     if (n.disabled)
         s |= tree_state::Disabled;
@@ -20,18 +19,17 @@ std::uint16_t NodeStates(const TreeNode &n)
     return s;
 }
 
-void ApplyNodeStates(TreeNode &n, std::uint16_t states)
-{
+void ApplyNodeStates(TreeNode &n, std::uint16_t states) {
     n.disabled = states & tree_state::Disabled;
     n.expanded = states & tree_state::Expanded;
     n.selected = states & tree_state::Selected;
-    constexpr std::uint16_t kModelled = tree_state::Initialized | tree_state::Visible | tree_state::Disabled |
-                                        tree_state::Expanded | tree_state::HasChildren | tree_state::Selected;
+    constexpr std::uint16_t kModelled = tree_state::Initialized | tree_state::Visible |
+                                        tree_state::Disabled | tree_state::Expanded |
+                                        tree_state::HasChildren | tree_state::Selected;
     n.otherStates = states & ~kModelled & ~tree_state::Transient;
 }
 
-SavedTreeNode ToSaved(const TreeNode &n, bool withType)
-{
+SavedTreeNode ToSaved(const TreeNode &n, bool withType) {
     SavedTreeNode s;
     s.height = n.height;
     s.align = n.align;
@@ -51,8 +49,8 @@ SavedTreeNode ToSaved(const TreeNode &n, bool withType)
     return s;
 }
 
-std::unique_ptr<TreeNode> FromSaved(SavedTreeNode &s, bool withType, bool captionIsName, TreeNode *parent)
-{
+std::unique_ptr<TreeNode> FromSaved(SavedTreeNode &s, bool withType, bool captionIsName,
+                                    TreeNode *parent) {
     auto n = std::make_unique<TreeNode>();
     n->parent = parent;
     n->height = s.height;
@@ -77,8 +75,7 @@ std::unique_ptr<TreeNode> FromSaved(SavedTreeNode &s, bool withType, bool captio
 
 } // namespace
 
-Bytes SaveNodes(const Tree &tree, NodeRecord record)
-{
+Bytes SaveNodes(const Tree &tree, NodeRecord record) {
     const bool withType = record == NodeRecord::WithType;
     std::vector<SavedTreeNode> roots;
     for (const auto &r : tree.roots())
@@ -86,8 +83,8 @@ Bytes SaveNodes(const Tree &tree, NodeRecord record)
     return SaveTreeStream(roots);
 }
 
-void LoadNodes(Tree &tree, BytesView stream, NodeRecord record, bool captionIsName, std::int32_t fileIndex)
-{
+void LoadNodes(Tree &tree, BytesView stream, NodeRecord record, bool captionIsName,
+               std::int32_t fileIndex) {
     const bool withType = record == NodeRecord::WithType;
     auto saved = LoadTreeStream(stream);
     Tree loaded;

@@ -15,6 +15,7 @@ Bytes SaveNodes(const Tree &tree, NodeRecord record);
 // Replaces the tree only when the whole stream loads; every node gets
 // `fileIndex`, and with `captionIsName` the caption chunk becomes Name.
 // Throws SavedTreeError.
-void LoadNodes(Tree &tree, BytesView stream, NodeRecord record, bool captionIsName, std::int32_t fileIndex);
+void LoadNodes(Tree &tree, BytesView stream, NodeRecord record, bool captionIsName,
+               std::int32_t fileIndex);
 
 } // namespace ebook::compiler

@@ -10,16 +10,14 @@ namespace {
 
 using test::TempFolder;
 
-TreeNode *Child(TreeNode *n, const std::string &name)
-{
+TreeNode *Child(TreeNode *n, const std::string &name) {
     for (auto &c : n->children)
         if (c->data.Name == name)
             return c.get();
     return nullptr;
 }
 
-std::vector<std::string> Names(const NodeList &list)
-{
+std::vector<std::string> Names(const NodeList &list) {
     std::vector<std::string> names;
     for (const auto &n : list)
         names.push_back(n->data.Name);
@@ -27,9 +25,8 @@ std::vector<std::string> Names(const NodeList &list)
 }
 
 class FileListTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         test::WriteSite(dir.path(), {{"index.htm", ""},
                                      {"a/k1.txt", Bytes(1024, 'x')},
                                      {"a/k2.txt", Bytes(1025, 'x')},
@@ -45,8 +42,7 @@ protected:
     TreeNode *root = nullptr;
 };
 
-TEST_F(FileListTest, ScanFillsTreeTotalsAndChecksEverything)
-{
+TEST_F(FileListTest, ScanFillsTreeTotalsAndChecksEverything) {
     EXPECT_EQ(record.vproject_dir, dir.path().string());
     EXPECT_EQ(record.ltotalfiles, "5");
     EXPECT_EQ(record.Ltotalsize, "4 KB");
@@ -70,8 +66,7 @@ TEST_F(FileListTest, ScanFillsTreeTotalsAndChecksEverything)
     });
 }
 
-TEST(FileList, EmptyFolderGivesOnlyTheRoot)
-{
+TEST(FileList, EmptyFolderGivesOnlyTheRoot) {
     TempFolder dir;
     ProjectRecord record;
     FileListModel files;
@@ -81,8 +76,7 @@ TEST(FileList, EmptyFolderGivesOnlyTheRoot)
     EXPECT_EQ(record.Ltotalsize, "0 KB");
 }
 
-TEST(FileList, NamesWithBlanksStayDistinctFiles)
-{
+TEST(FileList, NamesWithBlanksStayDistinctFiles) {
     TempFolder dir;
     test::WriteSite(dir.path(), {{"a.htm", "1"}, {"a.htm ", "2"}, {" b/c.htm", "3"}});
     ProjectRecord record;
@@ -95,16 +89,15 @@ TEST(FileList, NamesWithBlanksStayDistinctFiles)
     EXPECT_EQ(SplitPath("/x//y/"), (std::vector<std::string>{"x", "y"}));
 }
 
-TEST(FileList, SizeTexts)
-{
+TEST(FileList, SizeTexts) {
     const std::pair<std::uint64_t, const char *> cases[] = {
-        {0, "1 KB"}, {1024, "1 KB"}, {1025, "1 KB"}, {1500, "1 KB"}, {2048, "2 KB"}, {10 * 1024 + 1023, "10 KB"}};
+        {0, "1 KB"},    {1024, "1 KB"}, {1025, "1 KB"},
+        {1500, "1 KB"}, {2048, "2 KB"}, {10 * 1024 + 1023, "10 KB"}};
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(SizeText(bytes), text) << bytes;
 }
 
-TEST(FileList, RelativePagePathRemovesOnlyTheLeadingFolder)
-{
+TEST(FileList, RelativePagePathRemovesOnlyTheLeadingFolder) {
     const struct {
         const char *full, *dir, *expected;
     } cases[] = {
@@ -119,8 +112,7 @@ TEST(FileList, RelativePagePathRemovesOnlyTheLeadingFolder)
         EXPECT_EQ(RelativePagePath(c.full, c.dir), c.expected) << c.full;
 }
 
-TEST_F(FileListTest, TriStateFollowsTheChildren)
-{
+TEST_F(FileListTest, TriStateFollowsTheChildren) {
     TreeNode *a = Child(root, "a");
     TreeNode *b = Child(a, "b");
     files.SetChecked(Child(b, "two.bin"), false);
@@ -136,8 +128,7 @@ TEST_F(FileListTest, TriStateFollowsTheChildren)
     files.tree().ForEach([](TreeNode &n) { EXPECT_EQ(n.checkState, CheckState::Checked); });
 }
 
-TEST_F(FileListTest, CompiledFilesAreCheckedExistingFilesOnly)
-{
+TEST_F(FileListTest, CompiledFilesAreCheckedExistingFilesOnly) {
     files.SetChecked(Child(root, "index.htm"), false);
     std::filesystem::remove(dir / "a/k2.txt");
     std::vector<std::string> compiled;
@@ -146,8 +137,7 @@ TEST_F(FileListTest, CompiledFilesAreCheckedExistingFilesOnly)
     EXPECT_EQ(compiled, (std::vector<std::string>{"a/b/two.bin", "a/k1.txt", ".dotfile"}));
 }
 
-std::unique_ptr<TreeNode> FileNode(const std::string &name, const std::string &size)
-{
+std::unique_ptr<TreeNode> FileNode(const std::string &name, const std::string &size) {
     auto n = std::make_unique<TreeNode>();
     n->data.FileIndex = 1;
     n->data.Name = name;
@@ -157,16 +147,14 @@ std::unique_ptr<TreeNode> FileNode(const std::string &name, const std::string &s
     return n;
 }
 
-std::unique_ptr<TreeNode> FolderNode(const std::string &path)
-{
+std::unique_ptr<TreeNode> FolderNode(const std::string &path) {
     auto n = std::make_unique<TreeNode>();
     n->data.Name = path.substr(path.rfind('/') + 1);
     n->data.FullPath = path;
     return n;
 }
 
-TEST(FileList, SortsEveryColumnInBothDirections)
-{
+TEST(FileList, SortsEveryColumnInBothDirections) {
     FileListModel files;
     files.tree().Append(nullptr, FileNode("b.txt", "9 KB"));
     files.tree().Append(nullptr, FolderNode("/r/Zed"));
@@ -190,8 +178,7 @@ TEST(FileList, SortsEveryColumnInBothDirections)
     }
 }
 
-TEST(FileList, HeaderClicksFlipTheDirection)
-{
+TEST(FileList, HeaderClicksFlipTheDirection) {
     FileListModel files;
     files.tree().Append(nullptr, FileNode("a.txt", "1 KB"));
     files.tree().Append(nullptr, FileNode("b.txt", "2 KB"));
@@ -204,8 +191,7 @@ TEST(FileList, HeaderClicksFlipTheDirection)
     EXPECT_EQ(Names(files.tree().roots()), (std::vector<std::string>{"b.txt", "a.txt"}));
 }
 
-TEST_F(FileListTest, HomePageIsTheFirstSelectedNode)
-{
+TEST_F(FileListTest, HomePageIsTheFirstSelectedNode) {
     EXPECT_FALSE(files.SetHomepageExecute(record));
     TreeNode *k1 = Child(Child(root, "a"), "k1.txt");
     k1->selected = true;
@@ -218,8 +204,7 @@ TEST_F(FileListTest, HomePageIsTheFirstSelectedNode)
     EXPECT_EQ(record.vproject_homefile, "");
 }
 
-TEST_F(FileListTest, StreamRoundTripKeepsRecordsAndStates)
-{
+TEST_F(FileListTest, StreamRoundTripKeepsRecordsAndStates) {
     TreeNode *a = Child(root, "a");
     files.SetChecked(Child(a, "k2.txt"), false);
     a->selected = true;
@@ -241,14 +226,14 @@ TEST_F(FileListTest, StreamRoundTripKeepsRecordsAndStates)
     EXPECT_EQ(loaded.SaveToStream(), files.SaveToStream());
 }
 
-TEST(FileList, ProgressCanCancelAScan)
-{
+TEST(FileList, ProgressCanCancelAScan) {
     TempFolder dir;
     test::WriteSite(dir.path(), {{"1.htm", "1"}, {"2.htm", "2"}, {"3.htm", "3"}});
     ProjectRecord record;
     FileListModel files;
     std::size_t calls = 0;
-    EXPECT_FALSE(files.ChooseProjectFolder(record, dir.path().string(), [&](std::size_t) { return ++calls < 2; }));
+    EXPECT_FALSE(files.ChooseProjectFolder(record, dir.path().string(),
+                                           [&](std::size_t) { return ++calls < 2; }));
     EXPECT_EQ(record.ltotalfiles, "1");
 }
 

@@ -11,8 +11,7 @@
 namespace ebook::compiler {
 namespace {
 
-TEST(RadioGroup, CheckingClearsOthersUncheckingChangesNothingElse)
-{
+TEST(RadioGroup, CheckingClearsOthersUncheckingChangesNothingElse) {
     ProjectRecord r;
     EXPECT_TRUE(*r.Flag("Bstyle3"));
     r.SetFlag("Bstyle1", true);
@@ -26,8 +25,7 @@ TEST(RadioGroup, CheckingClearsOthersUncheckingChangesNothingElse)
     EXPECT_EQ(r.Flag("NoSuchControl"), std::nullopt);
 }
 
-TEST(ProjectRecord, WindowSizeFollowsTheSizeGroup)
-{
+TEST(ProjectRecord, WindowSizeFollowsTheSizeGroup) {
     ProjectRecord r;
     r.Win_w2 = 1024;
     r.Win_h2 = 700;
@@ -39,24 +37,22 @@ TEST(ProjectRecord, WindowSizeFollowsTheSizeGroup)
     EXPECT_EQ(r.win_w + "x" + r.win_h, "320x240");
 }
 
-TEST(ProjectDefaults, IsNumAcceptsOnlyPlainDigits)
-{
-    const std::pair<const char *, bool> cases[] = {{"", false},  {"-1", false}, {"1 2", false}, {"000", true},
-                                                   {"42", true}, {"+4", false}, {"４", false}};
+TEST(ProjectDefaults, IsNumAcceptsOnlyPlainDigits) {
+    const std::pair<const char *, bool> cases[] = {{"", false},   {"-1", false}, {"1 2", false},
+                                                   {"000", true}, {"42", true},  {"+4", false},
+                                                   {"４", false}};
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(IsNum(text), expected) << text;
 }
 
-TEST(ProjectDefaults, GuidTextIsFreshUpperCaseAndBraced)
-{
+TEST(ProjectDefaults, GuidTextIsFreshUpperCaseAndBraced) {
     const std::regex form("\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}");
     const std::string a = NewGuidText();
     EXPECT_TRUE(std::regex_match(a, form)) << a;
     EXPECT_NE(a, NewGuidText());
 }
 
-TEST(ProjectDefaults, ResetGivesTheNewProjectState)
-{
+TEST(ProjectDefaults, ResetGivesTheNewProjectState) {
     Project p;
     p.record.projectPath = "/x/old.qvo";
     p.record.Blogo3 = "/pics/b.bmp";
@@ -84,8 +80,7 @@ TEST(ProjectDefaults, ResetGivesTheNewProjectState)
     EXPECT_NE(p.record.vEnumber, firstGuid);
 }
 
-TEST(ProjectDefaults, ResetRegistryErasesTitlePlusEnumber)
-{
+TEST(ProjectDefaults, ResetRegistryErasesTitlePlusEnumber) {
     test::TempFolder store;
     platform::UserStore user("QUIRVO eBook", store.path());
     ASSERT_TRUE(user.Write("GuideX1", "bookmark", "page"));
@@ -104,8 +99,7 @@ TEST(ProjectDefaults, ResetRegistryErasesTitlePlusEnumber)
     EXPECT_EQ(user.Read("Other", "bookmark"), "kept");
 }
 
-TEST(ProjectDefaults, ResetRegistryAlsoErasesTheKeyTheReaderUses)
-{
+TEST(ProjectDefaults, ResetRegistryAlsoErasesTheKeyTheReaderUses) {
     test::TempFolder store;
     platform::UserStore user("QUIRVO eBook", store.path());
     // The reader trims the title and, for an empty title, uses no fallback.

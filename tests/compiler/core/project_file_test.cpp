@@ -19,8 +19,7 @@ using test::TempFolder;
 using test::WriteFile;
 
 // Every saved field away from its new-project value.
-Project FullProject(const TempFolder &dir)
-{
+Project FullProject(const TempFolder &dir) {
     Project p;
     inicial(p);
     ProjectRecord &r = p.record;
@@ -29,13 +28,13 @@ Project FullProject(const TempFolder &dir)
         *r.Text(name) = "t" + std::to_string(++i) + "中";
     for (auto name : ProjectRecord::IntegerNames())
         *r.Integer(name) = 100 + ++i;
-    for (auto name : {"UseTOCauto", "UseTOC", "Autoplay", "logo_stretch", "No_logo", "vShowStart", "vShowClose",
-                      "vSplashS", "autorunCD"})
+    for (auto name : {"UseTOCauto", "UseTOC", "Autoplay", "logo_stretch", "No_logo", "vShowStart",
+                      "vShowClose", "vSplashS", "autorunCD"})
         r.SetFlag(name, true);
     for (auto name : {"BIcon2", "vT1", "Vt3", "Vt10"})
         r.SetFlag(name, false);
-    for (auto name : {"Bstyle5", "WSize4", "win_min", "Nav_order", "BookLast_yes", "toolP2", "Cus_logo",
-                      "Load_fromFile"})
+    for (auto name : {"Bstyle5", "WSize4", "win_min", "Nav_order", "BookLast_yes", "toolP2",
+                      "Cus_logo", "Load_fromFile"})
         r.SetFlag(name, true);
     r.tb_backcolor = {0x00123456, static_cast<ColourValue>(0x80000005)};
     r.vproject_dir = dir.path().string();
@@ -50,8 +49,7 @@ Project FullProject(const TempFolder &dir)
     return p;
 }
 
-void ExpectSameSavedFields(const ProjectRecord &a, const ProjectRecord &b)
-{
+void ExpectSameSavedFields(const ProjectRecord &a, const ProjectRecord &b) {
     for (auto name : ProjectRecord::TextNames()) {
         if (name != "win_w" && name != "win_h") {
             EXPECT_EQ(*a.Text(name), *b.Text(name)) << name;
@@ -67,8 +65,7 @@ void ExpectSameSavedFields(const ProjectRecord &a, const ProjectRecord &b)
     EXPECT_EQ(a.tb_backcolor, b.tb_backcolor);
 }
 
-TEST(ProjectFile, SaveThenOpenRestoresEveryKeyAndBothTrees)
-{
+TEST(ProjectFile, SaveThenOpenRestoresEveryKeyAndBothTrees) {
     TempFolder dir;
     const Project saved = FullProject(dir);
     save2qvo(saved);
@@ -86,8 +83,7 @@ TEST(ProjectFile, SaveThenOpenRestoresEveryKeyAndBothTrees)
     EXPECT_EQ(opened.record.win_w, std::to_string(opened.record.Win_w2)); // custom size chosen
 }
 
-TEST(ProjectFile, NewProjectRoundTrips)
-{
+TEST(ProjectFile, NewProjectRoundTrips) {
     TempFolder dir;
     Project saved;
     inicial(saved);
@@ -100,8 +96,7 @@ TEST(ProjectFile, NewProjectRoundTrips)
     EXPECT_FALSE(opened.files.enabled());
 }
 
-TEST(ProjectFile, LayoutIsThreeBlocksAndKeysInTableOrder)
-{
+TEST(ProjectFile, LayoutIsThreeBlocksAndKeysInTableOrder) {
     Project p;
     inicial(p);
     const Bytes file = ProjectFileBytes(p);
@@ -116,14 +111,18 @@ TEST(ProjectFile, LayoutIsThreeBlocksAndKeysInTableOrder)
     const Bytes text = ProjectSettingsText(p);
     EXPECT_EQ(text.rfind("[APP]\r\nVersion=300\r\n\r\n[Info]\r\ntitle=\r\nenumber={", 0), 0u);
     std::size_t at = 0;
-    for (const char *line : {"[PFiles]\r\nprojectdir=\r\nltotalfiles=0\r\nLtotalsize=0\r\nUseTOCauto=0\r\nUseTOC=0\r\n\r\n",
-                             "[Navigation]\r\nhome=\r\nnavorder=0\r\nautoplay=0\r\ninterval=5\r\n", "[Wensett]\r\nBstyle1=0",
-                             "WSize4=0\r\nwidth=640\r\nheight=480\r\nwin_max=1\r\nwin_min=0\r\nwin_normal=0\r\n",
-                             "[Events]\r\nstart=0", "startmsg=这里是您的信息...\r\n", "splashtime=0\r\nsplashfile=\r\n",
-                             "[ToolBar]\r\ntoolP1=1\r\ntoolP2=0\r\nlogoURL=", "bgColor=clBtnFace\r\ntxColor=clWindowText\r\n",
-                             "B1=1\r\nBLabel1=后退\r\nBlogo1=\r\nB2=1\r\n", "BLabel10=目录\r\nBlogo10=\r\n\r\n",
-                             "[Advanced]\r\nmemory=1\r\nfile=0\r\n\r\n",
-                             "[Compile]\r\ndirectory=\r\nfile=eBook.exe\r\nautorun=0\r\neBookIcon=默认\r\n\r\n"}) {
+    for (const char *line :
+         {"[PFiles]\r\nprojectdir=\r\nltotalfiles=0\r\nLtotalsize=0\r\nUseTOCauto=0\r\nUseTOC="
+          "0\r\n\r\n",
+          "[Navigation]\r\nhome=\r\nnavorder=0\r\nautoplay=0\r\ninterval=5\r\n",
+          "[Wensett]\r\nBstyle1=0",
+          "WSize4=0\r\nwidth=640\r\nheight=480\r\nwin_max=1\r\nwin_min=0\r\nwin_normal=0\r\n",
+          "[Events]\r\nstart=0", "startmsg=这里是您的信息...\r\n",
+          "splashtime=0\r\nsplashfile=\r\n", "[ToolBar]\r\ntoolP1=1\r\ntoolP2=0\r\nlogoURL=",
+          "bgColor=clBtnFace\r\ntxColor=clWindowText\r\n",
+          "B1=1\r\nBLabel1=后退\r\nBlogo1=\r\nB2=1\r\n", "BLabel10=目录\r\nBlogo10=\r\n\r\n",
+          "[Advanced]\r\nmemory=1\r\nfile=0\r\n\r\n",
+          "[Compile]\r\ndirectory=\r\nfile=eBook.exe\r\nautorun=0\r\neBookIcon=默认\r\n\r\n"}) {
         const auto found = text.find(line, at);
         ASSERT_NE(found, Bytes::npos) << line;
         at = found;
@@ -131,8 +130,7 @@ TEST(ProjectFile, LayoutIsThreeBlocksAndKeysInTableOrder)
 }
 
 // A project file whose settings document is `settings`, with empty trees.
-std::filesystem::path WriteProjectFile(const TempFolder &dir, const std::string &settings)
-{
+std::filesystem::path WriteProjectFile(const TempFolder &dir, const std::string &settings) {
     BlockBuffer buffer;
     buffer.AddTextBlock("PF1", SaveTreeStream({}));
     buffer.AddTextBlock("PF20", SaveTreeStream({}));
@@ -150,8 +148,7 @@ struct VersionCase {
 };
 class ProjectVersion : public ::testing::TestWithParam<VersionCase> {};
 
-TEST_P(ProjectVersion, DecidesWhetherTheFileOpens)
-{
+TEST_P(ProjectVersion, DecidesWhetherTheFileOpens) {
     TempFolder dir;
     const auto file = WriteProjectFile(dir, GetParam().settings);
     Project p;
@@ -175,13 +172,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(VersionCase{"v299", "[APP]\r\nVersion=299\r\n[Info]\r\ntitle=T\r\n", true},
                       VersionCase{"v300", "[APP]\r\nVersion=300\r\n[Info]\r\ntitle=T\r\n", false},
                       VersionCase{"v301", "[APP]\r\nVersion=301\r\n[Info]\r\ntitle=T\r\n", false},
-                      VersionCase{"not_a_number", "[APP]\r\nVersion=three\r\n[Info]\r\ntitle=T\r\n", true},
+                      VersionCase{"not_a_number", "[APP]\r\nVersion=three\r\n[Info]\r\ntitle=T\r\n",
+                                  true},
                       VersionCase{"no_version", "[Info]\r\ntitle=T\r\n", true},
                       VersionCase{"no_settings_block", "", true}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ProjectFile, FilesWithoutBlocksAreRefused)
-{
+TEST(ProjectFile, FilesWithoutBlocksAreRefused) {
     TempFolder dir;
     for (const Bytes &content : {Bytes(), Bytes("just some text, no blocks")}) {
         WriteFile(dir / "x.qvo", content);
@@ -190,8 +187,7 @@ TEST(ProjectFile, FilesWithoutBlocksAreRefused)
     }
 }
 
-TEST(ProjectFile, OnlyAppSectionGivesTheReadDefaults)
-{
+TEST(ProjectFile, OnlyAppSectionGivesTheReadDefaults) {
     TempFolder dir;
     Project p;
     Open_qvoFile(p, WriteProjectFile(dir, "[APP]\r\nVersion=300\r\n"));
@@ -220,38 +216,37 @@ struct GroupCase {
 };
 class ProjectGroups : public ::testing::TestWithParam<GroupCase> {};
 
-TEST_P(ProjectGroups, ReadOrderDecidesTheRadioGroups)
-{
+TEST_P(ProjectGroups, ReadOrderDecidesTheRadioGroups) {
     TempFolder dir;
     Project p;
-    Open_qvoFile(p, WriteProjectFile(dir, "[APP]\r\nVersion=300\r\n[Wensett]\r\n" + GetParam().wensett));
+    Open_qvoFile(
+        p, WriteProjectFile(dir, "[APP]\r\nVersion=300\r\n[Wensett]\r\n" + GetParam().wensett));
     EXPECT_EQ(p.record.windowSize.Checked(), GetParam().size);
     EXPECT_EQ(p.record.startState.Checked(), GetParam().state);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Groups, ProjectGroups,
-    ::testing::Values(GroupCase{"wsize1", "WSize1=1\r\nWSize2=0\r\n", WindowSize::WSize1, StartState::win_normal},
+    ::testing::Values(GroupCase{"wsize1", "WSize1=1\r\nWSize2=0\r\n", WindowSize::WSize1,
+                                StartState::win_normal},
                       GroupCase{"wsize2_read_last", "WSize1=1\r\nWSize4=1\r\n", WindowSize::WSize2,
                                 StartState::win_normal},
-                      GroupCase{"wsize4_over_3", "WSize2=0\r\nWSize3=1\r\nWSize4=1\r\n", WindowSize::WSize4,
-                                StartState::win_normal},
+                      GroupCase{"wsize4_over_3", "WSize2=0\r\nWSize3=1\r\nWSize4=1\r\n",
+                                WindowSize::WSize4, StartState::win_normal},
                       GroupCase{"maximised", "win_max=1\r\nwin_normal=0\r\n", WindowSize::WSize2,
                                 StartState::win_max},
                       GroupCase{"min_over_max", "win_min=1\r\nwin_normal=0\r\n", WindowSize::WSize2,
                                 StartState::win_min}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ProjectFile, ReadsNamesInOtherCaseAndTrimsAroundEquals)
-{
+TEST(ProjectFile, ReadsNamesInOtherCaseAndTrimsAroundEquals) {
     TempFolder dir;
     Project p;
     Open_qvoFile(p, WriteProjectFile(dir, "[app]\r\nVERSION=300\r\n[info]\r\nTITLE = Guide \r\n"));
     EXPECT_EQ(p.record.vproject_title, "Guide");
 }
 
-TEST(ProjectFile, MissingFolderAndPicturesFallBack)
-{
+TEST(ProjectFile, MissingFolderAndPicturesFallBack) {
     TempFolder dir;
     Project saved = FullProject(dir);
     saved.record.vproject_dir = (dir / "gone").string();
@@ -270,22 +265,23 @@ TEST(ProjectFile, MissingFolderAndPicturesFallBack)
     EXPECT_EQ(outcome.splashPicture, "");
 }
 
-TEST(ProjectFile, SplashFileIsReadOnlyWithSplashOn)
-{
+TEST(ProjectFile, SplashFileIsReadOnlyWithSplashOn) {
     TempFolder dir;
     Project p;
-    Open_qvoFile(p, WriteProjectFile(dir, "[APP]\r\nVersion=300\r\n[Events]\r\nsplash=0\r\nsplashfile=a.bmp\r\n"));
+    Open_qvoFile(p,
+                 WriteProjectFile(
+                     dir, "[APP]\r\nVersion=300\r\n[Events]\r\nsplash=0\r\nsplashfile=a.bmp\r\n"));
     EXPECT_EQ(p.record.splashlogo_filename, "");
     EXPECT_FALSE(p.record.vSplashS);
 }
 
-TEST(ProjectFile, DamagedTreeStreamStopsTheOpenWithItsMessage)
-{
+TEST(ProjectFile, DamagedTreeStreamStopsTheOpenWithItsMessage) {
     TempFolder dir;
     BlockBuffer buffer;
     buffer.AddTextBlock("PF1", "not a tree stream");
-    buffer.AddTextBlock("SETTINGS.QVOC", "[APP]\r\nVersion=300\r\n[PFiles]\r\nprojectdir=" + dir.path().string() +
-                                             "\r\n[Compile]\r\nfile=late.exe\r\n");
+    buffer.AddTextBlock("SETTINGS.QVOC",
+                        "[APP]\r\nVersion=300\r\n[PFiles]\r\nprojectdir=" + dir.path().string() +
+                            "\r\n[Compile]\r\nfile=late.exe\r\n");
     WriteFile(dir / "d.qvo", buffer.bytes());
     Project p;
     try {
@@ -299,8 +295,7 @@ TEST(ProjectFile, DamagedTreeStreamStopsTheOpenWithItsMessage)
     EXPECT_EQ(p.record.Vcompile_file, "eBook.exe"); // read after the trees: not reached
 }
 
-TEST(ProjectFile, OpenListsTheFileEvenWhenRefused)
-{
+TEST(ProjectFile, OpenListsTheFileEvenWhenRefused) {
     TempFolder dir;
     WriteFile(dir / "bad.qvo", "no blocks");
     RecentProjects recent(dir / "QCompiler.ini");
@@ -309,8 +304,7 @@ TEST(ProjectFile, OpenListsTheFileEvenWhenRefused)
     EXPECT_EQ(recent.Files(), std::vector<std::string>{(dir / "bad.qvo").string()});
 }
 
-TEST(ProjectFile, SaveNeedsAPathAndAWritableFolder)
-{
+TEST(ProjectFile, SaveNeedsAPathAndAWritableFolder) {
     TempFolder dir;
     for (const auto &path : {std::filesystem::path(), dir / "missing" / "x.qvo"}) {
         Project p;
@@ -320,7 +314,8 @@ TEST(ProjectFile, SaveNeedsAPathAndAWritableFolder)
             FAIL() << "saved";
         } catch (const FileError &e) {
             EXPECT_EQ(e.kind(), FileErrorKind::CannotWrite);
-            EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos)
+                << e.what();
         }
     }
 }

@@ -9,8 +9,7 @@ namespace {
 
 using Paths = std::vector<std::string>;
 
-TEST(RecentProjects, KeepsTheNewestFourAndStoresThem)
-{
+TEST(RecentProjects, KeepsTheNewestFourAndStoresThem) {
     test::TempFolder dir;
     const auto ini = RecentProjects::IniFileFor(dir.path());
     EXPECT_EQ(ini.filename(), "QCompiler.ini");
@@ -19,15 +18,15 @@ TEST(RecentProjects, KeepsTheNewestFourAndStoresThem)
         list.Add(p);
     EXPECT_EQ(list.Files(), (Paths{"/e.qvo", "/d.qvo", "/c.qvo", "/b.qvo"}));
     ASSERT_TRUE(list.Save());
-    EXPECT_EQ(test::ReadFile(ini), "[MRU List]\r\n1=/e.qvo\r\n2=/d.qvo\r\n3=/c.qvo\r\n4=/b.qvo\r\n\r\n");
+    EXPECT_EQ(test::ReadFile(ini),
+              "[MRU List]\r\n1=/e.qvo\r\n2=/d.qvo\r\n3=/c.qvo\r\n4=/b.qvo\r\n\r\n");
 
     RecentProjects again(ini);
     again.Load();
     EXPECT_EQ(again.Files(), list.Files());
 }
 
-TEST(RecentProjects, ReopeningMovesToTheTopWithTheNewSpelling)
-{
+TEST(RecentProjects, ReopeningMovesToTheTopWithTheNewSpelling) {
     RecentProjects list("/nonexistent/QCompiler.ini");
     for (const char *p : {"/c.qvo", "/B.qvo", "/a.qvo"})
         list.Add(p);
@@ -38,8 +37,7 @@ TEST(RecentProjects, ReopeningMovesToTheTopWithTheNewSpelling)
     EXPECT_EQ(list.Files(), (Paths{"/b.QVO", "/c.qvo", "/a.qvo"}));
 }
 
-TEST(RecentProjects, LoadStopsAtTheFirstEmptyKeyAndSavesEmptyPlaces)
-{
+TEST(RecentProjects, LoadStopsAtTheFirstEmptyKeyAndSavesEmptyPlaces) {
     test::TempFolder dir;
     const auto ini = dir / "QCompiler.ini";
     test::WriteFile(ini, "[MRU List]\r\n1=/one.qvo\r\n2=\r\n3=/three.qvo\r\n");
@@ -54,8 +52,7 @@ TEST(RecentProjects, LoadStopsAtTheFirstEmptyKeyAndSavesEmptyPlaces)
     EXPECT_TRUE(missing.Files().empty());
 }
 
-TEST(RecentProjects, ChoosingAGoneFileReportsAndDropsIt)
-{
+TEST(RecentProjects, ChoosingAGoneFileReportsAndDropsIt) {
     test::TempFolder dir;
     test::WriteFile(dir / "there.qvo", "x");
     const std::string there = (dir / "there.qvo").string();
@@ -75,8 +72,7 @@ TEST(RecentProjects, ChoosingAGoneFileReportsAndDropsIt)
     EXPECT_FALSE(list.Choose(5).open);
 }
 
-TEST(RecentProjects, MaxFilesIsClamped)
-{
+TEST(RecentProjects, MaxFilesIsClamped) {
     RecentProjects list("/x.ini", 0);
     EXPECT_EQ(list.MaxFiles(), 1u);
     list.SetMaxFiles(20);

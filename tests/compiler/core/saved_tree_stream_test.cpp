@@ -7,32 +7,39 @@
 namespace ebook {
 namespace {
 
-Bytes Le32(std::uint32_t v) { return Bytes{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; }
-Bytes Chunk(std::uint32_t type, const Bytes &body) { return Le32(type) + Le32(std::uint32_t(body.size())) + body; }
+Bytes Le32(std::uint32_t v) {
+    return Bytes{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+Bytes Chunk(std::uint32_t type, const Bytes &body) {
+    return Le32(type) + Le32(std::uint32_t(body.size())) + body;
+}
 const Bytes kHeader("\x45\x20\x56\x00\x54\x00\x02\x00\x20\x00\x46\x20", 12);
-Bytes BaseBody(std::uint32_t children) { return Le32(children) + Le32(18) + Bytes("\x81\x00\x32\x02\x01", 5) + Le32(0); }
-Bytes LeafNode() { return Chunk(1, Chunk(2, BaseBody(0))); }
+Bytes BaseBody(std::uint32_t children) {
+    return Le32(children) + Le32(18) + Bytes("\x81\x00\x32\x02\x01", 5) + Le32(0);
+}
+Bytes LeafNode() {
+    return Chunk(1, Chunk(2, BaseBody(0)));
+}
 
-TEST(SavedTreeStream, WritesTheDocumentedLayout)
-{
+TEST(SavedTreeStream, WritesTheDocumentedLayout) {
     SavedTreeNode node;
     node.checkState = 2;
     node.checkType = 1;
     node.userData = Bytes("ud");
     node.caption = "A中";
-    const Bytes expected = kHeader + Le32(1) +
-                           Chunk(1, Chunk(2, BaseBody(0)) + Chunk(4, "ud") + Chunk(3, Bytes("A\x00\x2D\x4E", 4)));
+    const Bytes expected =
+        kHeader + Le32(1) +
+        Chunk(1, Chunk(2, BaseBody(0)) + Chunk(4, "ud") + Chunk(3, Bytes("A\x00\x2D\x4E", 4)));
     EXPECT_EQ(SaveTreeStream({node}), expected);
 }
 
-TEST(SavedTreeStream, RoundTripKeepsShapeStatesAndTexts)
-{
+TEST(SavedTreeStream, RoundTripKeepsShapeStatesAndTexts) {
     SavedTreeNode root;
     root.caption = "/书/root";
     root.states |= tree_state::Expanded | tree_state::HasChildren;
     root.userData = Bytes("\x00\x01", 2);
     SavedTreeNode child;
-    child.height = 40;  // any height and alignment must be kept
+    child.height = 40; // any height and alignment must be kept
     child.align = 7;
     child.checkState = 4;
     child.caption = "😀 emoji needs a surrogate pair";
@@ -55,17 +62,16 @@ TEST(SavedTreeStream, RoundTripKeepsShapeStatesAndTexts)
     EXPECT_TRUE(loaded[1].caption.empty());
 }
 
-TEST(SavedTreeStream, TransientStatesAreNeverWritten)
-{
+TEST(SavedTreeStream, TransientStatesAreNeverWritten) {
     SavedTreeNode node;
     node.states = 0xFFFF;
     EXPECT_EQ(LoadTreeStream(SaveTreeStream({node}))[0].states, 0xFFFF & ~tree_state::Transient);
 }
 
-TEST(SavedTreeStream, ToleratesWhatTheTreeControlTolerates)
-{
+TEST(SavedTreeStream, ToleratesWhatTheTreeControlTolerates) {
     // A count beyond the stream ends early; unknown chunk kinds are skipped.
-    const Bytes stream = kHeader + Le32(1000000) + Chunk(1, Chunk(9, "skip") + Chunk(2, BaseBody(0)));
+    const Bytes stream =
+        kHeader + Le32(1000000) + Chunk(1, Chunk(9, "skip") + Chunk(2, BaseBody(0)));
     EXPECT_EQ(LoadTreeStream(stream).size(), 1u);
 }
 
@@ -75,8 +81,7 @@ struct HostileCase {
     SavedTreeErrorKind kind;
 };
 
-Bytes Nested(std::size_t depth)
-{
+Bytes Nested(std::size_t depth) {
     Bytes node = LeafNode();
     for (std::size_t i = 0; i < depth; ++i)
         node = Chunk(1, Chunk(2, BaseBody(1) + node));
@@ -85,8 +90,7 @@ Bytes Nested(std::size_t depth)
 
 class SavedTreeHostile : public ::testing::TestWithParam<HostileCase> {};
 
-TEST_P(SavedTreeHostile, GivesItsErrorAndMessage)
-{
+TEST_P(SavedTreeHostile, GivesItsErrorAndMessage) {
     static const std::map<SavedTreeErrorKind, std::string> messages = {
         {SavedTreeErrorKind::NotEnoughData, "不能加载树形结构，没有足够数据可用。"},
         {SavedTreeErrorKind::WrongFormat, "不能加载树形结构，格式错误。"},
@@ -109,28 +113,34 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"empty", Bytes(), SavedTreeErrorKind::NotEnoughData},
         HostileCase{"header_only", kHeader, SavedTreeErrorKind::NotEnoughData},
         HostileCase{"foreign_header", Bytes(16, 'x'), SavedTreeErrorKind::WrongFormat},
-        HostileCase{"newer_version", Bytes("\x45\x20\x56\x00\x54\x00\x03\x00\x20\x00\x46\x20", 12) + Le32(0),
+        HostileCase{"newer_version",
+                    Bytes("\x45\x20\x56\x00\x54\x00\x03\x00\x20\x00\x46\x20", 12) + Le32(0),
                     SavedTreeErrorKind::UnknownVersion},
         HostileCase{"top_chunk_not_a_node", kHeader + Le32(1) + Chunk(2, BaseBody(0)),
                     SavedTreeErrorKind::MissingAnchor},
-        HostileCase{"node_size_beyond_stream", kHeader + Le32(1) + Le32(1) + Le32(0x7FFFFFF0) + Bytes(20, '\0'),
+        HostileCase{"node_size_beyond_stream",
+                    kHeader + Le32(1) + Le32(1) + Le32(0x7FFFFFF0) + Bytes(20, '\0'),
                     SavedTreeErrorKind::NotEnoughData},
-        HostileCase{"sub_chunk_overruns_node", kHeader + Le32(1) + Chunk(1, Le32(4) + Le32(0xFFFFFFFF)),
+        HostileCase{"sub_chunk_overruns_node",
+                    kHeader + Le32(1) + Chunk(1, Le32(4) + Le32(0xFFFFFFFF)),
                     SavedTreeErrorKind::UnexpectedData},
-        HostileCase{"bytes_after_last_chunk", kHeader + Le32(1) + Chunk(1, Chunk(2, BaseBody(0)) + "abc"),
+        HostileCase{"bytes_after_last_chunk",
+                    kHeader + Le32(1) + Chunk(1, Chunk(2, BaseBody(0)) + "abc"),
                     SavedTreeErrorKind::UnexpectedData},
-        HostileCase{"huge_child_count", kHeader + Le32(1) + Chunk(1, Chunk(2, BaseBody(0xFFFFFFFF))),
+        HostileCase{"huge_child_count",
+                    kHeader + Le32(1) + Chunk(1, Chunk(2, BaseBody(0xFFFFFFFF))),
                     SavedTreeErrorKind::MissingAnchor},
         HostileCase{"child_overruns_parent",
-                    kHeader + Le32(1) + Chunk(1, Chunk(2, BaseBody(1) + Le32(1) + Le32(100)) + Bytes(100, '\0')),
+                    kHeader + Le32(1) +
+                        Chunk(1, Chunk(2, BaseBody(1) + Le32(1) + Le32(100)) + Bytes(100, '\0')),
                     SavedTreeErrorKind::UnexpectedData},
         HostileCase{"short_base_body", kHeader + Le32(1) + Chunk(1, Chunk(2, Le32(0))),
                     SavedTreeErrorKind::NotEnoughData},
-        HostileCase{"nesting_too_deep", Nested(kSavedTreeMaxDepth + 1), SavedTreeErrorKind::WrongFormat}),
+        HostileCase{"nesting_too_deep", Nested(kSavedTreeMaxDepth + 1),
+                    SavedTreeErrorKind::WrongFormat}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(SavedTreeStream, CountedStringsStayInsideTheirChunk)
-{
+TEST(SavedTreeStream, CountedStringsStayInsideTheirChunk) {
     Bytes data;
     AppendCountedString(data, "name");
     data += Le32(0x7FFFFFFF) + "x";
@@ -144,9 +154,11 @@ TEST(SavedTreeStream, CountedStringsStayInsideTheirChunk)
     }
 }
 
-TEST(SavedTreeStream, InvalidTextBecomesReplacementCharacters)
-{
-    EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le("a\xFF" "b")), "a\xEF\xBF\xBD" "b");
+TEST(SavedTreeStream, InvalidTextBecomesReplacementCharacters) {
+    EXPECT_EQ(Utf16LeToUtf8(Utf8ToUtf16Le("a\xFF"
+                                          "b")),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(Utf16LeToUtf8(Bytes("\x00\xD8", 2)), "\xEF\xBF\xBD"); // lone surrogate
 }
 

@@ -13,8 +13,7 @@ namespace {
 
 using test::TempFolder;
 
-std::string Outline(const Tree &tree)
-{
+std::string Outline(const Tree &tree) {
     std::string out;
     tree.ForEach([&](TreeNode &n) {
         out += std::string(static_cast<std::size_t>(n.Level()) * 2, ' ') + n.data.Name;
@@ -25,8 +24,7 @@ std::string Outline(const Tree &tree)
     return out;
 }
 
-TEST(ExtractTitle, FindsTheTitleText)
-{
+TEST(ExtractTitle, FindsTheTitleText) {
     TempFolder dir;
     const struct {
         const char *name;
@@ -54,24 +52,21 @@ TEST(ExtractTitle, FindsTheTitleText)
 }
 
 class TocEditorTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
+  protected:
+    void SetUp() override {
         test::WriteSite(dir.path(), {{"index.htm", "<title>Home</title>"},
                                      {"ch/one.HTML", "<title>One</title>"},
                                      {"ch/two.htm", "<title>Two</title>"},
                                      {"pic.gif", "GIF"}});
         files.ChooseProjectFolder(record, dir.path().string());
     }
-    TreeNode *FileNode(const std::string &relative)
-    {
+    TreeNode *FileNode(const std::string &relative) {
         for (TreeNode *n : files.tree().AllNodes())
             if (RelativePagePath(n->data.FullPath, record.vproject_dir) == relative)
                 return n;
         return nullptr;
     }
-    TreeNode *Entry(const std::string &label)
-    {
+    TreeNode *Entry(const std::string &label) {
         for (TreeNode *n : toc.tree().AllNodes())
             if (n->data.Name == label)
                 return n;
@@ -83,14 +78,14 @@ protected:
     TocEditorModel toc;
 };
 
-TEST_F(TocEditorTest, AddCommandsTakeCheckedFilesWithTitles)
-{
+TEST_F(TocEditorTest, AddCommandsTakeCheckedFilesWithTitles) {
     files.SetChecked(FileNode("ch/two.htm"), false);
     EXPECT_EQ(toc.TOCAddHTMLExecute(files, record.vproject_dir), 2);
     EXPECT_EQ(Outline(toc.tree()), "One=ch/one.HTML\nHome=index.htm\n");
     EXPECT_EQ(toc.TOCaddAllExecute(files, record.vproject_dir), 3);
-    EXPECT_EQ(Outline(toc.tree()),
-              "One=ch/one.HTML\nHome=index.htm\nOne=ch/one.HTML\nHome=index.htm\npic.gif=pic.gif\n");
+    EXPECT_EQ(
+        Outline(toc.tree()),
+        "One=ch/one.HTML\nHome=index.htm\nOne=ch/one.HTML\nHome=index.htm\npic.gif=pic.gif\n");
     FileNode("pic.gif")->selected = true;
     FileNode("ch/two.htm")->selected = true; // unchecked: skipped
     EXPECT_EQ(toc.TOCaddFilesExecute(files, record.vproject_dir), 1);
@@ -99,22 +94,21 @@ TEST_F(TocEditorTest, AddCommandsTakeCheckedFilesWithTitles)
     EXPECT_EQ(toc.TOCAddHTMLExecute(FileListModel{}, ""), std::nullopt);
 }
 
-TEST_F(TocEditorTest, AnUnreadableFileEndsTheCommandKeepingEarlierEntries)
-{
+TEST_F(TocEditorTest, AnUnreadableFileEndsTheCommandKeepingEarlierEntries) {
     std::filesystem::remove(dir / "index.htm");
     EXPECT_THROW(toc.TOCAddHTMLExecute(files, record.vproject_dir), FileError);
     EXPECT_EQ(Outline(toc.tree()), "One=ch/one.HTML\nTwo=ch/two.htm\n");
 }
 
-TEST_F(TocEditorTest, NewRemoveAndSingleSelectionEdits)
-{
+TEST_F(TocEditorTest, NewRemoveAndSingleSelectionEdits) {
     TreeNode *a = toc.TOCNewExecute();
     TreeNode *b = toc.TOCNewExecute();
     EXPECT_EQ(Outline(toc.tree()), "新建\n新建\n");
     a->selected = true;
     EXPECT_TRUE(toc.SetSelectedLabel("Intro"));
     EXPECT_TRUE(toc.SetSelectedPath("intro.htm"));
-    EXPECT_EQ(toc.SelectedEntryTexts(), std::make_pair(std::string("Intro"), std::string("intro.htm")));
+    EXPECT_EQ(toc.SelectedEntryTexts(),
+              std::make_pair(std::string("Intro"), std::string("intro.htm")));
     b->selected = true;
     EXPECT_EQ(toc.SelectedEntryTexts(), std::nullopt);
     EXPECT_FALSE(toc.SetSelectedLabel("both"));
@@ -126,8 +120,7 @@ TEST_F(TocEditorTest, NewRemoveAndSingleSelectionEdits)
 }
 
 // A: [A1, A2], B
-void BuildOutline(TocEditorModel &toc)
-{
+void BuildOutline(TocEditorModel &toc) {
     TreeNode *a = toc.TOCNewExecute();
     a->data.Name = "A";
     TreeNode *b = toc.TOCNewExecute();
@@ -139,22 +132,22 @@ void BuildOutline(TocEditorModel &toc)
     }
 }
 
-TEST_F(TocEditorTest, FilesDroppedOnAChildEntryJoinItsParent)
-{
+TEST_F(TocEditorTest, FilesDroppedOnAChildEntryJoinItsParent) {
     BuildOutline(toc);
     for (const char *f : {"index.htm", "pic.gif", "ch/two.htm"})
         FileNode(f)->selected = true;
     toc.DropFiles(files, Entry("A1"), record.vproject_dir);
     // In the file list's order: folders first.
-    EXPECT_EQ(Outline(toc.tree()), "A\n  A1\n  A2\n  Two=ch/two.htm\n  Home=index.htm\n  pic.gif=pic.gif\nB\n");
+    EXPECT_EQ(Outline(toc.tree()),
+              "A\n  A1\n  A2\n  Two=ch/two.htm\n  Home=index.htm\n  pic.gif=pic.gif\nB\n");
     toc.TOCRemoveAllExecute();
     BuildOutline(toc);
     toc.DropFiles(files, nullptr, record.vproject_dir);
-    EXPECT_EQ(Outline(toc.tree()), "A\n  A1\n  A2\nB\nTwo=ch/two.htm\nHome=index.htm\npic.gif=pic.gif\n");
+    EXPECT_EQ(Outline(toc.tree()),
+              "A\n  A1\n  A2\nB\nTwo=ch/two.htm\nHome=index.htm\npic.gif=pic.gif\n");
 }
 
-TEST(TocEditorDrop, EntriesMoveOrCopyByAttachMode)
-{
+TEST(TocEditorDrop, EntriesMoveOrCopyByAttachMode) {
     const struct {
         const char *name;
         const char *dragged;
@@ -163,13 +156,16 @@ TEST(TocEditorDrop, EntriesMoveOrCopyByAttachMode)
         DropEffect effect;
         const char *outline;
     } cases[] = {
-        {"copy_as_child", "B", "A", AttachMode::AddChildLast, DropEffect::Copy, "A\n  A1\n  A2\n  B\nB\n"},
-        {"move_as_child", "B", "A", AttachMode::AddChildLast, DropEffect::Move, "A\n  A1\n  A2\n  B\n"},
+        {"copy_as_child", "B", "A", AttachMode::AddChildLast, DropEffect::Copy,
+         "A\n  A1\n  A2\n  B\nB\n"},
+        {"move_as_child", "B", "A", AttachMode::AddChildLast, DropEffect::Move,
+         "A\n  A1\n  A2\n  B\n"},
         {"move_before", "B", "A", AttachMode::InsertBefore, DropEffect::Move, "B\nA\n  A1\n  A2\n"},
         {"move_after", "A1", "B", AttachMode::InsertAfter, DropEffect::Move, "A\n  A2\nB\nA1\n"},
         {"child_of_child_becomes_before", "B", "A2", AttachMode::AddChildLast, DropEffect::Move,
          "A\n  A1\n  B\n  A2\n"},
-        {"branch_not_into_itself", "A", "A1", AttachMode::InsertAfter, DropEffect::Move, "A\n  A1\n  A2\nB\n"},
+        {"branch_not_into_itself", "A", "A1", AttachMode::InsertAfter, DropEffect::Move,
+         "A\n  A1\n  A2\nB\n"},
         {"nowhere", "B", "A", AttachMode::None, DropEffect::Move, "A\n  A1\n  A2\nB\n"},
     };
     for (const auto &c : cases) {
@@ -191,8 +187,7 @@ TEST(TocEditorDrop, EntriesMoveOrCopyByAttachMode)
     EXPECT_EQ(DropEffectFor(false, false), DropEffect::Move);
 }
 
-TEST(TocEditorConvert, ThreeLevelsBecomeTwoWithCutData)
-{
+TEST(TocEditorConvert, ThreeLevelsBecomeTwoWithCutData) {
     TocEditorModel toc;
     BuildOutline(toc);
     TreeNode *a1 = toc.tree().roots()[0]->children[0].get();
@@ -222,8 +217,7 @@ TEST(TocEditorConvert, ThreeLevelsBecomeTwoWithCutData)
     EXPECT_EQ(reread.roots[0].children.size(), 3u);
 }
 
-TEST(TocEditorStream, RoundTripKeepsLabelsPagesAndShape)
-{
+TEST(TocEditorStream, RoundTripKeepsLabelsPagesAndShape) {
     TocEditorModel toc;
     BuildOutline(toc);
     toc.tree().roots()[0]->data.FullPath = "a.htm";
