@@ -458,7 +458,7 @@ void TestCompilerWindow::headerClickSorts()
 {
     QTemporaryDir dir;
     Harness h;
-    const QString site = h.newProjectOnSite(dir);
+    h.newProjectOnSite(dir);
     h.form->show();
     h.form->Tab1Pages->setCurrentWidget(h.form->XPTabSheet2);
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
@@ -488,7 +488,7 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry()
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
-    const QString site = h.newProjectOnSite(dir);
+    h.newProjectOnSite(dir);
     f.show();
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
