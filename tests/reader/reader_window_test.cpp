@@ -440,12 +440,15 @@ void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
     blocks.push_back({"B2.QVOC", BmpPicture(20, 18)});
     blocks.push_back({"B3.QVOC", "GIF89a not a bitmap"});
     blocks.push_back({"LOGO.QVOC", BmpPicture(70, 30)});
+    blocks.push_back({"ICON.QVOC", BmpPicture(32, 32)});
     Reader r = Open(blocks);
     TBB1 &w = *r.window;
     std::string opened;
     w.SetOpener([&](const std::string &target) { opened = target; });
     w.resize(800, 400);
     w.show();
+    // The icon the compiler carried replaces the program's own.
+    QCOMPARE(w.windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::yellow));
     QCOMPARE(Button(w, 2)->iconSize(), QSize(20, 18));
     QCOMPARE(Button(w, 3)->iconSize(), QSize(16, 16)); // default kept
     QVERIFY(w.problems().join('\n').contains("the button picture B3.QVOC is not a bitmap"));
