@@ -10,6 +10,7 @@
 #include "reader/core/page_search.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -54,13 +55,31 @@ Book &TheBook() {
     return book;
 }
 
-void BM_SerialScan(benchmark::State &state) {
+// CPU time of the whole process (all threads), in milliseconds: with other
+// work on the machine, elapsed time understates what the threads save.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Runs `search` for every iteration and reports its process CPU time.
+template <typename Search> void Measure(benchmark::State &state, const Search &search) {
     const Book &book = TheBook();
     std::size_t hits = 0;
+    const double cpuBefore = ProcessCpuMs();
     for (auto _ : state)
-        hits = ebook::reader::SerialSearch(book.image, kQuery).hits.size();
+        hits = search();
     state.counters["pages_found"] = double(hits);
+    state.counters["process_cpu_ms"] =
+        (ProcessCpuMs() - cpuBefore) /
+        double(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
+}
+
+void BM_SerialScan(benchmark::State &state) {
+    const Book &book = TheBook();
+    Measure(state, [&] { return ebook::reader::SerialSearch(book.image, kQuery).hits.size(); });
 }
 BENCHMARK(BM_SerialScan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -68,13 +87,11 @@ void BM_ThreadedSearch(benchmark::State &state) {
     const Book &book = TheBook();
     ebook::reader::SearchOptions options;
     options.threads = unsigned(state.range(0));
-    std::size_t hits = 0;
-    for (auto _ : state)
-        hits = ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
-    state.counters["pages_found"] = double(hits);
+    Measure(state, [&] {
+        return ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
+    });
     state.counters["threads"] =
         double(options.threads ? options.threads : std::thread::hardware_concurrency());
-    state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
 }
 BENCHMARK(BM_ThreadedSearch)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -86,12 +103,10 @@ void BM_ThreadedSearchRepeated(benchmark::State &state) {
     ebook::reader::SearchOptions options;
     options.cache = &cache;
     ebook::reader::ParallelSearch(*book.index, "warm up", options);
-    std::size_t hits = 0;
-    for (auto _ : state)
-        hits = ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
-    state.counters["pages_found"] = double(hits);
+    Measure(state, [&] {
+        return ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
+    });
     state.counters["kept_MB"] = double(cache.usedBytes()) / (1 << 20);
-    state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
 }
 BENCHMARK(BM_ThreadedSearchRepeated)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
@@ -113,6 +128,24 @@ void BM_GrepExtracted(benchmark::State &state) {
 }
 BENCHMARK(BM_GrepExtracted)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
+// Remembers the counters of each run besides its time.
+class CounterReporter : public ebook::bench::RecordingReporter {
+  public:
+    void ReportRuns(const std::vector<Run> &runs) override {
+        for (const Run &run : runs)
+            for (const auto &[name, counter] : run.counters)
+                counters_[run.run_name.function_name + "/" + name] = counter.value;
+        RecordingReporter::ReportRuns(runs);
+    }
+    double Counter(const std::string &function, const std::string &name) const {
+        const auto it = counters_.find(function + "/" + name);
+        return it == counters_.end() ? 0.0 : it->second;
+    }
+
+  private:
+    std::map<std::string, double> counters_;
+};
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -122,14 +155,20 @@ int main(int argc, char **argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
-    ebook::bench::RecordingReporter reporter;
+    CounterReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    using Clock = ebook::bench::RecordingReporter::Clock;
     reporter.PrintTimeRatio("serial scan time / threaded search time", "BM_SerialScan",
-                            "BM_ThreadedSearch", ">= 1.7 on 2 cores");
+                            "BM_ThreadedSearch", ">= 1.7 on 2 cores", Clock::Real);
+    if (const double serial = reporter.Counter("BM_SerialScan", "process_cpu_ms"),
+        threaded = reporter.Counter("BM_ThreadedSearch", "process_cpu_ms");
+        serial > 0 && threaded > 0)
+        ebook::bench::PrintRatio("serial scan CPU / threaded search CPU (all threads)",
+                                 serial / threaded, "> 1: less work, before any parallelism");
     reporter.PrintTimeRatio("grep -rli time / first threaded search time", "BM_GrepExtracted",
-                            "BM_ThreadedSearch", ">= 1.0");
+                            "BM_ThreadedSearch", ">= 1.0", Clock::Real);
     reporter.PrintTimeRatio("grep -rli time / later threaded search time", "BM_GrepExtracted",
-                            "BM_ThreadedSearchRepeated", ">= 1.0");
+                            "BM_ThreadedSearchRepeated", ">= 1.0", Clock::Real);
     if (!TheBook().root.empty())
         fs::remove_all(TheBook().root);
     benchmark::Shutdown();
