@@ -264,6 +264,14 @@ TEST_F(Build, ErrorsStopTheBuildWithTheirMessage) {
     EXPECT_FALSE(fs::exists(output()));
 
     WriteFile(compilerFile(), Bytes("code") + EncodeBlock(blocks::MainProgFile, reader));
+    project.record.Blogo1 = (temp / "no-picture.bmp").string();
+    result = Run();
+    EXPECT_EQ(result.outcome, BuildOutcome::Failed);
+    EXPECT_EQ(result.error.rfind("cannot open file " + project.record.Blogo1, 0), 0u) << result.error;
+    EXPECT_EQ(result.status, kStatusNotDone);
+    EXPECT_EQ(ReadFile(output()), reader) << "stopped after the bare reader was written";
+
+    project.record.Blogo1.clear();
     project.record.vSave_dir = (temp / "missing").string() + "/";
     result = Run();
     EXPECT_EQ(result.outcome, BuildOutcome::Failed);
