@@ -77,6 +77,21 @@ TEST(Extraction, DamagedPayloadIsADecompressionError) {
     EXPECT_THROW(ExtractFileBlocks(BlockIndex(image), temp.path()), DecompressionError);
 }
 
+TEST(Extraction, FileWhereAFolderMustGoIsAFileError) {
+    test::TempFolder temp;
+    const Bytes image =
+        test::AssembleEbook(test::FakeReaderProgram(), {{"a", "file"}, {"a/b.htm", "page"}});
+    try {
+        ExtractFileBlocks(BlockIndex(image), temp.path());
+        FAIL() << "no error";
+    } catch (const FileError &e) {
+        EXPECT_EQ(e.kind(), FileErrorKind::CannotCreateFolder);
+        EXPECT_NE(std::string(e.what()).find("cannot create folder " + temp.path().string()),
+                  std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("/A: File exists"), std::string::npos);
+    }
+}
+
 TEST(Extraction, BookWithoutFilesGivesAnEmptyFolder) {
     test::TempFolder temp;
     const fs::path folder = ExtractFileBlocks(BlockIndex(test::FakeReaderProgram()), temp.path());
