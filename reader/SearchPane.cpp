@@ -1,5 +1,7 @@
 #include "reader/SearchPane.h"
 
+#include "reader/TTreeViewEx.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,16 +78,13 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
     column->addWidget(Bevel(searchPanel));
 
     Label2 = NamedLabel(QStringLiteral("Label2"), texts[3], searchPanel);
-    SearchTree = new QTreeWidget(searchPanel);
+    // The tree of the table of contents, used as a flat list.
+    SearchTree = new TTreeViewEx(searchPanel);
     SearchTree->setObjectName(QStringLiteral("SearchTree"));
-    SearchTree->setHeaderHidden(true);
     SearchTree->setRootIsDecorated(false);
     SearchTree->setItemsExpandable(false);
-    SearchTree->setIndentation(19);
     SearchTree->setUniformRowHeights(true);
     SearchTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    SearchTree->setSelectionMode(QAbstractItemView::SingleSelection);
-    SearchTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     column->addWidget(Label2);
     column->addWidget(SearchTree, 1);
 

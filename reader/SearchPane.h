@@ -17,9 +17,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class QTreeWidget;
 
 namespace ebook::reader {
+
+class TTreeViewEx;
 
 class SearchPane : public QObject {
     Q_OBJECT
@@ -47,7 +48,7 @@ class SearchPane : public QObject {
     QLineEdit *Edit1 = nullptr;
     QPushButton *Button1 = nullptr;
     QLabel *Label2 = nullptr;
-    QTreeWidget *SearchTree = nullptr;
+    TTreeViewEx *SearchTree = nullptr;
     QFrame *Panel4 = nullptr;
     QLabel *Label3 = nullptr;
 

@@ -12,6 +12,7 @@
 #include "reader/SearchPane.h"
 #include "reader/TBB1.h"
 #include "reader/TSplashScreen.h"
+#include "reader/TTreeViewEx.h"
 #include "reader/reader_scheme.h"
 #include "tests/support/fixtures.h"
 #include "ui-shared/TBB2.h"
@@ -224,8 +225,7 @@ void ReaderFeaturesTest::commandLinks() {
 }
 
 void ReaderFeaturesTest::commandLinksInFolderMode() {
-    auto r = Open(CommandSite(),
-                  MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm"));
+    auto r = Open(CommandSite(), MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm"));
     TBB1 &w = *r->window;
     QVERIFY(WaitLoaded(w));
     QVERIFY(w.folderMode() && Url(w).startsWith(QStringLiteral("file:")));
