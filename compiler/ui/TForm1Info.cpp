@@ -343,6 +343,8 @@ void TForm1::TOChideExecute()
 
 void TForm1::VST2Change()
 {
+    // The core reads the selection while it changes the tree.
+    if (vst2Model->frozen()) return;
     vst2Model->syncSelection(VST2->selectionModel());
     const auto rows = VST2->selectionModel()->selectedRows();
     if (rows.size() == 1) {

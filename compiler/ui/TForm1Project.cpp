@@ -153,11 +153,9 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures)
     nFilePath->clear();
 }
 
+// Both trees as the core now holds them, with their expansion.
 void TForm1::showTrees()
 {
-    vstModel->beginChange();
-    vstModel->endChange();
-    vst2Model->change([] {});
     vstModel->setTintedColumn(-1);
     for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
         if (n->expanded) VST->expand(vstModel->indexOf(n));
@@ -177,11 +175,35 @@ void TForm1::enterProjectState()
     CompileProject->setEnabled(true);
 }
 
+namespace {
+// Both trees look empty to their views while the core replaces them.
+class FrozenTrees {
+public:
+    FrozenTrees(FileListItemModel *files, TocEditorItemModel *toc) : m_files(files), m_toc(toc)
+    {
+        m_files->beginChange();
+        m_toc->beginChange();
+    }
+    ~FrozenTrees()
+    {
+        m_files->endChange();
+        m_toc->endChange();
+    }
+    FrozenTrees(const FrozenTrees &) = delete;
+    FrozenTrees &operator=(const FrozenTrees &) = delete;
+
+private:
+    FileListItemModel *m_files;
+    TocEditorItemModel *m_toc;
+};
+} // namespace
+
 void TForm1::resetProject()
 {
-    vstModel->beginChange();
-    ebook::compiler::inicial(*m_project);
-    vstModel->endChange();
+    {
+        FrozenTrees frozen(vstModel, vst2Model);
+        ebook::compiler::inicial(*m_project);
+    }
     m_sortColumn = -1;
     showTrees();
     recordToControls(nullptr);
@@ -191,19 +213,21 @@ void TForm1::resetProject()
 void TForm1::Open_qvoFile(const QString &path)
 {
     ebook::compiler::OpenOutcome outcome;
+    QString failure;
     bool failed = false;
-    vstModel->beginChange();
-    try {
-        outcome = ebook::compiler::Open_qvoFile(*m_project, path.toStdString(),
-                                                &MostRecentFiles1->list());
-    } catch (const std::exception &error) {
-        failed = true;
-        vstModel->endChange();
-        m_dialogs->message(this, path + QStringLiteral("\n") + QString::fromUtf8(error.what()),
-                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
-        vstModel->beginChange();
+    {
+        FrozenTrees frozen(vstModel, vst2Model);
+        try {
+            outcome = ebook::compiler::Open_qvoFile(*m_project, path.toStdString(),
+                                                    &MostRecentFiles1->list());
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
+            failed = true;
+        }
     }
-    vstModel->endChange();
+    if (failed)
+        m_dialogs->message(this, path + QStringLiteral("\n") + failure, Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
     MostRecentFiles1->rebuildMenu();
     showTrees();
     recordToControls(&outcome);

@@ -35,7 +35,7 @@ QModelIndex TocEditorItemModel::indexOf(const TreeNode *n) const
 
 QModelIndex TocEditorItemModel::index(int row, int column, const QModelIndex &parent) const
 {
-    if (row < 0 || column != 0) return {};
+    if (m_frozen || row < 0 || column != 0) return {};
     const auto &siblings = parent.isValid() ? node(parent)->children : m_toc->tree().roots();
     if (row >= static_cast<int>(siblings.size())) return {};
     return createIndex(row, 0, siblings[static_cast<std::size_t>(row)].get());
@@ -49,6 +49,7 @@ QModelIndex TocEditorItemModel::parent(const QModelIndex &child) const
 
 int TocEditorItemModel::rowCount(const QModelIndex &parent) const
 {
+    if (m_frozen) return 0;
     return static_cast<int>(parent.isValid() ? node(parent)->children.size()
                                              : m_toc->tree().roots().size());
 }
@@ -163,12 +164,26 @@ void TocEditorItemModel::setPage(const QModelIndex &index, const QString &text)
     if (m_toc->SetSelectedPath(text.toStdString())) emit dataChanged(index, index);
 }
 
-void TocEditorItemModel::change(const std::function<void()> &work)
+void TocEditorItemModel::beginChange()
 {
     beginResetModel();
+    m_frozen = true;
+    endResetModel();
+}
+
+void TocEditorItemModel::endChange()
+{
+    beginResetModel();
+    m_frozen = false;
+    endResetModel();
+}
+
+void TocEditorItemModel::change(const std::function<void()> &work)
+{
+    beginChange();
     struct End {
         TocEditorItemModel *model;
-        ~End() { model->endResetModel(); }
+        ~End() { model->endChange(); }
     } end{this};
     work();
 }

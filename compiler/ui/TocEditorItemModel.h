@@ -52,8 +52,12 @@ public:
     void setPage(const QModelIndex &index, const QString &text);
 
     // Core commands that change the tree run inside this bracket; the view
-    // then shows the tree anew with its expansion.
+    // then shows the tree anew. Between beginChange and endChange the view
+    // sees an empty tree, so it never reads nodes the core is replacing.
     void change(const std::function<void()> &work);
+    void beginChange();
+    void endChange();
+    bool frozen() const { return m_frozen; }
     void syncSelection(const QItemSelectionModel *selection);
     // Expands in `view` every entry the core marks expanded.
     void restoreExpansion(QTreeView *view, const QModelIndex &parent = {}) const;
@@ -64,4 +68,5 @@ private:
     std::function<std::string()> m_projectDir;
     std::function<void()> m_syncFileSelection;
     QIcon m_closed, m_open, m_page;
+    bool m_frozen = false;
 };
