@@ -26,7 +26,9 @@ constexpr int kServedPages = 10;
 constexpr std::size_t kBigBlocks = 10000;
 constexpr std::size_t kBigImageSize = 200u << 20;
 
-std::string PageName(int i) { return "chapter" + std::to_string(i) + "/page" + std::to_string(i) + ".htm"; }
+std::string PageName(int i) {
+    return "chapter" + std::to_string(i) + "/page" + std::to_string(i) + ".htm";
+}
 
 // About 60 KB of HTML, 20 KB compressed: a long chapter.
 std::string PageText(int i) {
@@ -92,14 +94,19 @@ void Serve(benchmark::State &state, const Book &book) {
     state.counters["book_MB"] = static_cast<double>(book.bytes.size()) / (1 << 20);
 }
 
-void BM_ServePageSmallBook(benchmark::State &state) { Serve(state, SmallBook()); }
-void BM_ServePageBigBook(benchmark::State &state) { Serve(state, BigBook()); }
+void BM_ServePageSmallBook(benchmark::State &state) {
+    Serve(state, SmallBook());
+}
+void BM_ServePageBigBook(benchmark::State &state) {
+    Serve(state, BigBook());
+}
 BENCHMARK(BM_ServePageSmallBook)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BM_ServePageBigBook)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 QString ReaderProgram() {
     const QString fromEnv = qEnvironmentVariable("EBOOK_READER");
-    return fromEnv.isEmpty() ? QCoreApplication::applicationDirPath() + "/../reader/ebook" : fromEnv;
+    return fromEnv.isEmpty() ? QCoreApplication::applicationDirPath() + "/../reader/ebook"
+                             : fromEnv;
 }
 
 // Process start to "loaded <url>" on stdout, with a one-page eBook.
@@ -112,10 +119,16 @@ void StartToFirstPage(benchmark::State &state, char mode) {
     }
     const QByteArray program = reader.readAll();
     std::string image(program.constData(), static_cast<std::size_t>(program.size()));
-    std::string data = "1111111111" "0011000000" "0000000000" "00" "20111" "0";
+    std::string data = "1111111111"
+                       "0011000000"
+                       "0000000000"
+                       "00"
+                       "20111"
+                       "0";
     data[17] = mode;
-    ebook::AppendBlock(image, "XSE1.QVOC",
-                       ebook::CompressBytes("[cSettings]\r\nDATA=" + data + "\r\nhome=index.htm\r\n"));
+    ebook::AppendBlock(
+        image, "XSE1.QVOC",
+        ebook::CompressBytes("[cSettings]\r\nDATA=" + data + "\r\nhome=index.htm\r\n"));
     ebook::AppendBlock(image, "index.htm", ebook::CompressBytes(PageText(0)));
     const QString book = dir.filePath("book");
     QFile out(book);
@@ -145,8 +158,12 @@ void StartToFirstPage(benchmark::State &state, char mode) {
         }
     }
 }
-void BM_StartToFirstPageMemory(benchmark::State &state) { StartToFirstPage(state, '0'); }
-void BM_StartToFirstPageFolder(benchmark::State &state) { StartToFirstPage(state, '1'); }
+void BM_StartToFirstPageMemory(benchmark::State &state) {
+    StartToFirstPage(state, '0');
+}
+void BM_StartToFirstPageFolder(benchmark::State &state) {
+    StartToFirstPage(state, '1');
+}
 BENCHMARK(BM_StartToFirstPageMemory)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_StartToFirstPageFolder)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

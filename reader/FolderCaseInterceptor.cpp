@@ -16,8 +16,10 @@ QUrl FolderCaseInterceptor::Folded(const QUrl &url) const {
     if (!path.startsWith(folder_))
         return {};
     const QByteArray below = path.mid(folder_.size()).toUtf8();
-    const Bytes folded = FoldName(BytesView(below.constData(), static_cast<std::size_t>(below.size())));
-    const QString foldedPath = folder_ + QString::fromUtf8(folded.data(), static_cast<qsizetype>(folded.size()));
+    const Bytes folded =
+        FoldName(BytesView(below.constData(), static_cast<std::size_t>(below.size())));
+    const QString foldedPath =
+        folder_ + QString::fromUtf8(folded.data(), static_cast<qsizetype>(folded.size()));
     if (foldedPath == path)
         return {};
     QUrl target = QUrl::fromLocalFile(foldedPath);

@@ -9,7 +9,7 @@ namespace ebook::reader {
 
 class FolderCaseInterceptor : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
-public:
+  public:
     // `folder`: the eBook's temporary folder, "/"-separated, ending in "/".
     explicit FolderCaseInterceptor(const QString &folder, QObject *parent = nullptr);
 
@@ -19,7 +19,7 @@ public:
     // outside the folder or already names the folded file.
     QUrl Folded(const QUrl &url) const;
 
-private:
+  private:
     QString folder_;
 };
 

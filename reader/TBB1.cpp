@@ -5,9 +5,9 @@
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "platform/shell.h"
+#include "reader/FolderCaseInterceptor.h"
 #include "reader/ReaderFeatures.h"
 #include "reader/ReaderPage.h"
-#include "reader/FolderCaseInterceptor.h"
 #include "reader/TTreeViewEx.h"
 #include "reader/TeProtocol.h"
 #include "reader/core/last_page.h"
@@ -53,9 +53,9 @@ QByteArray ToByteArray(const Bytes &bytes) {
 const std::array<const char *, kButtonCount> kDesignCaptions = {
     "后退", "下一步", "重新加载", "主页", "停止", "搜索", "打印", "关于", "退出", "目录"};
 const std::array<const char *, kButtonCount> kDefaultPictures = {
-    ":/reader/back.png",   ":/reader/forward.png", ":/reader/reload.png", ":/reader/home.png",
-    ":/reader/stop.png",   ":/reader/search.png",  ":/reader/print.png",  ":/reader/about.png",
-    ":/reader/exit.png",   ":/reader/toc.png"};
+    ":/reader/back.png", ":/reader/forward.png", ":/reader/reload.png", ":/reader/home.png",
+    ":/reader/stop.png", ":/reader/search.png",  ":/reader/print.png",  ":/reader/about.png",
+    ":/reader/exit.png", ":/reader/toc.png"};
 
 // Object name of button i (1..10): button 10 is SpeedButton12.
 QString ButtonName(int button) {
@@ -90,10 +90,18 @@ TBB1::~TBB1() {
         platform::DeleteFolder(std::filesystem::path(tempRoot_.toStdString()));
 }
 
-QString TBB1::applicationTitle() const { return FromBytes(description_.applicationTitle); }
-QWidget *TBB1::searchPanel() const { return SearchPanel_; }
-QWidget *TBB1::tocPanel() const { return TocPanel_; }
-QWidget *TBB1::sidePane() const { return Panel2_; }
+QString TBB1::applicationTitle() const {
+    return FromBytes(description_.applicationTitle);
+}
+QWidget *TBB1::searchPanel() const {
+    return SearchPanel_;
+}
+QWidget *TBB1::tocPanel() const {
+    return TocPanel_;
+}
+QWidget *TBB1::sidePane() const {
+    return Panel2_;
+}
 
 void TBB1::BuildWindow() {
     setWindowTitle(QString::fromUtf8(kDesignCaption));
@@ -229,11 +237,13 @@ void TBB1::FormCreate(const QStringList &arguments) {
     QPixmap icon;
     const Bytes iconBytes = BlockOrProblem(blocks::Icon);
     if (!iconBytes.empty() && !icon.loadFromData(ToByteArray(iconBytes)))
-        AddProblem(QStringLiteral("the icon block %1 is not a picture").arg(QLatin1String(blocks::Icon)));
+        AddProblem(
+            QStringLiteral("the icon block %1 is not a picture").arg(QLatin1String(blocks::Icon)));
     setWindowIcon(icon.isNull() ? QIcon(QStringLiteral(":/reader/ebook.png")) : QIcon(icon));
 
     for (int i = 0; i < kButtonCount; ++i)
-        buttons_[static_cast<std::size_t>(i)]->setText(FromBytes(settings_.captions[static_cast<std::size_t>(i)]));
+        buttons_[static_cast<std::size_t>(i)]->setText(
+            FromBytes(settings_.captions[static_cast<std::size_t>(i)]));
 
     folderMode_ = settings_.folderMode();
     if (!settings_.data.empty()) {
@@ -298,10 +308,15 @@ void TBB1::ApplyWindowDescription() {
     const WindowDescription &w = description_;
     Qt::WindowFlags flags = Qt::Window;
     switch (w.border) {
-    case BorderStyle::None: flags |= Qt::FramelessWindowHint; break;
+    case BorderStyle::None:
+        flags |= Qt::FramelessWindowHint;
+        break;
     case BorderStyle::ToolWindow:
-    case BorderStyle::SizeableToolWindow: flags = Qt::Tool; break;
-    default: break;
+    case BorderStyle::SizeableToolWindow:
+        flags = Qt::Tool;
+        break;
+    default:
+        break;
     }
     if (w.border == BorderStyle::Single || w.border == BorderStyle::Sizeable) {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
@@ -330,9 +345,15 @@ void TBB1::ApplyWindowDescription() {
 
 void TBB1::ShowAsDescribed() {
     switch (description_.state) {
-    case StartState::Minimized: showMinimized(); break;
-    case StartState::Maximized: showMaximized(); break;
-    default: show(); break;
+    case StartState::Minimized:
+        showMinimized();
+        break;
+    case StartState::Maximized:
+        showMaximized();
+        break;
+    default:
+        show();
+        break;
     }
 }
 
@@ -364,7 +385,8 @@ void TBB1::set_toolbar(int width, int height) {
                 button->setPalette(p);
             }
         } catch (const ConversionError &e) {
-            AddProblem(QStringLiteral("toolbar caption colour: %1").arg(QString::fromUtf8(e.what())));
+            AddProblem(
+                QStringLiteral("toolbar caption colour: %1").arg(QString::fromUtf8(e.what())));
         }
     }
     for (QToolButton *button : buttons_)
@@ -380,7 +402,8 @@ void TBB1::set_toolbar(int width, int height) {
         QPixmap picture;
         const Bytes bytes = BlockOrProblem(blocks::Logo);
         if (!bytes.empty() && !picture.loadFromData(ToByteArray(bytes), "BMP"))
-            AddProblem(QStringLiteral("the logo block %1 is not a bitmap").arg(QLatin1String(blocks::Logo)));
+            AddProblem(QStringLiteral("the logo block %1 is not a bitmap")
+                           .arg(QLatin1String(blocks::Logo)));
         Image1_->setPixmap(picture);
         Image1_->setFixedWidth(picture.width());
         Image1_->setScaledContents(settings_.logoStretch());
@@ -396,7 +419,8 @@ void TBB1::set_toolbar(int width, int height) {
             continue;
         QPixmap picture;
         if (!picture.loadFromData(ToByteArray(bytes), "BMP")) {
-            AddProblem(QStringLiteral("the button picture %1 is not a bitmap").arg(FromBytes(name)));
+            AddProblem(
+                QStringLiteral("the button picture %1 is not a bitmap").arg(FromBytes(name)));
             continue;
         }
         QToolButton *button = buttons_[static_cast<std::size_t>(i - 1)];
@@ -458,7 +482,8 @@ void TBB1::SetUpFolderMode() {
         const std::string base = ExtractFileBlocks(image_, root);
         tempFolder_ = QString::fromStdString(base);
     } catch (const std::exception &e) {
-        AddProblem(QStringLiteral("cannot write the eBook's files: %1").arg(QString::fromUtf8(e.what())));
+        AddProblem(
+            QStringLiteral("cannot write the eBook's files: %1").arg(QString::fromUtf8(e.what())));
         if (tempFolder_.isEmpty() && !tempRoot_.isEmpty())
             tempFolder_ = tempRoot_ + QLatin1Char('/');
     }
@@ -479,8 +504,8 @@ void TBB1::ChooseStartAddress(const QStringList &arguments) {
         startAddress_ = bookmarkAddress_;
     // Folder mode: a page of an earlier run's (deleted) folder reopens in this one.
     if (settings_.bookmark && folderMode_ && !bookmarkAddress_.isEmpty()) {
-        if (const auto page = PageInEarlierTempFolder(bookmarkAddress_.toStdString(),
-                                                      tempFolder_.toStdString()))
+        if (const auto page =
+                PageInEarlierTempFolder(bookmarkAddress_.toStdString(), tempFolder_.toStdString()))
             startAddress_ = baseAddress_ + QString::fromStdString(*page);
     }
     if (arguments.size() > 1 && !arguments.at(1).isEmpty())
@@ -557,7 +582,9 @@ Bytes TBB1::BlockOrProblem(const char *name) {
     }
 }
 
-void TBB1::AddProblem(const QString &text) { problems_ << text; }
+void TBB1::AddProblem(const QString &text) {
+    problems_ << text;
+}
 
 void TBB1::ShowSidePane(QWidget *pane) {
     SearchPanel_->setVisible(pane == SearchPanel_);
@@ -580,13 +607,27 @@ void TBB1::SpeedButton2Click() {
         webbrowser1_->forward();
 }
 
-void TBB1::SpeedButton3Click() { webbrowser1_->reload(); }
-void TBB1::SpeedButton4Click() { NavigateToPage(FromBytes(settings_.home)); }
-void TBB1::SpeedButton5Click() { webbrowser1_->stop(); }
-void TBB1::SpeedButton6Click() { ShowSidePane(SearchPanel_); }
-void TBB1::SpeedButton8Click() { emit aboutRequested(); }
-void TBB1::SpeedButton9Click() { close(); }
-void TBB1::SpeedButton12Click() { ShowSidePane(TocPanel_); }
+void TBB1::SpeedButton3Click() {
+    webbrowser1_->reload();
+}
+void TBB1::SpeedButton4Click() {
+    NavigateToPage(FromBytes(settings_.home));
+}
+void TBB1::SpeedButton5Click() {
+    webbrowser1_->stop();
+}
+void TBB1::SpeedButton6Click() {
+    ShowSidePane(SearchPanel_);
+}
+void TBB1::SpeedButton8Click() {
+    emit aboutRequested();
+}
+void TBB1::SpeedButton9Click() {
+    close();
+}
+void TBB1::SpeedButton12Click() {
+    ShowSidePane(TocPanel_);
+}
 
 void TBB1::SpeedButton10Click() {
     Splitter1_->handle(1)->hide();
@@ -603,7 +644,8 @@ void TBB1::SpeedButton7Click() {
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
         QEventLoop loop;
         connect(webbrowser1_, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kFirstPageWaitMs, &loop, &QEventLoop::quit); // a crashed page never answers
+        QTimer::singleShot(kFirstPageWaitMs, &loop,
+                           &QEventLoop::quit); // a crashed page never answers
         webbrowser1_->print(target);
         loop.exec();
     });

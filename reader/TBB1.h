@@ -29,7 +29,7 @@ class ReaderFeatures;
 
 class TBB1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Runs FormCreate. `image` is the eBook's file image and must outlive the
     // window; `arguments` are the program's (the first one after the program
     // name may name the start page).
@@ -73,7 +73,7 @@ public:
     void SetOpener(std::function<void(const std::string &)> opener) { opener_ = std::move(opener); }
     const std::function<void(const std::string &)> &opener() const { return opener_; }
 
-public slots:
+  public slots:
     void SpeedButton1Click();  // Back
     void SpeedButton2Click();  // Forward
     void SpeedButton3Click();  // Reload
@@ -90,18 +90,18 @@ public slots:
     void listaBack();
     void TOCtreeChange();
 
-signals:
+  signals:
     // The About button was pressed; the about box listens.
     void aboutRequested();
     // A page (or frame document) finished loading.
     void documentComplete(const QUrl &url, bool ok);
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;   // FormShow
     void closeEvent(QCloseEvent *event) override; // FormClose
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void FormCreate(const QStringList &arguments);
     void BuildWindow();
     void ApplyWindowDescription();

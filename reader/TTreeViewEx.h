@@ -13,7 +13,7 @@ namespace ebook::reader {
 
 class TTreeViewEx : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     enum Image { ClosedBook = 0, OpenBook = 1, Page = 2 };
     static constexpr int kPageRole = Qt::UserRole + 1;
 
@@ -31,7 +31,7 @@ public:
     // Image index the item shows now (TOCtreeGetImageIndex).
     static int ImageIndexOf(const QTreeWidgetItem *item);
 
-private:
+  private:
     void AddNode(const TocNode &node, QTreeWidgetItem *parent);
     void UpdateImage(QTreeWidgetItem *item);
 

@@ -10,7 +10,7 @@ namespace ebook::reader {
 
 class TeProtocol : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
-public:
+  public:
     // `image` must outlive the handler.
     explicit TeProtocol(const BlockIndex &image, QObject *parent = nullptr);
 
@@ -28,7 +28,7 @@ public:
     // MIME type the web view gets for a page name's extension.
     static QByteArray MimeTypeFor(const QString &pageName);
 
-private:
+  private:
     const BlockIndex &image_;
 };
 

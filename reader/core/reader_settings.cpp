@@ -5,10 +5,12 @@
 namespace ebook::reader {
 
 namespace {
-const std::array<const char *, 5> kSearchDefaults = {
-    "搜索当前页面:", "搜索这个页面", "搜索所有页面:", "搜索结果:", "关闭"};
+const std::array<const char *, 5> kSearchDefaults = {"搜索当前页面:", "搜索这个页面",
+                                                     "搜索所有页面:", "搜索结果:", "关闭"};
 
-bool IsBlank(unsigned char c) { return c <= ' '; }
+bool IsBlank(unsigned char c) {
+    return c <= ' ';
+}
 
 int ReadInt(const SettingsText &ini, const char *section, const char *key, int def) {
     const long long value = ini.ReadInteger(section, key, def);
@@ -29,9 +31,15 @@ std::string TrimBlanks(const std::string &text) {
     return text.substr(begin, end - begin);
 }
 
-bool ReaderSettings::folderMode() const { return DataFlagIs(data, DataPos::FolderMode); }
-bool ReaderSettings::tocNavigation() const { return DataFlagIs(data, DataPos::NavOrder); }
-bool ReaderSettings::toolbarHidden() const { return DataFlagIs(data, DataPos::HideToolbar); }
+bool ReaderSettings::folderMode() const {
+    return DataFlagIs(data, DataPos::FolderMode);
+}
+bool ReaderSettings::tocNavigation() const {
+    return DataFlagIs(data, DataPos::NavOrder);
+}
+bool ReaderSettings::toolbarHidden() const {
+    return DataFlagIs(data, DataPos::HideToolbar);
+}
 bool ReaderSettings::toolbarAtBottom() const {
     return DataFlagIs(data, DataPos::ToolbarPosition);
 }
@@ -39,8 +47,12 @@ bool ReaderSettings::buttonShown(int button) const {
     return button >= 1 && button <= kButtonCount &&
            DataFlagIs(data, DataPos::FirstButton + static_cast<std::size_t>(button - 1));
 }
-char ReaderSettings::logoMode() const { return DataFlag(data, DataPos::Logo, '0'); }
-bool ReaderSettings::logoStretch() const { return DataFlagIs(data, DataPos::LogoStretch); }
+char ReaderSettings::logoMode() const {
+    return DataFlag(data, DataPos::Logo, '0');
+}
+bool ReaderSettings::logoStretch() const {
+    return DataFlagIs(data, DataPos::LogoStretch);
+}
 
 ReaderSettings ParseReaderSettings(BytesView settingsText) {
     const SettingsText ini = SettingsText::Parse(settingsText);
@@ -79,11 +91,21 @@ WindowDescription DescribeWindow(const ReaderSettings &s) {
     w.width = s.width;
     w.height = s.height;
     switch (DataFlag(s.data, DataPos::BorderStyle)) {
-    case '0': w.border = BorderStyle::None; break;
-    case '1': w.border = BorderStyle::Single; break;
-    case '3': w.border = BorderStyle::ToolWindow; break;
-    case '4': w.border = BorderStyle::SizeableToolWindow; break;
-    default: w.border = BorderStyle::Sizeable; break; // as designed
+    case '0':
+        w.border = BorderStyle::None;
+        break;
+    case '1':
+        w.border = BorderStyle::Single;
+        break;
+    case '3':
+        w.border = BorderStyle::ToolWindow;
+        break;
+    case '4':
+        w.border = BorderStyle::SizeableToolWindow;
+        break;
+    default:
+        w.border = BorderStyle::Sizeable;
+        break; // as designed
     }
     const char style = DataFlag(s.data, DataPos::BorderStyle);
     if (style == '1' || style == '2') {

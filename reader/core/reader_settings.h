@@ -21,7 +21,7 @@ enum class StartState { Normal, Minimized, Maximized };
 struct WindowDescription {
     std::string caption;
     std::string applicationTitle;
-    int width = 640;  // outer size in pixels
+    int width = 640; // outer size in pixels
     int height = 480;
     BorderStyle border = BorderStyle::Sizeable;
     StartState state = StartState::Normal;
@@ -52,11 +52,11 @@ struct ReaderSettings {
     bool useToc = false;
 
     bool folderMode() const;
-    bool tocNavigation() const;   // Back/Forward follow the table of contents
+    bool tocNavigation() const; // Back/Forward follow the table of contents
     bool toolbarHidden() const;
     bool toolbarAtBottom() const;
     bool buttonShown(int button) const; // button 1..10
-    char logoMode() const;        // '0' built-in, '1' custom, '2' none
+    char logoMode() const;              // '0' built-in, '1' custom, '2' none
     bool logoStretch() const;
 };
 

@@ -21,6 +21,8 @@ struct ButtonPlace {
 std::vector<ButtonPlace> LayoutToolbar(const std::string &data, int buttonWidth);
 
 // Height of the toolbar panel for a button height.
-inline int ToolbarPanelHeight(int buttonHeight) { return buttonHeight + 6; }
+inline int ToolbarPanelHeight(int buttonHeight) {
+    return buttonHeight + 6;
+}
 
 } // namespace ebook::reader

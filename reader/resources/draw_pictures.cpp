@@ -122,7 +122,8 @@ int main(int argc, char *argv[]) {
         p.setBrush(QColor(240, 200, 80));
         p.drawEllipse(QRectF(6.5, 7.5, 1.4, 1.4));
         p.setBrush(kRed);
-        p.drawPolygon(QPolygonF({{15, 8}, {11, 4.5}, {11, 6.8}, {7.5, 6.8}, {7.5, 9.2}, {11, 9.2}, {11, 11.5}}));
+        p.drawPolygon(QPolygonF(
+            {{15, 8}, {11, 4.5}, {11, 6.8}, {7.5, 6.8}, {7.5, 9.2}, {11, 9.2}, {11, 11.5}}));
     });
     Save(out, "toc", 16, [](QPainter &p) {
         p.setPen(QPen(kInk, 0.8));

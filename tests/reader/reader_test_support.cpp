@@ -17,7 +17,12 @@ std::unique_ptr<EbookImage> MakeImage(const BlockList &blocks) {
 }
 
 std::string MakeData(const std::vector<std::pair<std::size_t, char>> &changes) {
-    std::string data = "1111111111" "0011000000" "0000000000" "00" "20111" "0";
+    std::string data = "1111111111"
+                       "0011000000"
+                       "0000000000"
+                       "00"
+                       "20111"
+                       "0";
     for (const auto &[pos, value] : changes)
         data[pos] = value;
     return data;
@@ -44,10 +49,12 @@ BlockList SampleSite() {
          "<a id='intro' href='Docs/Intro.htm'>intro</a> <a id='cn' href='目录.htm'>cn</a> "
          "<a id='q' href='search.htm?q=word#top'>q</a> <a id='sp' href='my page.htm'>sp</a>"
          "<img id='pic' src='img/Pic.png'><script src='js/app.js'></script></body></html>"},
-        {"docs/intro.htm", "<html><body><p id='t'>Intro page</p><img id='up' src='../img/pic.png'></body></html>"},
+        {"docs/intro.htm",
+         "<html><body><p id='t'>Intro page</p><img id='up' src='../img/pic.png'></body></html>"},
         {"目录.htm", "<html><body><p id='t'>目录 page</p></body></html>"},
-        {"search.htm", "<html><body><p id='t'>search</p><script>document.getElementById('t').textContent"
-                       " = new URLSearchParams(location.search).get('q');</script></body></html>"},
+        {"search.htm",
+         "<html><body><p id='t'>search</p><script>document.getElementById('t').textContent"
+         " = new URLSearchParams(location.search).get('q');</script></body></html>"},
         {"my page.htm", "<html><body><p id='t'>spaced</p></body></html>"},
         {"css/style.css", "h1 { color: rgb(255, 0, 0); }"},
         {"js/app.js", "document.body.setAttribute('data-script', 'ran');"},

@@ -13,15 +13,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QTimer>
-#include <QLabel>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineHistory>
 #include <QWebEngineView>
@@ -52,7 +52,9 @@ BlockList WithSettings(const Bytes &settings, BlockList blocks = SampleSite()) {
     return blocks;
 }
 
-bool WaitLoaded(TBB1 &w) { return QTest::qWaitFor([&] { return w.firstPageLoaded(); }, 20000); }
+bool WaitLoaded(TBB1 &w) {
+    return QTest::qWaitFor([&] { return w.firstPageLoaded(); }, 20000);
+}
 
 // Follows a link of the page with a real mouse click (the browser skips
 // history entries of pages the user never touched) and waits for the new page.
@@ -63,9 +65,11 @@ bool Follow(TBB1 &w, const char *linkId) {
             return false;
     }
     const QVariantList box =
-        RunJs(w.page(), QStringLiteral("(function(){ const r = document.getElementById('%1')"
-                                       ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
-                            .arg(QLatin1String(linkId)))
+        RunJs(w.page(),
+              QStringLiteral(
+                  "(function(){ const r = document.getElementById('%1')"
+                  ".getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()")
+                  .arg(QLatin1String(linkId)))
             .toList();
     if (box.size() != 2)
         return false;
@@ -113,7 +117,7 @@ Bytes Toc(const std::vector<std::pair<std::string, std::string>> &topLevel,
 
 class ReaderWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void showsTheSite_data();
     void showsTheSite();
     void protocolAnswers_data();
@@ -149,7 +153,8 @@ void ReaderWindowTest::showsTheSite_data() {
 // The same site looks the same in memory and folder mode.
 void ReaderWindowTest::showsTheSite() {
     QFETCH(char, mode);
-    Reader r = Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm")));
+    Reader r =
+        Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm")));
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
     QVERIFY2(w.problems().isEmpty(), qPrintable(w.problems().join('\n')));
@@ -157,7 +162,8 @@ void ReaderWindowTest::showsTheSite() {
     QCOMPARE(w.page()->title(), QStringLiteral("Home"));
     QCOMPARE(RunJs(w.page(), "getComputedStyle(document.getElementById('h')).color").toString(),
              QStringLiteral("rgb(255, 0, 0)"));
-    QCOMPARE(RunJs(w.page(), "document.body.getAttribute('data-script')").toString(), QStringLiteral("ran"));
+    QCOMPARE(RunJs(w.page(), "document.body.getAttribute('data-script')").toString(),
+             QStringLiteral("ran"));
     QTRY_COMPARE(RunJs(w.page(), "document.getElementById('pic').naturalWidth").toInt(), 37);
     Grab(w, mode == '0' ? "memory" : "folder");
 
@@ -186,23 +192,24 @@ void ReaderWindowTest::protocolAnswers_data() {
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("folded name") << "ebook://book/Docs/INTRO.htm" << QByteArray("text/html")
                                  << QByteArray("<p>intro</p>");
-    QTest::newRow("escaped chinese") << "ebook://book/%E7%9B%AE%E5%BD%95.htm" << QByteArray("text/html")
-                                     << QByteArray("<p>cn</p>");
-    QTest::newRow("plus and query") << "ebook://book/a%2Bb.js?v=2#x" << QByteArray("text/javascript")
-                                    << QByteArray("var x;");
-    QTest::newRow("missing block is empty") << "ebook://book/none.css" << QByteArray("text/css")
-                                            << QByteArray();
-    QTest::newRow("damaged block names itself") << "ebook://book/bad.png" << QByteArray("text/plain")
-                                                << QByteArray("cannot decompress block bad.png: ");
+    QTest::newRow("escaped chinese") << "ebook://book/%E7%9B%AE%E5%BD%95.htm"
+                                     << QByteArray("text/html") << QByteArray("<p>cn</p>");
+    QTest::newRow("plus and query")
+        << "ebook://book/a%2Bb.js?v=2#x" << QByteArray("text/javascript") << QByteArray("var x;");
+    QTest::newRow("missing block is empty")
+        << "ebook://book/none.css" << QByteArray("text/css") << QByteArray();
+    QTest::newRow("damaged block names itself")
+        << "ebook://book/bad.png" << QByteArray("text/plain")
+        << QByteArray("cannot decompress block bad.png: ");
 }
 
 void ReaderWindowTest::protocolAnswers() {
     QFETCH(QString, url);
     QFETCH(QByteArray, mime);
     QFETCH(QByteArray, body);
-    Bytes image = AssembleEbook(FakeReaderProgram(), {{"docs/intro.htm", "<p>intro</p>"},
-                                                      {"目录.htm", "<p>cn</p>"},
-                                                      {"a+b.js", "var x;"}});
+    Bytes image = AssembleEbook(
+        FakeReaderProgram(),
+        {{"docs/intro.htm", "<p>intro</p>"}, {"目录.htm", "<p>cn</p>"}, {"a+b.js", "var x;"}});
     AppendBlock(image, "bad.png", "not a zlib stream");
     const BlockIndex index(image);
     const reader::TeProtocol protocol(index);
@@ -212,17 +219,31 @@ void ReaderWindowTest::protocolAnswers() {
              answer.body.constData());
 }
 
-void ReaderWindowTest::pageScriptRequests_data() { showsTheSite_data(); }
+void ReaderWindowTest::pageScriptRequests_data() {
+    showsTheSite_data();
+}
 
 // A 3-second silent mono WAV file.
 Bytes Wav() {
     const std::uint32_t rate = 8000, samples = rate * 3;
     Bytes b = "RIFF";
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b += char(v >> (8 * i)); };
-    auto u16 = [&](std::uint16_t v) { b += char(v); b += char(v >> 8); };
+    auto u32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            b += char(v >> (8 * i));
+    };
+    auto u16 = [&](std::uint16_t v) {
+        b += char(v);
+        b += char(v >> 8);
+    };
     u32(36 + samples);
     b += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(rate); u32(rate); u16(1); u16(8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate);
+    u16(1);
+    u16(8);
     b += "data";
     u32(samples);
     b += Bytes(samples, char(128));
@@ -235,14 +256,18 @@ void ReaderWindowTest::pageScriptRequests() {
     QFETCH(char, mode);
     BlockList site = {
         {"index.htm",
-         "<html><body><script type='module'>import {x} from './mod/a.js'; document.body.dataset.mod = x;</script>"
+         "<html><body><script type='module'>import {x} from './mod/a.js'; "
+         "document.body.dataset.mod = x;</script>"
          "<script>"
          "window.r = {};"
-         "const q = new XMLHttpRequest(); q.open('GET', 'data/Info.txt'); q.onload = () => r.xhr = q.status + ':' + q.responseText;"
+         "const q = new XMLHttpRequest(); q.open('GET', 'data/Info.txt'); q.onload = () => r.xhr = "
+         "q.status + ':' + q.responseText;"
          "q.onerror = () => r.xhr = 'error'; q.send();"
-         "const m = new XMLHttpRequest(); m.open('GET', 'data/none.txt'); m.onload = () => r.missing = m.status + ':' + m.responseText.length;"
+         "const m = new XMLHttpRequest(); m.open('GET', 'data/none.txt'); m.onload = () => "
+         "r.missing = m.status + ':' + m.responseText.length;"
          "m.onerror = () => r.missing = 'error'; m.send();"
-         "fetch('data/info.txt').then(x => x.text()).then(t => r.fetch = t, e => r.fetch = 'refused');"
+         "fetch('data/info.txt').then(x => x.text()).then(t => r.fetch = t, e => r.fetch = "
+         "'refused');"
          "const a = new Audio('snd/a.wav'); a.preload = 'auto';"
          "a.onloadedmetadata = () => { r.duration = a.duration; a.currentTime = 2; };"
          "a.onseeked = () => r.seek = a.currentTime; a.onerror = () => r.seek = 'error';"
@@ -251,20 +276,25 @@ void ReaderWindowTest::pageScriptRequests() {
         {"mod/a.js", "export const x = 'module';"},
         {"snd/a.wav", Wav()},
     };
-    Reader r = Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm"), site));
+    Reader r = Open(
+        WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm"), site));
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
-    auto result = [&](const char *key) { return RunJs(w.page(), QStringLiteral("String(r.%1)").arg(key)).toString(); };
+    auto result = [&](const char *key) {
+        return RunJs(w.page(), QStringLiteral("String(r.%1)").arg(key)).toString();
+    };
     QTRY_COMPARE(result("xhr"), QStringLiteral("200:information"));
     QTRY_COMPARE(RunJs(w.page(), "document.body.dataset.mod").toString(), QStringLiteral("module"));
     QTRY_COMPARE(result("duration"), QStringLiteral("3"));
     QTRY_COMPARE(result("seek"), QStringLiteral("2"));
     // A missing block answers empty in memory mode; a missing file is an error.
-    QTRY_COMPARE(result("missing"), mode == '0' ? QStringLiteral("200:0") : QStringLiteral("error"));
+    QTRY_COMPARE(result("missing"),
+                 mode == '0' ? QStringLiteral("200:0") : QStringLiteral("error"));
 }
 
 void ReaderWindowTest::folderModeRedirectsOnlyInsideItsFolder() {
-    Reader r = Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm")));
+    Reader r =
+        Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm")));
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
     const QString folder = w.tempFolder();
@@ -277,7 +307,8 @@ void ReaderWindowTest::folderModeRedirectsOnlyInsideItsFolder() {
     QTRY_COMPARE(Text(w, "t"), QStringLiteral("Intro page"));
     QCOMPARE(w.browser()->url().toLocalFile(), folder + "DOCS/INTRO.HTM");
 
-    const std::filesystem::path root = std::filesystem::path(folder.toStdString()).parent_path().parent_path();
+    const std::filesystem::path root =
+        std::filesystem::path(folder.toStdString()).parent_path().parent_path();
     r.window.reset();
     QVERIFY(!std::filesystem::exists(root));
 }
@@ -291,7 +322,8 @@ void ReaderWindowTest::foldedAddresses_data() {
                                        << "file:///tmp/TMP1-2/%E7%9B%AE%E5%BD%95.HTM";
     QTest::newRow("already folded") << "file:///tmp/TMP1-2/INDEX.HTM" << QString();
     QTest::newRow("outside the folder") << "file:///home/user/notes.htm" << QString();
-    QTest::newRow("sibling folder with the same prefix") << "file:///tmp/TMP1-22/a.htm" << QString();
+    QTest::newRow("sibling folder with the same prefix")
+        << "file:///tmp/TMP1-22/a.htm" << QString();
     QTest::newRow("web address") << "https://example.org/Page.htm" << QString();
 }
 
@@ -306,7 +338,8 @@ void ReaderWindowTest::foldedAddresses() {
 // appears; the close message comes when the window closes.
 void ReaderWindowTest::startAndCloseMessages() {
     const BlockList blocks = WithSettings(MakeSettings(
-        MakeData(), "index.htm", "[cEve]\r\nstart=Welcome\r\nline two\r\nclose=Goodbye\r\n\r\n[cInfo]\r\ntitle=Book\r\n"));
+        MakeData(), "index.htm",
+        "[cEve]\r\nstart=Welcome\r\nline two\r\nclose=Goodbye\r\n\r\n[cInfo]\r\ntitle=Book\r\n"));
     QStringList seen;
     bool windowVisibleDuringStart = true;
     QTimer poll; // closes each message box and notes what it said
@@ -361,8 +394,8 @@ void ReaderWindowTest::printPreviewShowsThePage() {
 }
 
 void ReaderWindowTest::tocSelectionOpensPageAndKeepsFocus() {
-    BlockList blocks = WithSettings(MakeSettings(MakeData(), "index.htm",
-                                                 "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n\r\n"));
+    BlockList blocks = WithSettings(
+        MakeSettings(MakeData(), "index.htm", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n\r\n"));
     blocks.push_back({"XTOC.QVOC", Toc({{"One", "docs/intro.htm"}, {"Two", "目录.htm"}}, {})});
     Reader r = Open(blocks);
     TBB1 &w = *r.window;
@@ -382,17 +415,26 @@ void ReaderWindowTest::toolbarFollowsTheSettings_data() {
     QTest::addColumn<QList<int>>("buttons"); // object numbers in left-to-right order
     QTest::addColumn<QList<int>>("xs");
     QTest::addColumn<bool>("bottom");
-    QTest::newRow("all shown, 48 wide") << QByteArray(MakeData().c_str()) << 48
-                                        << QList<int>{1, 2, 5, 3, 4, 12, 6, 7, 8, 9}
-                                        << QList<int>{0, 49, 98, 147, 196, 245, 294, 343, 392, 441} << false;
-    QTest::newRow("only exit") << QByteArray(MakeData({{0, '0'}, {1, '0'}, {2, '0'}, {3, '0'}, {4, '0'},
-                                                      {5, '0'}, {6, '0'}, {7, '0'}, {9, '0'}}).c_str())
+    QTest::newRow("all shown, 48 wide")
+        << QByteArray(MakeData().c_str()) << 48 << QList<int>{1, 2, 5, 3, 4, 12, 6, 7, 8, 9}
+        << QList<int>{0, 49, 98, 147, 196, 245, 294, 343, 392, 441} << false;
+    QTest::newRow("only exit") << QByteArray(MakeData({{0, '0'},
+                                                       {1, '0'},
+                                                       {2, '0'},
+                                                       {3, '0'},
+                                                       {4, '0'},
+                                                       {5, '0'},
+                                                       {6, '0'},
+                                                       {7, '0'},
+                                                       {9, '0'}})
+                                                 .c_str())
                                << 30 << QList<int>{9} << QList<int>{0} << false;
-    QTest::newRow("bottom, 60 wide") << QByteArray(MakeData({{DataPos::ToolbarPosition, '1'}, {2, '0'}}).c_str())
-                                     << 60 << QList<int>{1, 2, 5, 4, 12, 6, 7, 8, 9}
-                                     << QList<int>{0, 61, 122, 183, 244, 305, 366, 427, 488} << true;
-    QTest::newRow("hidden toolbar") << QByteArray(MakeData({{DataPos::HideToolbar, '1'}}).c_str()) << 48
-                                    << QList<int>{} << QList<int>{} << false;
+    QTest::newRow("bottom, 60 wide")
+        << QByteArray(MakeData({{DataPos::ToolbarPosition, '1'}, {2, '0'}}).c_str()) << 60
+        << QList<int>{1, 2, 5, 4, 12, 6, 7, 8, 9}
+        << QList<int>{0, 61, 122, 183, 244, 305, 366, 427, 488} << true;
+    QTest::newRow("hidden toolbar") << QByteArray(MakeData({{DataPos::HideToolbar, '1'}}).c_str())
+                                    << 48 << QList<int>{} << QList<int>{} << false;
 }
 
 void ReaderWindowTest::toolbarFollowsTheSettings() {
@@ -415,7 +457,8 @@ void ReaderWindowTest::toolbarFollowsTheSettings() {
         if (b->isVisible())
             shown << n;
     }
-    std::sort(shown.begin(), shown.end(), [&](int a, int b) { return Button(w, a)->x() < Button(w, b)->x(); });
+    std::sort(shown.begin(), shown.end(),
+              [&](int a, int b) { return Button(w, a)->x() < Button(w, b)->x(); });
     for (int n : shown) {
         shownX << Button(w, n)->x();
         QCOMPARE(Button(w, n)->y(), 1);
@@ -475,7 +518,9 @@ void ReaderWindowTest::tocNextAndBack() {
     w.SpeedButton12Click();
     TTreeViewEx *tree = w.tocTree();
     QCOMPARE(tree->Order().size(), std::size_t(4));
-    auto selected = [&] { return tree->selectedItems().isEmpty() ? QString() : tree->selectedItems().first()->text(0); };
+    auto selected = [&] {
+        return tree->selectedItems().isEmpty() ? QString() : tree->selectedItems().first()->text(0);
+    };
 
     // Forward: One, One.a, One.b, Two, cleared, One again.
     const QStringList forward = {"One", "One.a", "One.b", "Two", "", "One"};
@@ -503,8 +548,8 @@ void ReaderWindowTest::tocNextAndBack() {
 }
 
 void ReaderWindowTest::tocPaneAndImages() {
-    BlockList blocks = WithSettings(MakeSettings(MakeData(), "index.htm",
-                                                 "[PFiles]\r\nUseTOC=0\r\nUseTOCauto=1\r\n\r\n"));
+    BlockList blocks = WithSettings(
+        MakeSettings(MakeData(), "index.htm", "[PFiles]\r\nUseTOC=0\r\nUseTOCauto=1\r\n\r\n"));
     blocks.push_back({"XTOC.QVOC", Toc({{"One", "docs/intro.htm"}}, {{"One.a", "目录.htm"}})});
     Reader r = Open(blocks);
     TBB1 &w = *r.window;
@@ -536,14 +581,15 @@ void ReaderWindowTest::windowCaptionAndBorder_data() {
     QTest::addColumn<bool>("tool");
     QTest::addColumn<bool>("fixed");
     QTest::addColumn<bool>("minBox");
-    QTest::newRow("default title, sizeable") << QByteArray() << QByteArray("20111") << "QUIRVO eBook"
-                                             << false << false << false << true;
-    QTest::newRow("blank title keeps design caption") << QByteArray("title=   ") << QByteArray("10011")
-                                                      << "电子书" << false << false << true << false;
-    QTest::newRow("no border") << QByteArray("title=Book") << QByteArray("00000") << "Book" << true << false
-                               << false << false;
-    QTest::newRow("fixed tool window") << QByteArray("title=Book") << QByteArray("30000") << "Book" << false
-                                       << true << true << false;
+    QTest::newRow("default title, sizeable")
+        << QByteArray() << QByteArray("20111") << "QUIRVO eBook" << false << false << false << true;
+    QTest::newRow("blank title keeps design caption")
+        << QByteArray("title=   ") << QByteArray("10011") << "电子书" << false << false << true
+        << false;
+    QTest::newRow("no border") << QByteArray("title=Book") << QByteArray("00000") << "Book" << true
+                               << false << false << false;
+    QTest::newRow("fixed tool window") << QByteArray("title=Book") << QByteArray("30000") << "Book"
+                                       << false << true << true << false;
 }
 
 void ReaderWindowTest::windowCaptionAndBorder() {
@@ -556,7 +602,8 @@ void ReaderWindowTest::windowCaptionAndBorder() {
     QFETCH(bool, minBox);
     std::string data = MakeData();
     data.replace(28, 5, window.toStdString());
-    const std::string more = "[cEve]\r\nwidth=500\r\nheight=300\r\n\r\n[cInfo]\r\n" + info.toStdString() + "\r\n";
+    const std::string more =
+        "[cEve]\r\nwidth=500\r\nheight=300\r\n\r\n[cInfo]\r\n" + info.toStdString() + "\r\n";
     Reader r = Open(WithSettings(MakeSettings(data, "index.htm", more)));
     TBB1 &w = *r.window;
     QCOMPARE(w.windowTitle(), caption);
@@ -569,7 +616,8 @@ void ReaderWindowTest::windowCaptionAndBorder() {
 }
 
 void ReaderWindowTest::startPageArgumentWins() {
-    Reader r = Open(WithSettings(MakeSettings(MakeData(), "index.htm")), {"ebook", "docs/intro.htm"});
+    Reader r =
+        Open(WithSettings(MakeSettings(MakeData(), "index.htm")), {"ebook", "docs/intro.htm"});
     TBB1 &w = *r.window;
     QCOMPARE(w.startAddress(), QStringLiteral("ebook://book/docs/intro.htm"));
     QVERIFY(WaitLoaded(w));
@@ -580,11 +628,15 @@ void ReaderWindowTest::badInputStillStarts_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("startAddress");
-    QTest::newRow("bare reader") << 0 << "this eBook has no settings block (XSE1.QVOC)" << QString();
+    QTest::newRow("bare reader") << 0 << "this eBook has no settings block (XSE1.QVOC)"
+                                 << QString();
     QTest::newRow("short DATA") << 1 << QString() << "ebook://book/index.htm";
-    QTest::newRow("damaged TOC stream") << 2 << "the table of contents (XTOC.QVOC) is damaged" << "ebook://book/index.htm";
-    QTest::newRow("damaged settings block") << 3 << "cannot decompress block XSE1.QVOC" << QString();
-    QTest::newRow("logo not a bitmap") << 4 << "the logo block LOGO.QVOC is not a bitmap" << "ebook://book/index.htm";
+    QTest::newRow("damaged TOC stream") << 2 << "the table of contents (XTOC.QVOC) is damaged"
+                                        << "ebook://book/index.htm";
+    QTest::newRow("damaged settings block")
+        << 3 << "cannot decompress block XSE1.QVOC" << QString();
+    QTest::newRow("logo not a bitmap") << 4 << "the logo block LOGO.QVOC is not a bitmap"
+                                       << "ebook://book/index.htm";
 }
 
 void ReaderWindowTest::badInputStillStarts() {
@@ -594,18 +646,25 @@ void ReaderWindowTest::badInputStillStarts() {
     Bytes image = FakeReaderProgram();
     const std::string toc = "[PFiles]\r\nUseTOC=1\r\n\r\n";
     switch (kind) {
-    case 1: image = AssembleEbook(image, WithSettings(MakeSettings("1101", "index.htm", toc))); break;
+    case 1:
+        image = AssembleEbook(image, WithSettings(MakeSettings("1101", "index.htm", toc)));
+        break;
     case 2:
-        image = AssembleEbook(image, WithSettings(MakeSettings(MakeData(), "index.htm", toc),
-                                                  {{"XTOC.QVOC", Bytes("\x05\0\0\0\xff\xff\xff\x7f", 8)},
-                                                   {"index.htm", "<p id='t'>home</p>"}}));
+        image = AssembleEbook(image,
+                              WithSettings(MakeSettings(MakeData(), "index.htm", toc),
+                                           {{"XTOC.QVOC", Bytes("\x05\0\0\0\xff\xff\xff\x7f", 8)},
+                                            {"index.htm", "<p id='t'>home</p>"}}));
         break;
-    case 3: AppendBlock(image, "XSE1.QVOC", "garbage"); break;
+    case 3:
+        AppendBlock(image, "XSE1.QVOC", "garbage");
+        break;
     case 4:
-        image = AssembleEbook(image, WithSettings(MakeSettings(MakeData({{DataPos::Logo, '1'}}), "index.htm"),
-                                                  {{"LOGO.QVOC", "<svg/>"}, {"index.htm", "<p id='t'>home</p>"}}));
+        image = AssembleEbook(
+            image, WithSettings(MakeSettings(MakeData({{DataPos::Logo, '1'}}), "index.htm"),
+                                {{"LOGO.QVOC", "<svg/>"}, {"index.htm", "<p id='t'>home</p>"}}));
         break;
-    default: break;
+    default:
+        break;
     }
     const BlockIndex index(image);
     TBB1 w(index, {"ebook"});
@@ -637,8 +696,9 @@ void ReaderWindowTest::realProgramLoadsAndQuits() {
     const Bytes program = ReadFile(EBOOK_READER_PROGRAM);
     QVERIFY(!program.empty());
     const auto book = temp / "book";
-    WriteFile(book, AssembleEbook(program, WithSettings(MakeSettings(
-                                               MakeData({{DataPos::FolderMode, mode}}), "docs/intro.htm"))));
+    WriteFile(book, AssembleEbook(program,
+                                  WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}),
+                                                            "docs/intro.htm"))));
     std::filesystem::permissions(book, std::filesystem::perms::owner_all);
     std::filesystem::create_directory(temp / "tmp");
 
@@ -654,8 +714,9 @@ void ReaderWindowTest::realProgramLoadsAndQuits() {
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QVERIFY2(out.startsWith("loaded "), qPrintable(out));
-    QVERIFY2(out.trimmed().endsWith(mode == '0' ? "ebook://book/docs/intro.htm" : "/DOCS/INTRO.HTM"),
-             qPrintable(out));
+    QVERIFY2(
+        out.trimmed().endsWith(mode == '0' ? "ebook://book/docs/intro.htm" : "/DOCS/INTRO.HTM"),
+        qPrintable(out));
     QVERIFY(std::filesystem::is_empty(temp / "tmp"));
 }
 

@@ -102,17 +102,23 @@ using B = BorderStyle;
 using S = StartState;
 INSTANTIATE_TEST_SUITE_P(
     Styles, Window,
-    testing::Values(
-        WindowCase{"NoBorderIgnoresTheRest", Data("02000"), B::None, S::Normal, true, true, true, true},
-        WindowCase{"SingleMaximised", Data("12111"), B::Single, S::Maximized, false, true, true, true},
-        WindowCase{"SizeableMinimisedNoBoxes", Data("21000"), B::Sizeable, S::Minimized, false, false, false, false},
-        WindowCase{"SizeableCentredOnlyClose", Data("20001"), B::Sizeable, S::Normal, true, false, false, true},
-        WindowCase{"ToolWindowIgnoresTheRest", Data("32000"), B::ToolWindow, S::Normal, true, true, true, true},
-        WindowCase{"SizeableToolWindow", Data("41000"), B::SizeableToolWindow, S::Normal, true, true, true, true},
-        // Short DATA: never read beyond it; the window stays as designed.
-        WindowCase{"ShortData", "1111", B::Sizeable, S::Normal, true, true, true, true},
-        // Single border cut after position 29: missing box positions add the box.
-        WindowCase{"CutAfterState", std::string(28, '0') + "10", B::Single, S::Normal, true, true, true, true}),
+    testing::Values(WindowCase{"NoBorderIgnoresTheRest", Data("02000"), B::None, S::Normal, true,
+                               true, true, true},
+                    WindowCase{"SingleMaximised", Data("12111"), B::Single, S::Maximized, false,
+                               true, true, true},
+                    WindowCase{"SizeableMinimisedNoBoxes", Data("21000"), B::Sizeable, S::Minimized,
+                               false, false, false, false},
+                    WindowCase{"SizeableCentredOnlyClose", Data("20001"), B::Sizeable, S::Normal,
+                               true, false, false, true},
+                    WindowCase{"ToolWindowIgnoresTheRest", Data("32000"), B::ToolWindow, S::Normal,
+                               true, true, true, true},
+                    WindowCase{"SizeableToolWindow", Data("41000"), B::SizeableToolWindow,
+                               S::Normal, true, true, true, true},
+                    // Short DATA: never read beyond it; the window stays as designed.
+                    WindowCase{"ShortData", "1111", B::Sizeable, S::Normal, true, true, true, true},
+                    // Single border cut after position 29: missing box positions add the box.
+                    WindowCase{"CutAfterState", std::string(28, '0') + "10", B::Single, S::Normal,
+                               true, true, true, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReaderSettings, FlagsOfAShortDataStringReadAsOff) {

@@ -14,7 +14,8 @@ TocNode Node(const std::string &text, std::vector<TocNode> children = {}) {
 
 TEST(TocNavigation, OrderIsDepthFirstWithParentsFirst) {
     TocTree tree;
-    tree.roots = {Node("A", {Node("A1", {Node("A1a")}), Node("A2")}), Node("B"), Node("C", {Node("C1")})};
+    tree.roots = {Node("A", {Node("A1", {Node("A1a")}), Node("A2")}), Node("B"),
+                  Node("C", {Node("C1")})};
     std::string got;
     for (const TocNode *n : TocOrder(tree))
         got += n->text + " ";

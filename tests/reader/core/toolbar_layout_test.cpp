@@ -30,14 +30,25 @@ TEST_P(Toolbar, PlacesShownButtonsInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, Toolbar,
-    testing::Values(
-        LayoutCase{"AllShown48", Data("1111111111"), 48,
-                   {{1, 0}, {2, 49}, {5, 98}, {3, 147}, {4, 196}, {10, 245}, {6, 294}, {7, 343}, {8, 392}, {9, 441}}},
-        LayoutCase{"OnlyExit", Data("0000000010"), 48, {{9, 0}}},
-        LayoutCase{"GapsTakeNoRoom", Data("1000100001"), 30, {{1, 0}, {5, 31}, {10, 62}}},
-        LayoutCase{"HiddenToolbar", Data("1111111111", '1'), 48, {}},
-        LayoutCase{"ShortDataShowsWhatItHas", "11", 48, {{1, 0}, {2, 49}}},
-        LayoutCase{"EmptyData", "", 48, {}}),
+    testing::Values(LayoutCase{"AllShown48",
+                               Data("1111111111"),
+                               48,
+                               {{1, 0},
+                                {2, 49},
+                                {5, 98},
+                                {3, 147},
+                                {4, 196},
+                                {10, 245},
+                                {6, 294},
+                                {7, 343},
+                                {8, 392},
+                                {9, 441}}},
+                    LayoutCase{"OnlyExit", Data("0000000010"), 48, {{9, 0}}},
+                    LayoutCase{
+                        "GapsTakeNoRoom", Data("1000100001"), 30, {{1, 0}, {5, 31}, {10, 62}}},
+                    LayoutCase{"HiddenToolbar", Data("1111111111", '1'), 48, {}},
+                    LayoutCase{"ShortDataShowsWhatItHas", "11", 48, {{1, 0}, {2, 49}}},
+                    LayoutCase{"EmptyData", "", 48, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
