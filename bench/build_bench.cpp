@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -57,7 +57,8 @@ struct Fixture {
     fs::path Reader() const {
         if (const char *env = std::getenv("EBOOK_BENCH_READER"))
             return env;
-        const fs::path built = ebook::platform::OwnProgramFolder().parent_path() / "reader" / "ebook";
+        const fs::path built =
+            ebook::platform::OwnProgramFolder().parent_path() / "reader" / "ebook";
         if (fs::exists(built))
             return built;
         std::string filler;
@@ -100,8 +101,9 @@ void BM_BuildEbook(benchmark::State &state) {
 BENCHMARK(BM_BuildEbook)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_TarCzf(benchmark::State &state) {
-    const std::string command = "tar czf '" + (fixture->work / "out" / "site.tgz").string() + "' -C '" +
-                                Site().parent_path().string() + "' '" + Site().filename().string() + "'";
+    const std::string command = "tar czf '" + (fixture->work / "out" / "site.tgz").string() +
+                                "' -C '" + Site().parent_path().string() + "' '" +
+                                Site().filename().string() + "'";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("tar czf failed");
@@ -153,7 +155,8 @@ std::uintmax_t PeakGrowthBytes() {
 
 int main(int argc, char **argv) {
     if (!fs::is_directory(Site())) {
-        std::fprintf(stderr, "build_bench: %s is missing (apt-get install python3.11-doc)\n", Site().c_str());
+        std::fprintf(stderr, "build_bench: %s is missing (apt-get install python3.11-doc)\n",
+                     Site().c_str());
         return 1;
     }
     Fixture f;
@@ -165,10 +168,11 @@ int main(int argc, char **argv) {
     const double build = reporter.Seconds("BM_BuildEbook");
     const double tar = reporter.Seconds("BM_TarCzf");
     const double budget = 3.0 * static_cast<double>(f.largest) + static_cast<double>(f.readerSize);
-    std::printf("site %s: %ju list nodes, %.1f MB, largest file %.1f MB, reader %.1f MB, %u cores\n",
-                Site().c_str(), static_cast<std::uintmax_t>(f.project.files.tree().Count()),
-                static_cast<double>(f.total) / 1e6, static_cast<double>(f.largest) / 1e6,
-                static_cast<double>(f.readerSize) / 1e6, std::thread::hardware_concurrency());
+    std::printf(
+        "site %s: %ju list nodes, %.1f MB, largest file %.1f MB, reader %.1f MB, %u cores\n",
+        Site().c_str(), static_cast<std::uintmax_t>(f.project.files.tree().Count()),
+        static_cast<double>(f.total) / 1e6, static_cast<double>(f.largest) / 1e6,
+        static_cast<double>(f.readerSize) / 1e6, std::thread::hardware_concurrency());
     std::printf("build peak memory growth %.1f MB\n", static_cast<double>(peak) / 1e6);
     if (build > 0 && tar > 0)
         ebook::bench::PrintRatio("build time / tar czf time", build / tar, "below 1");

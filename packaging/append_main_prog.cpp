@@ -21,7 +21,8 @@ int main(int argc, char **argv) {
     const std::filesystem::path reader = argv[2];
     try {
         const ebook::Bytes image = ebook::ReadFileBytes(program);
-        const ebook::Bytes block = ebook::EncodeBlock(ebook::blocks::MainProgFile, ebook::ReadFileBytes(reader));
+        const ebook::Bytes block =
+            ebook::EncodeBlock(ebook::blocks::MainProgFile, ebook::ReadFileBytes(reader));
         // The block starts with the start marker and the name, which nothing
         // else in a program holds; a block found is the one added before.
         const ebook::Bytes start = block.substr(0, block.find(ebook::kBlockSeparator) + 1);

@@ -16,7 +16,8 @@ const char *const kUsage =
     "  --title TEXT    title of the eBook\n"
     "  --toc           a table of contents from the titles of the HTML pages\n"
     "  --show-toc      with --toc: the eBook opens with its table of contents shown\n"
-    "  --folder-mode   the eBook writes its pages to a temporary folder instead of serving them from memory\n"
+    "  --folder-mode   the eBook writes its pages to a temporary folder instead of serving them "
+    "from memory\n"
     "  --icon FILE     program icon of the eBook, a .ico file (32 x 32)\n"
     "  --jobs N        compression threads (default: one per core)\n"
     "  --quiet         no progress output\n";

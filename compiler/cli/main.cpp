@@ -30,7 +30,9 @@ extern "C" void OnInterrupt(int) {
         runningBuild->doCancelClick();
 }
 
-[[noreturn]] void Fail(const std::string &message) { throw std::runtime_error(message); }
+[[noreturn]] void Fail(const std::string &message) {
+    throw std::runtime_error(message);
+}
 
 fs::path Absolute(const fs::path &p) {
     std::error_code ec;
@@ -44,7 +46,8 @@ void OpenProject(Project &project, const fs::path &file) {
         Fail("cannot build project " + file.string() + ": " + outcome.message);
     std::error_code ec;
     if (!project.record.vproject_dir.empty() && !fs::is_directory(project.record.vproject_dir, ec))
-        Fail("the project folder " + project.record.vproject_dir + " of " + file.string() + " does not exist");
+        Fail("the project folder " + project.record.vproject_dir + " of " + file.string() +
+             " does not exist");
 }
 
 void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
@@ -83,7 +86,7 @@ void SetOutput(ProjectRecord &record, const fs::path &output) {
 // Progress as a percentage: rewritten in place on a terminal, every tenth
 // otherwise.
 class ProgressLine {
-public:
+  public:
     explicit ProgressLine(bool quiet) : quiet_(quiet), terminal_(isatty(STDERR_FILENO) == 1) {}
     void Maximum(int maximum) { maximum_ = maximum; }
     void Position(int position) {
@@ -108,7 +111,7 @@ public:
         open_ = false;
     }
 
-private:
+  private:
     bool quiet_;
     bool terminal_;
     bool open_ = false;
@@ -160,8 +163,8 @@ int Run(const ebook::cli::Options &o) {
     switch (result.outcome) {
     case BuildOutcome::Built:
         if (!o.quiet)
-            std::fprintf(stderr, "%s (%s, %d files)\n", result.output.c_str(), result.OutSize.c_str(),
-                         result.blocksWritten);
+            std::fprintf(stderr, "%s (%s, %d files)\n", result.output.c_str(),
+                         result.OutSize.c_str(), result.blocksWritten);
         return 0;
     case BuildOutcome::NoFolder:
     case BuildOutcome::NoHomePage:

@@ -48,7 +48,7 @@ void MakeExecutable(const fs::path &file) {
 // The eBook under construction: a fresh file beside the target, renamed over
 // it once complete. Dropped without Commit, it is removed.
 class StreamFile {
-public:
+  public:
     explicit StreamFile(const fs::path &target) : target_(target) {
         // Like the other writes: replace what a link points to, not the link.
         std::error_code ec;
@@ -59,8 +59,8 @@ public:
         }
         std::random_device random;
         for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-            temp_ = target_.parent_path() /
-                    ("." + target_.filename().string() + ".part-" + std::to_string(random() % 1000000000u));
+            temp_ = target_.parent_path() / ("." + target_.filename().string() + ".part-" +
+                                             std::to_string(random() % 1000000000u));
             file_ = std::fopen(temp_.c_str(), "wbx"); // exclusive: never someone else's file
         }
         if (!file_)
@@ -94,7 +94,7 @@ public:
         committed_ = true;
     }
 
-private:
+  private:
     [[noreturn]] void Fail() const {
         throw FileError(FileErrorKind::CannotWrite, "cannot write file " + target_.string());
     }
@@ -119,11 +119,12 @@ struct FileJob {
 // blocks in the same order. The input bytes of the jobs in flight stay below
 // the largest file's size (one job always runs), which bounds memory.
 class Compressor {
-public:
+  public:
     Compressor(std::vector<FileJob> &jobs, unsigned workers) : jobs_(jobs) {
         for (const FileJob &job : jobs_)
             budget_ = std::max(budget_, job.size);
-        const unsigned count = std::max(1u, std::min<unsigned>(workers, static_cast<unsigned>(jobs_.size())));
+        const unsigned count =
+            std::max(1u, std::min<unsigned>(workers, static_cast<unsigned>(jobs_.size())));
         for (unsigned i = 0; i < count && !jobs_.empty(); ++i)
             threads_.emplace_back([this] { Work(); });
     }
@@ -151,7 +152,7 @@ public:
         threads_.clear();
     }
 
-private:
+  private:
     void Work() {
         for (;;) {
             std::size_t i = 0;
@@ -315,7 +316,9 @@ BuildResult BuildPipeline::SpeedButton14Click(Project &project, const BuildHooks
             jobOfNode[i] = jobs.size();
             jobs.push_back(std::move(job));
         }
-        const unsigned workers = settings_.workers ? settings_.workers : std::max(1u, std::thread::hardware_concurrency());
+        const unsigned workers = settings_.workers
+                                     ? settings_.workers
+                                     : std::max(1u, std::thread::hardware_concurrency());
         Compressor compressor(jobs, workers);
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             if (!keepGoing_)

@@ -24,8 +24,8 @@ constexpr const char *kStatusNotDone = "没有创建电子书";
 constexpr const char *kStatusCancelled = "被用户取消。";
 constexpr const char *kStatusIdle = "空转";
 constexpr const char *kNoFolderMessage = "还没有选择目录，请选择一个方案目录。";
-constexpr const char *kNoHomePageMessage =
-    "还没有选择主页。要设置主页，请用鼠标右击您想要设置为主页的文件，然后在弹出的小菜单中选择 '设置为主页' 选项。";
+constexpr const char *kNoHomePageMessage = "还没有选择主页。要设置主页，请用鼠标右击您想要设置为主"
+                                           "页的文件，然后在弹出的小菜单中选择 '设置为主页' 选项。";
 constexpr const char *kReplaceQuestion = " 已经存在，您想要替换它吗？";
 
 // What the build needs from its surroundings. Every hook may be empty.
@@ -76,13 +76,13 @@ enum class BuildOutcome {
 
 struct BuildResult {
     BuildOutcome outcome = BuildOutcome::Failed;
-    std::string status;   // cStatus at the end
-    std::string Outname;  // name of the output file, when built
-    std::string OutSize;  // "N KB", when built
+    std::string status;  // cStatus at the end
+    std::string Outname; // name of the output file, when built
+    std::string OutSize; // "N KB", when built
     bool runeBookVisible = false;
     bool runProjectEnabled = false;
     std::filesystem::path output;
-    std::string error;    // text of the error that stopped the build
+    std::string error; // text of the error that stopped the build
     int progressMaximum = 0;
     int progressPosition = 0;
     int blocksWritten = 0; // file blocks
@@ -92,7 +92,7 @@ struct BuildResult {
 // the record (".exe" rule, output choice). The cancel flag of the page is
 // doCancelClick below; one build at a time per pipeline.
 class BuildPipeline {
-public:
+  public:
     explicit BuildPipeline(BuildSettings settings) : settings_(std::move(settings)) {}
 
     BuildResult SpeedButton14Click(Project &project, const BuildHooks &hooks);
@@ -102,7 +102,7 @@ public:
 
     const BuildSettings &settings() const { return settings_; }
 
-private:
+  private:
     BuildSettings settings_;
     std::atomic<bool> keepGoing_{true};
 };

@@ -21,7 +21,8 @@ constexpr std::uint32_t kProgramIconId = 1;
 bool IsLinuxProgram(const std::filesystem::path &file) {
     std::ifstream in(file, std::ios::binary);
     char magic[4] = {};
-    return in.read(magic, 4) && magic[0] == '\x7F' && magic[1] == 'E' && magic[2] == 'L' && magic[3] == 'F';
+    return in.read(magic, 4) && magic[0] == '\x7F' && magic[1] == 'E' && magic[2] == 'L' &&
+           magic[3] == 'F';
 }
 
 // Appends the icon block; a failed append is cut off again.
@@ -42,7 +43,7 @@ void AppendIconBlock(const std::filesystem::path &output, const Bytes &ico) {
 
 // A private folder for the temporary icon file, removed with it.
 class TempIconFolder {
-public:
+  public:
     TempIconFolder() : folder_(MakeFreshTempFolder()) {}
     ~TempIconFolder() {
         std::error_code ec;
@@ -52,7 +53,7 @@ public:
     TempIconFolder &operator=(const TempIconFolder &) = delete;
     std::filesystem::path file() const { return folder_ / "TempIcon.ico"; }
 
-private:
+  private:
     std::filesystem::path folder_;
 };
 

@@ -58,7 +58,8 @@ bool DecodeDib(BytesView data, IconImage &image) {
     const std::uint32_t coloursUsed = U32(data, 32);
     if (headerSize < kInfoHeaderSize || headerSize > data.size() || compression != 0)
         return false;
-    if (width <= 0 || width > kLargestSide || doubledHeight <= 1 || doubledHeight / 2 > kLargestSide)
+    if (width <= 0 || width > kLargestSide || doubledHeight <= 1 ||
+        doubledHeight / 2 > kLargestSide)
         return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
         return false;
@@ -97,30 +98,37 @@ bool DecodeDib(BytesView data, IconImage &image) {
                 const std::uint32_t index = PackedIndex(row, static_cast<int>(bits), x);
                 if (index < paletteSize) {
                     const std::size_t at = paletteAt + index * 4;
-                    argb = 0xFF000000u | static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[at + 2])) << 16 |
-                           static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[at + 1])) << 8 |
-                           static_cast<std::uint8_t>(data[at]);
+                    argb =
+                        0xFF000000u |
+                        static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[at + 2])) << 16 |
+                        static_cast<std::uint32_t>(static_cast<std::uint8_t>(data[at + 1])) << 8 |
+                        static_cast<std::uint8_t>(data[at]);
                 }
             } else {
                 const std::size_t at = static_cast<std::size_t>(x) * (bits / 8);
-                const std::uint32_t alpha = bits == 32 ? static_cast<std::uint8_t>(row[at + 3]) : 0xFF;
+                const std::uint32_t alpha =
+                    bits == 32 ? static_cast<std::uint8_t>(row[at + 3]) : 0xFF;
                 anyAlpha = anyAlpha || (bits == 32 && alpha != 0);
-                argb = alpha << 24 | static_cast<std::uint32_t>(static_cast<std::uint8_t>(row[at + 2])) << 16 |
+                argb = alpha << 24 |
+                       static_cast<std::uint32_t>(static_cast<std::uint8_t>(row[at + 2])) << 16 |
                        static_cast<std::uint32_t>(static_cast<std::uint8_t>(row[at + 1])) << 8 |
                        static_cast<std::uint8_t>(row[at]);
             }
-            image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] = argb;
+            image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)] = argb;
         }
     }
     for (int y = 0; y < height; ++y) {
         const std::size_t fileRow = static_cast<std::size_t>(height - 1 - y);
         for (int x = 0; x < width; ++x) {
-            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                  static_cast<std::size_t>(x);
             bool clear = false;
             if (anyAlpha)
                 clear = (image.pixels[i] >> 24) < 0x80;
             else if (hasMask)
-                clear = PackedIndex(data.substr(maskAt + fileRow * maskStride, maskStride), 1, x) != 0;
+                clear =
+                    PackedIndex(data.substr(maskAt + fileRow * maskStride, maskStride), 1, x) != 0;
             image.transparent[i] = clear;
             image.pixels[i] |= 0xFF000000u;
             if (clear)
@@ -138,7 +146,9 @@ struct Box {
     std::vector<std::pair<std::uint32_t, std::size_t>> colours; // rgb, weight
 };
 
-int Channel(std::uint32_t rgb, int channel) { return static_cast<int>((rgb >> (16 - 8 * channel)) & 0xFF); }
+int Channel(std::uint32_t rgb, int channel) {
+    return static_cast<int>((rgb >> (16 - 8 * channel)) & 0xFF);
+}
 
 // Channel with the widest range in a box, and that range.
 std::pair<int, int> WidestChannel(const Box &box) {
@@ -167,7 +177,8 @@ std::uint32_t Average(const Box &box) {
     }
     std::uint32_t out = 0;
     for (int c = 0; c < 3; ++c)
-        out |= static_cast<std::uint32_t>((sum[static_cast<std::size_t>(c)] + weight / 2) / weight) << (16 - 8 * c);
+        out |= static_cast<std::uint32_t>((sum[static_cast<std::size_t>(c)] + weight / 2) / weight)
+               << (16 - 8 * c);
     return out;
 }
 
@@ -276,16 +287,23 @@ IconImage ReadIconImageFile(const std::filesystem::path &file) {
 
 int IconBitCount(int depth) {
     switch (depth) {
-    case 0: return 1;
-    case 1: return 4;
-    case 2: return 8;
-    case 4: return 32;
-    default: return 24;
+    case 0:
+        return 1;
+    case 1:
+        return 4;
+    case 2:
+        return 8;
+    case 4:
+        return 32;
+    default:
+        return 24;
     }
 }
 
 Bytes EncodeIconFile(const IconImage &image, int depth) {
-    if (image.empty() || image.pixels.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) ||
+    if (image.empty() ||
+        image.pixels.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) ||
         image.transparent.size() != image.pixels.size())
         return {};
     const int bits = IconBitCount(depth);
@@ -335,7 +353,8 @@ Bytes EncodeIconFile(const IconImage &image, int depth) {
     for (std::size_t y = h; y-- > 0;) {
         Bytes row(stride, '\0');
         for (int x = 0; x < image.width; ++x) {
-            const std::size_t i = y * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x);
+            const std::size_t i =
+                y * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x);
             const std::uint32_t c = rgb[i];
             const auto ux = static_cast<std::size_t>(x);
             if (bits <= 8) {
@@ -359,7 +378,8 @@ Bytes EncodeIconFile(const IconImage &image, int depth) {
         for (int x = 0; x < image.width; ++x) {
             const auto ux = static_cast<std::size_t>(x);
             if (image.transparent[y * static_cast<std::size_t>(image.width) + ux])
-                row[ux / 8] = static_cast<char>(static_cast<std::uint8_t>(row[ux / 8]) | (0x80u >> (ux % 8)));
+                row[ux / 8] =
+                    static_cast<char>(static_cast<std::uint8_t>(row[ux / 8]) | (0x80u >> (ux % 8)));
         }
         out += row;
     }

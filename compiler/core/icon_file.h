@@ -22,12 +22,12 @@ enum class IconErrorKind {
 };
 
 class IconError : public std::runtime_error {
-public:
+  public:
     IconError(IconErrorKind kind, const std::string &message)
         : std::runtime_error(message), kind_(kind) {}
     IconErrorKind kind() const { return kind_; }
 
-private:
+  private:
     IconErrorKind kind_;
 };
 

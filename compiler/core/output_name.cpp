@@ -20,15 +20,18 @@ std::string WithoutTrailingSlash(std::string folder) {
 } // namespace
 
 std::string WithExeSuffix(const std::string &name) {
-    const bool hasSuffix = name.size() >= kExe.size() && name.compare(name.size() - kExe.size(), kExe.size(), kExe) == 0;
+    const bool hasSuffix = name.size() >= kExe.size() &&
+                           name.compare(name.size() - kExe.size(), kExe.size(), kExe) == 0;
     return hasSuffix ? name : name + std::string(kExe);
 }
 
-std::filesystem::path OutputFolder(const ProjectRecord &record, const std::filesystem::path &compilerFolder) {
+std::filesystem::path OutputFolder(const ProjectRecord &record,
+                                   const std::filesystem::path &compilerFolder) {
     return record.vSave_dir.empty() ? compilerFolder : std::filesystem::path(record.vSave_dir);
 }
 
-std::filesystem::path OutputPath(const ProjectRecord &record, const std::filesystem::path &compilerFolder) {
+std::filesystem::path OutputPath(const ProjectRecord &record,
+                                 const std::filesystem::path &compilerFolder) {
     return OutputFolder(record, compilerFolder) / record.Vcompile_file;
 }
 
@@ -37,7 +40,9 @@ bool RunProjectEnabled(const ProjectRecord &record, const std::filesystem::path 
     return std::filesystem::is_regular_file(OutputPath(record, compilerFolder), ec);
 }
 
-std::string SaveDirLabel(const std::string &saveDir) { return saveDir.empty() ? std::string() : "In: " + saveDir; }
+std::string SaveDirLabel(const std::string &saveDir) {
+    return saveDir.empty() ? std::string() : "In: " + saveDir;
+}
 
 std::string SizeInKbText(std::uintmax_t bytes) {
     std::uintmax_t kb = bytes / 1024;
@@ -55,8 +60,8 @@ std::string GetFSize(const std::filesystem::path &file) {
     return SizeInKbText(size);
 }
 
-std::optional<std::string> ApplyOutputFileChoice(ProjectRecord &record,
-                                                 const std::optional<std::filesystem::path> &chosen) {
+std::optional<std::string>
+ApplyOutputFileChoice(ProjectRecord &record, const std::optional<std::filesystem::path> &chosen) {
     if (chosen) {
         const std::string folder = WithoutTrailingSlash(chosen->parent_path().string());
         const std::string project = WithoutTrailingSlash(record.vproject_dir);

@@ -15,9 +15,11 @@ struct ProjectRecord;
 std::string WithExeSuffix(const std::string &name);
 
 // The output folder: vSave_dir, or the compiler's folder when it is empty.
-std::filesystem::path OutputFolder(const ProjectRecord &record, const std::filesystem::path &compilerFolder);
+std::filesystem::path OutputFolder(const ProjectRecord &record,
+                                   const std::filesystem::path &compilerFolder);
 // Output folder + output file name.
-std::filesystem::path OutputPath(const ProjectRecord &record, const std::filesystem::path &compilerFolder);
+std::filesystem::path OutputPath(const ProjectRecord &record,
+                                 const std::filesystem::path &compilerFolder);
 
 // Vcompile_fileChange: the Run action is enabled exactly when a file exists at
 // the output path.
@@ -36,8 +38,8 @@ std::string SizeInKbText(std::uintmax_t bytes);
 // or lies inside it is refused with the returned warning and nothing changes;
 // otherwise Vcompile_file and vSave_dir (with a trailing "/") take the choice.
 // Unless refused, the ".exe" rule is applied to Vcompile_file.
-std::optional<std::string> ApplyOutputFileChoice(ProjectRecord &record,
-                                                 const std::optional<std::filesystem::path> &chosen);
+std::optional<std::string>
+ApplyOutputFileChoice(ProjectRecord &record, const std::optional<std::filesystem::path> &chosen);
 constexpr const char *kOutputInsideProject =
     "您不可以将编译后的电子书保存到源目录中，请选择另外一个目录来保存编译后的电子书。";
 // Filter of the output-file dialog.

@@ -22,12 +22,19 @@ constexpr int kDataLevel = 7;
 constexpr std::size_t kMaxNodes = 100000;
 
 std::uint32_t U16(const char *b) {
-    return static_cast<std::uint8_t>(b[0]) | static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[1])) << 8;
+    return static_cast<std::uint8_t>(b[0]) |
+           static_cast<std::uint32_t>(static_cast<std::uint8_t>(b[1])) << 8;
 }
-std::uint32_t U32(const char *b) { return U16(b) | U16(b + 2) << 16; }
+std::uint32_t U32(const char *b) {
+    return U16(b) | U16(b + 2) << 16;
+}
 
-std::string NoResources(const std::string &name) { return "没有资源区段在\n" + name; }
-std::string NoMatch(const std::string &name) { return "没有匹配的图标在\n" + name; }
+std::string NoResources(const std::string &name) {
+    return "没有资源区段在\n" + name;
+}
+std::string NoMatch(const std::string &name) {
+    return "没有匹配的图标在\n" + name;
+}
 
 // Reads exactly n bytes at `at`; false when the stream ends first.
 bool ReadAt(std::istream &in, std::uint64_t at, char *into, std::size_t n) {
@@ -48,7 +55,9 @@ std::ifstream OpenForReading(const std::filesystem::path &file) {
 
 } // namespace
 
-std::istream &TRes::stream() const { return owner_.stream(); }
+std::istream &TRes::stream() const {
+    return owner_.stream();
+}
 
 void TResDir::Read(int level) {
     TResTree &tree = owner();
@@ -134,7 +143,9 @@ void TResTree::Seek(std::uint64_t position) {
         Damaged();
 }
 
-std::uint64_t TResTree::Tell() { return static_cast<std::uint64_t>(stream_.tellg()); }
+std::uint64_t TResTree::Tell() {
+    return static_cast<std::uint64_t>(stream_.tellg());
+}
 
 void TResTree::ReadBytes(char *into, std::size_t n) {
     stream_.read(into, static_cast<std::streamsize>(n));
@@ -166,7 +177,8 @@ ResourceSection FindResourceSection(std::istream &program, const std::string &na
         throw none;
     const std::uint64_t peAt = U32(dos.data() + 60);
     std::array<char, 24> pe{}; // signature + file header
-    if (!ReadAt(program, peAt, pe.data(), pe.size()) || pe[0] != 'P' || pe[1] != 'E' || pe[2] != 0 || pe[3] != 0)
+    if (!ReadAt(program, peAt, pe.data(), pe.size()) || pe[0] != 'P' || pe[1] != 'E' ||
+        pe[2] != 0 || pe[3] != 0)
         throw none;
     const std::uint32_t sections = U16(pe.data() + 4 + 2);
     const std::uint32_t optionalSize = U16(pe.data() + 4 + 16);
@@ -178,7 +190,8 @@ ResourceSection FindResourceSection(std::istream &program, const std::string &na
     // directory is the third of them.
     const std::uint64_t resourceEntry = optionalAt + (U16(magic.data()) == 0x20B ? 112 : 96) + 16;
     std::array<char, 8> dir{};
-    if (resourceEntry + dir.size() > optionalAt + optionalSize || !ReadAt(program, resourceEntry, dir.data(), dir.size()))
+    if (resourceEntry + dir.size() > optionalAt + optionalSize ||
+        !ReadAt(program, resourceEntry, dir.data(), dir.size()))
         throw none;
     const std::uint32_t resourceAddress = U32(dir.data());
     const std::uint32_t resourceSize = U32(dir.data() + 4);
@@ -187,7 +200,8 @@ ResourceSection FindResourceSection(std::istream &program, const std::string &na
     const std::uint64_t sectionsAt = optionalAt + optionalSize;
     for (std::uint32_t i = 0; i < sections; ++i) {
         std::array<char, 40> header{};
-        if (!ReadAt(program, sectionsAt + std::uint64_t{i} * header.size(), header.data(), header.size()))
+        if (!ReadAt(program, sectionsAt + std::uint64_t{i} * header.size(), header.data(),
+                    header.size()))
             break;
         ResourceSection section;
         section.virtualAddress = U32(header.data() + 12);
@@ -220,7 +234,8 @@ void ReplaceIconResource(const std::filesystem::path &program, const std::filesy
     tree.Read();
     const TResData *target = nullptr;
     for (const TResData *data : tree.dataEntries()) {
-        if ((iconId == 0 || data->resourceId == iconId) && data->size != 0 && data->dataAddress != 0) {
+        if ((iconId == 0 || data->resourceId == iconId) && data->size != 0 &&
+            data->dataAddress != 0) {
             target = data;
             break;
         }
@@ -267,7 +282,8 @@ void ReplaceIconResource(const std::filesystem::path &program, const std::filesy
     // output starts as a copy of the program.
     std::error_code ec;
     if (!std::filesystem::equivalent(program, output, ec)) {
-        std::filesystem::copy_file(program, output, std::filesystem::copy_options::overwrite_existing, ec);
+        std::filesystem::copy_file(program, output,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
         if (ec)
             throw FileError(FileErrorKind::CannotWrite, "cannot write file " + output.string());
     }

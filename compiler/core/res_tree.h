@@ -15,7 +15,7 @@ class TResTree;
 
 // A node of the resource tree; owns its children.
 class TRes {
-public:
+  public:
     explicit TRes(TResTree &owner) : owner_(owner) {}
     virtual ~TRes() = default;
     TRes(const TRes &) = delete;
@@ -25,16 +25,16 @@ public:
     std::istream &stream() const;
     const std::vector<std::unique_ptr<TRes>> &children() const { return children_; }
 
-protected:
+  protected:
     std::vector<std::unique_ptr<TRes>> children_;
 
-private:
+  private:
     TResTree &owner_;
 };
 
 // One resource directory: its 16-byte header and the entries that were kept.
 class TResDir : public TRes {
-public:
+  public:
     using TRes::TRes;
     struct Header {
         std::uint32_t characteristics = 0;
@@ -48,26 +48,26 @@ public:
     void Read(int level);
     const Header &header() const { return header_; }
 
-private:
+  private:
     Header header_;
 };
 
 // One directory entry. High bit of the offset set: it leads to a directory.
 class TResEnt : public TRes {
-public:
+  public:
     using TRes::TRes;
     void Read(int level);
     std::uint32_t nameOrId() const { return nameOrId_; }
     std::uint32_t offset() const { return offset_; }
 
-private:
+  private:
     std::uint32_t nameOrId_ = 0;
     std::uint32_t offset_ = 0;
 };
 
 // One data entry, with the resource and language ID it was found under.
 class TResData : public TRes {
-public:
+  public:
     using TRes::TRes;
     void Read();
     std::uint32_t dataAddress = 0; // relative virtual address
@@ -82,7 +82,7 @@ public:
 // at `base` in the stream. Throws IconError(BadProgramFile) naming `name` when
 // the directory runs past the end of the stream or is implausibly large.
 class TResTree {
-public:
+  public:
     TResTree(std::istream &stream, std::uint64_t base, std::string name);
     void Read();
 
@@ -106,7 +106,7 @@ public:
     void Visit();
     void AddData(const TResData *data) { data_.push_back(data); }
 
-private:
+  private:
     [[noreturn]] void Damaged() const;
     std::istream &stream_;
     std::uint64_t base_;

@@ -11,7 +11,9 @@ namespace ebook::compiler {
 
 namespace {
 
-char Flag(bool on) { return on ? '1' : '0'; }
+char Flag(bool on) {
+    return on ? '1' : '0';
+}
 
 // Digit of the checked member of a group: its position in `order`, or the
 // fallback member's position when none is checked.
@@ -56,10 +58,12 @@ std::string Generate_Data(const ProjectRecord &r) {
     data += "000000";
     data += Flag(AutoplayOn(r));
     data += '0';
-    static const BorderStyle borders[] = {BorderStyle::Bstyle1, BorderStyle::Bstyle2, BorderStyle::Bstyle3,
-                                          BorderStyle::Bstyle5, BorderStyle::Bstyle6};
+    static const BorderStyle borders[] = {BorderStyle::Bstyle1, BorderStyle::Bstyle2,
+                                          BorderStyle::Bstyle3, BorderStyle::Bstyle5,
+                                          BorderStyle::Bstyle6};
     data += GroupDigit(r.borderStyle, borders, BorderStyle::Bstyle3);
-    static const StartState states[] = {StartState::win_normal, StartState::win_min, StartState::win_max};
+    static const StartState states[] = {StartState::win_normal, StartState::win_min,
+                                        StartState::win_max};
     data += GroupDigit(r.startState, states, StartState::win_normal);
     data += Flag(r.BIcon1);
     data += Flag(r.BIcon2);
@@ -121,7 +125,9 @@ Bytes ComposeSettings(const ProjectRecord &record, BlockBuffer *blocks) {
 
 } // namespace
 
-Bytes EbookSettingsText(const ProjectRecord &record) { return ComposeSettings(record, nullptr); }
+Bytes EbookSettingsText(const ProjectRecord &record) {
+    return ComposeSettings(record, nullptr);
+}
 
 Bytes SaveSettings(const Project &project) {
     const ProjectRecord &r = project.record;

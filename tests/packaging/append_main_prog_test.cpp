@@ -15,8 +15,8 @@ using test::ReadFile;
 using test::WriteFile;
 
 int Append(const fs::path &program, const fs::path &reader) {
-    const std::string command =
-        std::string("'") + APPEND_MAIN_PROG + "' '" + program.string() + "' '" + reader.string() + "' 2>/dev/null";
+    const std::string command = std::string("'") + APPEND_MAIN_PROG + "' '" + program.string() +
+                                "' '" + reader.string() + "' 2>/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -30,15 +30,18 @@ TEST(Packaging, AppendsTheReaderRawAndReplacesItWhenRunAgain) {
     WriteFile(temp / "ebook2", "the second reader");
 
     ASSERT_EQ(Append(temp / "QCompiler", temp / "ebook"), 0);
-    EXPECT_EQ(ReadFile(temp / "QCompiler"), program + EncodeBlock(blocks::MainProgFile, "reader one"));
+    EXPECT_EQ(ReadFile(temp / "QCompiler"),
+              program + EncodeBlock(blocks::MainProgFile, "reader one"));
     ASSERT_EQ(Append(temp / "QCompiler", temp / "ebook"), 0);
-    EXPECT_EQ(ReadFile(temp / "QCompiler"), program + EncodeBlock(blocks::MainProgFile, "reader one"));
+    EXPECT_EQ(ReadFile(temp / "QCompiler"),
+              program + EncodeBlock(blocks::MainProgFile, "reader one"));
 
     ASSERT_EQ(Append(temp / "QCompiler", temp / "ebook2"), 0);
     EXPECT_EQ(GetRawBlock("main_prog_file", temp / "QCompiler"), "the second reader");
     EXPECT_EQ(ReadFile(temp / "QCompiler").size(),
               program.size() + EncodeBlock(blocks::MainProgFile, "the second reader").size());
-    EXPECT_EQ(fs::status(temp / "QCompiler").permissions() & fs::perms::owner_exec, fs::perms::owner_exec);
+    EXPECT_EQ(fs::status(temp / "QCompiler").permissions() & fs::perms::owner_exec,
+              fs::perms::owner_exec);
 
     EXPECT_EQ(Append(temp / "QCompiler", temp / "missing"), 1);
     EXPECT_EQ(GetRawBlock("main_prog_file", temp / "QCompiler"), "the second reader");

@@ -39,7 +39,7 @@ struct Outcome {
 };
 
 class Cli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         WriteFile(fakeReader(), test::FakeReaderProgram());
         fs::create_directories(temp / "out");
@@ -67,21 +67,25 @@ std::set<std::string> BlockNames(const Bytes &ebook, std::size_t readerSize) {
 }
 
 TEST_F(Cli, SampleBookFromItsFolder) {
-    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--title", "A Walk by the River", "--toc", "--show-toc",
-                           "--folder-mode", "--icon", EBOOK_SAMPLE ".ico", "--output", out("sample.exe"), "--reader",
-                           fakeReader().string()});
+    const Outcome o =
+        Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--title", "A Walk by the River",
+             "--toc", "--show-toc", "--folder-mode", "--icon", EBOOK_SAMPLE ".ico", "--output",
+             out("sample.exe"), "--reader", fakeReader().string()});
     ASSERT_EQ(o.exitCode, 0) << o.errors;
-    EXPECT_NE(o.errors.find("电子书创建成功"), std::string::npos) << "progress and status on stderr";
+    EXPECT_NE(o.errors.find("电子书创建成功"), std::string::npos)
+        << "progress and status on stderr";
 
     const Bytes book = ReadFile(out("sample.exe"));
     const Bytes reader = ReadFile(fakeReader());
     EXPECT_EQ(book.substr(0, reader.size()), reader);
     EXPECT_EQ(BlockNames(book, reader.size()),
-              (std::set<std::string>{"XSE1.QVOC", "XTOC.QVOC", "01-WELCOME.HTM", "02-FORD.HTM", "03-TEAHOUSE.HTM", "04-ABOUT.HTM",
-                                     "CSS/STYLE.CSS", "JS/BOOK.JS", "IMAGES/COVER.SVG", "IMAGES/COMPASS.PNG",
+              (std::set<std::string>{"XSE1.QVOC", "XTOC.QVOC", "01-WELCOME.HTM", "02-FORD.HTM",
+                                     "03-TEAHOUSE.HTM", "04-ABOUT.HTM", "CSS/STYLE.CSS",
+                                     "JS/BOOK.JS", "IMAGES/COVER.SVG", "IMAGES/COMPASS.PNG",
                                      "IMAGES/TILE.BMP", "ICON.QVOC"}));
     BlockBuffer blocks(book);
-    EXPECT_EQ(blocks.GetBlock("images/tile.bmp"), ReadFile(fs::path(EBOOK_SAMPLE) / "images" / "tile.bmp"));
+    EXPECT_EQ(blocks.GetBlock("images/tile.bmp"),
+              ReadFile(fs::path(EBOOK_SAMPLE) / "images" / "tile.bmp"));
     EXPECT_EQ(blocks.GetBlock(blocks::Icon), ReadFile(EBOOK_SAMPLE ".ico"));
     const SettingsText settings = SettingsText::Parse(blocks.GetBlock(blocks::Settings));
     EXPECT_EQ(settings.ReadString("cSettings", "home", ""), "01-welcome.htm");
@@ -120,7 +124,8 @@ TEST_F(Cli, ProjectFileWithItsOwnOutput) {
     EXPECT_EQ(book.GetBlock("START.HTM"), "<title>Start</title>");
     EXPECT_EQ(book.GetBlock("pics/a.png"), "png");
 
-    ASSERT_EQ(Run({(temp / "book.qvo").string(), "--output", out("elsewhere.exe"), "--reader", fakeReader().string()})
+    ASSERT_EQ(Run({(temp / "book.qvo").string(), "--output", out("elsewhere.exe"), "--reader",
+                   fakeReader().string()})
                   .exitCode,
               0);
     EXPECT_TRUE(fs::exists(out("elsewhere.exe")));
@@ -137,7 +142,8 @@ class CliFailures : public Cli, public ::testing::WithParamInterface<Failure> {}
 
 TEST_P(CliFailures, ExitWithAClearMessage) {
     const Failure &f = GetParam();
-    WriteFile(temp / "old.qvo", EncodeBlock(blocks::ProjectSettings, CompressBytes("[APP]\r\nVersion=299\r\n")));
+    WriteFile(temp / "old.qvo",
+              EncodeBlock(blocks::ProjectSettings, CompressBytes("[APP]\r\nVersion=299\r\n")));
     const Outcome o = Run(f.args(temp.path()));
     EXPECT_EQ(o.exitCode, f.exitCode);
     std::string message = f.message;
@@ -148,7 +154,8 @@ TEST_P(CliFailures, ExitWithAClearMessage) {
 }
 
 std::vector<std::string> FolderArgs(const fs::path &temp, std::vector<std::string> more) {
-    std::vector<std::string> args = {"--folder", EBOOK_SAMPLE, "--reader", (temp / "reader").string()};
+    std::vector<std::string> args = {"--folder", EBOOK_SAMPLE, "--reader",
+                                     (temp / "reader").string()};
     args.insert(args.end(), more.begin(), more.end());
     return args;
 }
@@ -158,63 +165,83 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Failure{"NothingToBuild", [](const fs::path &) { return std::vector<std::string>{}; }, 2,
                 "ebook-compile: no project file and no --folder given"},
-        Failure{"UnknownOption", [](const fs::path &) { return std::vector<std::string>{"--bogus"}; }, 2,
+        Failure{"UnknownOption",
+                [](const fs::path &) { return std::vector<std::string>{"--bogus"}; }, 2,
                 "unknown option --bogus"},
-        Failure{"OptionWithoutValue", [](const fs::path &) { return std::vector<std::string>{"a.qvo", "--output"}; }, 2,
-                "option --output needs a value"},
+        Failure{"OptionWithoutValue",
+                [](const fs::path &) {
+                    return std::vector<std::string>{"a.qvo", "--output"};
+                },
+                2, "option --output needs a value"},
         Failure{"FolderWithoutHome",
-                [](const fs::path &t) { return FolderArgs(t, {"--output", (t / "out" / "x.exe").string()}); }, 2,
-                "--folder needs --home PAGE"},
-        Failure{"FolderWithoutOutput", [](const fs::path &t) { return FolderArgs(t, {"--home", "index.htm"}); }, 2,
-                "--folder needs --output FILE"},
+                [](const fs::path &t) {
+                    return FolderArgs(t, {"--output", (t / "out" / "x.exe").string()});
+                },
+                2, "--folder needs --home PAGE"},
+        Failure{"FolderWithoutOutput",
+                [](const fs::path &t) {
+                    return FolderArgs(t, {"--home", "index.htm"});
+                },
+                2, "--folder needs --output FILE"},
         Failure{"FolderOptionsWithProject",
-                [](const fs::path &) { return std::vector<std::string>{"a.qvo", "--toc"}; }, 2,
-                "--home, --title, --toc and --folder-mode go with --folder"},
-        Failure{"MissingProject",
-                [](const fs::path &t) { return std::vector<std::string>{(t / "none.qvo").string()}; }, 1,
-                "ebook-compile: error: cannot open file $T/none.qvo"},
-        Failure{"RefusedProject",
-                [](const fs::path &t) { return std::vector<std::string>{(t / "old.qvo").string()}; }, 1,
-                "cannot build project $T/old.qvo: 文件与该版本不兼容"},
+                [](const fs::path &) {
+                    return std::vector<std::string>{"a.qvo", "--toc"};
+                },
+                2, "--home, --title, --toc and --folder-mode go with --folder"},
+        Failure{
+            "MissingProject",
+            [](const fs::path &t) { return std::vector<std::string>{(t / "none.qvo").string()}; },
+            1, "ebook-compile: error: cannot open file $T/none.qvo"},
+        Failure{
+            "RefusedProject",
+            [](const fs::path &t) { return std::vector<std::string>{(t / "old.qvo").string()}; }, 1,
+            "cannot build project $T/old.qvo: 文件与该版本不兼容"},
         Failure{"MissingHomePage",
                 [](const fs::path &t) {
-                    return FolderArgs(t, {"--home", "nothere.htm", "--output", (t / "out" / "x.exe").string()});
+                    return FolderArgs(
+                        t, {"--home", "nothere.htm", "--output", (t / "out" / "x.exe").string()});
                 },
                 1, "the home page nothere.htm is not a file in " EBOOK_SAMPLE},
         Failure{"UnwritableOutput",
                 [](const fs::path &t) {
-                    return FolderArgs(t, {"--home", "01-welcome.htm", "--output", (t / "no" / "x.exe").string()});
+                    return FolderArgs(
+                        t, {"--home", "01-welcome.htm", "--output", (t / "no" / "x.exe").string()});
                 },
                 1, "the output folder $T/no does not exist"},
         Failure{"OutputInsideTheFolder",
                 [](const fs::path &t) {
-                    return FolderArgs(t, {"--home", "01-welcome.htm", "--output", EBOOK_SAMPLE "/x.exe"});
+                    return FolderArgs(
+                        t, {"--home", "01-welcome.htm", "--output", EBOOK_SAMPLE "/x.exe"});
                 },
                 1, kOutputInsideProject},
         Failure{"IconNotIco",
                 [](const fs::path &t) {
-                    return FolderArgs(t, {"--home", "01-welcome.htm", "--icon", (t / "book.ICO").string(), "--output",
+                    return FolderArgs(t, {"--home", "01-welcome.htm", "--icon",
+                                          (t / "book.ICO").string(), "--output",
                                           (t / "out" / "x.exe").string()});
                 },
                 1, "$T/book.ICO 不是图标文件。"},
         Failure{"NoReaderProgram",
                 [](const fs::path &t) {
-                    return std::vector<std::string>{"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--output",
-                                                    (t / "out" / "x.exe").string(), "--reader",
-                                                    (t / "missing-reader").string()};
+                    return std::vector<std::string>{"--folder", EBOOK_SAMPLE,
+                                                    "--home",   "01-welcome.htm",
+                                                    "--output", (t / "out" / "x.exe").string(),
+                                                    "--reader", (t / "missing-reader").string()};
                 },
                 1, "cannot open file $T/missing-reader"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 #ifdef EBOOK_READER
 TEST_F(Cli, PackagedReaderIsTheDefault) {
-    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--output", out("packaged.exe")});
+    const Outcome o = Run(
+        {"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--output", out("packaged.exe")});
     ASSERT_EQ(o.exitCode, 0) << o.errors;
     const Bytes reader = ReadFile(EBOOK_READER);
     ASSERT_FALSE(reader.empty());
     const Bytes book = ReadFile(out("packaged.exe"));
     EXPECT_EQ(book.substr(0, reader.size()), reader);
-    EXPECT_EQ(BlockBuffer(book).GetBlock("01-welcome.htm"), ReadFile(fs::path(EBOOK_SAMPLE) / "01-welcome.htm"));
+    EXPECT_EQ(BlockBuffer(book).GetBlock("01-welcome.htm"),
+              ReadFile(fs::path(EBOOK_SAMPLE) / "01-welcome.htm"));
 }
 #endif
 

@@ -10,9 +10,9 @@
 #include "container/block_buffer.h"
 #include "container/block_index.h"
 #include "container/compression.h"
-#include "container/errors.h"
 #include "container/data_flags.h"
 #include "container/ebook_layout.h"
+#include "container/errors.h"
 #include "container/settings_text.h"
 #include "platform/user_store.h"
 #include "tests/support/fixtures.h"
@@ -50,10 +50,11 @@ TreeNode *Node(Project &p, const std::string &name) {
 // A project over a small site, a compiler file carrying a reader, and hooks
 // that record what the window would show.
 class Build : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         reader = test::FakeReaderProgram();
-        WriteFile(compilerFile(), Bytes("compiler program code") + EncodeBlock(blocks::MainProgFile, reader));
+        WriteFile(compilerFile(),
+                  Bytes("compiler program code") + EncodeBlock(blocks::MainProgFile, reader));
         fs::create_directories(temp / "prog");
         fs::create_directories(temp / "out");
         test::WriteSite(site(), {{"index.htm", "<title>Home</title>home page"},
@@ -131,9 +132,10 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     ASSERT_EQ(result.outcome, BuildOutcome::Built) << result.error;
     const Bytes book = ReadFile(output());
     EXPECT_EQ(book.substr(0, reader.size()), reader);
-    EXPECT_EQ(BlockNames(book, reader.size()),
-              (std::vector<std::string>{"B2.QVOC", "XSEI.QVOC", "XSE1.QVOC", "XSE0.QVOC", "LOGO.QVOC", "XTOC.QVOC",
-                                        "IMG/P.PNG", "A.HTM", "INDEX.HTM", "ICON.QVOC"}));
+    EXPECT_EQ(
+        BlockNames(book, reader.size()),
+        (std::vector<std::string>{"B2.QVOC", "XSEI.QVOC", "XSE1.QVOC", "XSE0.QVOC", "LOGO.QVOC",
+                                  "XTOC.QVOC", "IMG/P.PNG", "A.HTM", "INDEX.HTM", "ICON.QVOC"}));
     BlockBuffer blocks(book);
     EXPECT_EQ(blocks.GetBlock("index.htm"), "<title>Home</title>home page");
     EXPECT_EQ(blocks.GetBlock("B2.QVOC"), "BM button two");
@@ -144,7 +146,9 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     const TocTree toc = LoadTocStream(blocks.GetBlock("XTOC.QVOC"));
     ASSERT_EQ(toc.roots.size(), 1u);
     EXPECT_EQ(TocNodeData::Unpack(*toc.roots[0].data).page, "a.htm");
-    EXPECT_EQ(SettingsText::Parse(blocks.GetBlock("XSE1.QVOC")).ReadString("cSettings", "home", "?"), "index.htm");
+    EXPECT_EQ(
+        SettingsText::Parse(blocks.GetBlock("XSE1.QVOC")).ReadString("cSettings", "home", "?"),
+        "index.htm");
 
     EXPECT_EQ(result.blocksWritten, 3);
     EXPECT_EQ(statuses, (std::vector<std::string>{kStatusChecking, kStatusWorking, kStatusDone}));
@@ -167,8 +171,10 @@ TEST_F(Build, SerialAndParallelBuildsAreByteIdentical) {
         Bytes text;
         const std::size_t size = random() % (i % 7 == 0 ? 300000 : 20000);
         while (text.size() < size)
-            text += "<p>line " + std::to_string(random() % 1000) + " of page " + std::to_string(i) + "</p>\n";
-        files.emplace_back("p" + std::to_string(i / 10) + "/page" + std::to_string(i) + ".htm", text);
+            text += "<p>line " + std::to_string(random() % 1000) + " of page " + std::to_string(i) +
+                    "</p>\n";
+        files.emplace_back("p" + std::to_string(i / 10) + "/page" + std::to_string(i) + ".htm",
+                           text);
     }
     test::WriteSite(site(), files);
     project.files.ChooseProjectFolder(project.record, site().string());
@@ -220,8 +226,8 @@ TEST_P(Refusals, ShowTheirMessageAndWriteNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Refusals,
-    ::testing::Values(Refusal{"NoFolder", [](ProjectRecord &r) { r.vproject_dir.clear(); }, BuildOutcome::NoFolder,
-                              kNoFolderMessage},
+    ::testing::Values(Refusal{"NoFolder", [](ProjectRecord &r) { r.vproject_dir.clear(); },
+                              BuildOutcome::NoFolder, kNoFolderMessage},
                       Refusal{"NoHomePage", [](ProjectRecord &r) { r.vproject_homefile.clear(); },
                               BuildOutcome::NoHomePage, kNoHomePageMessage}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -231,7 +237,8 @@ TEST_F(Build, TableOfContentsNeedsNoHomePage) {
     project.record.UseTOC = true;
     ASSERT_EQ(Run().outcome, BuildOutcome::Built);
     BlockBuffer book(ReadFile(output()));
-    EXPECT_EQ(SettingsText::Parse(book.GetBlock("XSE1.QVOC")).ReadString("cSettings", "home", "?"), "");
+    EXPECT_EQ(SettingsText::Parse(book.GetBlock("XSE1.QVOC")).ReadString("cSettings", "home", "?"),
+              "");
 }
 
 TEST_F(Build, ExistingOutputIsReplacedOnlyWithConsent) {
@@ -259,7 +266,8 @@ TEST_F(Build, ErrorsStopTheBuildWithTheirMessage) {
     WriteFile(compilerFile(), "a compiler without the reader program");
     BuildResult result = Run();
     EXPECT_EQ(result.outcome, BuildOutcome::Failed);
-    EXPECT_EQ(result.error, "no reader program: " + compilerFile().string() + " carries no MAIN_PROG_FILE block");
+    EXPECT_EQ(result.error,
+              "no reader program: " + compilerFile().string() + " carries no MAIN_PROG_FILE block");
     EXPECT_EQ(result.status, kStatusNotDone);
     EXPECT_FALSE(fs::exists(output()));
 
@@ -267,7 +275,8 @@ TEST_F(Build, ErrorsStopTheBuildWithTheirMessage) {
     project.record.Blogo1 = (temp / "no-picture.bmp").string();
     result = Run();
     EXPECT_EQ(result.outcome, BuildOutcome::Failed);
-    EXPECT_EQ(result.error.rfind("cannot open file " + project.record.Blogo1, 0), 0u) << result.error;
+    EXPECT_EQ(result.error.rfind("cannot open file " + project.record.Blogo1, 0), 0u)
+        << result.error;
     EXPECT_EQ(result.status, kStatusNotDone);
     EXPECT_EQ(ReadFile(output()), reader) << "stopped after the bare reader was written";
 
@@ -275,7 +284,8 @@ TEST_F(Build, ErrorsStopTheBuildWithTheirMessage) {
     project.record.vSave_dir = (temp / "missing").string() + "/";
     result = Run();
     EXPECT_EQ(result.outcome, BuildOutcome::Failed);
-    EXPECT_EQ(result.error.rfind("cannot create file " + (temp / "missing" / "book.exe").string(), 0), 0u)
+    EXPECT_EQ(
+        result.error.rfind("cannot create file " + (temp / "missing" / "book.exe").string(), 0), 0u)
         << result.error;
     EXPECT_EQ(result.status, kStatusNotDone);
 }
@@ -292,12 +302,13 @@ TEST(FileBlock, SlicedDeflateGivesTheBytesOfTheWholeFileBlock) {
     TempFolder temp;
     std::mt19937 random(3);
     const std::size_t slice = 256 * 1024;
-    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, slice - 1, slice, slice + 1,
-                                   3 * slice + 17}) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{1000}, slice - 1,
+                                   slice, slice + 1, 3 * slice + 17}) {
         for (const bool noise : {false, true}) {
             Bytes content;
             while (content.size() < size)
-                content += noise ? static_cast<char>(random()) : static_cast<char>("<p>text</p>\n"[content.size() % 12]);
+                content += noise ? static_cast<char>(random())
+                                 : static_cast<char>("<p>text</p>\n"[content.size() % 12]);
             WriteFile(temp / "f", content);
             EXPECT_EQ(EncodeFileBlock("Dir/F.htm", temp / "f").Joined(),
                       EncodeBlock("Dir/F.htm", CompressBytes(content)))
@@ -314,8 +325,11 @@ TEST(FileBlock, SlicedDeflateGivesTheBytesOfTheWholeFileBlock) {
 }
 
 TEST(OutputName, ExeIsAppendedUnlessTheNameEndsInExactlyExe) {
-    const std::pair<const char *, const char *> cases[] = {
-        {"mybook", "mybook.exe"}, {"MyBook.EXE", "MyBook.EXE.exe"}, {"a.exe", "a.exe"}, {"", ".exe"}, {"exe", "exe.exe"}};
+    const std::pair<const char *, const char *> cases[] = {{"mybook", "mybook.exe"},
+                                                           {"MyBook.EXE", "MyBook.EXE.exe"},
+                                                           {"a.exe", "a.exe"},
+                                                           {"", ".exe"},
+                                                           {"exe", "exe.exe"}};
     for (const auto &[name, expected] : cases)
         EXPECT_EQ(WithExeSuffix(name), expected) << name;
 }
@@ -325,8 +339,8 @@ TEST(OutputName, OutputFolderInsideTheProjectIsRefused) {
         const char *chosen;
         bool refused;
     };
-    for (const Case c : {Case{"/book2/x.exe", false}, Case{"/book/out/x.exe", true}, Case{"/book/x.exe", true},
-                         Case{"/other/book/x", false}}) {
+    for (const Case c : {Case{"/book2/x.exe", false}, Case{"/book/out/x.exe", true},
+                         Case{"/book/x.exe", true}, Case{"/other/book/x", false}}) {
         ProjectRecord r;
         r.vproject_dir = "/book";
         r.Vcompile_file = "eBook.exe";
@@ -349,7 +363,8 @@ TEST(OutputName, OutputFolderInsideTheProjectIsRefused) {
 
 TEST(OutputName, SizeInKbRoundsHalvesToEven) {
     const std::pair<std::uintmax_t, const char *> cases[] = {
-        {0, "0 KB"}, {511, "0 KB"}, {512, "0 KB"}, {513, "1 KB"}, {1536, "2 KB"}, {2560, "2 KB"}, {2561, "3 KB"}};
+        {0, "0 KB"},    {511, "0 KB"},  {512, "0 KB"}, {513, "1 KB"},
+        {1536, "2 KB"}, {2560, "2 KB"}, {2561, "3 KB"}};
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(SizeInKbText(bytes), text) << bytes;
     EXPECT_EQ(SaveDirLabel(""), "");
@@ -370,7 +385,21 @@ TEST_P(DataString, EachChoiceSetsItsPosition) {
     inicial(r);
     // A new project: all buttons, built-in logo, memory, web navigation,
     // sizeable border, maximized, all title-bar buttons, toolbar on top.
-    const std::string fresh = "1111111111" "001" "00" "0" "0" "0" "0" "0" "000000" "0" "0" "2" "2" "111" "0";
+    const std::string fresh = "1111111111"
+                              "001"
+                              "00"
+                              "0"
+                              "0"
+                              "0"
+                              "0"
+                              "0"
+                              "000000"
+                              "0"
+                              "0"
+                              "2"
+                              "2"
+                              "111"
+                              "0";
     ASSERT_EQ(Generate_Data(r), fresh);
     GetParam().change(r);
     std::string expected = fresh;
@@ -382,19 +411,31 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DataString,
     ::testing::Values(
         DataCase{"HiddenButton3", [](ProjectRecord &r) { r.Vt3 = false; }, 2, '0'},
-        DataCase{"StartMessage", [](ProjectRecord &r) { r.vShowStart = true; }, DataPos::StartMessage, '1'},
-        DataCase{"CloseMessage", [](ProjectRecord &r) { r.vShowClose = true; }, DataPos::CloseMessage, '1'},
-        DataCase{"CustomLogo", [](ProjectRecord &r) { r.logoSource.Check(LogoSource::Cus_logo); }, DataPos::Logo, '1'},
-        DataCase{"NoLogoWins", [](ProjectRecord &r) { r.logoSource.Check(LogoSource::Cus_logo); r.No_logo = true; },
+        DataCase{"StartMessage", [](ProjectRecord &r) { r.vShowStart = true; },
+                 DataPos::StartMessage, '1'},
+        DataCase{"CloseMessage", [](ProjectRecord &r) { r.vShowClose = true; },
+                 DataPos::CloseMessage, '1'},
+        DataCase{"CustomLogo", [](ProjectRecord &r) { r.logoSource.Check(LogoSource::Cus_logo); },
+                 DataPos::Logo, '1'},
+        DataCase{"NoLogoWins",
+                 [](ProjectRecord &r) {
+                     r.logoSource.Check(LogoSource::Cus_logo);
+                     r.No_logo = true;
+                 },
                  DataPos::Logo, '2'},
-        DataCase{"Stretch", [](ProjectRecord &r) { r.logo_stretch = true; }, DataPos::LogoStretch, '1'},
-        DataCase{"FolderMode", [](ProjectRecord &r) { r.pageSource.Check(PageSource::Load_fromFile); },
+        DataCase{"Stretch", [](ProjectRecord &r) { r.logo_stretch = true; }, DataPos::LogoStretch,
+                 '1'},
+        DataCase{"FolderMode",
+                 [](ProjectRecord &r) { r.pageSource.Check(PageSource::Load_fromFile); },
                  DataPos::FolderMode, '1'},
-        DataCase{"HideToolbar", [](ProjectRecord &r) { r.hide_toolbar = true; }, DataPos::HideToolbar, '1'},
-        DataCase{"AutoplayNeedsTocOrder", [](ProjectRecord &r) { r.Autoplay = true; }, DataPos::Autoplay, '0'},
+        DataCase{"HideToolbar", [](ProjectRecord &r) { r.hide_toolbar = true; },
+                 DataPos::HideToolbar, '1'},
+        DataCase{"AutoplayNeedsTocOrder", [](ProjectRecord &r) { r.Autoplay = true; },
+                 DataPos::Autoplay, '0'},
         DataCase{"NoBorder", [](ProjectRecord &r) { r.borderStyle.Check(BorderStyle::Bstyle1); },
                  DataPos::BorderStyle, '0'},
-        DataCase{"SizeableToolWindow", [](ProjectRecord &r) { r.borderStyle.Check(BorderStyle::Bstyle6); },
+        DataCase{"SizeableToolWindow",
+                 [](ProjectRecord &r) { r.borderStyle.Check(BorderStyle::Bstyle6); },
                  DataPos::BorderStyle, '4'},
         DataCase{"NoBorderChosenGivesTheNewProjectOne",
                  [](ProjectRecord &r) { r.borderStyle.SetChecked(BorderStyle::Bstyle3, false); },
@@ -403,9 +444,12 @@ INSTANTIATE_TEST_SUITE_P(
                  DataPos::WindowState, '1'},
         DataCase{"Normal", [](ProjectRecord &r) { r.startState.Check(StartState::win_normal); },
                  DataPos::WindowState, '0'},
-        DataCase{"NoMinimizeBox", [](ProjectRecord &r) { r.BIcon1 = false; }, DataPos::MinimizeBox, '0'},
-        DataCase{"NoSystemMenu", [](ProjectRecord &r) { r.BIcon3 = false; }, DataPos::SystemMenu, '0'},
-        DataCase{"ToolbarAtBottom", [](ProjectRecord &r) { r.toolbarPosition.Check(ToolbarPosition::toolP2); },
+        DataCase{"NoMinimizeBox", [](ProjectRecord &r) { r.BIcon1 = false; }, DataPos::MinimizeBox,
+                 '0'},
+        DataCase{"NoSystemMenu", [](ProjectRecord &r) { r.BIcon3 = false; }, DataPos::SystemMenu,
+                 '0'},
+        DataCase{"ToolbarAtBottom",
+                 [](ProjectRecord &r) { r.toolbarPosition.Check(ToolbarPosition::toolP2); },
                  DataPos::ToolbarPosition, '1'}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -24,7 +24,8 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
-const fs::path kData = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "pe-icon";
+const fs::path kData =
+    fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "pe-icon";
 constexpr std::size_t kImageSize = 2216;
 
 std::uint32_t U32(const Bytes &b, std::size_t at) {
@@ -39,7 +40,9 @@ void PutU32(Bytes &b, std::size_t at, std::uint32_t v) {
 }
 
 // Offset of the resource entry of a PE32 program's data directory.
-std::size_t ResourceDirectoryEntry(const Bytes &exe) { return U32(exe, 60) + 24 + 96 + 16; }
+std::size_t ResourceDirectoryEntry(const Bytes &exe) {
+    return U32(exe, 60) + 24 + 96 + 16;
+}
 
 IconImage Image(int w, int h, const std::function<std::uint32_t(int, int)> &colour) {
     IconImage image;
@@ -48,7 +51,8 @@ IconImage Image(int w, int h, const std::function<std::uint32_t(int, int)> &colo
     image.bitCount = 32;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const bool clear = (x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2) > (w / 2) * (w / 2);
+            const bool clear =
+                (x - w / 2) * (x - w / 2) + (y - h / 2) * (y - h / 2) > (w / 2) * (w / 2);
             image.pixels.push_back(clear ? 0 : 0xFF000000u | colour(x, y));
             image.transparent.push_back(clear);
         }
@@ -58,7 +62,8 @@ IconImage Image(int w, int h, const std::function<std::uint32_t(int, int)> &colo
 // A true-colour picture with far more than 256 colours.
 IconImage Gradient(int size) {
     return Image(size, size, [size](int x, int y) {
-        return static_cast<std::uint32_t>(x * 255 / (size - 1)) << 16 | static_cast<std::uint32_t>(y * 255 / (size - 1)) << 8 |
+        return static_cast<std::uint32_t>(x * 255 / (size - 1)) << 16 |
+               static_cast<std::uint32_t>(y * 255 / (size - 1)) << 8 |
                static_cast<std::uint32_t>((x + y) * 255 / (2 * size - 2));
     });
 }
@@ -82,10 +87,11 @@ Bytes JoinIcons(const std::vector<Bytes> &icons) {
 }
 
 class ProgramIcon : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         original = ReadFile(kData / "reader-icon.exe");
-        ASSERT_FALSE(original.empty()) << "fixture missing: run tests/data/pe-icon/make-fixtures.sh";
+        ASSERT_FALSE(original.empty())
+            << "fixture missing: run tests/data/pe-icon/make-fixtures.sh";
         const Bytes builtIn = ReadFile(kData / "icon32.ico").substr(22);
         ASSERT_EQ(builtIn.size(), kImageSize);
         iconAt = original.find(builtIn);
@@ -115,7 +121,8 @@ TEST_F(ProgramIcon, TrueColourIconIsConvertedToTheSameSizeImageAndPatchedInPlace
     const Bytes patched = ReadFile(exe());
     ASSERT_EQ(patched.size(), ebookBytes.size());
     EXPECT_EQ(patched.substr(0, iconAt), ebookBytes.substr(0, iconAt));
-    EXPECT_EQ(patched.substr(iconAt + kImageSize), ebookBytes.substr(iconAt + kImageSize)) << "blocks behind kept";
+    EXPECT_EQ(patched.substr(iconAt + kImageSize), ebookBytes.substr(iconAt + kImageSize))
+        << "blocks behind kept";
     const Bytes image = patched.substr(iconAt, kImageSize);
     EXPECT_NE(image, original.substr(iconAt, kImageSize));
     EXPECT_EQ(U32(image, 0), 40u);
@@ -123,7 +130,8 @@ TEST_F(ProgramIcon, TrueColourIconIsConvertedToTheSameSizeImageAndPatchedInPlace
     EXPECT_EQ(image[14], 8) << "256 colours";
 
     // Read back, the picture is close to the original with a mask intact.
-    const Bytes wrapped = EncodeIconFile(Image(32, 32, [](int, int) { return 0u; }), 2).substr(0, 22) + image;
+    const Bytes wrapped =
+        EncodeIconFile(Image(32, 32, [](int, int) { return 0u; }), 2).substr(0, 22) + image;
     const IconImage back = ReadIconImage(wrapped, "patched");
     double error = 0;
     for (std::size_t i = 0; i < back.pixels.size(); ++i) {
@@ -132,7 +140,8 @@ TEST_F(ProgramIcon, TrueColourIconIsConvertedToTheSameSizeImageAndPatchedInPlace
             error += std::abs(static_cast<int>((back.pixels[i] >> shift) & 0xFF) -
                               static_cast<int>((picture.pixels[i] >> shift) & 0xFF));
     }
-    EXPECT_LT(error / (3.0 * static_cast<double>(back.pixels.size())), 6.0) << "mean error per channel";
+    EXPECT_LT(error / (3.0 * static_cast<double>(back.pixels.size())), 6.0)
+        << "mean error per channel";
 }
 
 struct IconFailure {
@@ -168,27 +177,34 @@ TEST_P(IconFailures, RaiseTheirMessageAndLeaveTheOutputUnchanged) {
     EXPECT_EQ(ReadFile(exe()), program);
 }
 
-Bytes TrueColour32() { return EncodeIconFile(Gradient(32), 4); }
+Bytes TrueColour32() {
+    return EncodeIconFile(Gradient(32), 4);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IconFailures,
-    ::testing::Values(
-        IconFailure{"OnlySixteenPixels", {}, [] { return EncodeIconFile(Gradient(16), 4); },
-                    IconErrorKind::NoMatchingIcon, "没有匹配的图标在\n", "TempIcon.ico"},
-        IconFailure{"NoResources",
-                    [](Bytes &exe) {
-                        PutU32(exe, ResourceDirectoryEntry(exe), 0);
-                        PutU32(exe, ResourceDirectoryEntry(exe) + 4, 0);
-                    },
-                    TrueColour32, IconErrorKind::NoResourceSection, "没有资源区段在\n", "$exe"},
-        IconFailure{"ResourcesAfterSectionStart",
-                    [](Bytes &exe) {
-                        const std::size_t at = ResourceDirectoryEntry(exe);
-                        PutU32(exe, at, U32(exe, at) + 16);
-                    },
-                    TrueColour32, IconErrorKind::ResourceNotAtSectionStart, "资源不在区段的开始！", ""},
-        IconFailure{"NotAProgram", [](Bytes &exe) { exe[0] = 'X'; }, TrueColour32,
-                    IconErrorKind::NoResourceSection, "没有资源区段在\n", "$exe"}),
+    ::testing::Values(IconFailure{"OnlySixteenPixels",
+                                  {},
+                                  [] { return EncodeIconFile(Gradient(16), 4); },
+                                  IconErrorKind::NoMatchingIcon,
+                                  "没有匹配的图标在\n",
+                                  "TempIcon.ico"},
+                      IconFailure{"NoResources",
+                                  [](Bytes &exe) {
+                                      PutU32(exe, ResourceDirectoryEntry(exe), 0);
+                                      PutU32(exe, ResourceDirectoryEntry(exe) + 4, 0);
+                                  },
+                                  TrueColour32, IconErrorKind::NoResourceSection,
+                                  "没有资源区段在\n", "$exe"},
+                      IconFailure{"ResourcesAfterSectionStart",
+                                  [](Bytes &exe) {
+                                      const std::size_t at = ResourceDirectoryEntry(exe);
+                                      PutU32(exe, at, U32(exe, at) + 16);
+                                  },
+                                  TrueColour32, IconErrorKind::ResourceNotAtSectionStart,
+                                  "资源不在区段的开始！", ""},
+                      IconFailure{"NotAProgram", [](Bytes &exe) { exe[0] = 'X'; }, TrueColour32,
+                                  IconErrorKind::NoResourceSection, "没有资源区段在\n", "$exe"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ProgramIcon, IconFileEndingEarlyGivesCopyError) {
@@ -218,7 +234,9 @@ TEST_F(ProgramIcon, FirstOfSeveralLanguagesIsReplaced) {
     EXPECT_EQ(first.resourceId, 1u);
     EXPECT_EQ(second.resourceId, 1u);
     EXPECT_NE(first.languageId, second.languageId);
-    auto offsetOf = [&](const TResData &d) { return d.dataAddress - section.virtualAddress + section.rawDataPointer; };
+    auto offsetOf = [&](const TResData &d) {
+        return d.dataAddress - section.virtualAddress + section.rawDataPointer;
+    };
 
     WriteFile(exe(), program);
     const fs::path ico = WriteIcon("new.ico", EncodeIconFile(Gradient(32), 2));
@@ -226,11 +244,15 @@ TEST_F(ProgramIcon, FirstOfSeveralLanguagesIsReplaced) {
 
     const Bytes patched = ReadFile(exe());
     EXPECT_EQ(patched.substr(offsetOf(first), kImageSize), ReadFile(ico).substr(22));
-    EXPECT_EQ(patched.substr(offsetOf(second), kImageSize), program.substr(offsetOf(second), kImageSize));
+    EXPECT_EQ(patched.substr(offsetOf(second), kImageSize),
+              program.substr(offsetOf(second), kImageSize));
 }
 
 TEST_F(ProgramIcon, LinuxReaderCarriesTheIconAsDataBlock) {
-    const Bytes elf = Bytes("\x7F" "ELF", 4) + test::FakeReaderProgram();
+    const Bytes elf = Bytes("\x7F"
+                            "ELF",
+                            4) +
+                      test::FakeReaderProgram();
     WriteFile(exe(), elf + EncodeBlock("INDEX.HTM", CompressBytes("x")));
     const Bytes ico = JoinIcons({EncodeIconFile(Gradient(16), 4), EncodeIconFile(Gradient(48), 4)});
     ASSERT_TRUE(ReplaceEbookIcon(exe(), WriteIcon("any-size.ico", ico)));
@@ -248,8 +270,8 @@ TEST(IconFile, ChoosesTheThirtyTwoPixelImageWithMostColours) {
     EXPECT_EQ(chosen.height, 32);
     EXPECT_EQ(chosen.bitCount, 32);
 
-    const IconImage nearest = ReadIconImage(JoinIcons({EncodeIconFile(Gradient(16), 4),
-                                                        EncodeIconFile(Gradient(48), 4)}), "no32.ico");
+    const IconImage nearest = ReadIconImage(
+        JoinIcons({EncodeIconFile(Gradient(16), 4), EncodeIconFile(Gradient(48), 4)}), "no32.ico");
     EXPECT_EQ(nearest.width, 16) << "as near as 48, 16 comes first";
 }
 
