@@ -220,8 +220,13 @@ int ParseCount(const std::string &text) {
 } // namespace
 
 Bytes ReaderProgram(const BuildSettings &settings) {
-    if (settings.readerProgram)
-        return ReadFileBytes(*settings.readerProgram);
+    if (settings.readerProgram) {
+        Bytes reader = ReadFileBytes(*settings.readerProgram);
+        if (reader.empty())
+            throw std::runtime_error("no reader program: " + settings.readerProgram->string() +
+                                     " is empty");
+        return reader;
+    }
     Bytes reader = GetRawBlock("main_prog_file", settings.compilerProgram);
     if (reader.empty())
         throw std::runtime_error("no reader program: " + settings.compilerProgram.string() +

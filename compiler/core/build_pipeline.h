@@ -109,7 +109,7 @@ class BuildPipeline {
 
 // The reader program a build starts with: the --reader file whole, or the
 // MAIN_PROG_FILE block of the compiler's file. Throws FileError, or
-// std::runtime_error when the compiler's file carries no reader.
+// std::runtime_error when there is no reader (no block, or an empty file).
 Bytes ReaderProgram(const BuildSettings &settings);
 
 } // namespace ebook::compiler

@@ -271,6 +271,14 @@ TEST_F(Build, ErrorsStopTheBuildWithTheirMessage) {
     EXPECT_EQ(result.status, kStatusNotDone);
     EXPECT_FALSE(fs::exists(output()));
 
+    BuildSettings emptyReader = Settings();
+    emptyReader.readerProgram = temp / "empty";
+    WriteFile(temp / "empty", "");
+    BuildPipeline withEmptyReader(emptyReader);
+    result = Run(withEmptyReader);
+    EXPECT_EQ(result.error, "no reader program: " + (temp / "empty").string() + " is empty");
+    EXPECT_FALSE(fs::exists(output()));
+
     WriteFile(compilerFile(), Bytes("code") + EncodeBlock(blocks::MainProgFile, reader));
     project.record.Blogo1 = (temp / "no-picture.bmp").string();
     result = Run();
