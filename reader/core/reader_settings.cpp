@@ -59,8 +59,8 @@ ReaderSettings ParseReaderSettings(BytesView settingsText) {
     ReaderSettings s;
     s.data = ini.ReadString("cSettings", "DATA", "");
     s.home = ini.ReadString("cSettings", "home", "");
-    s.startMessage = ini.ReadString("cEve", "start", "");
-    s.closeMessage = ini.ReadString("cEve", "close", "");
+    s.startMessage = ini.ReadMultiline("cEve", "start", "");
+    s.closeMessage = ini.ReadMultiline("cEve", "close", "");
     s.width = ReadInt(ini, "cEve", "width", 640);
     s.height = ReadInt(ini, "cEve", "height", 480);
     s.bookmark = ini.ReadBool("cEve", "bookmark", false);
@@ -69,7 +69,7 @@ ReaderSettings ParseReaderSettings(BytesView settingsText) {
     s.author = ini.ReadString("cInfo", "author", "");
     s.email = ini.ReadString("cInfo", "email", "");
     s.web = ini.ReadString("cInfo", "web", "");
-    s.about = ini.ReadString("cInfo", "about", "");
+    s.about = ini.ReadMultiline("cInfo", "about", "");
     s.logoURL = ini.ReadString("cTool", "logoURL", "");
     s.bgColor = ini.ReadString("cTool", "bgColor", "");
     s.txColor = ini.ReadString("cTool", "txColor", "");
