@@ -11,6 +11,7 @@
 #include "reader/TTreeViewEx.h"
 #include "reader/TeProtocol.h"
 #include "reader/core/last_page.h"
+#include "reader/core/start_address.h"
 #include "reader/core/toc_navigation.h"
 #include "reader/core/toolbar_layout.h"
 #include "reader/reader_scheme.h"
@@ -496,22 +497,17 @@ void TBB1::SetUpFolderMode() {
 }
 
 void TBB1::ChooseStartAddress(const QStringList &arguments) {
-    if (baseAddress_.isEmpty())
-        return;
-    const QString home = FromBytes(settings_.home);
-    startAddress_ = baseAddress_ + home;
-    if (settings_.bookmark && !bookmarkAddress_.isEmpty())
-        startAddress_ = bookmarkAddress_;
-    // Folder mode: a page of an earlier run's (deleted) folder reopens in this one.
-    if (settings_.bookmark && folderMode_ && !bookmarkAddress_.isEmpty()) {
-        if (const auto page =
-                PageInEarlierTempFolder(bookmarkAddress_.toStdString(), tempFolder_.toStdString()))
-            startAddress_ = baseAddress_ + QString::fromStdString(*page);
-    }
-    if (arguments.size() > 1 && !arguments.at(1).isEmpty())
-        startAddress_ = baseAddress_ + arguments.at(1);
-    if (settings_.data.empty() && home.isEmpty() && arguments.size() <= 1)
-        startAddress_.clear(); // nothing to open: show the problems instead
+    StartInputs in;
+    in.baseAddress = baseAddress_.toStdString();
+    in.home = settings_.home;
+    in.bookmarkOn = settings_.bookmark;
+    in.bookmarkAddress = bookmarkAddress_.toStdString();
+    in.folderMode = folderMode_;
+    in.tempFolder = tempFolder_.toStdString();
+    if (arguments.size() > 1)
+        in.argument = arguments.at(1).toStdString();
+    in.hasData = !settings_.data.empty();
+    startAddress_ = FromBytes(StartAddress(in));
 }
 
 void TBB1::NavigateToPage(const QString &pageName) {
