@@ -10,8 +10,7 @@
 #include "TcompilerSplashForm.h"
 #include "ui-shared/TBB2.h"
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quirvo eBook Compiler"));
     QFont font = QApplication::font();

@@ -4,14 +4,12 @@
 
 #include "container/colour_text.h"
 
-inline QColor toQColor(ebook::ColourValue value)
-{
+inline QColor toQColor(ebook::ColourValue value) {
     const std::uint32_t rgb = ebook::ColourToRgb(value);
     return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
-inline ebook::ColourValue fromQColor(const QColor &colour)
-{
+inline ebook::ColourValue fromQColor(const QColor &colour) {
     return static_cast<ebook::ColourValue>((colour.blue() << 16) | (colour.green() << 8) |
                                            colour.red());
 }

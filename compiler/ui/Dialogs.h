@@ -8,7 +8,7 @@
 class QWidget;
 
 class Dialogs {
-public:
+  public:
     enum class Icon { Information, Warning, Error, Question };
     enum class Buttons { Ok, YesNo, YesNoCancel };
 
@@ -30,7 +30,7 @@ public:
 
 // The real dialogs of the desktop.
 class QtDialogs : public Dialogs {
-public:
+  public:
     QMessageBox::StandardButton message(QWidget *owner, const QString &text, Icon icon,
                                         Buttons buttons) override;
     QString openFile(QWidget *owner, const QString &caption, const QString &startFolder,

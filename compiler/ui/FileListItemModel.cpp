@@ -17,88 +17,90 @@ using ebook::compiler::CheckState;
 using ebook::compiler::TreeNode;
 
 namespace {
-QString qs(const std::string &text)
-{
+QString qs(const std::string &text) {
     return QString::fromStdString(text);
 }
 
-Qt::CheckState toQt(CheckState state)
-{
+Qt::CheckState toQt(CheckState state) {
     switch (state) {
     case CheckState::Checked:
-    case CheckState::CheckedPressed: return Qt::Checked;
+    case CheckState::CheckedPressed:
+        return Qt::Checked;
     case CheckState::Mixed:
-    case CheckState::MixedPressed: return Qt::PartiallyChecked;
-    default: return Qt::Unchecked;
+    case CheckState::MixedPressed:
+        return Qt::PartiallyChecked;
+    default:
+        return Qt::Unchecked;
     }
 }
 } // namespace
 
 FileListItemModel::FileListItemModel(ebook::compiler::FileListModel *files,
-                                     const ebook::compiler::ProjectRecord *record,
-                                     QObject *parent)
+                                     const ebook::compiler::ProjectRecord *record, QObject *parent)
     : QAbstractItemModel(parent), m_files(files), m_record(record),
-      m_homeMarker(QStringLiteral(":/compiler/pictures/home.png"))
-{
+      m_homeMarker(QStringLiteral(":/compiler/pictures/home.png")) {
     QStyle *style = QApplication::style();
     m_folderIcon = style->standardIcon(QStyle::SP_DirClosedIcon);
     m_folderOpenIcon = style->standardIcon(QStyle::SP_DirOpenIcon);
     m_fileIcon = style->standardIcon(QStyle::SP_FileIcon);
 }
 
-TreeNode *FileListItemModel::node(const QModelIndex &index) const
-{
+TreeNode *FileListItemModel::node(const QModelIndex &index) const {
     return index.isValid() ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
 }
 
-QModelIndex FileListItemModel::indexOf(const TreeNode *n, int column) const
-{
-    if (!n) return {};
+QModelIndex FileListItemModel::indexOf(const TreeNode *n, int column) const {
+    if (!n)
+        return {};
     const int row = static_cast<int>(m_files->tree().RowOf(n));
     return createIndex(row, column, const_cast<TreeNode *>(n));
 }
 
-QModelIndex FileListItemModel::index(int row, int column, const QModelIndex &parent) const
-{
-    if (m_frozen || row < 0 || column < 0 || column >= 4) return {};
+QModelIndex FileListItemModel::index(int row, int column, const QModelIndex &parent) const {
+    if (m_frozen || row < 0 || column < 0 || column >= 4)
+        return {};
     const auto &siblings = parent.isValid() ? node(parent)->children : m_files->tree().roots();
-    if (row >= static_cast<int>(siblings.size())) return {};
+    if (row >= static_cast<int>(siblings.size()))
+        return {};
     return createIndex(row, column, siblings[static_cast<std::size_t>(row)].get());
 }
 
-QModelIndex FileListItemModel::parent(const QModelIndex &child) const
-{
+QModelIndex FileListItemModel::parent(const QModelIndex &child) const {
     const TreeNode *n = node(child);
     return n ? indexOf(n->parent) : QModelIndex();
 }
 
-int FileListItemModel::rowCount(const QModelIndex &parent) const
-{
-    if (m_frozen) return 0;
-    if (parent.isValid() && parent.column() != 0) return 0;
+int FileListItemModel::rowCount(const QModelIndex &parent) const {
+    if (m_frozen)
+        return 0;
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
     return static_cast<int>(parent.isValid() ? node(parent)->children.size()
                                              : m_files->tree().roots().size());
 }
 
-int FileListItemModel::columnCount(const QModelIndex &) const
-{
+int FileListItemModel::columnCount(const QModelIndex &) const {
     return 4;
 }
 
-QVariant FileListItemModel::data(const QModelIndex &index, int role) const
-{
+QVariant FileListItemModel::data(const QModelIndex &index, int role) const {
     const TreeNode *n = node(index);
-    if (!n) return {};
+    if (!n)
+        return {};
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-        if (column == 0) return qs(n->data.Name);
-        if (column == 1) return qs(n->data.TypeText);
-        if (column == 2) return qs(n->data.SizeText);
+        if (column == 0)
+            return qs(n->data.Name);
+        if (column == 1)
+            return qs(n->data.TypeText);
+        if (column == 2)
+            return qs(n->data.SizeText);
         return {};
     case Qt::DecorationRole:
         if (column == 0) {
-            if (!n->IsFile()) return n->expanded ? m_folderOpenIcon : m_folderIcon;
+            if (!n->IsFile())
+                return n->expanded ? m_folderOpenIcon : m_folderIcon;
             // The desktop's icon for the file kind, looked up once per kind.
             static QHash<QString, QIcon> byType;
             const QString type = qs(n->data.TypeText).toLower();
@@ -109,19 +111,22 @@ QVariant FileListItemModel::data(const QModelIndex &index, int role) const
             }
             return *found;
         }
-        if (column == 3 && m_record &&
-            ebook::compiler::FileListModel::IsHomePage(*n, *m_record))
+        if (column == 3 && m_record && ebook::compiler::FileListModel::IsHomePage(*n, *m_record))
             return m_homeMarker;
         return {};
     case Qt::CheckStateRole:
-        if (column == 0) return toQt(n->checkState);
+        if (column == 0)
+            return toQt(n->checkState);
         return {};
     case Qt::TextAlignmentRole:
-        if (column == 2) return int(Qt::AlignRight | Qt::AlignVCenter);
-        if (column == 3) return int(Qt::AlignCenter);
+        if (column == 2)
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (column == 3)
+            return int(Qt::AlignCenter);
         return {};
     case Qt::BackgroundRole:
-        if (column == m_tinted) return QBrush(QColor(0xF7, 0xF7, 0xF7));
+        if (column == m_tinted)
+            return QBrush(QColor(0xF7, 0xF7, 0xF7));
         return {};
     case Qt::ToolTipRole:
         return qs(n->data.FullPath);
@@ -130,10 +135,10 @@ QVariant FileListItemModel::data(const QModelIndex &index, int role) const
     }
 }
 
-bool FileListItemModel::setData(const QModelIndex &index, const QVariant &value, int role)
-{
+bool FileListItemModel::setData(const QModelIndex &index, const QVariant &value, int role) {
     TreeNode *n = node(index);
-    if (!n || role != Qt::CheckStateRole || index.column() != 0) return false;
+    if (!n || role != Qt::CheckStateRole || index.column() != 0)
+        return false;
     // A click on a mixed box checks everything below, as a click on an unchecked one does.
     const bool on = value.value<Qt::CheckState>() != Qt::Unchecked;
     m_files->SetChecked(n, on);
@@ -141,39 +146,44 @@ bool FileListItemModel::setData(const QModelIndex &index, const QVariant &value,
     return true;
 }
 
-QVariant FileListItemModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal) return {};
+QVariant FileListItemModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal)
+        return {};
     if (role == Qt::DisplayRole) {
         switch (section) {
-        case 0: return QStringLiteral("名称");
-        case 1: return QStringLiteral("类型");
-        case 2: return QStringLiteral("大小");
-        default: return {};
+        case 0:
+            return QStringLiteral("名称");
+        case 1:
+            return QStringLiteral("类型");
+        case 2:
+            return QStringLiteral("大小");
+        default:
+            return {};
         }
     }
-    if (role == Qt::DecorationRole && section == 3) return m_homeMarker;
+    if (role == Qt::DecorationRole && section == 3)
+        return m_homeMarker;
     if (role == Qt::TextAlignmentRole && section == 2)
         return int(Qt::AlignRight | Qt::AlignVCenter);
-    if (role == Qt::BackgroundRole && section == m_tinted) return QBrush(QColor(0xF7, 0xF7, 0xF7));
+    if (role == Qt::BackgroundRole && section == m_tinted)
+        return QBrush(QColor(0xF7, 0xF7, 0xF7));
     return {};
 }
 
-Qt::ItemFlags FileListItemModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid()) return Qt::NoItemFlags;
+Qt::ItemFlags FileListItemModel::flags(const QModelIndex &index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
-    if (index.column() == 0) f |= Qt::ItemIsUserCheckable;
+    if (index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
-QStringList FileListItemModel::mimeTypes() const
-{
+QStringList FileListItemModel::mimeTypes() const {
     return {QString::fromLatin1(MimeType)};
 }
 
-QMimeData *FileListItemModel::mimeData(const QModelIndexList &) const
-{
+QMimeData *FileListItemModel::mimeData(const QModelIndexList &) const {
     // The drop target takes the list's selected nodes itself; the payload only
     // names the source.
     auto *mime = new QMimeData;
@@ -181,38 +191,36 @@ QMimeData *FileListItemModel::mimeData(const QModelIndexList &) const
     return mime;
 }
 
-Qt::DropActions FileListItemModel::supportedDragActions() const
-{
+Qt::DropActions FileListItemModel::supportedDragActions() const {
     return Qt::CopyAction;
 }
 
-void FileListItemModel::emitAllChanged(const QModelIndex &parent)
-{
+void FileListItemModel::emitAllChanged(const QModelIndex &parent) {
     const int rows = rowCount(parent);
-    if (rows == 0) return;
+    if (rows == 0)
+        return;
     emit dataChanged(index(0, 0, parent), index(rows - 1, 3, parent));
-    for (int r = 0; r < rows; ++r) emitAllChanged(index(r, 0, parent));
+    for (int r = 0; r < rows; ++r)
+        emitAllChanged(index(r, 0, parent));
 }
 
-void FileListItemModel::checksChanged()
-{
+void FileListItemModel::checksChanged() {
     emitAllChanged({});
 }
 
-void FileListItemModel::setTintedColumn(int column)
-{
+void FileListItemModel::setTintedColumn(int column) {
     m_tinted = column;
     emit headerDataChanged(Qt::Horizontal, 0, 3);
     emitAllChanged({});
 }
 
-void FileListItemModel::headerClick(int column)
-{
+void FileListItemModel::headerClick(int column) {
     emit layoutAboutToBeChanged();
     const QModelIndexList before = persistentIndexList();
     std::vector<TreeNode *> nodes;
     nodes.reserve(static_cast<std::size_t>(before.size()));
-    for (const QModelIndex &i : before) nodes.push_back(node(i));
+    for (const QModelIndex &i : before)
+        nodes.push_back(node(i));
     m_files->VSTHeaderClick(column);
     QModelIndexList after;
     after.reserve(before.size());
@@ -222,22 +230,22 @@ void FileListItemModel::headerClick(int column)
     emit layoutChanged();
 }
 
-void FileListItemModel::syncSelection(const QItemSelectionModel *selection)
-{
-    for (TreeNode *n : m_files->tree().AllNodes()) n->selected = false;
-    if (!selection) return;
-    for (const QModelIndex &i : selection->selectedRows()) node(i)->selected = true;
+void FileListItemModel::syncSelection(const QItemSelectionModel *selection) {
+    for (TreeNode *n : m_files->tree().AllNodes())
+        n->selected = false;
+    if (!selection)
+        return;
+    for (const QModelIndex &i : selection->selectedRows())
+        node(i)->selected = true;
 }
 
-void FileListItemModel::beginChange()
-{
+void FileListItemModel::beginChange() {
     beginResetModel();
     m_frozen = true;
     endResetModel();
 }
 
-void FileListItemModel::endChange()
-{
+void FileListItemModel::endChange() {
     beginResetModel();
     m_frozen = false;
     endResetModel();

@@ -17,7 +17,7 @@ struct ProjectRecord;
 
 class FileListItemModel : public QAbstractItemModel {
     Q_OBJECT
-public:
+  public:
     static constexpr const char *MimeType = "application/x-quirvo-file-list";
 
     FileListItemModel(ebook::compiler::FileListModel *files,
@@ -52,7 +52,7 @@ public:
     // The core reads the selection from the nodes.
     void syncSelection(const QItemSelectionModel *selection);
 
-private:
+  private:
     void emitAllChanged(const QModelIndex &parent);
 
     ebook::compiler::FileListModel *m_files;

@@ -10,13 +10,13 @@
 #include <QVBoxLayout>
 
 namespace {
-QString permissions(const QFileInfo &info)
-{
+QString permissions(const QFileInfo &info) {
     const QFile::Permissions p = info.permissions();
     QString text;
-    for (auto [read, write, exec] : {std::tuple{QFile::ReadOwner, QFile::WriteOwner, QFile::ExeOwner},
-                                     std::tuple{QFile::ReadGroup, QFile::WriteGroup, QFile::ExeGroup},
-                                     std::tuple{QFile::ReadOther, QFile::WriteOther, QFile::ExeOther}}) {
+    for (auto [read, write, exec] :
+         {std::tuple{QFile::ReadOwner, QFile::WriteOwner, QFile::ExeOwner},
+          std::tuple{QFile::ReadGroup, QFile::WriteGroup, QFile::ExeGroup},
+          std::tuple{QFile::ReadOther, QFile::WriteOther, QFile::ExeOther}}) {
         text += p.testFlag(read) ? QLatin1Char('r') : QLatin1Char('-');
         text += p.testFlag(write) ? QLatin1Char('w') : QLatin1Char('-');
         text += p.testFlag(exec) ? QLatin1Char('x') : QLatin1Char('-');
@@ -24,14 +24,12 @@ QString permissions(const QFileInfo &info)
     return text + QStringLiteral("  (%1 / %2)").arg(info.owner(), info.group());
 }
 
-QString when(const QDateTime &time)
-{
+QString when(const QDateTime &time) {
     return time.isValid() ? QLocale().toString(time, QLocale::LongFormat) : QStringLiteral("-");
 }
 } // namespace
 
-FilePropertiesDialog::FilePropertiesDialog(const QString &path, QWidget *parent) : QDialog(parent)
-{
+FilePropertiesDialog::FilePropertiesDialog(const QString &path, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FilePropertiesDialog"));
     const QFileInfo info(path);
     setWindowTitle(info.fileName() + QStringLiteral(" 属性"));

@@ -5,6 +5,6 @@
 
 class FilePropertiesDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FilePropertiesDialog(const QString &path, QWidget *parent = nullptr);
 };

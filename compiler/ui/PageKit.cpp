@@ -12,8 +12,7 @@
 
 namespace pagekit {
 
-QVBoxLayout *pageLayout(QWidget *page)
-{
+QVBoxLayout *pageLayout(QWidget *page) {
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(Margin, Margin, Margin, Margin);
     layout->setSpacing(Spacing);
@@ -21,71 +20,63 @@ QVBoxLayout *pageLayout(QWidget *page)
 }
 
 namespace {
-QGroupBox *titled(const QString &title, QWidget *helpButton, QLayout *body)
-{
+QGroupBox *titled(const QString &title, QWidget *helpButton, QLayout *body) {
     auto *box = new QGroupBox(title);
     auto *outer = new QHBoxLayout(box);
     outer->setContentsMargins(Margin, Spacing, Spacing, Spacing);
     outer->setSpacing(Spacing);
     outer->addLayout(body, 1);
-    if (helpButton) outer->addWidget(helpButton, 0, Qt::AlignTop | Qt::AlignRight);
+    if (helpButton)
+        outer->addWidget(helpButton, 0, Qt::AlignTop | Qt::AlignRight);
     return box;
 }
 } // namespace
 
-QGroupBox *group(const QString &title, QWidget *helpButton, QBoxLayout **body)
-{
+QGroupBox *group(const QString &title, QWidget *helpButton, QBoxLayout **body) {
     *body = new QVBoxLayout;
     (*body)->setSpacing(Spacing);
     return titled(title, helpButton, *body);
 }
 
-QGroupBox *gridGroup(const QString &title, QWidget *helpButton, QGridLayout **body)
-{
+QGroupBox *gridGroup(const QString &title, QWidget *helpButton, QGridLayout **body) {
     *body = new QGridLayout;
     (*body)->setHorizontalSpacing(Spacing);
     (*body)->setVerticalSpacing(Spacing);
     return titled(title, helpButton, *body);
 }
 
-QLineEdit *edit(const char *name, QWidget *parent)
-{
+QLineEdit *edit(const char *name, QWidget *parent) {
     auto *e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     return e;
 }
 
-QCheckBox *check(const char *name, const QString &caption, QWidget *parent)
-{
+QCheckBox *check(const char *name, const QString &caption, QWidget *parent) {
     auto *c = new QCheckBox(caption, parent);
     c->setObjectName(QString::fromLatin1(name));
     return c;
 }
 
-QRadioButton *radio(const char *name, const QString &caption, QWidget *parent)
-{
+QRadioButton *radio(const char *name, const QString &caption, QWidget *parent) {
     auto *r = new QRadioButton(caption, parent);
     r->setObjectName(QString::fromLatin1(name));
     return r;
 }
 
-QPushButton *button(const char *name, const QString &caption, QWidget *parent)
-{
+QPushButton *button(const char *name, const QString &caption, QWidget *parent) {
     auto *b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     return b;
 }
 
-void paintSwatch(QFrame *swatch, const QColor &colour)
-{
+void paintSwatch(QFrame *swatch, const QColor &colour) {
     QPalette p = swatch->palette();
     p.setColor(QPalette::Window, colour);
     swatch->setPalette(p);
 }
 
-QLabel *buddyLabel(const QString &caption, QWidget *buddy)
-{
+QLabel *buddyLabel(const QString &caption, QWidget *buddy) {
     auto *label = new QLabel(caption);
     label->setBuddy(buddy);
     return label;

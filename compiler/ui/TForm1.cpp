@@ -10,16 +10,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
-#include <QLineEdit>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -27,15 +26,15 @@
 #include <QVBoxLayout>
 
 #include "FileListItemModel.h"
-#include "compiler/core/build_pipeline.h"
-#include "compiler/core/project.h"
-#include "compiler/core/project_defaults.h"
 #include "TForm2.h"
 #include "THelpWindow.h"
 #include "TMostRecentFiles.h"
 #include "TcompilerSplashForm.h"
 #include "TocEditorItemModel.h"
 #include "WaitCursor.h"
+#include "compiler/core/build_pipeline.h"
+#include "compiler/core/project.h"
+#include "compiler/core/project_defaults.h"
 #include "ui-shared/TBB2.h"
 
 namespace {
@@ -52,8 +51,7 @@ constexpr int HeaderHeight = 38;
 
 TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_programFolder(programFolder),
-      m_project(std::make_unique<ebook::compiler::Project>())
-{
+      m_project(std::make_unique<ebook::compiler::Project>()) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromUtf8(StartCaption));
     webAddress = QStringLiteral("https://www.quirvo.com/");
@@ -74,9 +72,11 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     toolStrip->setFixedHeight(ToolStripHeight);
     toolStrip->setIconSize(QSize(20, 20));
     toolStrip->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    for (QAction *a : {NewProject, OpenProject, SaveProject}) toolStrip->addAction(a);
+    for (QAction *a : {NewProject, OpenProject, SaveProject})
+        toolStrip->addAction(a);
     toolStrip->addSeparator();
-    for (QAction *a : {CompileProject, RunProject}) toolStrip->addAction(a);
+    for (QAction *a : {CompileProject, RunProject})
+        toolStrip->addAction(a);
     toolStrip->addSeparator();
     toolStrip->addAction(Help);
     for (QAction *a : toolStrip->actions())
@@ -143,10 +143,11 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
             Shape1->hide();
             return;
         }
-        if (!m_projectPresent) return;
-        const QRect where = page == Tab1 ? QRect(40, 27, 81, 5)
-                          : page == Tab2 ? QRect(168, 27, 81, 5)
-                                         : QRect(412, 27, 64, 5);
+        if (!m_projectPresent)
+            return;
+        const QRect where = page == Tab1   ? QRect(40, 27, 81, 5)
+                            : page == Tab2 ? QRect(168, 27, 81, 5)
+                                           : QRect(412, 27, 64, 5);
         Shape1->setGeometry(where);
         Shape1->show();
     });
@@ -161,33 +162,32 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
 
     // Creation step.
     MostRecentFiles1 = new TMostRecentFiles(
-        FileMenu, QDir(m_programFolder).filePath(QStringLiteral("QCompiler.ini")), m_dialogs,
-        this, this);
-    MostRecentFiles1->setOnMenuClick([this](const QString &path) { MostRecentFiles1MenuClick(path); });
+        FileMenu, QDir(m_programFolder).filePath(QStringLiteral("QCompiler.ini")), m_dialogs, this,
+        this);
+    MostRecentFiles1->setOnMenuClick(
+        [this](const QString &path) { MostRecentFiles1MenuClick(path); });
     showPage(TabAbout);
     Tab1Pages->setCurrentWidget(XPTabSheet1);
     recordToControls(nullptr);
 }
 
-TForm1::~TForm1()
-{
+TForm1::~TForm1() {
     // The views read the project's trees, which go before the views do.
     VST->setModel(nullptr);
     VST2->setModel(nullptr);
 }
 
 void TForm1::attachWindows(TForm2 *preview, TcompilerSplashForm *splash, QWidget *about,
-                           THelpWindow *help)
-{
+                           THelpWindow *help) {
     m_preview = preview;
     m_splash = splash;
     m_about = about;
     m_help = help;
 }
 
-void TForm1::openFromCommandLine(const QString &argument)
-{
-    if (argument.isEmpty()) return;
+void TForm1::openFromCommandLine(const QString &argument) {
+    if (argument.isEmpty())
+        return;
     if (QFileInfo(argument).suffix() == QStringLiteral("qvo"))
         Open_qvoFile(argument);
     else
@@ -195,13 +195,11 @@ void TForm1::openFromCommandLine(const QString &argument)
                            Dialogs::Icon::Error, Dialogs::Buttons::Ok);
 }
 
-ebook::compiler::Project &TForm1::project()
-{
+ebook::compiler::Project &TForm1::project() {
     return *m_project;
 }
 
-void TForm1::buildActions()
-{
+void TForm1::buildActions() {
     auto make = [this](QAction *&action, const char *name, const char *caption,
                        const QKeySequence &key, QStyle::StandardPixmap icon) {
         action = new QAction(QString::fromUtf8(caption), this);
@@ -218,8 +216,7 @@ void TForm1::buildActions()
          QStyle::SP_DialogSaveButton);
     make(ExitApp, "ExitApp", "退出(&X)", QKeySequence(Qt::CTRL | Qt::Key_X),
          QStyle::SP_DialogCloseButton);
-    make(Help, "Help", "帮助(&H)", QKeySequence(Qt::CTRL | Qt::Key_H),
-         QStyle::SP_DialogHelpButton);
+    make(Help, "Help", "帮助(&H)", QKeySequence(Qt::CTRL | Qt::Key_H), QStyle::SP_DialogHelpButton);
     make(HelpContents, "HelpContents", "目录", QKeySequence(Qt::Key_F1),
          QStyle::SP_DialogHelpButton);
     make(CompileProject, "CompileProject", "编译", QKeySequence(Qt::Key_F9),
@@ -239,8 +236,7 @@ void TForm1::buildActions()
     connect(RunProject, &QAction::triggered, this, &TForm1::runeBookClick);
 }
 
-void TForm1::buildMenus()
-{
+void TForm1::buildMenus() {
     FileMenu = menuBar()->addMenu(QStringLiteral("文件(&F)"));
     FileMenu->setObjectName(QStringLiteral("File1"));
     FileMenu->addAction(NewProject);
@@ -266,8 +262,7 @@ void TForm1::buildMenus()
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
 }
 
-void TForm1::buildHeader(QWidget *central)
-{
+void TForm1::buildHeader(QWidget *central) {
     auto *header = new QLabel(central);
     header->setObjectName(QStringLiteral("HeaderStrip"));
     header->setFixedHeight(HeaderHeight);
@@ -284,8 +279,8 @@ void TForm1::buildHeader(QWidget *central)
         button->setText(QString::fromUtf8(caption));
         button->setAutoRaise(true);
         button->setGeometry(x, 0, width, 33);
-        button->setStyleSheet(QStringLiteral(
-            "QToolButton { font-size: 11pt; font-weight: bold; color: #1d3f73; }"));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { font-size: 11pt; font-weight: bold; color: #1d3f73; }"));
         button->hide();
     };
     // Widths centre each caption over its page marker.
@@ -303,22 +298,20 @@ void TForm1::buildHeader(QWidget *central)
     Shape1->hide();
 }
 
-void TForm1::lockProject(bool locked)
-{
+void TForm1::lockProject(bool locked) {
     m_locked = locked;
     for (QAction *a : {NewProject, OpenProject, SaveProject, CompileProject})
         a->setEnabled(!locked && (a != CompileProject || m_projectPresent));
-    for (QAction *a : MostRecentFiles1->items()) a->setEnabled(!locked);
-    for (QWidget *w : {static_cast<QWidget *>(MI1), static_cast<QWidget *>(MI2),
-                       static_cast<QWidget *>(MI4), Tab1, Tab2, Tab4Pages->widget(1),
-                       static_cast<QWidget *>(SpeedButton14),
-                       static_cast<QWidget *>(SaveOutputFile),
-                       static_cast<QWidget *>(Vcompile_file)})
+    for (QAction *a : MostRecentFiles1->items())
+        a->setEnabled(!locked);
+    for (QWidget *w :
+         {static_cast<QWidget *>(MI1), static_cast<QWidget *>(MI2), static_cast<QWidget *>(MI4),
+          Tab1, Tab2, Tab4Pages->widget(1), static_cast<QWidget *>(SpeedButton14),
+          static_cast<QWidget *>(SaveOutputFile), static_cast<QWidget *>(Vcompile_file)})
         w->setEnabled(!locked);
 }
 
-void TForm1::refreshCaption()
-{
+void TForm1::refreshCaption() {
     if (m_projectPath.isEmpty())
         setWindowTitle(QString::fromUtf8(ProjectCaption));
     else
@@ -328,26 +321,29 @@ void TForm1::refreshCaption()
 
 // Asks whether to save the present project; Yes saves it. Returns false when
 // the user cancelled (only possible with `withCancel`).
-bool TForm1::askSaveChanges(bool withCancel, bool *cancelled)
-{
-    if (cancelled) *cancelled = false;
-    if (m_projectPath.isEmpty()) return true;
-    const auto answer = m_dialogs->message(
-        this, QString::fromUtf8(SaveQuestion), Dialogs::Icon::Question,
-        withCancel ? Dialogs::Buttons::YesNoCancel : Dialogs::Buttons::YesNo);
+bool TForm1::askSaveChanges(bool withCancel, bool *cancelled) {
+    if (cancelled)
+        *cancelled = false;
+    if (m_projectPath.isEmpty())
+        return true;
+    const auto answer =
+        m_dialogs->message(this, QString::fromUtf8(SaveQuestion), Dialogs::Icon::Question,
+                           withCancel ? Dialogs::Buttons::YesNoCancel : Dialogs::Buttons::YesNo);
     if (answer == QMessageBox::Cancel) {
-        if (cancelled) *cancelled = true;
+        if (cancelled)
+            *cancelled = true;
         return false;
     }
-    if (answer == QMessageBox::Yes) SaveProjectExecute();
+    if (answer == QMessageBox::Yes)
+        SaveProjectExecute();
     return true;
 }
 
-void TForm1::NewProjectExecute()
-{
+void TForm1::NewProjectExecute() {
     bool cancelled = false;
     askSaveChanges(true, &cancelled);
-    if (cancelled) return;
+    if (cancelled)
+        return;
     resetProject();
     m_projectPath.clear();
     refreshCaption();
@@ -355,32 +351,31 @@ void TForm1::NewProjectExecute()
     showPage(Tab1);
 }
 
-void TForm1::OpenProjectExecute()
-{
+void TForm1::OpenProjectExecute() {
     askSaveChanges(false, nullptr);
-    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
-                                               QString::fromUtf8(ProjectFilter));
-    if (chosen.isEmpty()) return;
+    const QString chosen =
+        m_dialogs->openFile(this, QString(), m_programFolder, QString::fromUtf8(ProjectFilter));
+    if (chosen.isEmpty())
+        return;
     if (QFileInfo(chosen).suffix() != QStringLiteral("qvo")) {
-        m_dialogs->message(this, chosen + QStringLiteral(" 不是兼容的文件。"),
-                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, chosen + QStringLiteral(" 不是兼容的文件。"), Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
         return;
     }
     WaitCursor wait;
     Open_qvoFile(chosen);
 }
 
-void TForm1::MostRecentFiles1MenuClick(const QString &path)
-{
+void TForm1::MostRecentFiles1MenuClick(const QString &path) {
     Open_qvoFile(path);
 }
 
-void TForm1::SaveProjectExecute()
-{
+void TForm1::SaveProjectExecute() {
     if (m_projectPath.isEmpty()) {
-        QString chosen = m_dialogs->saveFile(this, QString(), m_programFolder,
-                                             QString::fromUtf8(ProjectFilter));
-        if (chosen.isEmpty()) return;
+        QString chosen =
+            m_dialogs->saveFile(this, QString(), m_programFolder, QString::fromUtf8(ProjectFilter));
+        if (chosen.isEmpty())
+            return;
         if (!chosen.endsWith(QStringLiteral(".qvo"), Qt::CaseSensitive))
             chosen += QStringLiteral(".qvo");
         m_projectPath = chosen;
@@ -389,8 +384,7 @@ void TForm1::SaveProjectExecute()
     refreshCaption();
 }
 
-void TForm1::closeEvent(QCloseEvent *event)
-{
+void TForm1::closeEvent(QCloseEvent *event) {
     if (m_locked) {
         // A close while a scan or build runs would free what it works on:
         // stop the build, and let the author close once it has ended.
@@ -404,13 +398,14 @@ void TForm1::closeEvent(QCloseEvent *event)
         return;
     }
     askSaveChanges(false, nullptr);
-    if (m_preview) m_preview->hide();
-    if (m_help) m_help->hide();
+    if (m_preview)
+        m_preview->hide();
+    if (m_help)
+        m_help->hide();
     event->accept();
 }
 
-void TForm1::HelpContentsExecute()
-{
+void TForm1::HelpContentsExecute() {
     const QString helper = QDir(m_programFolder).filePath(QStringLiteral("Qhelp.exe"));
     if (QFileInfo::exists(helper))
         QProcess::startDetached(helper, {}, m_programFolder);
@@ -419,54 +414,51 @@ void TForm1::HelpContentsExecute()
                            Dialogs::Buttons::Ok);
 }
 
-void TForm1::CompileProjectExecute()
-{
+void TForm1::CompileProjectExecute() {
     showPage(Tab4);
-    if (m_preview) m_preview->hide();
+    if (m_preview)
+        m_preview->hide();
 }
 
-void TForm1::showPage(QWidget *page)
-{
+void TForm1::showPage(QWidget *page) {
     PageC1->setCurrentWidget(page);
     emit PageC1->currentChanged(PageC1->currentIndex());
 }
 
-void TForm1::MI1Click()
-{
+void TForm1::MI1Click() {
     showPage(Tab1);
-    if (m_preview) m_preview->hide();
+    if (m_preview)
+        m_preview->hide();
 }
 
-void TForm1::MI2Click()
-{
+void TForm1::MI2Click() {
     showPage(Tab2);
 }
 
-void TForm1::MI4Click()
-{
+void TForm1::MI4Click() {
     showPage(Tab4);
-    if (m_preview) m_preview->hide();
+    if (m_preview)
+        m_preview->hide();
 }
 
-void TForm1::About1Click()
-{
+void TForm1::About1Click() {
     showPage(TabAbout);
 }
 
-void TForm1::createGUIDClick()
-{
+void TForm1::createGUIDClick() {
     vEnumber->setText(QString::fromStdString(ebook::compiler::NewGuidText()));
 }
 
-void TForm1::dxButton1Click()
-{
+void TForm1::dxButton1Click() {
     auto *about = qobject_cast<ebook::TBB2 *>(m_about);
-    if (!about) return;
+    if (!about)
+        return;
     about->Fill(labelEdit[7]->text(), QStringLiteral("关闭"), {});
     QStringList lines{QString()};
     for (const QString &value : {vproject_title->text(), vEnumber->text(), vauthor->text(),
                                  vweb->text(), vemail->text(), vabout->toPlainText()})
-        if (!value.isEmpty()) lines << value;
+        if (!value.isEmpty())
+            lines << value;
     about->aboutms->setPlainText(lines.join(QLatin1Char('\n')));
     about->exec();
 }

@@ -41,11 +41,11 @@ namespace ebook::compiler {
 struct Project;
 struct OpenOutcome;
 class BuildPipeline;
-}
+} // namespace ebook::compiler
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // `programFolder` stands for the compiler's own folder (open/save dialogs,
     // output folder, help program, recent list); tests pass a temporary one.
     TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent = nullptr);
@@ -133,9 +133,8 @@ public:
 
     // Controls (object names as the project names them).
     QAction *NewProject = nullptr, *OpenProject = nullptr, *SaveProject = nullptr,
-            *ExitApp = nullptr, *Help = nullptr, *HelpContents = nullptr,
-            *CompileProject = nullptr, *RunProject = nullptr, *QUIRVOSoftwareHomePage1 = nullptr,
-            *About1 = nullptr;
+            *ExitApp = nullptr, *Help = nullptr, *HelpContents = nullptr, *CompileProject = nullptr,
+            *RunProject = nullptr, *QUIRVOSoftwareHomePage1 = nullptr, *About1 = nullptr;
     QMenu *FileMenu = nullptr;
     TMostRecentFiles *MostRecentFiles1 = nullptr;
     QToolButton *MI1 = nullptr, *MI2 = nullptr, *MI4 = nullptr;
@@ -146,8 +145,8 @@ public:
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
 
     // Information.
-    QLineEdit *vEnumber = nullptr, *vproject_title = nullptr, *vauthor = nullptr,
-              *vemail = nullptr, *vweb = nullptr;
+    QLineEdit *vEnumber = nullptr, *vproject_title = nullptr, *vauthor = nullptr, *vemail = nullptr,
+              *vweb = nullptr;
     QPlainTextEdit *vabout = nullptr;
     QPushButton *createGUID = nullptr, *dxButton1 = nullptr;
 
@@ -228,11 +227,11 @@ public:
     // About page links (settings of this program).
     QString webAddress, supportMail, forumAddress;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
@@ -251,8 +250,8 @@ private:
     QWidget *helpButton(const char *name, const char *page);
     void wireAppearance();
     std::pair<QString, QPixmap> choosePicture();
-    std::optional<int> addToToc(
-        const std::function<std::optional<int>(const std::string &projectDir)> &command);
+    std::optional<int>
+    addToToc(const std::function<std::optional<int>(const std::string &projectDir)> &command);
 
     // Record binding.
     void controlsToRecord();

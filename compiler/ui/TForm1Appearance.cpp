@@ -53,8 +53,7 @@ constexpr ButtonRow Rows[10] = {
     {"Vt10", "Bl10", "SpeedButton1", "dxButton32", "目录"},
 };
 
-QFrame *swatch(const char *name)
-{
+QFrame *swatch(const char *name) {
     auto *frame = new QFrame;
     frame->setObjectName(QString::fromLatin1(name));
     frame->setFrameShape(QFrame::Box);
@@ -63,8 +62,7 @@ QFrame *swatch(const char *name)
     return frame;
 }
 
-QSpinBox *spin(const char *name, int low, int high, int step = 1)
-{
+QSpinBox *spin(const char *name, int low, int high, int step = 1) {
     auto *box = new QSpinBox;
     box->setObjectName(QString::fromLatin1(name));
     box->setRange(low, high);
@@ -73,8 +71,7 @@ QSpinBox *spin(const char *name, int low, int high, int step = 1)
 }
 } // namespace
 
-QWidget *TForm1::buildWindowPage()
-{
+QWidget *TForm1::buildWindowPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("WindowPage"));
     auto *layout = pageLayout(page);
@@ -82,19 +79,20 @@ QWidget *TForm1::buildWindowPage()
     auto *row2 = new QHBoxLayout;
 
     QBoxLayout *styleBody = nullptr;
-    row1->addWidget(group(QStringLiteral("窗口边框样式"), helpButton("SpeedButton17", "Image3"),
-                          &styleBody));
+    row1->addWidget(
+        group(QStringLiteral("窗口边框样式"), helpButton("SpeedButton17", "Image3"), &styleBody));
     Bstyle3 = radio("Bstyle3", QStringLiteral("大小可变"));
     Bstyle1 = radio("Bstyle1", QStringLiteral("无边框"));
     Bstyle2 = radio("Bstyle2", QStringLiteral("单个"));
     Bstyle5 = radio("Bstyle5", QStringLiteral("工具窗口"));
     Bstyle6 = radio("Bstyle6", QStringLiteral("大小可变工具窗口"));
-    for (QRadioButton *r : {Bstyle3, Bstyle1, Bstyle2, Bstyle5, Bstyle6}) styleBody->addWidget(r);
+    for (QRadioButton *r : {Bstyle3, Bstyle1, Bstyle2, Bstyle5, Bstyle6})
+        styleBody->addWidget(r);
     styleBody->addStretch(1);
 
     QGridLayout *sizeBody = nullptr;
-    row1->addWidget(gridGroup(QStringLiteral("窗口大小"), helpButton("SpeedButton18", "Image8"),
-                              &sizeBody));
+    row1->addWidget(
+        gridGroup(QStringLiteral("窗口大小"), helpButton("SpeedButton18", "Image8"), &sizeBody));
     WSize1 = radio("WSize1", QStringLiteral("小 (320 x 240)"));
     WSize2 = radio("WSize2", QStringLiteral("中 (640 x 480)"));
     WSize3 = radio("WSize3", QStringLiteral("大 (800 x 600)"));
@@ -120,23 +118,25 @@ QWidget *TForm1::buildWindowPage()
     sizeBody->setRowStretch(6, 1);
 
     QBoxLayout *stateBody = nullptr;
-    row2->addWidget(group(QStringLiteral("窗口状态"), helpButton("SpeedButton27", "Image6"),
-                          &stateBody));
+    row2->addWidget(
+        group(QStringLiteral("窗口状态"), helpButton("SpeedButton27", "Image6"), &stateBody));
     win_normal = radio("win_normal", QStringLiteral("正常"));
     win_min = radio("win_min", QStringLiteral("最小化"));
     win_max = radio("win_max", QStringLiteral("最大化"));
     auto *stateRow = new QHBoxLayout;
-    for (QRadioButton *r : {win_normal, win_min, win_max}) stateRow->addWidget(r);
+    for (QRadioButton *r : {win_normal, win_min, win_max})
+        stateRow->addWidget(r);
     stateBody->addLayout(stateRow);
 
     QBoxLayout *iconBody = nullptr;
-    row2->addWidget(group(QStringLiteral("窗口边框图标"), helpButton("SpeedButton29", "Image7"),
-                          &iconBody));
+    row2->addWidget(
+        group(QStringLiteral("窗口边框图标"), helpButton("SpeedButton29", "Image7"), &iconBody));
     BIcon1 = check("BIcon1", QStringLiteral("最小化"));
     BIcon2 = check("BIcon2", QStringLiteral("最大化"));
     BIcon3 = check("BIcon3", QStringLiteral("关闭"));
     auto *iconRow = new QHBoxLayout;
-    for (QCheckBox *c : {BIcon1, BIcon2, BIcon3}) iconRow->addWidget(c);
+    for (QCheckBox *c : {BIcon1, BIcon2, BIcon3})
+        iconRow->addWidget(c);
     iconBody->addLayout(iconRow);
 
     layout->addLayout(row1, 1);
@@ -149,33 +149,33 @@ QWidget *TForm1::buildWindowPage()
     layout->addLayout(bottom);
 
     // Radio members of one group share a parent layout but not a parent widget.
-    for (auto members : {std::initializer_list<QRadioButton *>{Bstyle1, Bstyle2, Bstyle3, Bstyle5,
-                                                                 Bstyle6},
-                         std::initializer_list<QRadioButton *>{WSize1, WSize2, WSize3, WSize4},
-                         std::initializer_list<QRadioButton *>{win_normal, win_min, win_max}}) {
+    for (auto members :
+         {std::initializer_list<QRadioButton *>{Bstyle1, Bstyle2, Bstyle3, Bstyle5, Bstyle6},
+          std::initializer_list<QRadioButton *>{WSize1, WSize2, WSize3, WSize4},
+          std::initializer_list<QRadioButton *>{win_normal, win_min, win_max}}) {
         auto *g = new QButtonGroup(page);
-        for (QRadioButton *r : members) g->addButton(r);
+        for (QRadioButton *r : members)
+            g->addButton(r);
     }
     return page;
 }
 
-QWidget *TForm1::buildToolbarPage()
-{
+QWidget *TForm1::buildToolbarPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("ToolbarPage"));
     auto *layout = pageLayout(page);
     auto *row1 = new QHBoxLayout;
 
     QBoxLayout *barBody = nullptr;
-    row1->addWidget(group(QStringLiteral("工具栏"), helpButton("SpeedButton30", "Image25"),
-                          &barBody));
+    row1->addWidget(
+        group(QStringLiteral("工具栏"), helpButton("SpeedButton30", "Image25"), &barBody));
     hide_toolbar = check("hide_toolbar", QStringLiteral("隐藏工具栏"));
     barBody->addWidget(hide_toolbar);
     barBody->addStretch(1);
 
     QBoxLayout *placeBody = nullptr;
-    row1->addWidget(group(QStringLiteral("工具栏布置"), helpButton("SpeedButton31", "Image24"),
-                          &placeBody));
+    row1->addWidget(
+        group(QStringLiteral("工具栏布置"), helpButton("SpeedButton31", "Image24"), &placeBody));
     toolP1 = radio("toolP1", QStringLiteral("顶端"));
     toolP2 = radio("toolP2", QStringLiteral("底端"));
     auto *placeRow = new QHBoxLayout;
@@ -200,9 +200,9 @@ QWidget *TForm1::buildToolbarPage()
     layout->addLayout(row1);
 
     QGridLayout *logoBody = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("工具栏徽标"), helpButton("SpeedButton32", "Image22"),
-                                &logoBody),
-                      1);
+    layout->addWidget(
+        gridGroup(QStringLiteral("工具栏徽标"), helpButton("SpeedButton32", "Image22"), &logoBody),
+        1);
     auto *logoBox = new QWidget;
     logoBox->setObjectName(QStringLiteral("LogoBox"));
     logoBox->setFixedSize(160, 60);
@@ -264,14 +264,16 @@ QWidget *TForm1::buildToolbarPage()
 
     connect(backButton, &QPushButton::clicked, this, [this] {
         const QColor c = m_dialogs->colour(this, toQColor(tbBackColour));
-        if (!c.isValid()) return;
+        if (!c.isValid())
+            return;
         tbBackColour = fromQColor(c);
         paintSwatch(ShapeBack, c);
         updatePreview();
     });
     connect(textButton, &QPushButton::clicked, this, [this] {
         const QColor c = m_dialogs->colour(this, toQColor(tbTextColour));
-        if (!c.isValid()) return;
+        if (!c.isValid())
+            return;
         tbTextColour = fromQColor(c);
         paintSwatch(ShapeText, c);
         updatePreview();
@@ -291,15 +293,14 @@ QWidget *TForm1::buildToolbarPage()
     return page;
 }
 
-QWidget *TForm1::buildButtonsPage()
-{
+QWidget *TForm1::buildButtonsPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("ButtonsPage"));
     auto *layout = pageLayout(page);
 
     QGridLayout *grid = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("按钮设置"), helpButton("SpeedButton34", "Image9"),
-                                &grid));
+    layout->addWidget(
+        gridGroup(QStringLiteral("按钮设置"), helpButton("SpeedButton34", "Image9"), &grid));
     auto addRow = [this, grid](int number, int row, int column) {
         const ButtonRow &spec = Rows[number - 1];
         const int i = number - 1;
@@ -333,8 +334,8 @@ QWidget *TForm1::buildButtonsPage()
     grid->setColumnStretch(9, 1);
 
     QGridLayout *sizeBody = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("按钮大小"), helpButton("SpeedButton35", "Image10"),
-                                &sizeBody));
+    layout->addWidget(
+        gridGroup(QStringLiteral("按钮大小"), helpButton("SpeedButton35", "Image10"), &sizeBody));
     buttonheight = spin("buttonheight", 0, 100);
     buttonwidth = spin("buttonwidth", 0, 100);
     auto *sizeDefault = button("dxButton36", QStringLiteral("默认"));
@@ -366,15 +367,13 @@ QWidget *TForm1::buildButtonsPage()
     return page;
 }
 
-QWidget *TForm1::buildMessagesPage()
-{
+QWidget *TForm1::buildMessagesPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("MessagesPage"));
     auto *layout = pageLayout(page);
     auto message = [this, layout](const char *title, const char *helpName, QCheckBox *&box,
-                                  const char *boxName, const char *caption,
-                                  QPlainTextEdit *&memo, const char *memoName,
-                                  const char *previewName) {
+                                  const char *boxName, const char *caption, QPlainTextEdit *&memo,
+                                  const char *memoName, const char *previewName) {
         QGridLayout *body = nullptr;
         layout->addWidget(
             gridGroup(QString::fromUtf8(title), helpButton(helpName, "Image11"), &body), 1);
@@ -401,15 +400,13 @@ QWidget *TForm1::buildMessagesPage()
     return page;
 }
 
-QWidget *TForm1::buildSplashPage()
-{
+QWidget *TForm1::buildSplashPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("SplashPage"));
     auto *layout = pageLayout(page);
     QGridLayout *body = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("闪屏"), helpButton("SpeedButton38", "Image12"),
-                                &body),
-                      1);
+    layout->addWidget(
+        gridGroup(QStringLiteral("闪屏"), helpButton("SpeedButton38", "Image12"), &body), 1);
     vsplashTime = edit("vsplashTime");
     vsplashTime->setFixedWidth(60);
     UpDown3 = spin("UpDown3", 0, 50);
@@ -458,14 +455,13 @@ QWidget *TForm1::buildSplashPage()
     return page;
 }
 
-QWidget *TForm1::buildBookmarkPage()
-{
+QWidget *TForm1::buildBookmarkPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("BookmarkPage"));
     auto *layout = pageLayout(page);
     QBoxLayout *body = nullptr;
-    layout->addWidget(group(QStringLiteral("永久书签"), helpButton("SpeedButton39", "Image13"),
-                            &body));
+    layout->addWidget(
+        group(QStringLiteral("永久书签"), helpButton("SpeedButton39", "Image13"), &body));
     BookLast_no = radio("BookLast_no", QStringLiteral("总是加载主页"));
     BookLast_yes = radio("BookLast_yes", QStringLiteral("加载最后查看的页面"));
     body->addWidget(BookLast_no);
@@ -488,29 +484,34 @@ QWidget *TForm1::buildBookmarkPage()
     return page;
 }
 
-void TForm1::wireAppearance()
-{
+void TForm1::wireAppearance() {
     // Border style and frame icons act on the preview's frame only.
     const std::pair<QRadioButton *, TForm2::Border> styles[] = {
-        {Bstyle1, TForm2::Border::None},     {Bstyle2, TForm2::Border::Single},
-        {Bstyle3, TForm2::Border::Sizeable}, {Bstyle5, TForm2::Border::ToolWindow},
+        {Bstyle1, TForm2::Border::None},
+        {Bstyle2, TForm2::Border::Single},
+        {Bstyle3, TForm2::Border::Sizeable},
+        {Bstyle5, TForm2::Border::ToolWindow},
         {Bstyle6, TForm2::Border::SizeableToolWindow}};
     for (const auto &[radioButton, border] : styles) {
         const TForm2::Border b = border;
         connect(radioButton, &QRadioButton::clicked, this, [this, b] {
-            if (m_preview) m_preview->setBorder(b);
+            if (m_preview)
+                m_preview->setBorder(b);
         });
     }
     connect(BIcon1, &QCheckBox::clicked, this, [this](bool on) {
-        if (m_preview) m_preview->setFrameButton(Qt::WindowMinimizeButtonHint, on);
+        if (m_preview)
+            m_preview->setFrameButton(Qt::WindowMinimizeButtonHint, on);
     });
     connect(BIcon2, &QCheckBox::clicked, this, [this](bool on) {
-        if (m_preview) m_preview->setFrameButton(Qt::WindowMaximizeButtonHint, on);
+        if (m_preview)
+            m_preview->setFrameButton(Qt::WindowMaximizeButtonHint, on);
     });
     connect(BIcon3, &QCheckBox::clicked, this, [this](bool on) {
         BIcon1->setEnabled(on);
         BIcon2->setEnabled(on);
-        if (m_preview) m_preview->setFrameButton(Qt::WindowCloseButtonHint, on);
+        if (m_preview)
+            m_preview->setFrameButton(Qt::WindowCloseButtonHint, on);
     });
 
     const std::pair<QRadioButton *, QSize> sizes[] = {
@@ -520,24 +521,28 @@ void TForm1::wireAppearance()
         connect(radioButton, &QRadioButton::clicked, this, [this, s] {
             win_w->setText(QString::number(s.width()));
             win_h->setText(QString::number(s.height()));
-            for (QWidget *w : {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
-                               static_cast<QWidget *>(Win_w2Label),
-                               static_cast<QWidget *>(Win_h2Label)})
+            for (QWidget *w :
+                 {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
+                  static_cast<QWidget *>(Win_w2Label), static_cast<QWidget *>(Win_h2Label)})
                 w->setEnabled(false);
         });
     }
     connect(WSize4, &QRadioButton::clicked, this, [this] {
         win_w->setText(QString::number(Win_w2->value()));
         win_h->setText(QString::number(Win_h2->value()));
-        for (QWidget *w : {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
-                           static_cast<QWidget *>(Win_w2Label),
-                           static_cast<QWidget *>(Win_h2Label)})
+        for (QWidget *w :
+             {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
+              static_cast<QWidget *>(Win_w2Label), static_cast<QWidget *>(Win_h2Label)})
             w->setEnabled(true);
     });
-    connect(Win_w2, &QSpinBox::valueChanged, this,
-            [this](int v) { if (WSize4->isChecked()) win_w->setText(QString::number(v)); });
-    connect(Win_h2, &QSpinBox::valueChanged, this,
-            [this](int v) { if (WSize4->isChecked()) win_h->setText(QString::number(v)); });
+    connect(Win_w2, &QSpinBox::valueChanged, this, [this](int v) {
+        if (WSize4->isChecked())
+            win_w->setText(QString::number(v));
+    });
+    connect(Win_h2, &QSpinBox::valueChanged, this, [this](int v) {
+        if (WSize4->isChecked())
+            win_h->setText(QString::number(v));
+    });
 
     connect(hide_toolbar, &QCheckBox::clicked, this, &TForm1::updatePreview);
     connect(toolP1, &QRadioButton::clicked, this, &TForm1::updatePreview);
@@ -551,7 +556,8 @@ void TForm1::wireAppearance()
         updatePreview();
     });
     connect(Def_logo, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on) return;
+        if (!on)
+            return;
         logo_filename->setEnabled(false);
         Custom_Logo->hide();
         default_logo->show();
@@ -559,7 +565,8 @@ void TForm1::wireAppearance()
         logo_urlLabel->show();
     });
     connect(Cus_logo, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on) return;
+        if (!on)
+            return;
         default_logo->hide();
         logo_filename->setEnabled(true);
         Custom_Logo->show();
@@ -570,21 +577,20 @@ void TForm1::wireAppearance()
     buttonwidth->installEventFilter(this);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event)
-{
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
     if ((watched == buttonheight || watched == buttonwidth) && event->type() == QEvent::KeyPress)
         updatePreview();
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::updatePreview()
-{
-    if (m_preview) m_preview->updatemyform(*this);
+void TForm1::updatePreview() {
+    if (m_preview)
+        m_preview->updatemyform(*this);
 }
 
-void TForm1::dxButton19Click()
-{
-    if (!m_preview) return;
+void TForm1::dxButton19Click() {
+    if (!m_preview)
+        return;
     if (m_preview->isVisible()) {
         m_preview->hide();
         return;
@@ -598,23 +604,21 @@ void TForm1::dxButton19Click()
     updatePreview();
 }
 
-QPixmap TForm1::buttonPicture(int button) const
-{
+QPixmap TForm1::buttonPicture(int button) const {
     return pictureButton[button - 1]->icon().pixmap(QSize(16, 16));
 }
 
-QPixmap TForm1::logoPicture() const
-{
+QPixmap TForm1::logoPicture() const {
     return Cus_logo->isChecked() ? m_customLogo : default_logo->pixmap();
 }
 
 // The picture dialog of the appearance pages. The chosen file and its picture;
 // an empty path when cancelled or when the file is no picture (said in a message).
-std::pair<QString, QPixmap> TForm1::choosePicture()
-{
-    const QString chosen = m_dialogs->openFile(this, QString(), m_programFolder,
-                                               QString::fromUtf8(PictureFilter));
-    if (chosen.isEmpty()) return {};
+std::pair<QString, QPixmap> TForm1::choosePicture() {
+    const QString chosen =
+        m_dialogs->openFile(this, QString(), m_programFolder, QString::fromUtf8(PictureFilter));
+    if (chosen.isEmpty())
+        return {};
     QImageReader reader(chosen);
     const QImage picture = reader.read();
     if (picture.isNull()) {
@@ -625,8 +629,7 @@ std::pair<QString, QPixmap> TForm1::choosePicture()
     return {chosen, QPixmap::fromImage(picture)};
 }
 
-void TForm1::chooseButtonPicture(int button)
-{
+void TForm1::chooseButtonPicture(int button) {
     QApplication::processEvents();
     const auto [chosen, picture] = choosePicture();
     if (!chosen.isEmpty()) {
@@ -636,8 +639,7 @@ void TForm1::chooseButtonPicture(int button)
     updatePreview();
 }
 
-void TForm1::defaultButton(int button)
-{
+void TForm1::defaultButton(int button) {
     const int i = button - 1;
     pictureButton[i]->setIcon(QIcon(m_defaultPictures[i]));
     buttonPicturePath[i].clear();
@@ -645,10 +647,10 @@ void TForm1::defaultButton(int button)
     updatePreview();
 }
 
-void TForm1::dxButton33Click()
-{
+void TForm1::dxButton33Click() {
     const auto [chosen, picture] = choosePicture();
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty())
+        return;
     Cus_logo->setChecked(true);
     logo_filename->setText(chosen);
     m_customLogo = picture;
@@ -656,35 +658,34 @@ void TForm1::dxButton33Click()
     updatePreview();
 }
 
-void TForm1::dxButton3Click()
-{
+void TForm1::dxButton3Click() {
     const auto [chosen, picture] = choosePicture();
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty())
+        return;
     splashlogo_filename->setText(chosen);
     vSplashIMG->setPixmap(picture);
     vSplashS->setChecked(true);
     splashPreviewButton->setEnabled(true);
 }
 
-void TForm1::dxButton5Click()
-{
+void TForm1::dxButton5Click() {
     splashlogo_filename->clear();
     vSplashS->setChecked(false);
     vSplashIMG->clear();
     splashPreviewButton->setEnabled(false);
 }
 
-void TForm1::dxButton6Click()
-{
-    if (splashlogo_filename->text().isEmpty() || !m_splash) return;
+void TForm1::dxButton6Click() {
+    if (splashlogo_filename->text().isEmpty() || !m_splash)
+        return;
     m_splash->showPicture(vSplashIMG->pixmap(), this);
 }
 
-void TForm1::numberCheck(QLineEdit *field, QSpinBox *upDown)
-{
+void TForm1::numberCheck(QLineEdit *field, QSpinBox *upDown) {
     const QString text = field->text();
     bool digits = !text.isEmpty();
-    for (QChar c : text) digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    for (QChar c : text)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     if (!digits) {
         m_dialogs->message(this, QStringLiteral("请只输入数字！"), Dialogs::Icon::Warning,
                            Dialogs::Buttons::Ok);

@@ -32,22 +32,20 @@
 using namespace pagekit;
 
 namespace {
-QString qs(const std::string &text)
-{
+QString qs(const std::string &text) {
     return QString::fromStdString(text);
 }
 const char *const IconFilter = "图标文件 32x32 (*.ico) |*.ico";
 } // namespace
 
-QWidget *TForm1::buildCreatePage()
-{
+QWidget *TForm1::buildCreatePage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("CreatePage"));
     auto *layout = pageLayout(page);
 
     QGridLayout *out = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("输出文件名"), helpButton("SpeedButton43", "Image14"),
-                                &out));
+    layout->addWidget(
+        gridGroup(QStringLiteral("输出文件名"), helpButton("SpeedButton43", "Image14"), &out));
     Vcompile_file = edit("Vcompile_file");
     vSave_dir = edit("vSave_dir");
     vSave_dir->setReadOnly(true);
@@ -65,9 +63,8 @@ QWidget *TForm1::buildCreatePage()
     out->setColumnStretch(1, 1);
 
     QGridLayout *build = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("编译器"), helpButton("SpeedButton44", "Image15"),
-                                &build),
-                      1);
+    layout->addWidget(
+        gridGroup(QStringLiteral("编译器"), helpButton("SpeedButton44", "Image15"), &build), 1);
     SpeedButton14 = new QToolButton;
     SpeedButton14->setObjectName(QStringLiteral("SpeedButton14"));
     SpeedButton14->setText(QStringLiteral("创建电子书(&B)"));
@@ -119,15 +116,14 @@ QWidget *TForm1::buildCreatePage()
     return page;
 }
 
-QWidget *TForm1::buildOptionsPage()
-{
+QWidget *TForm1::buildOptionsPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("OptionsPage"));
     auto *layout = pageLayout(page);
 
     QGridLayout *icon = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("电子书图标"), helpButton("SpeedButton45", "Image16"),
-                                &icon));
+    layout->addWidget(
+        gridGroup(QStringLiteral("电子书图标"), helpButton("SpeedButton45", "Image16"), &icon));
     OriginalIcon = QPixmap(QStringLiteral(":/compiler/pictures/ebook-icon.png"));
     IconImage = new QLabel;
     IconImage->setObjectName(QStringLiteral("IconImage"));
@@ -150,16 +146,15 @@ QWidget *TForm1::buildOptionsPage()
 
     auto *row = new QHBoxLayout;
     QBoxLayout *autorun = nullptr;
-    row->addWidget(group(QStringLiteral("自动运行"), helpButton("SpeedButton46", "Image17"),
-                         &autorun),
-                   1);
+    row->addWidget(
+        group(QStringLiteral("自动运行"), helpButton("SpeedButton46", "Image17"), &autorun), 1);
     autorunCD = check("autorunCD", QStringLiteral("创建光碟自动运行文件"));
     autorun->addWidget(autorunCD);
     autorun->addStretch(1);
     QBoxLayout *advanced = nullptr;
-    row->addWidget(group(QStringLiteral("高级执行选项"), helpButton("SpeedButton47", "Image18"),
-                         &advanced),
-                   1);
+    row->addWidget(
+        group(QStringLiteral("高级执行选项"), helpButton("SpeedButton47", "Image18"), &advanced),
+        1);
     Load_fromMem = radio("Load_fromMem", QStringLiteral("直接从内存运行电子书"));
     Load_fromFile = radio("Load_fromFile", QStringLiteral("释放文件到临时目录"));
     advanced->addWidget(Load_fromMem);
@@ -169,8 +164,7 @@ QWidget *TForm1::buildOptionsPage()
     return page;
 }
 
-QWidget *TForm1::buildAboutPage()
-{
+QWidget *TForm1::buildAboutPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("TabAbout"));
     page->setAutoFillBackground(true);
@@ -189,8 +183,8 @@ QWidget *TForm1::buildAboutPage()
     title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1d3f73;"));
     auto *version = new QLabel(QStringLiteral("版本 3.0.3"));
     version->setObjectName(QStringLiteral("VersionLabel"));
-    auto *intro = new QLabel(QStringLiteral(
-        "把一个网页文件夹编译成一个独立的电子书程序。\n选择“文件”菜单中的“新建”或“打开”开始工作。"));
+    auto *intro = new QLabel(QStringLiteral("把一个网页文件夹编译成一个独立的电子书程序。\n选择“文"
+                                            "件”菜单中的“新建”或“打开”开始工作。"));
     intro->setWordWrap(true);
     column->addWidget(title);
     column->addWidget(version);
@@ -203,9 +197,8 @@ QWidget *TForm1::buildAboutPage()
         label->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(caption.toHtmlEscaped()));
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         label->setFocusPolicy(Qt::StrongFocus);
-        connect(label, &QLabel::linkActivated, this, [target, prefix] {
-            QDesktopServices::openUrl(QUrl(prefix + *target));
-        });
+        connect(label, &QLabel::linkActivated, this,
+                [target, prefix] { QDesktopServices::openUrl(QUrl(prefix + *target)); });
         column->addWidget(label);
     };
     link("WebLink", QStringLiteral("访问 QUIRVO 主页"), &webAddress, QString());
@@ -217,18 +210,15 @@ QWidget *TForm1::buildAboutPage()
     return page;
 }
 
-QString TForm1::outputFolder() const
-{
+QString TForm1::outputFolder() const {
     return vSave_dir->text().isEmpty() ? m_programFolder : vSave_dir->text();
 }
 
-QString TForm1::outputPath() const
-{
+QString TForm1::outputPath() const {
     return QDir(outputFolder()).filePath(Vcompile_file->text());
 }
 
-void TForm1::Vcompile_fileChange()
-{
+void TForm1::Vcompile_fileChange() {
     auto &record = m_project->record;
     record.Vcompile_file = Vcompile_file->text().toStdString();
     record.vSave_dir = vSave_dir->text().toStdString();
@@ -236,8 +226,7 @@ void TForm1::Vcompile_fileChange()
         ebook::compiler::RunProjectEnabled(record, m_programFolder.toStdString()));
 }
 
-void TForm1::SaveOutputFileClick()
-{
+void TForm1::SaveOutputFileClick() {
     QApplication::processEvents();
     auto &record = m_project->record;
     const QString chosen = m_dialogs->saveFile(this, QString(), outputFolder(),
@@ -256,14 +245,15 @@ void TForm1::SaveOutputFileClick()
     Vcompile_file->setText(qs(record.Vcompile_file));
 }
 
-void TForm1::SpeedButton14Click()
-{
-    if (m_locked) return;
+void TForm1::SpeedButton14Click() {
+    if (m_locked)
+        return;
     controlsToRecord();
     ebook::compiler::BuildSettings settings;
     settings.compilerProgram = QCoreApplication::applicationFilePath().toStdString();
     settings.compilerFolder = m_programFolder.toStdString();
-    if (!m_readerProgram.isEmpty()) settings.readerProgram = m_readerProgram.toStdString();
+    if (!m_readerProgram.isEmpty())
+        settings.readerProgram = m_readerProgram.toStdString();
     m_pipeline = std::make_unique<ebook::compiler::BuildPipeline>(settings);
 
     Outname->clear();
@@ -308,7 +298,8 @@ void TForm1::SpeedButton14Click()
         result.outcome = ebook::compiler::BuildOutcome::Failed;
         result.error = error.what();
     }
-    if (m_building) hooks.running(false);
+    if (m_building)
+        hooks.running(false);
 
     const auto &record = m_project->record;
     {
@@ -317,7 +308,8 @@ void TForm1::SpeedButton14Click()
         vSave_dir->setText(qs(record.vSave_dir));
     }
     savedirLabel->setText(qs(ebook::compiler::SaveDirLabel(record.vSave_dir)));
-    if (!result.status.empty()) cStatus->setText(qs(result.status));
+    if (!result.status.empty())
+        cStatus->setText(qs(result.status));
     Outname->setText(qs(result.Outname));
     OutSize->setText(qs(result.OutSize));
     runeBook->setVisible(result.runeBookVisible);
@@ -326,27 +318,26 @@ void TForm1::SpeedButton14Click()
         m_dialogs->message(this, qs(result.error), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
 }
 
-void TForm1::doCancelClick()
-{
-    if (m_pipeline) m_pipeline->doCancelClick();
+void TForm1::doCancelClick() {
+    if (m_pipeline)
+        m_pipeline->doCancelClick();
 }
 
-void TForm1::runeBookClick()
-{
+void TForm1::runeBookClick() {
     const QString program = outputPath();
     if (QFileInfo(program).isFile())
         QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
 }
 
-void TForm1::dxButton2Click()
-{
+void TForm1::dxButton2Click() {
     QApplication::processEvents();
     const QString current = eBookIcon->text();
-    const QString start = current == QStringLiteral("默认") ? m_programFolder
-                                                           : QFileInfo(current).absolutePath();
+    const QString start =
+        current == QStringLiteral("默认") ? m_programFolder : QFileInfo(current).absolutePath();
     const QString chosen =
         m_dialogs->openFile(this, QString(), start, QString::fromUtf8(IconFilter));
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty())
+        return;
     try {
         ebook::compiler::CheckIconFileName(chosen.toStdString());
     } catch (const std::exception &error) {
@@ -359,8 +350,7 @@ void TForm1::dxButton2Click()
     IconImage->setPixmap(picture.isNull() ? OriginalIcon : picture);
 }
 
-void TForm1::dxButton4Click()
-{
+void TForm1::dxButton4Click() {
     eBookIcon->setText(QStringLiteral("默认"));
     IconImage->setPixmap(OriginalIcon);
 }

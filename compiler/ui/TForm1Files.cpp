@@ -23,18 +23,19 @@ namespace {
 const char *const NothingSelected = "没有选择文件。";
 }
 
-void TForm1::open_dirClick()
-{
-    if (!QFileInfo(m_lastChosenFolder).isDir()) m_lastChosenFolder.clear();
+void TForm1::open_dirClick() {
+    if (!QFileInfo(m_lastChosenFolder).isDir())
+        m_lastChosenFolder.clear();
     const QString chosen = m_dialogs->folder(this, QStringLiteral("选择目录"), m_lastChosenFolder);
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty())
+        return;
     m_lastChosenFolder = chosen;
     scanFolder(chosen);
 }
 
-void TForm1::scanFolder(const QString &folder)
-{
-    if (m_locked) return;
+void TForm1::scanFolder(const QString &folder) {
+    if (m_locked)
+        return;
     WaitCursor wait;
     lockProject(true);
     struct Unlock {
@@ -65,20 +66,19 @@ void TForm1::scanFolder(const QString &folder)
     vstModel->setTintedColumn(-1);
     VST->setEnabled(m_project->files.enabled());
     for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
-        if (n->expanded) VST->expand(vstModel->indexOf(n));
+        if (n->expanded)
+            VST->expand(vstModel->indexOf(n));
     vproject_homefile->setText(QString::fromStdString(record.vproject_homefile));
     setFileTotals(QString::fromStdString(record.ltotalfiles),
                   QString::fromStdString(record.Ltotalsize));
 }
 
-void TForm1::setFileTotals(const QString &files, const QString &size)
-{
+void TForm1::setFileTotals(const QString &files, const QString &size) {
     ltotalfiles->setText(files);
     Ltotalsize->setText(size);
 }
 
-void TForm1::SetHomepageExecute()
-{
+void TForm1::SetHomepageExecute() {
     vstModel->syncSelection(VST->selectionModel());
     auto &record = m_project->record;
     record.vproject_dir = vproject_dir->text().toStdString();
@@ -91,8 +91,7 @@ void TForm1::SetHomepageExecute()
     vstModel->checksChanged();
 }
 
-void TForm1::FilePropertiesExecute()
-{
+void TForm1::FilePropertiesExecute() {
     const ebook::compiler::TreeNode *focused = vstModel->node(VST->currentIndex());
     if (!focused) {
         m_dialogs->message(this, QString::fromUtf8(NothingSelected), Dialogs::Icon::Information,
@@ -103,14 +102,12 @@ void TForm1::FilePropertiesExecute()
     dialog.exec();
 }
 
-void TForm1::BrowseFolderExecute()
-{
+void TForm1::BrowseFolderExecute() {
     if (!vproject_dir->text().isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(vproject_dir->text()));
 }
 
-void TForm1::CheckSelectedExecute(bool checked)
-{
+void TForm1::CheckSelectedExecute(bool checked) {
     vstModel->syncSelection(VST->selectionModel());
     if (checked)
         m_project->files.CheckSelectedExecute();
@@ -119,8 +116,7 @@ void TForm1::CheckSelectedExecute(bool checked)
     vstModel->checksChanged();
 }
 
-void TForm1::CheckAll(bool checked)
-{
+void TForm1::CheckAll(bool checked) {
     if (checked)
         m_project->files.Check1Click();
     else
@@ -128,8 +124,7 @@ void TForm1::CheckAll(bool checked)
     vstModel->checksChanged();
 }
 
-void TForm1::VSTHeaderClick(int column)
-{
+void TForm1::VSTHeaderClick(int column) {
     m_sortColumn = column;
     vstModel->headerClick(column);
     vstModel->setTintedColumn(column);
@@ -138,9 +133,8 @@ void TForm1::VSTHeaderClick(int column)
 // Runs one of the editor's add commands: hourglass, errors shown, view
 // refreshed. The number of entries added; nothing for an empty file list or
 // a failure.
-std::optional<int> TForm1::addToToc(
-    const std::function<std::optional<int>(const std::string &projectDir)> &command)
-{
+std::optional<int>
+TForm1::addToToc(const std::function<std::optional<int>(const std::string &projectDir)> &command) {
     WaitCursor wait;
     const std::string folder = vproject_dir->text().toStdString();
     std::optional<int> added;
@@ -155,18 +149,17 @@ std::optional<int> TForm1::addToToc(
     return added;
 }
 
-void TForm1::TOCAddHTMLExecute()
-{
+void TForm1::TOCAddHTMLExecute() {
     const auto added = addToToc([this](const std::string &folder) {
         return m_project->toc.TOCAddHTMLExecute(m_project->files, folder);
     });
     if (added)
-        m_dialogs->message(this, QString::fromStdString(ebook::compiler::FoundHtmlFilesMessage(*added)),
+        m_dialogs->message(this,
+                           QString::fromStdString(ebook::compiler::FoundHtmlFilesMessage(*added)),
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 
-void TForm1::TOCaddAllExecute()
-{
+void TForm1::TOCaddAllExecute() {
     const auto added = addToToc([this](const std::string &folder) {
         return m_project->toc.TOCaddAllExecute(m_project->files, folder);
     });
@@ -175,22 +168,19 @@ void TForm1::TOCaddAllExecute()
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 
-void TForm1::TOCaddFilesExecute()
-{
+void TForm1::TOCaddFilesExecute() {
     vstModel->syncSelection(VST->selectionModel());
     addToToc([this](const std::string &folder) {
         return m_project->toc.TOCaddFilesExecute(m_project->files, folder);
     });
 }
 
-void TForm1::TOCNewExecute()
-{
+void TForm1::TOCNewExecute() {
     vst2Model->change([this] { m_project->toc.TOCNewExecute(); });
     vst2Model->restoreExpansion(VST2);
 }
 
-void TForm1::TOCRemoveFilesExecute()
-{
+void TForm1::TOCRemoveFilesExecute() {
     vst2Model->syncSelection(VST2->selectionModel());
     vst2Model->change([this] { m_project->toc.TOCRemoveFilesExecute(); });
     vst2Model->restoreExpansion(VST2);
@@ -198,8 +188,7 @@ void TForm1::TOCRemoveFilesExecute()
     nFilePath->clear();
 }
 
-void TForm1::TOCRemoveAllExecute()
-{
+void TForm1::TOCRemoveAllExecute() {
     vst2Model->change([this] { m_project->toc.TOCRemoveAllExecute(); });
     nFileLabel->clear();
     nFilePath->clear();

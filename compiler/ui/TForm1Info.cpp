@@ -24,8 +24,7 @@
 
 using namespace pagekit;
 
-QWidget *TForm1::helpButton(const char *name, const char *page)
-{
+QWidget *TForm1::helpButton(const char *name, const char *page) {
     auto *button = new QToolButton;
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
@@ -34,20 +33,20 @@ QWidget *TForm1::helpButton(const char *name, const char *page)
     button->setFixedSize(20, 20);
     const QString topic = QString::fromLatin1(page);
     connect(button, &QToolButton::clicked, this, [this, topic] {
-        if (m_help) m_help->showTopic(topic);
+        if (m_help)
+            m_help->showTopic(topic);
     });
     return button;
 }
 
-QWidget *TForm1::buildInfoPage()
-{
+QWidget *TForm1::buildInfoPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("XPTabSheet1"));
     auto *layout = pageLayout(page);
 
     QGridLayout *grid = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("常规信息"),
-                                helpButton("SpeedButton12", "Image5"), &grid));
+    layout->addWidget(
+        gridGroup(QStringLiteral("常规信息"), helpButton("SpeedButton12", "Image5"), &grid));
     vEnumber = edit("vEnumber");
     vproject_title = edit("vproject_title");
     vauthor = edit("vauthor");
@@ -70,8 +69,7 @@ QWidget *TForm1::buildInfoPage()
     grid->addWidget(vemail, 3, 1, 1, 2);
     grid->addWidget(buddyLabel(QStringLiteral("网址(&W):"), vweb), 4, 0);
     grid->addWidget(vweb, 4, 1, 1, 2);
-    grid->addWidget(buddyLabel(QStringLiteral("其他信息(&B):"), vabout), 5, 0,
-                    Qt::AlignTop);
+    grid->addWidget(buddyLabel(QStringLiteral("其他信息(&B):"), vabout), 5, 0, Qt::AlignTop);
     grid->addWidget(vabout, 5, 1, 1, 2);
     grid->addWidget(dxButton1, 6, 2);
     grid->setColumnStretch(1, 1);
@@ -82,15 +80,14 @@ QWidget *TForm1::buildInfoPage()
     return page;
 }
 
-QWidget *TForm1::buildFilesPage()
-{
+QWidget *TForm1::buildFilesPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("XPTabSheet2"));
     auto *layout = pageLayout(page);
 
     QBoxLayout *dirBody = nullptr;
-    layout->addWidget(group(QStringLiteral("方案目录"), helpButton("SpeedButton13", "Image27"),
-                            &dirBody));
+    layout->addWidget(
+        group(QStringLiteral("方案目录"), helpButton("SpeedButton13", "Image27"), &dirBody));
     auto *dirRow = new QHBoxLayout;
     vproject_dir = edit("vproject_dir");
     vproject_dir->setReadOnly(true);
@@ -106,9 +103,8 @@ QWidget *TForm1::buildFilesPage()
     dirBody->addLayout(dirRow);
 
     QBoxLayout *filesBody = nullptr;
-    layout->addWidget(group(QStringLiteral("方案文件"), helpButton("SpeedButton15", "Image2"),
-                            &filesBody),
-                      1);
+    layout->addWidget(
+        group(QStringLiteral("方案文件"), helpButton("SpeedButton15", "Image2"), &filesBody), 1);
     JvPanel26 = new QWidget;
     JvPanel26->setObjectName(QStringLiteral("JvPanel26"));
     JvPanel26->setMinimumSize(665, 216);
@@ -183,7 +179,8 @@ QWidget *TForm1::buildFilesPage()
     connect(BrowseFolder, &QAction::triggered, this, &TForm1::BrowseFolderExecute);
     auto popup = [this](QWidget *from, const QPoint &at) {
         const bool any = VST->selectionModel()->hasSelection();
-        for (QAction *a : {CheckSelected, UnCheckSelected, FileProperties}) a->setEnabled(any);
+        for (QAction *a : {CheckSelected, UnCheckSelected, FileProperties})
+            a->setEnabled(any);
         VSTPopupMenu->popup(from->mapToGlobal(at));
     };
     connect(VST, &QWidget::customContextMenuRequested, this,
@@ -195,8 +192,7 @@ QWidget *TForm1::buildFilesPage()
     return page;
 }
 
-QWidget *TForm1::buildTocPage()
-{
+QWidget *TForm1::buildTocPage() {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("XPTabSheet3"));
     auto *layout = pageLayout(page);
@@ -213,9 +209,8 @@ QWidget *TForm1::buildTocPage()
     tocRow->addStretch(1);
     tocBody->addLayout(tocRow);
     QBoxLayout *navBody = nullptr;
-    top->addWidget(group(QStringLiteral("导航方式"), helpButton("SpeedButton51", "Image28"),
-                         &navBody),
-                   1);
+    top->addWidget(
+        group(QStringLiteral("导航方式"), helpButton("SpeedButton51", "Image28"), &navBody), 1);
     Nav_web = radio("Nav_web", QStringLiteral("网页浏览器形式"));
     Nav_order = radio("Nav_order", QStringLiteral("电子书形式(使用目录)"));
     auto *navRow = new QHBoxLayout;
@@ -235,7 +230,7 @@ QWidget *TForm1::buildTocPage()
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(4);
     auto tocButton = [this, buttons](QAction *&action, const char *name, const QString &caption,
-                                      const QString &hint, const QString &glyph) {
+                                     const QString &hint, const QString &glyph) {
         action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint);
@@ -318,33 +313,33 @@ QWidget *TForm1::buildTocPage()
             [this](const QModelIndex &i) { vst2Model->node(i)->expanded = false; });
     connect(nFileLabel, &QLineEdit::textEdited, this, [this](const QString &text) {
         const auto rows = VST2->selectionModel()->selectedRows();
-        if (rows.size() == 1) vst2Model->setLabel(rows.first(), text);
+        if (rows.size() == 1)
+            vst2Model->setLabel(rows.first(), text);
     });
     connect(nFilePath, &QLineEdit::textEdited, this, [this](const QString &text) {
         const auto rows = VST2->selectionModel()->selectedRows();
-        if (rows.size() == 1) vst2Model->setPage(rows.first(), text);
+        if (rows.size() == 1)
+            vst2Model->setPage(rows.first(), text);
     });
     return page;
 }
 
-void TForm1::TOCshowExecute()
-{
+void TForm1::TOCshowExecute() {
     VST->setParent(JvPanel25);
     VST->setGeometry(16, 8, 360, 217);
     VST->show();
 }
 
-void TForm1::TOChideExecute()
-{
+void TForm1::TOChideExecute() {
     VST->setParent(JvPanel26);
     VST->setGeometry(16, 12, 649, 201);
     VST->show();
 }
 
-void TForm1::VST2Change()
-{
+void TForm1::VST2Change() {
     // The core reads the selection while it changes the tree.
-    if (vst2Model->frozen()) return;
+    if (vst2Model->frozen())
+        return;
     vst2Model->syncSelection(VST2->selectionModel());
     const auto rows = VST2->selectionModel()->selectedRows();
     if (rows.size() == 1) {

@@ -33,25 +33,22 @@ using ebook::compiler::ProjectRecord;
 using pagekit::paintSwatch;
 
 namespace {
-QString qs(const std::string &text)
-{
+QString qs(const std::string &text) {
     return QString::fromStdString(text);
 }
 
-
-QPixmap loadPicture(const std::string &file)
-{
+QPixmap loadPicture(const std::string &file) {
     return file.empty() ? QPixmap() : QPixmap(qs(file));
 }
 } // namespace
 
-void TForm1::controlsToRecord()
-{
+void TForm1::controlsToRecord() {
     ProjectRecord &record = m_project->record;
     for (std::string_view name : ProjectRecord::FlagNames()) {
-        auto *control = findChild<QAbstractButton *>(QString::fromLatin1(name.data(),
-                                                                         int(name.size())));
-        if (control) record.SetFlag(name, control->isChecked());
+        auto *control =
+            findChild<QAbstractButton *>(QString::fromLatin1(name.data(), int(name.size())));
+        if (control)
+            record.SetFlag(name, control->isChecked());
     }
     for (std::string_view name : ProjectRecord::TextNames()) {
         std::string *field = record.Text(name);
@@ -60,7 +57,9 @@ void TForm1::controlsToRecord()
             *field = line->text().toStdString();
         else if (auto *memo = findChild<QPlainTextEdit *>(objectName))
             // Memos hold their lines joined by CR LF.
-            *field = memo->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n")).toStdString();
+            *field = memo->toPlainText()
+                         .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
+                         .toStdString();
         else if (auto *label = findChild<QLabel *>(objectName))
             *field = label->text().toStdString();
     }
@@ -76,8 +75,7 @@ void TForm1::controlsToRecord()
 
 // Shows the record in the controls. `pictures` names the picture files to show
 // (as Open_qvoFile reports them); without it every picture is the built-in one.
-void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures)
-{
+void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     const ProjectRecord &record = m_project->record;
     QList<QWidget *> quiet;
     for (QWidget *w : findChildren<QWidget *>()) {
@@ -88,13 +86,16 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures)
     }
     // A project file may leave a whole radio group unchecked.
     const auto groups = findChildren<QButtonGroup *>();
-    for (QButtonGroup *g : groups) g->setExclusive(false);
+    for (QButtonGroup *g : groups)
+        g->setExclusive(false);
     for (std::string_view name : ProjectRecord::FlagNames()) {
-        auto *control = findChild<QAbstractButton *>(QString::fromLatin1(name.data(),
-                                                                         int(name.size())));
-        if (control) control->setChecked(record.Flag(name).value_or(false));
+        auto *control =
+            findChild<QAbstractButton *>(QString::fromLatin1(name.data(), int(name.size())));
+        if (control)
+            control->setChecked(record.Flag(name).value_or(false));
     }
-    for (QButtonGroup *g : groups) g->setExclusive(true);
+    for (QButtonGroup *g : groups)
+        g->setExclusive(true);
     for (std::string_view name : ProjectRecord::TextNames()) {
         const std::string *field = record.Text(name);
         const QString objectName = QString::fromLatin1(name.data(), int(name.size()));
@@ -112,7 +113,8 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures)
     tbTextColour = record.tb_backcolor.fontColour;
     UpDown3->setValue(vsplashTime->text().left(9).toInt());
     UpDown4->setValue(autoplay_interval->text().left(9).toInt());
-    for (QWidget *w : quiet) w->blockSignals(false);
+    for (QWidget *w : quiet)
+        w->blockSignals(false);
 
     // States the handlers would have set.
     vOnStart->setEnabled(vShowStart->isChecked());
@@ -154,52 +156,49 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures)
 }
 
 // Both trees as the core now holds them, with their expansion.
-void TForm1::showTrees()
-{
+void TForm1::showTrees() {
     vstModel->setTintedColumn(-1);
     for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
-        if (n->expanded) VST->expand(vstModel->indexOf(n));
+        if (n->expanded)
+            VST->expand(vstModel->indexOf(n));
     vst2Model->restoreExpansion(VST2);
 }
 
 // After a reset or an open: the compile page idle, the project commands live.
-void TForm1::enterProjectState()
-{
+void TForm1::enterProjectState() {
     Outname->clear();
     OutSize->clear();
     runeBook->hide();
     ProgressBar1->setValue(0);
     cStatus->setText(QString::fromUtf8(ebook::compiler::kStatusIdle));
     m_projectPresent = true;
-    for (QToolButton *b : {MI1, MI2, MI4}) b->show();
+    for (QToolButton *b : {MI1, MI2, MI4})
+        b->show();
     CompileProject->setEnabled(true);
 }
 
 namespace {
 // Both trees look empty to their views while the core replaces them.
 class FrozenTrees {
-public:
-    FrozenTrees(FileListItemModel *files, TocEditorItemModel *toc) : m_files(files), m_toc(toc)
-    {
+  public:
+    FrozenTrees(FileListItemModel *files, TocEditorItemModel *toc) : m_files(files), m_toc(toc) {
         m_files->beginChange();
         m_toc->beginChange();
     }
-    ~FrozenTrees()
-    {
+    ~FrozenTrees() {
         m_files->endChange();
         m_toc->endChange();
     }
     FrozenTrees(const FrozenTrees &) = delete;
     FrozenTrees &operator=(const FrozenTrees &) = delete;
 
-private:
+  private:
     FileListItemModel *m_files;
     TocEditorItemModel *m_toc;
 };
 } // namespace
 
-void TForm1::resetProject()
-{
+void TForm1::resetProject() {
     {
         FrozenTrees frozen(vstModel, vst2Model);
         ebook::compiler::inicial(*m_project);
@@ -210,8 +209,7 @@ void TForm1::resetProject()
     enterProjectState();
 }
 
-void TForm1::Open_qvoFile(const QString &path)
-{
+void TForm1::Open_qvoFile(const QString &path) {
     ebook::compiler::OpenOutcome outcome;
     QString failure;
     bool failed = false;
@@ -243,8 +241,7 @@ void TForm1::Open_qvoFile(const QString &path)
     showPage(Tab1);
 }
 
-void TForm1::save2qvo()
-{
+void TForm1::save2qvo() {
     controlsToRecord();
     try {
         ebook::compiler::save2qvo(*m_project);

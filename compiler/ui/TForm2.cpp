@@ -19,8 +19,7 @@ constexpr int PlacementOrder[10] = {1, 2, 5, 3, 4, 10, 6, 7, 8, 9};
 
 } // namespace
 
-TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint)
-{
+TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(QStringLiteral("预览"));
     resize(585, 185);
@@ -50,20 +49,17 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOn
     placePanels();
 }
 
-void TForm2::closeEvent(QCloseEvent *event)
-{
+void TForm2::closeEvent(QCloseEvent *event) {
     hide();
     event->ignore();
 }
 
-void TForm2::resizeEvent(QResizeEvent *event)
-{
+void TForm2::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     placePanels();
 }
 
-void TForm2::placePanels()
-{
+void TForm2::placePanels() {
     const int barHeight = Panel1->isHidden() ? 0 : Panel1->height();
     Panel1->setGeometry(0, m_bottom ? height() - barHeight : 0, width(), Panel1->height());
     Panel2->setGeometry(0, m_bottom ? 0 : barHeight, width(), height() - barHeight);
@@ -73,8 +69,7 @@ void TForm2::placePanels()
     }
 }
 
-void TForm2::updatemyform(const TForm1 &form)
-{
+void TForm2::updatemyform(const TForm1 &form) {
     Image1->show();
     Image1->setScaledContents(false);
     int x = 0;
@@ -99,7 +94,8 @@ void TForm2::updatemyform(const TForm1 &form)
         b->setIcon(QIcon(form.buttonPicture(n)));
     }
     for (int n : PlacementOrder) {
-        if (!form.shownBox[static_cast<std::size_t>(n - 1)]->isChecked()) continue;
+        if (!form.shownBox[static_cast<std::size_t>(n - 1)]->isChecked())
+            continue;
         QToolButton *b = SpeedButton[static_cast<std::size_t>(n - 1)];
         b->move(x, 2);
         b->show();
@@ -115,28 +111,37 @@ void TForm2::updatemyform(const TForm1 &form)
     placePanels();
 }
 
-void TForm2::setBorder(Border border)
-{
+void TForm2::setBorder(Border border) {
     const bool wasVisible = isVisible();
-    Qt::WindowFlags flags = windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool |
-                                              Qt::MSWindowsFixedSizeDialogHint);
+    Qt::WindowFlags flags =
+        windowFlags() & ~(Qt::FramelessWindowHint | Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
     flags |= Qt::Window;
     switch (border) {
-    case Border::None: flags |= Qt::FramelessWindowHint; break;
-    case Border::Single: flags |= Qt::MSWindowsFixedSizeDialogHint; break;
-    case Border::Sizeable: break;
-    case Border::ToolWindow: flags |= Qt::Tool | Qt::MSWindowsFixedSizeDialogHint; break;
-    case Border::SizeableToolWindow: flags |= Qt::Tool; break;
+    case Border::None:
+        flags |= Qt::FramelessWindowHint;
+        break;
+    case Border::Single:
+        flags |= Qt::MSWindowsFixedSizeDialogHint;
+        break;
+    case Border::Sizeable:
+        break;
+    case Border::ToolWindow:
+        flags |= Qt::Tool | Qt::MSWindowsFixedSizeDialogHint;
+        break;
+    case Border::SizeableToolWindow:
+        flags |= Qt::Tool;
+        break;
     }
     setWindowFlags(flags);
-    if (wasVisible) show();
+    if (wasVisible)
+        show();
 }
 
-void TForm2::setFrameButton(Qt::WindowType hint, bool on)
-{
+void TForm2::setFrameButton(Qt::WindowType hint, bool on) {
     const bool wasVisible = isVisible();
     setWindowFlag(Qt::CustomizeWindowHint, true);
     setWindowFlag(Qt::WindowTitleHint, true);
     setWindowFlag(hint, on);
-    if (wasVisible) show();
+    if (wasVisible)
+        show();
 }

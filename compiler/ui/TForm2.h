@@ -10,7 +10,7 @@ class TForm1;
 
 class TForm2 : public QWidget {
     Q_OBJECT
-public:
+  public:
     enum class Border { None, Single, Sizeable, ToolWindow, SizeableToolWindow };
 
     explicit TForm2(QWidget *parent = nullptr);
@@ -25,11 +25,11 @@ public:
     QLabel *Image1 = nullptr;
     std::array<QToolButton *, 10> SpeedButton{}; // index 0 = SpeedButton1
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
-private:
+  private:
     void placePanels();
     bool m_bottom = false;
     bool m_logoVisible = true;

@@ -9,8 +9,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
-{
+THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("THelpWindow"));
     setWindowTitle(QStringLiteral(" 帮助"));
     setFixedSize(526, 333);
@@ -53,8 +52,7 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-void THelpWindow::showTopic(const QString &page)
-{
+void THelpWindow::showTopic(const QString &page) {
     m_page = page;
     QFile file(QStringLiteral(":/compiler/help/%1.html").arg(page));
     const int keep = hlpscr->verticalScrollBar()->value();
@@ -69,8 +67,7 @@ void THelpWindow::showTopic(const QString &page)
     activateWindow();
 }
 
-void THelpWindow::showEvent(QShowEvent *event)
-{
+void THelpWindow::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     hlpscr->verticalScrollBar()->setValue(0);
 }

@@ -8,7 +8,7 @@ class QTextBrowser;
 
 class THelpWindow : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit THelpWindow(QWidget *parent = nullptr);
 
     // `page` names a help page ("Image5", ...); shows the window (to the front
@@ -18,9 +18,9 @@ public:
 
     QTextBrowser *hlpscr = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *event) override;
 
-private:
+  private:
     QString m_page;
 };

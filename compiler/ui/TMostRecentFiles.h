@@ -15,7 +15,7 @@ class Dialogs;
 
 class TMostRecentFiles : public QObject {
     Q_OBJECT
-public:
+  public:
     using MenuClick = std::function<void(const QString &path)>;
 
     // Loads the list from `iniFile` and puts its entries at the top of `ownerMenu`.
@@ -34,7 +34,7 @@ public:
     // Entries and our own separators, in menu order.
     const QList<QAction *> &items() const { return m_items; }
 
-private:
+  private:
     QMenu *m_menu;
     Dialogs *m_dialogs;
     QWidget *m_owner;

@@ -7,17 +7,17 @@ class QLabel;
 
 class TcompilerSplashForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TcompilerSplashForm(QWidget *parent = nullptr);
 
     // Sizes the form to `picture`, minimises `mainWindow` and shows the form modally.
     void showPicture(const QPixmap &picture, QWidget *mainWindow);
     QLabel *Image1 = nullptr;
 
-protected:
+  protected:
     void mousePressEvent(QMouseEvent *event) override;
     void done(int result) override;
 
-private:
+  private:
     QWidget *m_mainWindow = nullptr;
 };

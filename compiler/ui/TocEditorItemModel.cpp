@@ -18,101 +18,94 @@ TocEditorItemModel::TocEditorItemModel(ebook::compiler::TocEditorModel *toc,
     : QAbstractItemModel(parent), m_toc(toc), m_files(files),
       m_closed(QPixmap(QStringLiteral(":/compiler/pictures/book-closed.png"))),
       m_open(QPixmap(QStringLiteral(":/compiler/pictures/book-open.png"))),
-      m_page(QPixmap(QStringLiteral(":/compiler/pictures/page.png")))
-{
-}
+      m_page(QPixmap(QStringLiteral(":/compiler/pictures/page.png"))) {}
 
-TreeNode *TocEditorItemModel::node(const QModelIndex &index) const
-{
+TreeNode *TocEditorItemModel::node(const QModelIndex &index) const {
     return index.isValid() ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
 }
 
-QModelIndex TocEditorItemModel::indexOf(const TreeNode *n) const
-{
-    if (!n) return {};
+QModelIndex TocEditorItemModel::indexOf(const TreeNode *n) const {
+    if (!n)
+        return {};
     return createIndex(static_cast<int>(m_toc->tree().RowOf(n)), 0, const_cast<TreeNode *>(n));
 }
 
-QModelIndex TocEditorItemModel::index(int row, int column, const QModelIndex &parent) const
-{
-    if (m_frozen || row < 0 || column != 0) return {};
+QModelIndex TocEditorItemModel::index(int row, int column, const QModelIndex &parent) const {
+    if (m_frozen || row < 0 || column != 0)
+        return {};
     const auto &siblings = parent.isValid() ? node(parent)->children : m_toc->tree().roots();
-    if (row >= static_cast<int>(siblings.size())) return {};
+    if (row >= static_cast<int>(siblings.size()))
+        return {};
     return createIndex(row, 0, siblings[static_cast<std::size_t>(row)].get());
 }
 
-QModelIndex TocEditorItemModel::parent(const QModelIndex &child) const
-{
+QModelIndex TocEditorItemModel::parent(const QModelIndex &child) const {
     const TreeNode *n = node(child);
     return n ? indexOf(n->parent) : QModelIndex();
 }
 
-int TocEditorItemModel::rowCount(const QModelIndex &parent) const
-{
-    if (m_frozen) return 0;
+int TocEditorItemModel::rowCount(const QModelIndex &parent) const {
+    if (m_frozen)
+        return 0;
     return static_cast<int>(parent.isValid() ? node(parent)->children.size()
                                              : m_toc->tree().roots().size());
 }
 
-int TocEditorItemModel::columnCount(const QModelIndex &) const
-{
+int TocEditorItemModel::columnCount(const QModelIndex &) const {
     return 1;
 }
 
-QVariant TocEditorItemModel::data(const QModelIndex &index, int role) const
-{
+QVariant TocEditorItemModel::data(const QModelIndex &index, int role) const {
     const TreeNode *n = node(index);
-    if (!n) return {};
-    if (role == Qt::DisplayRole) return QString::fromStdString(n->data.Name);
-    if (role == Qt::ToolTipRole) return QString::fromStdString(n->data.FullPath);
+    if (!n)
+        return {};
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(n->data.Name);
+    if (role == Qt::ToolTipRole)
+        return QString::fromStdString(n->data.FullPath);
     if (role == Qt::DecorationRole) {
-        if (n->parent) return m_page;
+        if (n->parent)
+            return m_page;
         return n->expanded ? m_open : m_closed;
     }
     return {};
 }
 
-Qt::ItemFlags TocEditorItemModel::flags(const QModelIndex &index) const
-{
-    if (!index.isValid()) return Qt::ItemIsDropEnabled;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
-           Qt::ItemIsDropEnabled;
+Qt::ItemFlags TocEditorItemModel::flags(const QModelIndex &index) const {
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
 }
 
-QStringList TocEditorItemModel::mimeTypes() const
-{
+QStringList TocEditorItemModel::mimeTypes() const {
     return {QString::fromLatin1(MimeType), QString::fromLatin1(FileListItemModel::MimeType)};
 }
 
-QMimeData *TocEditorItemModel::mimeData(const QModelIndexList &) const
-{
+QMimeData *TocEditorItemModel::mimeData(const QModelIndexList &) const {
     auto *mime = new QMimeData;
     mime->setData(QString::fromLatin1(MimeType), QByteArray("VST2"));
     return mime;
 }
 
-Qt::DropActions TocEditorItemModel::supportedDropActions() const
-{
+Qt::DropActions TocEditorItemModel::supportedDropActions() const {
     return Qt::CopyAction | Qt::MoveAction;
 }
 
-Qt::DropActions TocEditorItemModel::supportedDragActions() const
-{
+Qt::DropActions TocEditorItemModel::supportedDragActions() const {
     return Qt::CopyAction | Qt::MoveAction;
 }
 
 bool TocEditorItemModel::canDropMimeData(const QMimeData *data, Qt::DropAction, int, int,
-                                         const QModelIndex &) const
-{
+                                         const QModelIndex &) const {
     // Only drags from the file list or from the editor itself.
     return data && (data->hasFormat(QString::fromLatin1(MimeType)) ||
                     data->hasFormat(QString::fromLatin1(FileListItemModel::MimeType)));
 }
 
-bool TocEditorItemModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row,
-                                      int, const QModelIndex &parent)
-{
-    if (!canDropMimeData(data, action, row, 0, parent)) return false;
+bool TocEditorItemModel::dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int,
+                                      const QModelIndex &parent) {
+    if (!canDropMimeData(data, action, row, 0, parent))
+        return false;
     TreeNode *target = nullptr;
     AttachMode mode = AttachMode::None;
     if (row < 0 && parent.isValid()) {
@@ -130,56 +123,53 @@ bool TocEditorItemModel::dropMimeData(const QMimeData *data, Qt::DropAction acti
     }
     const std::string folder = m_projectDir ? m_projectDir() : std::string();
     if (data->hasFormat(QString::fromLatin1(FileListItemModel::MimeType))) {
-        if (m_syncFileSelection) m_syncFileSelection();
+        if (m_syncFileSelection)
+            m_syncFileSelection();
         change([&] { m_toc->DropFiles(*m_files, target, folder); });
         return true;
     }
-    if (mode == AttachMode::None) return false;
+    if (mode == AttachMode::None)
+        return false;
     const DropEffect effect = action == Qt::CopyAction ? DropEffect::Copy : DropEffect::Move;
     change([&] { m_toc->DropEntries(target, mode, effect); });
     // The core has moved the entries already; the view must not remove them again.
     return true;
 }
 
-QString TocEditorItemModel::label(const QModelIndex &index) const
-{
+QString TocEditorItemModel::label(const QModelIndex &index) const {
     const TreeNode *n = node(index);
     return n ? QString::fromStdString(n->data.Name) : QString();
 }
 
-QString TocEditorItemModel::page(const QModelIndex &index) const
-{
+QString TocEditorItemModel::page(const QModelIndex &index) const {
     const TreeNode *n = node(index);
     return n ? QString::fromStdString(n->data.FullPath) : QString();
 }
 
-void TocEditorItemModel::setLabel(const QModelIndex &index, const QString &text)
-{
-    if (!m_toc->SetSelectedLabel(text.toStdString())) return;
+void TocEditorItemModel::setLabel(const QModelIndex &index, const QString &text) {
+    if (!m_toc->SetSelectedLabel(text.toStdString()))
+        return;
     emit dataChanged(index, index);
 }
 
-void TocEditorItemModel::setPage(const QModelIndex &index, const QString &text)
-{
-    if (m_toc->SetSelectedPath(text.toStdString())) emit dataChanged(index, index);
+void TocEditorItemModel::setPage(const QModelIndex &index, const QString &text) {
+    if (m_toc->SetSelectedPath(text.toStdString()))
+        emit dataChanged(index, index);
 }
 
-void TocEditorItemModel::beginChange()
-{
+void TocEditorItemModel::beginChange() {
     beginResetModel();
     m_frozen = true;
     endResetModel();
 }
 
-void TocEditorItemModel::endChange()
-{
+void TocEditorItemModel::endChange() {
     beginResetModel();
     m_frozen = false;
     endResetModel();
 }
 
-void TocEditorItemModel::change(const std::function<void()> &work)
-{
+void TocEditorItemModel::change(const std::function<void()> &work) {
     beginChange();
     struct End {
         TocEditorItemModel *model;
@@ -188,18 +178,20 @@ void TocEditorItemModel::change(const std::function<void()> &work)
     work();
 }
 
-void TocEditorItemModel::syncSelection(const QItemSelectionModel *selection)
-{
-    for (TreeNode *n : m_toc->tree().AllNodes()) n->selected = false;
-    if (!selection) return;
-    for (const QModelIndex &i : selection->selectedRows()) node(i)->selected = true;
+void TocEditorItemModel::syncSelection(const QItemSelectionModel *selection) {
+    for (TreeNode *n : m_toc->tree().AllNodes())
+        n->selected = false;
+    if (!selection)
+        return;
+    for (const QModelIndex &i : selection->selectedRows())
+        node(i)->selected = true;
 }
 
-void TocEditorItemModel::restoreExpansion(QTreeView *view, const QModelIndex &parent) const
-{
+void TocEditorItemModel::restoreExpansion(QTreeView *view, const QModelIndex &parent) const {
     for (int r = 0; r < rowCount(parent); ++r) {
         const QModelIndex i = index(r, 0, parent);
-        if (node(i)->expanded) view->expand(i);
+        if (node(i)->expanded)
+            view->expand(i);
         restoreExpansion(view, i);
     }
 }

@@ -17,7 +17,7 @@ class TreeNode;
 
 class TocEditorItemModel : public QAbstractItemModel {
     Q_OBJECT
-public:
+  public:
     static constexpr const char *MimeType = "application/x-quirvo-toc-entries";
 
     TocEditorItemModel(ebook::compiler::TocEditorModel *toc, ebook::compiler::FileListModel *files,
@@ -25,7 +25,9 @@ public:
 
     // The project folder for relative page paths, and the file list's view
     // (its selection is what a drop from it carries).
-    void setProjectDir(std::function<std::string()> projectDir) { m_projectDir = std::move(projectDir); }
+    void setProjectDir(std::function<std::string()> projectDir) {
+        m_projectDir = std::move(projectDir);
+    }
     void setFileListSelection(std::function<void()> sync) { m_syncFileSelection = std::move(sync); }
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
@@ -62,7 +64,7 @@ public:
     // Expands in `view` every entry the core marks expanded.
     void restoreExpansion(QTreeView *view, const QModelIndex &parent = {}) const;
 
-private:
+  private:
     ebook::compiler::TocEditorModel *m_toc;
     ebook::compiler::FileListModel *m_files;
     std::function<std::string()> m_projectDir;

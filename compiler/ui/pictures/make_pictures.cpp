@@ -14,8 +14,7 @@
 namespace {
 QString folder;
 
-void draw(const char *name, int w, int h, const std::function<void(QPainter &)> &paint)
-{
+void draw(const char *name, int w, int h, const std::function<void(QPainter &)> &paint) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -29,8 +28,7 @@ const QColor Blue(0x1d, 0x3f, 0x73);
 const QColor Light(0x4f, 0x8f, 0xd8);
 const QColor Gold(0xff, 0xc8, 0x20);
 
-void arrow(QPainter &p, bool left)
-{
+void arrow(QPainter &p, bool left) {
     QPolygonF a;
     if (left)
         a << QPointF(2, 8) << QPointF(8, 2) << QPointF(8, 5) << QPointF(14, 5) << QPointF(14, 11)
@@ -43,8 +41,7 @@ void arrow(QPainter &p, bool left)
     p.drawPolygon(a);
 }
 
-void book(QPainter &p, bool open)
-{
+void book(QPainter &p, bool open) {
     p.setPen(QPen(Blue, 1));
     if (open) {
         p.setBrush(Qt::white);
@@ -61,8 +58,7 @@ void book(QPainter &p, bool open)
 }
 } // namespace
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     QGuiApplication app(argc, argv);
     folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
 
@@ -150,7 +146,8 @@ int main(int argc, char **argv)
         p.drawPolygon(QPolygonF() << QPointF(3.5, 1.5) << QPointF(10, 1.5) << QPointF(12.5, 4)
                                   << QPointF(12.5, 14.5) << QPointF(3.5, 14.5));
         p.setPen(QPen(Light, 1));
-        for (int y : {6, 8, 10, 12}) p.drawLine(QPointF(5.5, y), QPointF(10.5, y));
+        for (int y : {6, 8, 10, 12})
+            p.drawLine(QPointF(5.5, y), QPointF(10.5, y));
     });
     draw("home.png", 16, 16, [](QPainter &p) {
         p.setPen(QPen(QColor(0x9a, 0x6a, 0), 1));
@@ -237,7 +234,8 @@ int main(int argc, char **argv)
         p.setBrush(Qt::white);
         p.drawRect(QRectF(35, 30, 90, 55));
         p.setPen(QPen(Light, 3));
-        for (int y : {45, 57, 69}) p.drawLine(45, y, 115, y);
+        for (int y : {45, 57, 69})
+            p.drawLine(45, y, 115, y);
         p.setPen(Qt::NoPen);
         p.setBrush(Gold);
         p.drawEllipse(QRectF(95, 130, 30, 30));

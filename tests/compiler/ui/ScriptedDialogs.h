@@ -7,7 +7,7 @@
 #include "Dialogs.h"
 
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     struct Shown {
         QString text;
         Icon icon;
@@ -20,33 +20,29 @@ public:
     QQueue<QColor> colours;
 
     QMessageBox::StandardButton message(QWidget *, const QString &text, Icon icon,
-                                        Buttons buttons) override
-    {
+                                        Buttons buttons) override {
         shown << Shown{text, icon, buttons};
-        if (!answers.isEmpty()) return answers.dequeue();
+        if (!answers.isEmpty())
+            return answers.dequeue();
         return buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Cancel;
     }
-    QString openFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
+    QString openFile(QWidget *, const QString &, const QString &, const QString &) override {
         return files.isEmpty() ? QString() : files.dequeue();
     }
-    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override
-    {
+    QString saveFile(QWidget *, const QString &, const QString &, const QString &) override {
         return files.isEmpty() ? QString() : files.dequeue();
     }
-    QString folder(QWidget *, const QString &, const QString &) override
-    {
+    QString folder(QWidget *, const QString &, const QString &) override {
         return files.isEmpty() ? QString() : files.dequeue();
     }
-    QColor colour(QWidget *, const QColor &) override
-    {
+    QColor colour(QWidget *, const QColor &) override {
         return colours.isEmpty() ? QColor() : colours.dequeue();
     }
 
-    QStringList texts() const
-    {
+    QStringList texts() const {
         QStringList all;
-        for (const Shown &s : shown) all << s.text;
+        for (const Shown &s : shown)
+            all << s.text;
         return all;
     }
 };

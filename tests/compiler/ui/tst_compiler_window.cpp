@@ -15,8 +15,8 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -46,8 +46,7 @@
 namespace {
 const QString ProjectCaption = QStringLiteral("Quirvo 电子书编译器 - V3.0");
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
+void writeFile(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -55,8 +54,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 }
 
 // A small site: two pages at the top, two pictures in a sub-folder.
-QString makeSite(const QTemporaryDir &dir)
-{
+QString makeSite(const QTemporaryDir &dir) {
     const QString site = dir.filePath(QStringLiteral("site"));
     writeFile(site + QStringLiteral("/index.htm"),
               "<html><head><title> Start </title></head><body>hi</body></html>");
@@ -77,48 +75,43 @@ struct Harness {
     std::unique_ptr<TForm1> form;
     std::unique_ptr<ebook::TBB2> about;
 
-    explicit Harness(const QString &folder = QString())
-    {
+    explicit Harness(const QString &folder = QString()) {
         form = std::make_unique<TForm1>(&dialogs, folder.isEmpty() ? program.path() : folder);
         about = std::make_unique<ebook::TBB2>(form.get());
         form->attachWindows(&preview, &splash, about.get(), &help);
-        new QAbstractItemModelTester(form->vstModel,
-                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                     form.get());
-        new QAbstractItemModelTester(form->vst2Model,
-                                     QAbstractItemModelTester::FailureReportingMode::QtTest,
-                                     form.get());
+        new QAbstractItemModelTester(
+            form->vstModel, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
+        new QAbstractItemModelTester(
+            form->vst2Model, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
     }
-    ~Harness() { about.reset(); form.reset(); }
+    ~Harness() {
+        about.reset();
+        form.reset();
+    }
 
-    void scan(const QString &site)
-    {
+    void scan(const QString &site) {
         dialogs.files << site;
         form->open_dirClick();
     }
     // A new project on the small site, scanned.
-    QString newProjectOnSite(const QTemporaryDir &dir)
-    {
+    QString newProjectOnSite(const QTemporaryDir &dir) {
         const QString site = makeSite(dir);
         form->NewProjectExecute();
         scan(site);
         return site;
     }
-    QModelIndex file(const QString &name) const
-    {
+    QModelIndex file(const QString &name) const {
         const auto hits = form->vstModel->match(form->vstModel->index(0, 0), Qt::DisplayRole, name,
                                                 1, Qt::MatchExactly | Qt::MatchRecursive);
         return hits.isEmpty() ? QModelIndex() : hits.first();
     }
-    QStringList childNames(const QModelIndex &parent) const
-    {
+    QStringList childNames(const QModelIndex &parent) const {
         QStringList names;
         for (int r = 0; r < form->vstModel->rowCount(parent); ++r)
             names << form->vstModel->index(r, 0, parent).data().toString();
         return names;
     }
-    QStringList menuTexts() const
-    {
+    QStringList menuTexts() const {
         QStringList texts;
         for (QAction *a : form->FileMenu->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -129,8 +122,7 @@ struct Harness {
 // Sends a drag enter, move and drop of `mime` to `view` at `where`. The
 // offscreen platform has no drag manager to turn Ctrl into a copy, so the
 // action is set the way a desktop's drag does.
-void dropAt(QTreeView *view, const QPoint &where, QMimeData *mime, Qt::KeyboardModifiers keys)
-{
+void dropAt(QTreeView *view, const QPoint &where, QMimeData *mime, Qt::KeyboardModifiers keys) {
     QWidget *port = view->viewport();
     const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
     const Qt::DropAction action = keys == Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction;
@@ -149,7 +141,7 @@ void dropAt(QTreeView *view, const QPoint &where, QMimeData *mime, Qt::KeyboardM
 
 class TestCompilerWindow : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void startState();
     void actions_data();
     void actions();
@@ -177,8 +169,7 @@ private slots:
     void screenshots();
 };
 
-void TestCompilerWindow::startState()
-{
+void TestCompilerWindow::startState() {
     Harness h;
     TForm1 &f = *h.form;
     QCOMPARE(f.windowTitle(), QStringLiteral(" QUIRVO 电子书编译器 - 版本 3.0"));
@@ -202,24 +193,30 @@ void TestCompilerWindow::startState()
     QVERIFY(f.Shape1->isHidden());
 }
 
-void TestCompilerWindow::actions_data()
-{
+void TestCompilerWindow::actions_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("new") << "NewProject" << "新建(&N)" << QKeySequence("Ctrl+N") << true;
-    QTest::newRow("open") << "OpenProject" << "打开(&O)" << QKeySequence("Ctrl+O") << true;
-    QTest::newRow("save") << "SaveProject" << "保存(&S)" << QKeySequence("Ctrl+S") << true;
-    QTest::newRow("exit") << "ExitApp" << "退出(&X)" << QKeySequence("Ctrl+X") << true;
-    QTest::newRow("help") << "Help" << "帮助(&H)" << QKeySequence("Ctrl+H") << true;
-    QTest::newRow("contents") << "HelpContents" << "目录" << QKeySequence("F1") << true;
-    QTest::newRow("compile") << "CompileProject" << "编译" << QKeySequence("F9") << false;
-    QTest::newRow("run") << "RunProject" << "运行(&R)" << QKeySequence("Ctrl+R") << false;
+    QTest::newRow("new") << "NewProject"
+                         << "新建(&N)" << QKeySequence("Ctrl+N") << true;
+    QTest::newRow("open") << "OpenProject"
+                          << "打开(&O)" << QKeySequence("Ctrl+O") << true;
+    QTest::newRow("save") << "SaveProject"
+                          << "保存(&S)" << QKeySequence("Ctrl+S") << true;
+    QTest::newRow("exit") << "ExitApp"
+                          << "退出(&X)" << QKeySequence("Ctrl+X") << true;
+    QTest::newRow("help") << "Help"
+                          << "帮助(&H)" << QKeySequence("Ctrl+H") << true;
+    QTest::newRow("contents") << "HelpContents"
+                              << "目录" << QKeySequence("F1") << true;
+    QTest::newRow("compile") << "CompileProject"
+                             << "编译" << QKeySequence("F9") << false;
+    QTest::newRow("run") << "RunProject"
+                         << "运行(&R)" << QKeySequence("Ctrl+R") << false;
 }
 
-void TestCompilerWindow::actions()
-{
+void TestCompilerWindow::actions() {
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QKeySequence, shortcut);
@@ -232,8 +229,7 @@ void TestCompilerWindow::actions()
     QCOMPARE(action->isEnabled(), enabled);
 }
 
-void TestCompilerWindow::newSaveOpenClose()
-{
+void TestCompilerWindow::newSaveOpenClose() {
     Harness h;
     TForm1 &f = *h.form;
     const QString saved = h.program.filePath(QStringLiteral("mybook.qvo"));
@@ -299,17 +295,18 @@ void TestCompilerWindow::newSaveOpenClose()
     QCOMPARE(QString::fromStdString(reopened.record.vproject_title), QStringLiteral("新书名"));
 }
 
-void TestCompilerWindow::saveAppendsExtension_data()
-{
+void TestCompilerWindow::saveAppendsExtension_data() {
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no extension") << "book" << "book.qvo";
-    QTest::newRow("upper-case extension") << "book.QVO" << "book.QVO.qvo";
-    QTest::newRow("exact extension") << "book.qvo" << "book.qvo";
+    QTest::newRow("no extension") << "book"
+                                  << "book.qvo";
+    QTest::newRow("upper-case extension") << "book.QVO"
+                                          << "book.QVO.qvo";
+    QTest::newRow("exact extension") << "book.qvo"
+                                     << "book.qvo";
 }
 
-void TestCompilerWindow::saveAppendsExtension()
-{
+void TestCompilerWindow::saveAppendsExtension() {
     QFETCH(QString, chosen);
     QFETCH(QString, written);
     Harness h;
@@ -320,8 +317,7 @@ void TestCompilerWindow::saveAppendsExtension()
     QCOMPARE(h.form->projectPath(), h.program.filePath(written));
 }
 
-void TestCompilerWindow::commandLine()
-{
+void TestCompilerWindow::commandLine() {
     QTemporaryDir dir;
     ebook::compiler::Project project;
     project.record.vproject_title = "命令行";
@@ -330,8 +326,8 @@ void TestCompilerWindow::commandLine()
 
     Harness refused;
     refused.form->openFromCommandLine(dir.filePath(QStringLiteral("cmd.QVO")));
-    QCOMPARE(refused.dialogs.texts(),
-             QStringList{dir.filePath(QStringLiteral("cmd.QVO")) + QStringLiteral(" 不是兼容的文件。")});
+    QCOMPARE(refused.dialogs.texts(), QStringList{dir.filePath(QStringLiteral("cmd.QVO")) +
+                                                  QStringLiteral(" 不是兼容的文件。")});
     QCOMPARE(refused.form->PageC1->currentWidget(), refused.form->TabAbout);
 
     Harness opened;
@@ -341,8 +337,7 @@ void TestCompilerWindow::commandLine()
     QCOMPARE(opened.form->vproject_title->text(), QStringLiteral("命令行"));
 }
 
-void TestCompilerWindow::recentProjects()
-{
+void TestCompilerWindow::recentProjects() {
     QTemporaryDir dir;
     QStringList paths;
     for (int i = 1; i <= 5; ++i) {
@@ -355,11 +350,16 @@ void TestCompilerWindow::recentProjects()
     QDir().mkpath(program);
     {
         Harness h(program);
-        QCOMPARE(h.menuTexts().first(), QStringLiteral("新建(&N)")); // empty list: no extra separator
-        for (const QString &p : paths) h.form->Open_qvoFile(p);
-        const QStringList expected{QStringLiteral("&1  ") + paths[4], QStringLiteral("&2  ") + paths[3],
-                                   QStringLiteral("&3  ") + paths[2], QStringLiteral("&4  ") + paths[1],
-                                   QStringLiteral("-"), QStringLiteral("新建(&N)")};
+        QCOMPARE(h.menuTexts().first(),
+                 QStringLiteral("新建(&N)")); // empty list: no extra separator
+        for (const QString &p : paths)
+            h.form->Open_qvoFile(p);
+        const QStringList expected{QStringLiteral("&1  ") + paths[4],
+                                   QStringLiteral("&2  ") + paths[3],
+                                   QStringLiteral("&3  ") + paths[2],
+                                   QStringLiteral("&4  ") + paths[1],
+                                   QStringLiteral("-"),
+                                   QStringLiteral("新建(&N)")};
         QCOMPARE(h.menuTexts().mid(0, 6), expected);
         // Choosing another project opens it at once, without the save question.
         h.form->MostRecentFiles1->clickEntry(2);
@@ -378,14 +378,14 @@ void TestCompilerWindow::recentProjects()
              QStringLiteral("文件...\n\"") + paths[4] + QStringLiteral("\"\n已经不存在了。"));
     QVERIFY(!again.menuTexts().join(QLatin1Char('|')).contains(paths[4]));
     // Every entry vanished: the separator below the entries goes too.
-    for (const QString &p : paths) QFile::remove(p);
+    for (const QString &p : paths)
+        QFile::remove(p);
     while (!again.form->MostRecentFiles1->list().Files().empty())
         again.form->MostRecentFiles1->clickEntry(0);
     QCOMPARE(again.menuTexts().first(), QStringLiteral("新建(&N)"));
 }
 
-void TestCompilerWindow::scanAndTriStateChecks()
-{
+void TestCompilerWindow::scanAndTriStateChecks() {
     QTemporaryDir dir;
     Harness h;
     const QString site = h.newProjectOnSite(dir);
@@ -447,15 +447,17 @@ void TestCompilerWindow::scanAndTriStateChecks()
     f.SetHomepageExecute();
     QCOMPARE(h.dialogs.texts().last(), QStringLiteral("没有选择文件。"));
     f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
-                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                    QItemSelectionModel::ClearAndSelect |
+                                        QItemSelectionModel::Rows);
     f.SetHomepageExecute();
     QCOMPARE(f.vproject_homefile->text(), QStringLiteral("index.htm"));
-    QVERIFY(!h.file(QStringLiteral("index.htm")).siblingAtColumn(3).data(Qt::DecorationRole).isNull());
-    QVERIFY(h.file(QStringLiteral("about.htm")).siblingAtColumn(3).data(Qt::DecorationRole).isNull());
+    QVERIFY(
+        !h.file(QStringLiteral("index.htm")).siblingAtColumn(3).data(Qt::DecorationRole).isNull());
+    QVERIFY(
+        h.file(QStringLiteral("about.htm")).siblingAtColumn(3).data(Qt::DecorationRole).isNull());
 }
 
-void TestCompilerWindow::headerClickSorts()
-{
+void TestCompilerWindow::headerClickSorts() {
     QTemporaryDir dir;
     Harness h;
     h.newProjectOnSite(dir);
@@ -463,7 +465,8 @@ void TestCompilerWindow::headerClickSorts()
     h.form->Tab1Pages->setCurrentWidget(h.form->XPTabSheet2);
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
     const QModelIndex img = h.file(QStringLiteral("img"));
-    QCOMPARE(h.childNames(img), (QStringList{QStringLiteral("large.png"), QStringLiteral("small.png")}));
+    QCOMPARE(h.childNames(img),
+             (QStringList{QStringLiteral("large.png"), QStringLiteral("small.png")}));
 
     // First click after a scan sorts descending, the second ascending again.
     QHeaderView *header = h.form->VST->header();
@@ -471,7 +474,11 @@ void TestCompilerWindow::headerClickSorts()
                       QPoint(header->sectionViewportPosition(2) + 5, 5));
     QCOMPARE(h.childNames(h.file(QStringLiteral("img"))),
              (QStringList{QStringLiteral("large.png"), QStringLiteral("small.png")}));
-    QCOMPARE(h.file(QStringLiteral("img")).siblingAtColumn(2).data(Qt::BackgroundRole).value<QBrush>().color(),
+    QCOMPARE(h.file(QStringLiteral("img"))
+                 .siblingAtColumn(2)
+                 .data(Qt::BackgroundRole)
+                 .value<QBrush>()
+                 .color(),
              QColor(0xF7, 0xF7, 0xF7));
     QVERIFY(h.file(QStringLiteral("img")).data(Qt::BackgroundRole).isNull());
     h.form->VSTHeaderClick(2);
@@ -480,11 +487,11 @@ void TestCompilerWindow::headerClickSorts()
     // Descending by name puts folders after files.
     h.form->VSTHeaderClick(0);
     QCOMPARE(h.childNames(h.form->vstModel->index(0, 0)),
-             (QStringList{QStringLiteral("index.htm"), QStringLiteral("about.htm"), QStringLiteral("img")}));
+             (QStringList{QStringLiteral("index.htm"), QStringLiteral("about.htm"),
+                          QStringLiteral("img")}));
 }
 
-void TestCompilerWindow::dropFilesOnSecondLevelEntry()
-{
+void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
@@ -537,8 +544,7 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry()
     QCOMPARE(f.VST->geometry(), QRect(16, 12, 649, 201));
 }
 
-void TestCompilerWindow::ctrlDragCopiesEntry()
-{
+void TestCompilerWindow::ctrlDragCopiesEntry() {
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
@@ -548,7 +554,8 @@ void TestCompilerWindow::ctrlDragCopiesEntry()
     f.TOCNewExecute();
     f.TOCNewExecute();
     auto dragFirstOntoSecond = [&](Qt::KeyboardModifiers keys) {
-        f.VST2->selectionModel()->select(f.vst2Model->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        f.VST2->selectionModel()->select(f.vst2Model->index(0, 0),
+                                         QItemSelectionModel::ClearAndSelect);
         dropAt(f.VST2, f.VST2->visualRect(f.vst2Model->index(1, 0)).center(),
                f.vst2Model->mimeData({}), keys);
     };
@@ -560,8 +567,7 @@ void TestCompilerWindow::ctrlDragCopiesEntry()
     QCOMPARE(f.vst2Model->rowCount(f.vst2Model->index(0, 0)), 2);
 }
 
-void TestCompilerWindow::previewButtonPositions_data()
-{
+void TestCompilerWindow::previewButtonPositions_data() {
     QTest::addColumn<QList<int>>("shown");
     QTest::addColumn<int>("width");
     QTest::addColumn<QList<int>>("expectedX"); // per shown button, same order
@@ -571,15 +577,15 @@ void TestCompilerWindow::previewButtonPositions_data()
                                        << QList<int>{0, 31, 62, 93, 124, 155, 186, 217, 248, 279};
 }
 
-void TestCompilerWindow::previewButtonPositions()
-{
+void TestCompilerWindow::previewButtonPositions() {
     QFETCH(QList<int>, shown);
     QFETCH(int, width);
     QFETCH(QList<int>, expectedX);
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
-    for (int n = 1; n <= 10; ++n) f.shownBox[n - 1]->setChecked(shown.contains(n));
+    for (int n = 1; n <= 10; ++n)
+        f.shownBox[n - 1]->setChecked(shown.contains(n));
     f.buttonwidth->setValue(width);
     f.updatePreview();
     for (int n = 1; n <= 10; ++n) {
@@ -600,8 +606,7 @@ void TestCompilerWindow::previewButtonPositions()
     QVERIFY(h.preview.isHidden());
 }
 
-void TestCompilerWindow::numberCheck_data()
-{
+void TestCompilerWindow::numberCheck_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("warned");
     QTest::addColumn<QString>("kept");
@@ -612,8 +617,7 @@ void TestCompilerWindow::numberCheck_data()
     QTest::newRow("above the arrows' range") << "70" << false << "70" << 50;
 }
 
-void TestCompilerWindow::numberCheck()
-{
+void TestCompilerWindow::numberCheck() {
     QFETCH(QString, typed);
     QFETCH(bool, warned);
     QFETCH(QString, kept);
@@ -632,8 +636,7 @@ void TestCompilerWindow::numberCheck()
     QCOMPARE(h.form->UpDown3->value(), upDown);
 }
 
-void TestCompilerWindow::buildCancelledThenFinished()
-{
+void TestCompilerWindow::buildCancelledThenFinished() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
@@ -641,7 +644,8 @@ void TestCompilerWindow::buildCancelledThenFinished()
     f.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
     const QString site = h.newProjectOnSite(dir);
     f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
-                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                                    QItemSelectionModel::ClearAndSelect |
+                                        QItemSelectionModel::Rows);
     f.SetHomepageExecute();
 
     // An output folder inside the project folder is refused.
@@ -693,8 +697,7 @@ void TestCompilerWindow::buildCancelledThenFinished()
     QVERIFY(bytes.contains("INDEX.HTM"));
 }
 
-void TestCompilerWindow::iconChoice()
-{
+void TestCompilerWindow::iconChoice() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
@@ -718,8 +721,7 @@ void TestCompilerWindow::iconChoice()
     QCOMPARE(f.eBookIcon->text(), QStringLiteral("默认"));
 }
 
-void TestCompilerWindow::windowPageHandlers()
-{
+void TestCompilerWindow::windowPageHandlers() {
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
@@ -742,8 +744,7 @@ void TestCompilerWindow::windowPageHandlers()
     QVERIFY(!f.Win_w2->isEnabled() && !f.Win_h2Label->isEnabled());
 }
 
-void TestCompilerWindow::rowDefaultButton()
-{
+void TestCompilerWindow::rowDefaultButton() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
@@ -765,8 +766,7 @@ void TestCompilerWindow::rowDefaultButton()
             QColor(Qt::blue));
 }
 
-void TestCompilerWindow::toolbarColours()
-{
+void TestCompilerWindow::toolbarColours() {
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
@@ -787,8 +787,7 @@ void TestCompilerWindow::toolbarColours()
     QCOMPARE(f.tbBackColour, ebook::kClBtnFace);
 }
 
-void TestCompilerWindow::aboutPreview()
-{
+void TestCompilerWindow::aboutPreview() {
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
@@ -806,8 +805,7 @@ void TestCompilerWindow::aboutPreview()
     QCOMPARE(h.about->Button1->text(), QStringLiteral("关闭"));
 }
 
-void TestCompilerWindow::splashPreview()
-{
+void TestCompilerWindow::splashPreview() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
@@ -838,8 +836,7 @@ void TestCompilerWindow::splashPreview()
     QVERIFY(!f.splashPreviewButton->isEnabled());
 }
 
-void TestCompilerWindow::helpTopics()
-{
+void TestCompilerWindow::helpTopics() {
     Harness h;
     auto topicOf = [&](const char *button) {
         h.form->findChild<QToolButton *>(QString::fromLatin1(button))->click();
@@ -866,8 +863,7 @@ void TestCompilerWindow::helpTopics()
 }
 
 // Pictures of every page for a look by eye (not compared).
-void TestCompilerWindow::screenshots()
-{
+void TestCompilerWindow::screenshots() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
