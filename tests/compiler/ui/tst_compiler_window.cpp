@@ -335,6 +335,15 @@ void TestCompilerWindow::commandLine() {
     QVERIFY(opened.dialogs.shown.isEmpty());
     QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab1);
     QCOMPARE(opened.form->vproject_title->text(), QStringLiteral("命令行"));
+
+    // A file without the project blocks is refused: reset project, no path.
+    const QString junk = dir.filePath(QStringLiteral("junk.qvo"));
+    writeFile(junk, "not a project");
+    opened.form->Open_qvoFile(junk);
+    QCOMPARE(opened.dialogs.texts().last(), QStringLiteral("文件与该版本不兼容"));
+    QCOMPARE(opened.form->projectPath(), QString());
+    QCOMPARE(opened.form->windowTitle(), ProjectCaption);
+    QCOMPARE(opened.form->vproject_title->text(), QString());
 }
 
 void TestCompilerWindow::recentProjects() {
