@@ -104,10 +104,10 @@ QWidget *TForm1::buildFilesPage() {
 
     QBoxLayout *filesBody = nullptr;
     layout->addWidget(
-        group(QStringLiteral("方案文件"), helpButton("SpeedButton15", "Image2"), &filesBody), 1);
+        group(QStringLiteral("方案文件"), helpButton("SpeedButton15", "Image2"), &filesBody));
     JvPanel26 = new QWidget;
     JvPanel26->setObjectName(QStringLiteral("JvPanel26"));
-    JvPanel26->setMinimumSize(665, 216);
+    JvPanel26->setFixedSize(665, 216);
     filesBody->addWidget(JvPanel26, 1);
 
     VST = new QTreeView(JvPanel26);
@@ -152,6 +152,7 @@ QWidget *TForm1::buildFilesPage() {
     totals->addWidget(Ltotalsize);
     totals->addStretch(1);
     filesBody->addLayout(totals);
+    layout->addStretch(1);
 
     // Context menu of the list and its header.
     VSTPopupMenu = new QMenu(VST);

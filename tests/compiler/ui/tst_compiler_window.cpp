@@ -419,6 +419,10 @@ void TestCompilerWindow::scanAndTriStateChecks() {
     f.CheckAll(false);
     QCOMPARE(h.file(QStringLiteral("index.htm")).data(Qt::CheckStateRole).value<Qt::CheckState>(),
              Qt::Unchecked);
+    // Nothing checked: the HTML command adds nothing and says so.
+    f.TOCAddHTMLExecute();
+    QCOMPARE(h.dialogs.texts().last(), QStringLiteral("找到 0 个HTML文件"));
+    QCOMPARE(f.vst2Model->rowCount(), 0);
     f.CheckAll(true);
     QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
 
