@@ -873,6 +873,14 @@ void TestCompilerWindow::helpTopics() {
     // Help program missing beside the compiler.
     h.form->HelpContentsExecute();
     QCOMPARE(h.dialogs.texts().last(), QStringLiteral("没有找到帮助文件。"));
+
+    // Present: started as a program of its own, no message.
+    const QString helper = h.program.filePath(QStringLiteral("Qhelp.exe"));
+    writeFile(helper, "#!/bin/sh\nexit 0\n");
+    QFile::setPermissions(helper, QFile::permissions(helper) | QFile::ExeOwner);
+    const auto shownBefore = h.dialogs.shown.size();
+    h.form->Help->trigger();
+    QCOMPARE(h.dialogs.shown.size(), shownBefore);
 }
 
 // Pictures of every page for a look by eye (not compared).
