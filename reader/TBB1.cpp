@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QEventLoop>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -485,8 +486,13 @@ void TBB1::SetUpFolderMode() {
     } catch (const std::exception &e) {
         AddProblem(
             QStringLiteral("cannot write the eBook's files: %1").arg(QString::fromUtf8(e.what())));
-        if (tempFolder_.isEmpty() && !tempRoot_.isEmpty())
-            tempFolder_ = tempRoot_ + QLatin1Char('/');
+        // Show the pages written before the failure: the extraction's one
+        // folder inside our private root.
+        if (tempFolder_.isEmpty() && !tempRoot_.isEmpty()) {
+            const QStringList made = QDir(tempRoot_).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+            tempFolder_ = tempRoot_ + QLatin1Char('/') +
+                          (made.size() == 1 ? made.first() + QLatin1Char('/') : QString());
+        }
     }
     if (tempFolder_.isEmpty())
         return;

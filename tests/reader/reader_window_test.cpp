@@ -635,6 +635,10 @@ void ReaderWindowTest::badInputStillStarts_data() {
                                         << "ebook://book/index.htm";
     QTest::newRow("damaged settings block")
         << 3 << "cannot decompress block XSE1.QVOC" << QString();
+    QTest::newRow("colour text not a colour") << 5 << "toolbar colour: "
+                                              << "ebook://book/index.htm";
+    QTest::newRow("folder mode, damaged page block") << 6 << "cannot write the eBook's files: "
+                                                     << "file:///";
     QTest::newRow("logo not a bitmap") << 4 << "the logo block LOGO.QVOC is not a bitmap"
                                        << "ebook://book/index.htm";
 }
@@ -647,7 +651,8 @@ void ReaderWindowTest::badInputStillStarts() {
     const std::string toc = "[PFiles]\r\nUseTOC=1\r\n\r\n";
     switch (kind) {
     case 1:
-        image = AssembleEbook(image, WithSettings(MakeSettings("1101", "index.htm", toc)));
+        image = AssembleEbook(image, WithSettings(MakeSettings("1101", "index.htm", toc),
+                                                  {{"index.htm", "<p id='t'>home</p>"}}));
         break;
     case 2:
         image = AssembleEbook(image,
@@ -663,6 +668,17 @@ void ReaderWindowTest::badInputStillStarts() {
             image, WithSettings(MakeSettings(MakeData({{DataPos::Logo, '1'}}), "index.htm"),
                                 {{"LOGO.QVOC", "<svg/>"}, {"index.htm", "<p id='t'>home</p>"}}));
         break;
+    case 5:
+        image = AssembleEbook(image, WithSettings(MakeSettings(MakeData(), "index.htm",
+                                                               "[cTool]\r\nbgColor=notacolour\r\n"),
+                                                  {{"index.htm", "<p id='t'>home</p>"}}));
+        break;
+    case 6:
+        image = AssembleEbook(
+            image, WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm"),
+                                {{"index.htm", "<p id='t'>home</p>"}}));
+        AppendBlock(image, "bad.htm", "garbage");
+        break;
     default:
         break;
     }
@@ -673,8 +689,15 @@ void ReaderWindowTest::badInputStillStarts() {
         QVERIFY2(w.problems().isEmpty(), qPrintable(w.problems().join('\n')));
     else
         QVERIFY2(w.problems().join('\n').contains(problem), qPrintable(w.problems().join('\n')));
-    QCOMPARE(w.startAddress(), startAddress);
+    if (startAddress.isEmpty())
+        QCOMPARE(w.startAddress(), QString());
+    else
+        QVERIFY2(w.startAddress().startsWith(startAddress), qPrintable(w.startAddress()));
+    if (kind == 6) // the pages extracted before the damaged one are there
+        QVERIFY(QFile::exists(w.tempFolder() + "INDEX.HTM"));
     QTRY_VERIFY(w.firstPageLoaded());
+    if (!startAddress.isEmpty())
+        QTRY_COMPARE(Text(w, "t"), QStringLiteral("home"));
     if (!problem.isEmpty()) {
         QTRY_VERIFY(w.findChild<QWidget *>("ProblemBox") != nullptr);
         if (startAddress.isEmpty()) // nothing to open: the page says why
