@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +36,8 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -472,6 +475,16 @@ void TBB1::SetUpMemoryMode() {
     protocol_ = new TeProtocol(image_, profile_);
     profile_->installUrlSchemeHandler(kSiteScheme, protocol_);
     baseAddress_ = SitePrefix();
+    QFile fetchScript(QStringLiteral(":/reader/fetch_over_xhr.js"));
+    if (fetchScript.open(QIODevice::ReadOnly)) {
+        QWebEngineScript script;
+        script.setName(QStringLiteral("fetch_over_xhr"));
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        script.setSourceCode(QString::fromUtf8(fetchScript.readAll()));
+        profile_->scripts()->insert(script);
+    }
 }
 
 void TBB1::SetUpFolderMode() {

@@ -250,8 +250,8 @@ Bytes Wav() {
     return b;
 }
 
-// Pages' own scripts: XHR, module scripts and media with seeking work in
-// both modes. (fetch() is refused on custom schemes by this Qt version.)
+// Pages' own scripts: XHR, fetch(), module scripts and media with seeking
+// work in both modes.
 void ReaderWindowTest::pageScriptRequests() {
     QFETCH(char, mode);
     BlockList site = {
@@ -266,8 +266,8 @@ void ReaderWindowTest::pageScriptRequests() {
          "const m = new XMLHttpRequest(); m.open('GET', 'data/none.txt'); m.onload = () => "
          "r.missing = m.status + ':' + m.responseText.length;"
          "m.onerror = () => r.missing = 'error'; m.send();"
-         "fetch('data/info.txt').then(x => x.text()).then(t => r.fetch = t, e => r.fetch = "
-         "'refused');"
+         "fetch('data/Info.txt').then(x => { r.fetchType = x.headers.get('Content-Type');"
+         " return x.text(); }).then(t => r.fetch = t, e => r.fetch = 'refused');"
          "const a = new Audio('snd/a.wav'); a.preload = 'auto';"
          "a.onloadedmetadata = () => { r.duration = a.duration; a.currentTime = 2; };"
          "a.onseeked = () => r.seek = a.currentTime; a.onerror = () => r.seek = 'error';"
@@ -287,6 +287,8 @@ void ReaderWindowTest::pageScriptRequests() {
     QTRY_COMPARE(RunJs(w.page(), "document.body.dataset.mod").toString(), QStringLiteral("module"));
     QTRY_COMPARE(result("duration"), QStringLiteral("3"));
     QTRY_COMPARE(result("seek"), QStringLiteral("2"));
+    QTRY_COMPARE(result("fetch"), QStringLiteral("information"));
+    QTRY_COMPARE(result("fetchType"), QStringLiteral("text/plain"));
     // A missing block answers empty in memory mode; a missing file is an error.
     QTRY_COMPARE(result("missing"),
                  mode == '0' ? QStringLiteral("200:0") : QStringLiteral("error"));
