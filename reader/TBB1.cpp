@@ -6,6 +6,7 @@
 #include "container/errors.h"
 #include "platform/shell.h"
 #include "reader/FolderCaseInterceptor.h"
+#include "reader/ImageList.h"
 #include "reader/ReaderFeatures.h"
 #include "reader/ReaderPage.h"
 #include "reader/TTreeViewEx.h"
@@ -202,10 +203,12 @@ void TBB1::BuildWindow() {
     tocLayout->addWidget(line);
     TOCtree_ = new TTreeViewEx(TocPanel_);
     TOCtree_->setObjectName(QStringLiteral("TOCtree"));
-    ImagesVST2_ = {QIcon(QStringLiteral(":/reader/closed_book.png")),
-                   QIcon(QStringLiteral(":/reader/open_book.png")),
-                   QIcon(QStringLiteral(":/reader/page.png"))};
-    TOCtree_->SetImages(ImagesVST2_);
+    ImagesVST2_ = new ImageList({QIcon(QStringLiteral(":/reader/closed_book.png")),
+                                 QIcon(QStringLiteral(":/reader/open_book.png")),
+                                 QIcon(QStringLiteral(":/reader/page.png"))},
+                                this);
+    ImagesVST2_->setObjectName(QStringLiteral("ImagesVST2"));
+    TOCtree_->SetImages({ImagesVST2_->at(0), ImagesVST2_->at(1), ImagesVST2_->at(2)});
     connect(TOCtree_, &QTreeWidget::itemSelectionChanged, this, &TBB1::TOCtreeChange);
     tocLayout->addWidget(TOCtree_, 1);
     paneLayout->addWidget(TocPanel_);

@@ -22,6 +22,7 @@ class QWebEngineView;
 
 namespace ebook::reader {
 
+class ImageList;
 class ReaderPage;
 class TeProtocol;
 class TTreeViewEx;
@@ -152,7 +153,7 @@ class TBB1 : public QMainWindow {
     QFrame *SearchPanel_ = nullptr;
     QFrame *TocPanel_ = nullptr;
     TTreeViewEx *TOCtree_ = nullptr;
-    std::array<QIcon, 3> ImagesVST2_;
+    ImageList *ImagesVST2_ = nullptr;
     ReaderFeatures *features_ = nullptr;
 };
 

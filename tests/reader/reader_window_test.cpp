@@ -564,6 +564,7 @@ void ReaderWindowTest::tocPaneAndImages() {
     QVERIFY(w.searchPanel()->isVisible() && !w.tocPanel()->isVisible());
     w.findChild<QToolButton *>("SpeedButton11")->click(); // closes whatever is open
     QVERIFY(!w.sidePane()->isVisible());
+    QVERIFY(w.findChild<QObject *>("ImagesVST2") != nullptr);
 
     TTreeViewEx tree;
     TocTree toc = LoadTocStream(Toc({{"One", "a.htm"}}, {{"One.a", "b.htm"}}));
