@@ -468,6 +468,7 @@ void ReaderWindowTest::toolbarFollowsTheSettings() {
     }
     QCOMPARE(shown, buttons);
     QCOMPARE(shownX, xs);
+    Grab(w, QTest::currentDataTag());
     if (!buttons.isEmpty()) {
         QCOMPARE(panel->height(), 46);
         QCOMPARE(panel->y() > w.findChild<QWidget *>("Splitter1")->y(), bottom);
