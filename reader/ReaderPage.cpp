@@ -2,6 +2,7 @@
 
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QVariant>
 #include <QWebEngineView>
 
 namespace ebook::reader {
@@ -15,6 +16,19 @@ bool ReaderPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     if (cancel)
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+QWebEnginePage *ReaderPage::createWindow(WebWindowType) {
+    // A page that only learns the address of the new window, then hands it on.
+    auto *catcher = new QWebEnginePage(profile(), this);
+    connect(catcher, &QWebEnginePage::urlChanged, this, [this, catcher](const QUrl &url) {
+        if (url.isEmpty() || catcher->property("handedOn").toBool())
+            return;
+        catcher->setProperty("handedOn", true);
+        catcher->deleteLater();
+        setUrl(url);
+    });
+    return catcher;
 }
 
 void ReaderPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,

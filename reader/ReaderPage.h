@@ -7,14 +7,14 @@ namespace ebook::reader {
 
 class ReaderPage : public QWebEnginePage {
     Q_OBJECT
-public:
+  public:
     explicit ReaderPage(QWebEngineProfile *profile, QObject *parent = nullptr);
 
     // Caption of the message boxes the page's scripts open (alert, confirm,
     // prompt): the eBook's application title instead of the page address.
     void setDialogCaption(const QString &caption) { dialogCaption_ = caption; }
 
-signals:
+  signals:
     // Emitted for every navigation before it starts; a slot may set
     // `*cancel` to true to stop it (the page then stays as it is).
     void beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame,
@@ -23,16 +23,19 @@ signals:
     // reports through it).
     void consoleMessage(const QString &message);
 
-protected:
+  protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
+    // Links with a target of their own and window.open() open in this page:
+    // the reader has one view.
+    QWebEnginePage *createWindow(WebWindowType type) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int lineNumber, const QString &sourceID) override;
     void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
     bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
-    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
-                          QString *result) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg,
+                          const QString &defaultValue, QString *result) override;
 
-private:
+  private:
     QString dialogCaption_;
 };
 

@@ -48,6 +48,7 @@ BlockList SampleSite() {
          "<body><h1 id='h'>Hello</h1>"
          "<a id='intro' href='Docs/Intro.htm'>intro</a> <a id='cn' href='目录.htm'>cn</a> "
          "<a id='q' href='search.htm?q=word#top'>q</a> <a id='sp' href='my page.htm'>sp</a>"
+         "<a id='blank' target='_blank' href='docs/intro.htm'>new window</a>"
          "<img id='pic' src='img/Pic.png'><script src='js/app.js'></script></body></html>"},
         {"docs/intro.htm",
          "<html><body><p id='t'>Intro page</p><img id='up' src='../img/pic.png'></body></html>"},

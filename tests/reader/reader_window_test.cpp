@@ -182,6 +182,10 @@ void ReaderWindowTest::showsTheSite() {
     w.SpeedButton4Click();
     QTRY_COMPARE(w.page()->title(), QStringLiteral("Home"));
 
+    QVERIFY(Follow(w, "blank")); // the reader's one view shows it
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("Intro page"));
+    w.SpeedButton4Click();
+    QTRY_COMPARE(w.page()->title(), QStringLiteral("Home"));
     QVERIFY(Follow(w, "q"));
     QTRY_COMPARE(Text(w, "t"), QStringLiteral("word"));
 }
