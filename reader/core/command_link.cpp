@@ -1,4 +1,5 @@
 #include "reader/core/command_link.h"
+#include "reader/core/page_name.h"
 
 #include <system_error>
 
@@ -12,16 +13,6 @@ void ReplaceAll(std::string &text, std::string_view from, std::string_view to) {
     for (std::size_t pos = text.find(from); pos != std::string::npos;
          pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
-}
-
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 bool IsAsciiLetter(char c) {
@@ -94,20 +85,7 @@ std::optional<CommandLink> ParseCommandLink(std::string_view address) {
 }
 
 std::string DecodeNonAsciiEscapes(std::string_view address) {
-    std::string out;
-    out.reserve(address.size());
-    for (std::size_t i = 0; i < address.size(); ++i) {
-        if (address[i] == '%' && i + 2 < address.size()) {
-            const int high = HexValue(address[i + 1]), low = HexValue(address[i + 2]);
-            if (high >= 8 && low >= 0) {
-                out += char(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += address[i];
-    }
-    return out;
+    return PercentDecode(address, /*nonAsciiOnly=*/true);
 }
 
 std::string ReplacePlaceholders(std::string argument, const std::string &driveText,

@@ -14,14 +14,14 @@ int HexValue(char c) {
 }
 } // namespace
 
-std::string PercentDecode(const std::string &text) {
+std::string PercentDecode(std::string_view text, bool nonAsciiOnly) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
             const int hi = HexValue(text[i + 1]);
             const int lo = HexValue(text[i + 2]);
-            if (hi >= 0 && lo >= 0) {
+            if (hi >= (nonAsciiOnly ? 8 : 0) && lo >= 0) {
                 out.push_back(static_cast<char>(hi * 16 + lo));
                 i += 2;
                 continue;

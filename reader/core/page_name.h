@@ -3,6 +3,7 @@
 // reserved characters and passes query and fragment along, while blocks are
 // stored by plain relative path.
 #include <string>
+#include <string_view>
 
 namespace ebook::reader {
 
@@ -11,7 +12,8 @@ namespace ebook::reader {
 // escape stays as it is). Folding is left to the block lookup.
 std::string PageNameFromAddress(const std::string &pathAndQuery);
 
-// Percent-decodes every valid "%XY" escape; everything else is kept.
-std::string PercentDecode(const std::string &text);
+// Percent-decodes every valid "%XY" escape (only those of bytes above 0x7F
+// when `nonAsciiOnly`); everything else is kept.
+std::string PercentDecode(std::string_view text, bool nonAsciiOnly = false);
 
 } // namespace ebook::reader
