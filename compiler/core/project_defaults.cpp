@@ -94,7 +94,7 @@ void inicial(Project &project) {
 std::string BookmarkKey(const ProjectRecord &record) {
     const std::string title =
         record.vproject_title.empty() ? std::string(kStoreProduct) : record.vproject_title;
-    return title + record.vEnumber;
+    return reader::BookmarkKey(title, record.vEnumber);
 }
 
 void ResetRegistry(const ProjectRecord &record, const std::filesystem::path &storeRoot) {
@@ -104,7 +104,8 @@ void ResetRegistry(const ProjectRecord &record, const std::filesystem::path &sto
         // The reader builds its key from the title as the settings block
         // holds it, trimmed and without the product fallback; erase that one
         // too so a fresh build really starts at its home page.
-        const std::string readerKey = TrimBlanks(record.vproject_title) + record.vEnumber;
+        const std::string readerKey =
+            reader::BookmarkKey(TrimBlanks(record.vproject_title), record.vEnumber);
         if (readerKey != BookmarkKey(record))
             store.EraseKey(readerKey);
     } catch (const std::exception &) {

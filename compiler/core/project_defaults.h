@@ -1,6 +1,8 @@
 #pragma once
 // New-project values, the compiler's message table, the digits check and the
 // erase of an eBook's last-page key.
+#include "reader/core/last_page.h"
+
 #include <filesystem>
 #include <string>
 
@@ -9,8 +11,8 @@ namespace ebook::compiler {
 struct Project;
 struct ProjectRecord;
 
-// Product name of the per-user store shared with the reader.
-constexpr const char *kStoreProduct = "QUIRVO eBook";
+// The per-user store is the reader's: same product, same keys.
+using reader::kStoreProduct;
 // Address opened by the built-in toolbar logo in a new project.
 constexpr const char *kDefaultLogoUrl = "http://www.quirvo.com/";
 
