@@ -95,14 +95,15 @@ void BM_ThreadedSearch(benchmark::State &state) {
 }
 BENCHMARK(BM_ThreadedSearch)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-// Later searches of a run, as the search pane makes them: the pages' text is
-// kept from the first search (grep's files are in the page cache likewise).
+// Searches after the pane's warm-up (it starts when the pane opens, while the
+// query is typed) and every later search of a run: the pages' text is kept
+// (grep's files are in the page cache likewise).
 void BM_ThreadedSearchRepeated(benchmark::State &state) {
     const Book &book = TheBook();
     ebook::reader::PageTextCache cache(std::size_t(256) << 20);
     ebook::reader::SearchOptions options;
     options.cache = &cache;
-    ebook::reader::ParallelSearch(*book.index, "warm up", options);
+    ebook::reader::WarmPageTextCache(*book.index, cache);
     Measure(state, [&] {
         return ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
     });
@@ -167,7 +168,7 @@ int main(int argc, char **argv) {
                                  serial / threaded, "> 1: less work, before any parallelism");
     reporter.PrintTimeRatio("grep -rli time / first threaded search time", "BM_GrepExtracted",
                             "BM_ThreadedSearch", ">= 1.0", Clock::Real);
-    reporter.PrintTimeRatio("grep -rli time / later threaded search time", "BM_GrepExtracted",
+    reporter.PrintTimeRatio("grep -rli time / threaded search after warm-up", "BM_GrepExtracted",
                             "BM_ThreadedSearchRepeated", ">= 1.0", Clock::Real);
     if (!TheBook().root.empty())
         fs::remove_all(TheBook().root);

@@ -104,7 +104,23 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
 }
 
 SearchPane::~SearchPane() {
+    StopWarmUp();
     StopSearch();
+}
+
+// Opening the pane starts decompressing the pages in the background, so the
+// first search finds their text kept like every later one.
+void SearchPane::StartWarmUp() {
+    if (warmStarted_)
+        return;
+    warmStarted_ = true;
+    warmer_ = std::thread([this] { WarmPageTextCache(index_, cache_, &warmCancel_); });
+}
+
+void SearchPane::StopWarmUp() {
+    warmCancel_ = true;
+    if (warmer_.joinable())
+        warmer_.join();
 }
 
 void SearchPane::StopSearch() {
@@ -114,6 +130,8 @@ void SearchPane::StopSearch() {
 }
 
 bool SearchPane::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::Show && watched == Edit1)
+        StartWarmUp();
     if (watched == Edit1 && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -130,6 +148,7 @@ void SearchPane::Button1Click() {
     const std::string query = SearchQuery(Edit1->text().toStdString());
     if (query.empty())
         return;
+    StopWarmUp(); // one user of the cache at a time; what it kept stays
     StopSearch(); // joins the finished thread of the previous search
     results_.clear();
     Button1->setEnabled(false);

@@ -73,6 +73,8 @@ class SearchPane : public QObject {
     void AddHit(const SearchHit &hit);
     void Finish(const QString &error);
     void StopSearch();
+    void StartWarmUp();
+    void StopWarmUp();
 
     const BlockIndex &index_;
     QStringList results_;
@@ -81,6 +83,10 @@ class SearchPane : public QObject {
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     bool finished_ = true;
+    // Fills the cache while the reader types the first query.
+    std::thread warmer_;
+    std::atomic<bool> warmCancel_{false};
+    bool warmStarted_ = false;
 };
 
 } // namespace ebook::reader

@@ -351,4 +351,14 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
     return outcome;
 }
 
+void WarmPageTextCache(const BlockIndex &index, PageTextCache &cache,
+                       const std::atomic<bool> *cancel) {
+    // With a cache, every page not yet kept is decompressed whole and kept,
+    // whatever the query; the hits of this pass are of no interest.
+    SearchOptions options;
+    options.cache = &cache;
+    options.cancel = cancel;
+    ParallelSearch(index, std::string(1, '\0'), options);
+}
+
 } // namespace ebook::reader

@@ -94,4 +94,10 @@ SearchOutcome SerialSearch(BytesView image, const std::string &query);
 SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
                              const SearchOptions &options = {});
 
+// Decompresses every page into the cache, as far as its budget goes, so that
+// the searches that follow match kept text instead of waiting for zlib. Stops
+// early on `cancel`; a damaged page ends it quietly (a search reports it).
+void WarmPageTextCache(const BlockIndex &index, PageTextCache &cache,
+                       const std::atomic<bool> *cancel = nullptr);
+
 } // namespace ebook::reader

@@ -130,6 +130,8 @@ TEST(AllPagesSearchCacheTest, KeptTextGivesTheSameAnswers) {
         PageTextCache cache(budget);
         SearchOptions options;
         options.cache = &cache;
+        WarmPageTextCache(index, cache); // as the pane does when it opens
+        EXPECT_EQ(cache.usedBytes() > 0, budget > 0);
         for (const char *query : {"needle", "\xE6\x90\x9C", "<title>other", "needle"})
             EXPECT_EQ(ParallelSearch(index, query, options).hits, SerialSearch(image, query).hits)
                 << "budget " << budget << ", query " << query;
