@@ -127,9 +127,14 @@ TreeNode *TocEditorModel::TOCNewExecute() {
 }
 
 void TocEditorModel::TOCRemoveFilesExecute() {
+    // The branches are picked before any is freed: a selected child of a
+    // selected entry goes with its parent.
+    std::vector<TreeNode *> branches;
     for (TreeNode *n : tree_.SelectedNodes())
         if (!HasSelectedAncestor(n))
-            tree_.Take(n);
+            branches.push_back(n);
+    for (TreeNode *n : branches)
+        tree_.Take(n);
 }
 
 void TocEditorModel::TOCRemoveAllExecute() {

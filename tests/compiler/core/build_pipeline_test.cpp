@@ -471,6 +471,42 @@ TEST(DataString, AutoplayWithTocOrderSetsBothPositions) {
     EXPECT_EQ(data[DataPos::Autoplay], '1');
 }
 
+TEST(SettingsBlock, TextHasItsSectionsAndKeysInWriteOrder) {
+    ProjectRecord r;
+    inicial(r);
+    r.vproject_title = "Guide";
+    r.vEnumber = "E1";
+    r.vauthor = "Ann";
+    r.vemail = "a@b";
+    r.vweb = "w";
+    r.vabout = "About";
+    r.vproject_homefile = "index.htm";
+    r.UseTOCauto = r.UseTOC = true;
+    r.navigation.Check(Navigation::Nav_order);
+    r.Autoplay = true;
+    r.autoplay_interval = "7";
+    r.vShowStart = r.vShowClose = true;
+    r.vOnStart = "Hi";
+    r.vOnClose = "Bye";
+    r.vSplashS = true;
+    r.vsplashTime = "3";
+    r.startPage.Check(StartPage::BookLast_yes);
+    r.logo_url = "http://x";
+    r.vT2 = false;
+
+    EXPECT_EQ(EbookSettingsText(r),
+              "[cSettings]\r\nDATA=1011111111001110000100000010221110\r\nhome=index.htm\r\n\r\n"
+              "[PFiles]\r\nUseTOCauto=1\r\nUseTOC=1\r\n\r\n"
+              "[cNav]\r\ninterval=7\r\n\r\n"
+              "[cEve]\r\nstart=Hi\r\nclose=Bye\r\nsplashtime=3\r\nwidth=640\r\nheight=480\r\n"
+              "bookmark=1\r\n\r\n"
+              "[cInfo]\r\ntitle=Guide\r\nenumber=E1\r\nauthor=Ann\r\nemail=a@b\r\nweb=w\r\n"
+              "about=About\r\n\r\n"
+              "[cTool]\r\nlogoURL=http://x\r\nbgColor=clBtnFace\r\ntxColor=clWindowText\r\n"
+              "buttonheight=45\r\nbuttonwidth=48\r\nBL1=后退\r\nBL3=刷新\r\nBL4=主页\r\n"
+              "BL5=停止\r\nBL6=搜索\r\nBL7=打印\r\nBL8=关于\r\nBL9=退出\r\nBL10=目录\r\n\r\n");
+}
+
 TEST(SettingsBlock, KeysFollowTheirConditions) {
     ProjectRecord r;
     inicial(r);

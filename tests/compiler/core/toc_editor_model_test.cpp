@@ -132,6 +132,14 @@ void BuildOutline(TocEditorModel &toc) {
     }
 }
 
+TEST_F(TocEditorTest, RemovingASelectedEntryTakesItsSelectedChildrenAlong) {
+    BuildOutline(toc);
+    Entry("A")->selected = true;
+    Entry("A2")->selected = true;
+    toc.TOCRemoveFilesExecute();
+    EXPECT_EQ(Outline(toc.tree()), "B\n");
+}
+
 TEST_F(TocEditorTest, FilesDroppedOnAChildEntryJoinItsParent) {
     BuildOutline(toc);
     for (const char *f : {"index.htm", "pic.gif", "ch/two.htm"})
