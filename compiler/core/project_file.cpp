@@ -10,6 +10,7 @@
 #include "container/file_io.h"
 #include "container/settings_text.h"
 
+#include <limits>
 #include <system_error>
 #include <vector>
 
@@ -154,10 +155,15 @@ void ReadKey(const SettingsText &ini, ProjectRecord &r, const Key &k) {
     case Kind::Flag:
         r.SetFlag(k.control, ini.ReadBool(k.section, k.key, k.def == "1"));
         break;
-    case Kind::Integer:
-        *r.Integer(k.control) =
-            static_cast<int>(ini.ReadInteger(k.section, k.key, std::stoi(k.def)));
+    case Kind::Integer: {
+        // A number beyond 32 bits is no integer of these fields: the default.
+        const int def = std::stoi(k.def);
+        const long long value = ini.ReadInteger(k.section, k.key, def);
+        const bool fits = value >= std::numeric_limits<int>::min() &&
+                          value <= std::numeric_limits<int>::max();
+        *r.Integer(k.control) = fits ? static_cast<int>(value) : def;
         break;
+    }
     case Kind::BackColour:
         r.tb_backcolor.colour = ReadColour(ini, k);
         break;

@@ -246,6 +246,16 @@ TEST(ProjectFile, ReadsNamesInOtherCaseAndTrimsAroundEquals) {
     EXPECT_EQ(p.record.vproject_title, "Guide");
 }
 
+TEST(ProjectFile, NumbersBeyondThirtyTwoBitsGiveTheirDefault) {
+    TempFolder dir;
+    Project p;
+    Open_qvoFile(p, WriteProjectFile(dir, "[APP]\r\nVersion=300\r\n[Wensett]\r\nwidth=4294967936\r\n"
+                                          "height=-3000000000\r\nbuttonheight=$7FFFFFFF\r\n"));
+    EXPECT_EQ(p.record.Win_w2, 640);
+    EXPECT_EQ(p.record.Win_h2, 480);
+    EXPECT_EQ(p.record.buttonheight, 0x7FFFFFFF);
+}
+
 TEST(ProjectFile, MissingFolderAndPicturesFallBack) {
     TempFolder dir;
     Project saved = FullProject(dir);
