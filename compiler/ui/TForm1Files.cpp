@@ -145,7 +145,6 @@ TForm1::addToToc(const std::function<std::optional<int>(const std::string &proje
                            Dialogs::Buttons::Ok);
         added.reset();
     }
-    vst2Model->restoreExpansion(VST2);
     return added;
 }
 
@@ -177,13 +176,11 @@ void TForm1::TOCaddFilesExecute() {
 
 void TForm1::TOCNewExecute() {
     vst2Model->change([this] { m_project->toc.TOCNewExecute(); });
-    vst2Model->restoreExpansion(VST2);
 }
 
 void TForm1::TOCRemoveFilesExecute() {
     vst2Model->syncSelection(VST2->selectionModel());
     vst2Model->change([this] { m_project->toc.TOCRemoveFilesExecute(); });
-    vst2Model->restoreExpansion(VST2);
     nFileLabel->clear();
     nFilePath->clear();
 }

@@ -307,7 +307,15 @@ QWidget *TForm1::buildTocPage() {
             &TForm1::VST2Change);
     vst2Model->setProjectDir([this] { return vproject_dir->text().toStdString(); });
     vst2Model->setFileListSelection([this] { vstModel->syncSelection(VST->selectionModel()); });
-    connect(vst2Model, &QAbstractItemModel::modelReset, this, &TForm1::VST2Change);
+    // Every change of the editor's tree resets the view; the entries the
+    // author had opened stay open.
+    connect(vst2Model, &QAbstractItemModel::modelReset, this, [this] {
+        vst2Model->restoreExpansion(VST2);
+        VST2Change();
+    });
+    connect(vst2Model, &TocEditorItemModel::dropFailed, this, [this](const QString &message) {
+        m_dialogs->message(this, message, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+    });
     connect(VST2, &QTreeView::expanded, this,
             [this](const QModelIndex &i) { vst2Model->node(i)->expanded = true; });
     connect(VST2, &QTreeView::collapsed, this,

@@ -155,13 +155,13 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     nFilePath->clear();
 }
 
-// Both trees as the core now holds them, with their expansion.
+// The file list as the core now holds it, with its expansion (the TOC
+// editor restores its own on every reset).
 void TForm1::showTrees() {
     vstModel->setTintedColumn(-1);
     for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
         if (n->expanded)
             VST->expand(vstModel->indexOf(n));
-    vst2Model->restoreExpansion(VST2);
 }
 
 // After a reset or an open: the compile page idle, the project commands live.

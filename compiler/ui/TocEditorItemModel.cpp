@@ -122,16 +122,36 @@ bool TocEditorItemModel::dropMimeData(const QMimeData *data, Qt::DropAction acti
         }
     }
     const std::string folder = m_projectDir ? m_projectDir() : std::string();
+    // The entry that receives children shows them (as it would have opened
+    // while the drag hovered over it).
+    TreeNode *opened = nullptr;
+    std::function<void()> work;
     if (data->hasFormat(QString::fromLatin1(FileListItemModel::MimeType))) {
         if (m_syncFileSelection)
             m_syncFileSelection();
-        change([&] { m_toc->DropFiles(*m_files, target, folder); });
-        return true;
+        opened = target && target->parent ? target->parent : target;
+        work = [this, target, &folder] { m_toc->DropFiles(*m_files, target, folder); };
+    } else {
+        if (mode == AttachMode::None)
+            return false;
+        if (mode == AttachMode::AddChildLast && !target->parent)
+            opened = target;
+        const DropEffect effect = action == Qt::CopyAction ? DropEffect::Copy : DropEffect::Move;
+        work = [this, target, mode, effect] { m_toc->DropEntries(target, mode, effect); };
     }
-    if (mode == AttachMode::None)
-        return false;
-    const DropEffect effect = action == Qt::CopyAction ? DropEffect::Copy : DropEffect::Move;
-    change([&] { m_toc->DropEntries(target, mode, effect); });
+    if (opened)
+        opened->expanded = true;
+    // Errors must not leave through the view's event handler.
+    QString failure;
+    change([&] {
+        try {
+            work();
+        } catch (const std::exception &error) {
+            failure = QString::fromUtf8(error.what());
+        }
+    });
+    if (!failure.isEmpty())
+        emit dropFailed(failure);
     // The core has moved the entries already; the view must not remove them again.
     return true;
 }

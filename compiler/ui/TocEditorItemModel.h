@@ -64,6 +64,11 @@ class TocEditorItemModel : public QAbstractItemModel {
     // Expands in `view` every entry the core marks expanded.
     void restoreExpansion(QTreeView *view, const QModelIndex &parent = {}) const;
 
+  signals:
+    // A drop stopped by an error (a file that cannot be read for its title);
+    // the entries added before it stay.
+    void dropFailed(const QString &message);
+
   private:
     ebook::compiler::TocEditorModel *m_toc;
     ebook::compiler::FileListModel *m_files;

@@ -508,7 +508,7 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
-    h.newProjectOnSite(dir);
+    const QString site = h.newProjectOnSite(dir);
     f.show();
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -526,7 +526,7 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     selectFiles({QStringLiteral("index.htm")});
     dropAt(f.VST2, f.VST2->visualRect(top).center(), f.vstModel->mimeData({}), Qt::NoModifier);
     QCOMPARE(f.vst2Model->rowCount(f.vst2Model->index(0, 0)), 1);
-    f.VST2->expand(f.vst2Model->index(0, 0));
+    QVERIFY(f.VST2->isExpanded(f.vst2Model->index(0, 0)));
     const QModelIndex second = f.vst2Model->index(0, 0, f.vst2Model->index(0, 0));
     QCOMPARE(second.data().toString(), QStringLiteral("Start"));
 
@@ -551,6 +551,17 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     QCOMPARE(f.vst2Model->index(2, 0, parent).data().toString(), QStringLiteral("Credits"));
     f.VST2->selectionModel()->select(f.vst2Model->index(0, 0, parent), QItemSelectionModel::Select);
     QCOMPARE(f.nFileLabel->text(), QString());
+
+    // A page deleted since the scan: the drop reports the unreadable file and
+    // adds nothing; the open entry stays open.
+    QVERIFY(QFile::remove(site + QStringLiteral("/index.htm")));
+    selectFiles({QStringLiteral("index.htm")});
+    dropAt(f.VST2, QPoint(5, f.VST2->viewport()->height() - 5), f.vstModel->mimeData({}),
+           Qt::NoModifier);
+    QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
+    QVERIFY(h.dialogs.shown.last().text.contains(QStringLiteral("index.htm")));
+    QCOMPARE(f.vst2Model->rowCount(), 1);
+    QVERIFY(f.VST2->isExpanded(f.vst2Model->index(0, 0)));
 
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet2);
     QCOMPARE(f.VST->parentWidget(), f.JvPanel26);
