@@ -90,7 +90,10 @@ SettingsText::Section &SettingsText::SectionForWrite(const std::string &section)
 }
 
 void SettingsText::WriteString(const std::string &section, const std::string &key,
-                               const std::string &value) {
+                               const std::string &valueText) {
+    // A parser keeps only the first line of a value; the lines behind it would
+    // become keys or sections of their own, so they are not written.
+    const std::string value = valueText.substr(0, valueText.find_first_of("\r\n"));
     Section &s = SectionForWrite(section);
     for (Line &line : s.lines) {
         if (line.isKey && SameName(line.key, key)) {

@@ -18,8 +18,8 @@ public:
     // Parses a text; never fails (unreadable lines are kept but never found).
     static SettingsText Parse(BytesView text);
 
-    // Writers. A value is written exactly as given (one line per key; see
-    // WriteMultiline for texts that may hold line breaks).
+    // Writers. A value is written as given up to its first line break (one
+    // line per key; see WriteMultiline for texts that may hold line breaks).
     void WriteString(const std::string &section, const std::string &key, const std::string &value);
     void WriteInteger(const std::string &section, const std::string &key, long long value);
     void WriteBool(const std::string &section, const std::string &key, bool value);

@@ -76,9 +76,12 @@ INSTANTIATE_TEST_SUITE_P(Values, SettingsInteger,
 
 TEST(SettingsText, TextWithLineBreaksReadsBackAsItsFirstLine) {
     SettingsText doc;
-    doc.WriteString("cEve", "start", "Welcome\r\nsecond=line");
+    doc.WriteString("cInfo", "title", "Welcome\r\n[cTool]\nlogoURL=elsewhere");
+    doc.WriteString("cTool", "logoURL", "http://x/");
+    EXPECT_EQ(doc.Text(), "[cInfo]\r\ntitle=Welcome\r\n\r\n[cTool]\r\nlogoURL=http://x/\r\n\r\n");
     const SettingsText read = SettingsText::Parse(doc.Text());
-    EXPECT_EQ(read.ReadString("cEve", "start", ""), "Welcome");
+    EXPECT_EQ(read.ReadString("cInfo", "title", ""), "Welcome");
+    EXPECT_EQ(read.ReadString("cTool", "logoURL", ""), "http://x/");
 }
 
 TEST(SettingsText, MultilineRoundTripWithoutLeakingKeys) {
