@@ -319,30 +319,22 @@ void TForm1::refreshCaption() {
                        QFileInfo(m_projectPath).fileName() + QStringLiteral("]"));
 }
 
-// Asks whether to save the present project; Yes saves it. Returns false when
-// the user cancelled (only possible with `withCancel`).
-bool TForm1::askSaveChanges(bool withCancel, bool *cancelled) {
-    if (cancelled)
-        *cancelled = false;
+// Asks whether to save the present project; Yes saves it. False when the
+// command must stop: Cancel (only offered `withCancel`), or a save that wrote
+// nothing, so the author's changes are not thrown away.
+bool TForm1::askSaveChanges(bool withCancel) {
     if (m_projectPath.isEmpty())
         return true;
     const auto answer =
         m_dialogs->message(this, QString::fromUtf8(SaveQuestion), Dialogs::Icon::Question,
                            withCancel ? Dialogs::Buttons::YesNoCancel : Dialogs::Buttons::YesNo);
-    if (answer == QMessageBox::Cancel) {
-        if (cancelled)
-            *cancelled = true;
+    if (answer == QMessageBox::Cancel)
         return false;
-    }
-    if (answer == QMessageBox::Yes)
-        SaveProjectExecute();
-    return true;
+    return answer != QMessageBox::Yes || SaveProjectExecute();
 }
 
 void TForm1::NewProjectExecute() {
-    bool cancelled = false;
-    askSaveChanges(true, &cancelled);
-    if (cancelled)
+    if (!askSaveChanges(true))
         return;
     resetProject();
     m_projectPath.clear();
@@ -352,7 +344,8 @@ void TForm1::NewProjectExecute() {
 }
 
 void TForm1::OpenProjectExecute() {
-    askSaveChanges(false, nullptr);
+    if (!askSaveChanges(false))
+        return;
     const QString chosen =
         m_dialogs->openFile(this, QString(), m_programFolder, QString::fromUtf8(ProjectFilter));
     if (chosen.isEmpty())
@@ -370,18 +363,19 @@ void TForm1::MostRecentFiles1MenuClick(const QString &path) {
     Open_qvoFile(path);
 }
 
-void TForm1::SaveProjectExecute() {
+bool TForm1::SaveProjectExecute() {
     if (m_projectPath.isEmpty()) {
         QString chosen =
             m_dialogs->saveFile(this, QString(), m_programFolder, QString::fromUtf8(ProjectFilter));
         if (chosen.isEmpty())
-            return;
+            return false;
         if (!chosen.endsWith(QStringLiteral(".qvo"), Qt::CaseSensitive))
             chosen += QStringLiteral(".qvo");
         m_projectPath = chosen;
     }
-    save2qvo();
+    const bool saved = save2qvo();
     refreshCaption();
+    return saved;
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
@@ -397,7 +391,10 @@ void TForm1::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    askSaveChanges(false, nullptr);
+    if (!askSaveChanges(false)) {
+        event->ignore();
+        return;
+    }
     if (m_preview)
         m_preview->hide();
     if (m_help)

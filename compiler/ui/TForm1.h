@@ -66,11 +66,12 @@ class TForm1 : public QMainWindow {
     void NewProjectExecute();
     void OpenProjectExecute();
     void MostRecentFiles1MenuClick(const QString &path);
-    void SaveProjectExecute();
+    // False when nothing was written (dialog cancelled, or the write failed).
+    bool SaveProjectExecute();
     void HelpContentsExecute();
     void CompileProjectExecute();
     void Open_qvoFile(const QString &path);
-    void save2qvo();
+    bool save2qvo();
 
     // Page switching.
     void MI1Click();
@@ -263,7 +264,7 @@ class TForm1 : public QMainWindow {
     // While a scan or a build lets events run, the commands that would
     // replace the project under it are switched off.
     void lockProject(bool locked);
-    bool askSaveChanges(bool withCancel, bool *cancelled);
+    bool askSaveChanges(bool withCancel);
     void setFileTotals(const QString &files, const QString &size);
     QString outputFolder() const;
     QString outputPath() const;

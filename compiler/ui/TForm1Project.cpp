@@ -230,23 +230,27 @@ void TForm1::Open_qvoFile(const QString &path) {
     showTrees();
     recordToControls(&outcome);
     enterProjectState();
-    if (outcome.refused) {
+    // A project that did not open whole has no file: a save must not write
+    // it over the project opened before, nor over the damaged file.
+    if (outcome.refused || failed)
         m_projectPath.clear();
-        m_dialogs->message(this, qs(outcome.message), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
-    } else if (!failed) {
+    else
         m_projectPath = path;
-    }
+    if (outcome.refused)
+        m_dialogs->message(this, qs(outcome.message), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
     refreshCaption();
     updatePreview();
     showPage(Tab1);
 }
 
-void TForm1::save2qvo() {
+bool TForm1::save2qvo() {
     controlsToRecord();
     try {
         ebook::compiler::save2qvo(*m_project);
     } catch (const std::exception &error) {
         m_dialogs->message(this, QString::fromUtf8(error.what()), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
+        return false;
     }
+    return true;
 }

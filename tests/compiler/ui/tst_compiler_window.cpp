@@ -149,6 +149,7 @@ class TestCompilerWindow : public QObject {
     void saveAppendsExtension_data();
     void saveAppendsExtension();
     void commandLine();
+    void failedOpenOrSaveKeepsWork();
     void recentProjects();
     void scanAndTriStateChecks();
     void headerClickSorts();
@@ -344,6 +345,46 @@ void TestCompilerWindow::commandLine() {
     QCOMPARE(opened.form->projectPath(), QString());
     QCOMPARE(opened.form->windowTitle(), ProjectCaption);
     QCOMPARE(opened.form->vproject_title->text(), QString());
+}
+
+// An open that fails leaves no project path behind, and a save that fails
+// stops the command that asked for it, so nothing the author has is lost.
+void TestCompilerWindow::failedOpenOrSaveKeepsWork() {
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    const QString first = h.program.filePath(QStringLiteral("first.qvo"));
+    h.dialogs.files << first;
+    QVERIFY(f.SaveProjectExecute());
+    const QByteArray firstBytes = [&] {
+        QFile file(first);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+
+    const QString unreadable = h.program.filePath(QStringLiteral("folder.qvo"));
+    QVERIFY(QDir().mkpath(unreadable));
+    f.Open_qvoFile(unreadable);
+    QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
+    QVERIFY(h.dialogs.shown.last().text.startsWith(unreadable + QLatin1Char('\n')));
+    QCOMPARE(f.projectPath(), QString());
+    QCOMPARE(f.windowTitle(), ProjectCaption);
+
+    // A save into a "folder" that is a file fails: New and Close stop there.
+    writeFile(h.program.filePath(QStringLiteral("plain")), "x");
+    f.vproject_title->setText(QStringLiteral("未保存"));
+    h.dialogs.files << h.program.filePath(QStringLiteral("plain/book.qvo"));
+    QVERIFY(!f.SaveProjectExecute());
+    QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
+    h.dialogs.answers << QMessageBox::Yes;
+    f.NewProjectExecute();
+    QCOMPARE(f.vproject_title->text(), QStringLiteral("未保存"));
+    f.show();
+    h.dialogs.answers << QMessageBox::Yes << QMessageBox::Yes;
+    QVERIFY(!f.close());
+    QVERIFY(f.isVisible());
+    QFile file(first);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), firstBytes);
 }
 
 void TestCompilerWindow::recentProjects() {
