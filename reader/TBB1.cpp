@@ -336,6 +336,9 @@ void TBB1::ApplyWindowDescription() {
             flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     }
     setWindowFlags(flags);
+    // Qt lets no tool window end the program when it closes; the reader's
+    // window is the program, whatever its border.
+    setAttribute(Qt::WA_QuitOnClose, true);
     // The window manager draws the frame on Linux: the size is the window's.
     const QSize size(std::max(w.width, 1), std::max(w.height, 1));
     resize(size);

@@ -715,21 +715,27 @@ void ReaderWindowTest::badInputStillStarts() {
 
 void ReaderWindowTest::realProgramLoadsAndQuits_data() {
     QTest::addColumn<char>("mode");
-    QTest::newRow("memory") << '0';
-    QTest::newRow("folder") << '1';
+    QTest::addColumn<char>("border"); // DATA position 28
+    QTest::newRow("memory") << '0' << '2';
+    QTest::newRow("folder") << '1' << '2';
+    QTest::newRow("folder, tool window") << '1' << '3';
 }
 
 // The built program with blocks appended is an eBook: it opens its home
-// page, closes cleanly and leaves nothing in the temporary folder.
+// page, closes cleanly (whatever its border) and leaves nothing in the
+// temporary folder.
 void ReaderWindowTest::realProgramLoadsAndQuits() {
     QFETCH(char, mode);
+    QFETCH(char, border);
     TempFolder temp;
     const Bytes program = ReadFile(EBOOK_READER_PROGRAM);
     QVERIFY(!program.empty());
     const auto book = temp / "book";
-    WriteFile(book, AssembleEbook(program,
-                                  WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}),
-                                                            "docs/intro.htm"))));
+    WriteFile(
+        book,
+        AssembleEbook(program, WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode},
+                                                                   {DataPos::BorderStyle, border}}),
+                                                         "docs/intro.htm"))));
     std::filesystem::permissions(book, std::filesystem::perms::owner_all);
     std::filesystem::create_directory(temp / "tmp");
 
