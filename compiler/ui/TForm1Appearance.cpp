@@ -69,6 +69,23 @@ QSpinBox *spin(const char *name, int low, int high, int step = 1) {
     box->setSingleStep(step);
     return box;
 }
+
+// Arrows beside an edit that holds the number itself: no text of its own.
+class UpDownArrows : public QSpinBox {
+  public:
+    UpDownArrows() {
+        lineEdit()->hide();
+        setFixedWidth(18);
+    }
+};
+
+QSpinBox *upDown(const char *name, int low, int high, int step = 1) {
+    auto *box = new UpDownArrows;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(low, high);
+    box->setSingleStep(step);
+    return box;
+}
 } // namespace
 
 QWidget *TForm1::buildWindowPage() {
@@ -409,11 +426,14 @@ QWidget *TForm1::buildSplashPage() {
         gridGroup(QStringLiteral("闪屏"), helpButton("SpeedButton38", "Image12"), &body), 1);
     vsplashTime = edit("vsplashTime");
     vsplashTime->setFixedWidth(60);
-    UpDown3 = spin("UpDown3", 0, 50);
+    UpDown3 = upDown("UpDown3", 0, 50);
     auto *timeRow = new QHBoxLayout;
+    timeRow->setSpacing(0);
     timeRow->addWidget(buddyLabel(QStringLiteral("延迟时间(&Y):"), vsplashTime));
+    timeRow->addSpacing(Spacing);
     timeRow->addWidget(vsplashTime);
     timeRow->addWidget(UpDown3);
+    timeRow->addSpacing(Spacing);
     timeRow->addWidget(new QLabel(QStringLiteral("秒")));
     timeRow->addStretch(1);
 
@@ -472,7 +492,7 @@ QWidget *TForm1::buildBookmarkPage() {
     autoplayPanel->setObjectName(QStringLiteral("AutoplayGroup"));
     Autoplay = check("Autoplay", QStringLiteral("自动播放"), autoplayPanel);
     autoplay_interval = edit("autoplay_interval", autoplayPanel);
-    UpDown4 = spin("UpDown4", 0, 32000, 5);
+    UpDown4 = upDown("UpDown4", 0, 32000, 5);
     UpDown4->setParent(autoplayPanel);
     autoplayPanel->hide();
     layout->addStretch(1);

@@ -876,6 +876,10 @@ void TestCompilerWindow::splashPreview() {
     TForm1 &f = *h.form;
     f.NewProjectExecute();
     QVERIFY(!f.splashPreviewButton->isEnabled());
+    // The arrows beside the delay answer the keyboard and write the edit.
+    QTest::keyClick(f.UpDown3, Qt::Key_Up);
+    QTest::keyClick(f.UpDown3, Qt::Key_Up);
+    QCOMPARE(f.vsplashTime->text(), QStringLiteral("2"));
     const QString picture = dir.filePath(QStringLiteral("cover.bmp"));
     QVERIFY(QImage(120, 80, QImage::Format_RGB32).save(picture, "BMP"));
     h.dialogs.files << picture;
