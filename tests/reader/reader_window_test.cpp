@@ -413,6 +413,7 @@ void ReaderWindowTest::tocSelectionOpensPageAndKeepsFocus() {
     w.tocTree()->setCurrentItem(w.tocTree()->topLevelItem(1));
     QTRY_COMPARE(Text(w, "t"), QStringLiteral("目录 page"));
     QTRY_VERIFY(w.tocTree()->hasFocus());
+    Grab(w, "toc pane");
 }
 
 void ReaderWindowTest::toolbarFollowsTheSettings_data() {
@@ -567,6 +568,8 @@ void ReaderWindowTest::tocPaneAndImages() {
     QCOMPARE(w.tocTree()->topLevelItemCount(), 0);
     w.SpeedButton6Click();
     QVERIFY(w.searchPanel()->isVisible() && !w.tocPanel()->isVisible());
+    QCoreApplication::processEvents(); // lays the pane out
+    Grab(w, "search pane");
     w.findChild<QToolButton *>("SpeedButton11")->click(); // closes whatever is open
     QVERIFY(!w.sidePane()->isVisible());
     QVERIFY(w.findChild<QObject *>("ImagesVST2") != nullptr);
