@@ -10,6 +10,8 @@ QMessageBox::StandardButton QtDialogs::message(QWidget *owner, const QString &te
     box.setWindowTitle(QApplication::applicationDisplayName());
     box.setText(text);
     switch (icon) {
+    case Icon::None:
+        break;
     case Icon::Information:
         box.setIcon(QMessageBox::Information);
         break;

@@ -9,7 +9,7 @@ class QWidget;
 
 class Dialogs {
   public:
-    enum class Icon { Information, Warning, Error, Question };
+    enum class Icon { None, Information, Warning, Error, Question };
     enum class Buttons { Ok, YesNo, YesNoCancel };
 
     virtual ~Dialogs() = default;

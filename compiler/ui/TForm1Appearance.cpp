@@ -406,7 +406,7 @@ QWidget *TForm1::buildMessagesPage() {
         body->setColumnStretch(0, 1);
         connect(box, &QCheckBox::clicked, memo, [memo] { memo->setEnabled(!memo->isEnabled()); });
         connect(preview, &QPushButton::clicked, this, [this, memo] {
-            m_dialogs->message(this, memo->toPlainText(), Dialogs::Icon::Information,
+            m_dialogs->message(this, memo->toPlainText(), Dialogs::Icon::None,
                                Dialogs::Buttons::Ok);
         });
     };

@@ -243,6 +243,8 @@ void TForm1::SaveOutputFileClick() {
     }
     vSave_dir->setText(qs(record.vSave_dir));
     Vcompile_file->setText(qs(record.Vcompile_file));
+    // A new folder with the same file name changes the output path too.
+    Vcompile_fileChange();
 }
 
 void TForm1::SpeedButton14Click() {
@@ -285,6 +287,8 @@ void TForm1::SpeedButton14Click() {
         m_building = on;
         doCancel->setVisible(on);
         lockProject(on);
+        if (on)
+            doCancel->setFocus(); // a key press cancels at once
         if (on)
             wait.emplace();
         else

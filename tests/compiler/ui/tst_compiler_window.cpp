@@ -728,12 +728,15 @@ void TestCompilerWindow::buildCancelledThenFinished() {
 
     // Cancel while the build runs: the click lands in one of its event pauses.
     f.MI4Click();
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
     bool cancelShown = false, projectLocked = false;
     QTimer::singleShot(0, &f, [&] {
         cancelShown = !f.doCancel->isHidden();
         projectLocked = !f.NewProject->isEnabled() && !f.OpenProject->isEnabled();
         QVERIFY(QGuiApplication::overrideCursor());
-        f.doCancel->click();
+        QCOMPARE(f.focusWidget(), f.doCancel);
+        QTest::keyClick(f.doCancel, Qt::Key_Space);
     });
     f.SpeedButton14->click();
     QVERIFY(cancelShown);
@@ -760,6 +763,13 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     const QByteArray bytes = built.readAll();
     QVERIFY(bytes.startsWith("READER-PROGRAM"));
     QVERIFY(bytes.contains("INDEX.HTM"));
+
+    // The same name in another folder: nothing there to run yet.
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QDir().mkpath(other);
+    h.dialogs.files << other + QStringLiteral("/book.exe");
+    f.SaveOutputFileClick();
+    QVERIFY(!f.RunProject->isEnabled());
 }
 
 void TestCompilerWindow::iconChoice() {
