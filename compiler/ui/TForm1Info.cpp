@@ -337,12 +337,16 @@ void TForm1::TOCshowExecute() {
     VST->setParent(JvPanel25);
     VST->setGeometry(16, 8, 360, 217);
     VST->show();
+    // Tab reaches the list where it now stands.
+    QWidget::setTabOrder(Nav_order, VST);
+    QWidget::setTabOrder(VST, findChild<QWidget *>(QStringLiteral("TOCaddFilesButton")));
 }
 
 void TForm1::TOChideExecute() {
     VST->setParent(JvPanel26);
     VST->setGeometry(16, 12, 649, 201);
     VST->show();
+    QWidget::setTabOrder(open_dir, VST);
 }
 
 void TForm1::VST2Change() {

@@ -554,6 +554,12 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QCOMPARE(f.VST->parentWidget(), f.JvPanel25);
+    // Tab goes from the navigation choice into the moved list, then on to the buttons.
+    f.Nav_order->setFocus();
+    QTest::keyClick(f.Nav_order, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), f.VST);
+    QTest::keyClick(f.VST, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TOCaddFilesButton"));
 
     f.TOCNewExecute();
     const QModelIndex top = f.vst2Model->index(0, 0);
