@@ -30,8 +30,10 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyleOptionToolButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -67,6 +69,24 @@ const std::array<const char *, kButtonCount> kDefaultPictures = {
 QString ButtonName(int button) {
     return QStringLiteral("SpeedButton%1").arg(button == 10 ? 12 : button);
 }
+
+// Toolbar buttons draw their caption from edge to edge, as speed buttons do:
+// a caption exactly as wide as its button shows whole instead of elided.
+class EdgeToEdgeCaptionStyle : public QProxyStyle {
+  public:
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget) const override {
+        const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option);
+        if (element != CE_ToolButtonLabel || !button) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionToolButton wide(*button);
+        const int frame = pixelMetric(PM_DefaultFrameWidth, option, widget);
+        wide.rect.adjust(-frame, 0, frame, 0);
+        QProxyStyle::drawControl(element, &wide, painter, widget);
+    }
+};
 
 // How long folder-mode start-up waits for the first page (and printing for
 // the page's rendering) before going on.
@@ -141,6 +161,11 @@ void TBB1::BuildWindow() {
         button->hide();
         buttons_[static_cast<std::size_t>(i)] = button;
     }
+    // Created after the buttons, so that it goes after them.
+    auto *captionStyle = new EdgeToEdgeCaptionStyle;
+    captionStyle->setParent(Panel1_);
+    for (QToolButton *button : buttons_)
+        button->setStyle(captionStyle);
     connect(buttons_[0], &QToolButton::clicked, this, &TBB1::SpeedButton1Click);
     connect(buttons_[1], &QToolButton::clicked, this, &TBB1::SpeedButton2Click);
     connect(buttons_[2], &QToolButton::clicked, this, &TBB1::SpeedButton3Click);

@@ -97,6 +97,16 @@ QToolButton *Button(TBB1 &w, int number) {
     return w.findChild<QToolButton *>(QStringLiteral("SpeedButton%1").arg(number));
 }
 
+// Dark pixels in a picture of the widget: how much of its caption is drawn.
+int Ink(QWidget *w) {
+    const QImage image = w->grab().toImage();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    return ink;
+}
+
 Bytes Toc(const std::vector<std::pair<std::string, std::string>> &topLevel,
           const std::vector<std::pair<std::string, std::string>> &childrenOfFirst) {
     auto node = [](const std::string &text, const std::string &page) {
@@ -133,6 +143,7 @@ class ReaderWindowTest : public QObject {
     void toolbarFollowsTheSettings_data();
     void toolbarFollowsTheSettings();
     void toolbarPicturesColoursAndLogo();
+    void captionAsWideAsItsButtonShowsWhole();
     void tocNextAndBack();
     void tocPaneAndImages();
     void windowCaptionAndBorder_data();
@@ -512,6 +523,25 @@ void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
     Grab(w, "toolbar");
     QTest::mouseClick(logo, Qt::LeftButton);
     QCOMPARE(opened, std::string("https://example.org/"));
+}
+
+void ReaderWindowTest::captionAsWideAsItsButtonShowsWhole() {
+    const QString caption = QStringLiteral("重新加载");
+    auto open = [&](int width) {
+        return Open(
+            WithSettings(MakeSettings(MakeData(), "index.htm",
+                                      "[cTool]\r\nbuttonwidth=" + std::to_string(width) +
+                                          "\r\nBL3=" + caption.toStdString() + "\r\n\r\n")));
+    };
+    Reader measure = open(48);
+    const int advance = Button(*measure.window, 3)->fontMetrics().horizontalAdvance(caption);
+    Reader exact = open(advance);
+    Reader wide = open(advance + 40);
+    const int shown = Ink(Button(*exact.window, 3));
+    const int whole = Ink(Button(*wide.window, 3));
+    // An elided caption ("重…载") loses half its ink.
+    QVERIFY2(std::abs(shown - whole) * 10 <= whole,
+             qPrintable(QStringLiteral("%1 of %2 dark pixels").arg(shown).arg(whole)));
 }
 
 void ReaderWindowTest::tocNextAndBack() {
