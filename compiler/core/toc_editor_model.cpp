@@ -84,7 +84,8 @@ TreeNode *TocEditorModel::AppendEntry(TreeNode *parent, const std::string &label
 }
 
 std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *> &nodes,
-                                                   bool htmlOnly, const std::string &projectDir) {
+                                                   bool htmlOnly, const std::string &projectDir,
+                                                   const PerFile &perFile) {
     int count = 0;
     for (const TreeNode *n : nodes) {
         if (n->checkState != CheckState::Checked || !n->IsFile())
@@ -94,6 +95,8 @@ std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *>
             if (ext != ".HTM" && ext != ".HTML")
                 continue;
         }
+        if (perFile)
+            perFile();
         const std::string label = ExtractTitle(n->data.FullPath, n->data.Name);
         AppendEntry(nullptr, label, RelativePagePath(n->data.FullPath, projectDir));
         ++count;
@@ -102,24 +105,27 @@ std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *>
 }
 
 std::optional<int> TocEditorModel::TOCAddHTMLExecute(const FileListModel &files,
-                                                     const std::string &projectDir) {
+                                                     const std::string &projectDir,
+                                                     const PerFile &perFile) {
     if (files.tree().empty())
         return std::nullopt;
-    return AddFromFileList(files.tree().AllNodes(), true, projectDir);
+    return AddFromFileList(files.tree().AllNodes(), true, projectDir, perFile);
 }
 
 std::optional<int> TocEditorModel::TOCaddAllExecute(const FileListModel &files,
-                                                    const std::string &projectDir) {
+                                                    const std::string &projectDir,
+                                                    const PerFile &perFile) {
     if (files.tree().empty())
         return std::nullopt;
-    return AddFromFileList(files.tree().AllNodes(), false, projectDir);
+    return AddFromFileList(files.tree().AllNodes(), false, projectDir, perFile);
 }
 
 std::optional<int> TocEditorModel::TOCaddFilesExecute(const FileListModel &files,
-                                                      const std::string &projectDir) {
+                                                      const std::string &projectDir,
+                                                      const PerFile &perFile) {
     if (files.tree().empty())
         return std::nullopt;
-    return AddFromFileList(files.tree().SelectedNodes(), false, projectDir);
+    return AddFromFileList(files.tree().SelectedNodes(), false, projectDir, perFile);
 }
 
 TreeNode *TocEditorModel::TOCNewExecute() {

@@ -7,6 +7,7 @@
 #include "treeview/toc_tree.h"
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -41,11 +42,15 @@ class TocEditorModel {
     // Adding from the file list; each returns the number of entries added,
     // nullopt when the file list is empty (then no message is shown). A file
     // that cannot be read ends the command there (FileError); the entries
-    // added before it stay.
-    std::optional<int> TOCAddHTMLExecute(const FileListModel &files, const std::string &projectDir);
-    std::optional<int> TOCaddAllExecute(const FileListModel &files, const std::string &projectDir);
-    std::optional<int> TOCaddFilesExecute(const FileListModel &files,
-                                          const std::string &projectDir);
+    // added before it stay. `perFile` runs before each file is read for its
+    // title (a window lets its events run there).
+    using PerFile = std::function<void()>;
+    std::optional<int> TOCAddHTMLExecute(const FileListModel &files, const std::string &projectDir,
+                                         const PerFile &perFile = {});
+    std::optional<int> TOCaddAllExecute(const FileListModel &files, const std::string &projectDir,
+                                        const PerFile &perFile = {});
+    std::optional<int> TOCaddFilesExecute(const FileListModel &files, const std::string &projectDir,
+                                          const PerFile &perFile = {});
     TreeNode *TOCNewExecute();
     void TOCRemoveFilesExecute(); // selected entries with their children
     void TOCRemoveAllExecute();
@@ -74,7 +79,7 @@ class TocEditorModel {
 
   private:
     std::optional<int> AddFromFileList(const std::vector<TreeNode *> &nodes, bool htmlOnly,
-                                       const std::string &projectDir);
+                                       const std::string &projectDir, const PerFile &perFile);
     TreeNode *AppendEntry(TreeNode *parent, const std::string &label, const std::string &page);
     Tree tree_;
 };

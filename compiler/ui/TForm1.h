@@ -251,8 +251,9 @@ class TForm1 : public QMainWindow {
     QWidget *helpButton(const char *name, const char *page);
     void wireAppearance();
     std::pair<QString, QPixmap> choosePicture();
-    std::optional<int>
-    addToToc(const std::function<std::optional<int>(const std::string &projectDir)> &command);
+    std::optional<int> addToToc(
+        const std::function<std::optional<int>(const std::string &projectDir,
+                                               const std::function<void()> &perFile)> &command);
 
     // Record binding.
     void controlsToRecord();
@@ -264,6 +265,7 @@ class TForm1 : public QMainWindow {
     // While a scan or a build lets events run, the commands that would
     // replace the project under it are switched off.
     void lockProject(bool locked);
+    class ProjectLock;
     bool askSaveChanges(bool withCancel);
     void setFileTotals(const QString &files, const QString &size);
     QString outputFolder() const;

@@ -23,6 +23,18 @@ namespace {
 const char *const NothingSelected = "没有选择文件。";
 }
 
+// The project stays locked while long work lets events run.
+class TForm1::ProjectLock {
+  public:
+    explicit ProjectLock(TForm1 *form) : m_form(form) { m_form->lockProject(true); }
+    ~ProjectLock() { m_form->lockProject(false); }
+    ProjectLock(const ProjectLock &) = delete;
+    ProjectLock &operator=(const ProjectLock &) = delete;
+
+  private:
+    TForm1 *m_form;
+};
+
 void TForm1::open_dirClick() {
     if (!QFileInfo(m_lastChosenFolder).isDir())
         m_lastChosenFolder.clear();
@@ -37,11 +49,7 @@ void TForm1::scanFolder(const QString &folder) {
     if (m_locked)
         return;
     WaitCursor wait;
-    lockProject(true);
-    struct Unlock {
-        TForm1 *form;
-        ~Unlock() { form->lockProject(false); }
-    } unlock{this};
+    const ProjectLock lock(this);
     auto &record = m_project->record;
     vproject_homefile->clear();
     vproject_dir->setText(QDir::toNativeSeparators(folder));
@@ -130,16 +138,22 @@ void TForm1::VSTHeaderClick(int column) {
     vstModel->setTintedColumn(column);
 }
 
-// Runs one of the editor's add commands: hourglass, errors shown, view
-// refreshed. The number of entries added; nothing for an empty file list or
-// a failure.
-std::optional<int>
-TForm1::addToToc(const std::function<std::optional<int>(const std::string &projectDir)> &command) {
+// Runs one of the editor's add commands: hourglass, the window live while
+// titles are read (the project locked meanwhile), errors shown, view
+// refreshed. The number of entries added; nothing for an empty file list, a
+// failure, or while other long work runs.
+std::optional<int> TForm1::addToToc(
+    const std::function<std::optional<int>(const std::string &projectDir,
+                                           const std::function<void()> &perFile)> &command) {
+    if (m_locked)
+        return std::nullopt;
     WaitCursor wait;
+    const ProjectLock lock(this);
     const std::string folder = vproject_dir->text().toStdString();
+    const auto pump = [] { QApplication::processEvents(); };
     std::optional<int> added;
     try {
-        vst2Model->change([&] { added = command(folder); });
+        vst2Model->change([&] { added = command(folder, pump); });
     } catch (const std::exception &error) {
         m_dialogs->message(this, QString::fromUtf8(error.what()), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
@@ -149,9 +163,10 @@ TForm1::addToToc(const std::function<std::optional<int>(const std::string &proje
 }
 
 void TForm1::TOCAddHTMLExecute() {
-    const auto added = addToToc([this](const std::string &folder) {
-        return m_project->toc.TOCAddHTMLExecute(m_project->files, folder);
-    });
+    const auto added =
+        addToToc([this](const std::string &folder, const std::function<void()> &pump) {
+            return m_project->toc.TOCAddHTMLExecute(m_project->files, folder, pump);
+        });
     if (added)
         m_dialogs->message(this,
                            QString::fromStdString(ebook::compiler::FoundHtmlFilesMessage(*added)),
@@ -159,9 +174,10 @@ void TForm1::TOCAddHTMLExecute() {
 }
 
 void TForm1::TOCaddAllExecute() {
-    const auto added = addToToc([this](const std::string &folder) {
-        return m_project->toc.TOCaddAllExecute(m_project->files, folder);
-    });
+    const auto added =
+        addToToc([this](const std::string &folder, const std::function<void()> &pump) {
+            return m_project->toc.TOCaddAllExecute(m_project->files, folder, pump);
+        });
     if (added)
         m_dialogs->message(this, QString::fromStdString(ebook::compiler::FoundFilesMessage(*added)),
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);
@@ -169,8 +185,8 @@ void TForm1::TOCaddAllExecute() {
 
 void TForm1::TOCaddFilesExecute() {
     vstModel->syncSelection(VST->selectionModel());
-    addToToc([this](const std::string &folder) {
-        return m_project->toc.TOCaddFilesExecute(m_project->files, folder);
+    addToToc([this](const std::string &folder, const std::function<void()> &pump) {
+        return m_project->toc.TOCaddFilesExecute(m_project->files, folder, pump);
     });
 }
 

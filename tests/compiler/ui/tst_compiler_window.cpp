@@ -152,6 +152,7 @@ class TestCompilerWindow : public QObject {
     void failedOpenOrSaveKeepsWork();
     void recentProjects();
     void scanAndTriStateChecks();
+    void longWorkKeepsWindowLive();
     void headerClickSorts();
     void dropFilesOnSecondLevelEntry();
     void ctrlDragCopiesEntry();
@@ -509,6 +510,31 @@ void TestCompilerWindow::scanAndTriStateChecks() {
         !h.file(QStringLiteral("index.htm")).siblingAtColumn(3).data(Qt::DecorationRole).isNull());
     QVERIFY(
         h.file(QStringLiteral("about.htm")).siblingAtColumn(3).data(Qt::DecorationRole).isNull());
+}
+
+// The scan and the reading of page titles let events run: a timer fires in
+// the middle, while the hourglass shows and the project commands are off.
+void TestCompilerWindow::longWorkKeepsWindowLive() {
+    QTemporaryDir dir;
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    int livePauses = 0;
+    const auto expectLivePause = [&] {
+        QTimer::singleShot(0, &f, [&] {
+            if (QGuiApplication::overrideCursor() && !f.NewProject->isEnabled() &&
+                !f.Tab1->isEnabled())
+                ++livePauses;
+        });
+    };
+    expectLivePause();
+    h.scan(makeSite(dir));
+    expectLivePause();
+    f.TOCaddAllExecute();
+    QCOMPARE(livePauses, 2);
+    QCOMPARE(f.vst2Model->rowCount(), 4);
+    QVERIFY(f.NewProject->isEnabled() && f.Tab1->isEnabled());
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestCompilerWindow::headerClickSorts() {
