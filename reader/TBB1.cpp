@@ -24,6 +24,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineDownloadRequest>
 #include <QWebEngineHistory>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -95,7 +98,10 @@ constexpr int kFirstPageWaitMs = 30000;
 } // namespace
 
 TBB1::TBB1(const BlockIndex &image, const QStringList &arguments, QWidget *parent)
-    : QMainWindow(parent), image_(image), opener_(&platform::ShellOpen) {
+    : QMainWindow(parent), image_(image), opener_(&platform::ShellOpen),
+      saveAsker_([this](const QString &suggested) {
+          return QFileDialog::getSaveFileName(this, applicationTitle(), suggested);
+      }) {
     setObjectName(QStringLiteral("BB1"));
     BuildWindow();
     FormCreate(arguments);
@@ -496,9 +502,27 @@ void TBB1::CreatePage() {
     profile_->setHttpUserAgent(profile_->httpUserAgent() + QStringLiteral(" eBook"));
     // Pages that name no character set are in the system's code page.
     profile_->settings()->setDefaultTextEncoding(QStringLiteral("UTF-8"));
+    // PDF files open in the view like pages; the PDF viewer is the only
+    // plugin this engine has.
+    profile_->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);
+    connect(profile_, &QWebEngineProfile::downloadRequested, this, &TBB1::SaveDownload);
     page_ = new ReaderPage(profile_, webbrowser1_);
     page_->setDialogCaption(applicationTitle());
     webbrowser1_->setPage(page_);
+}
+
+void TBB1::SaveDownload(QWebEngineDownloadRequest *download) {
+    const QString suggested =
+        QDir(download->downloadDirectory()).filePath(download->suggestedFileName());
+    const QString path = saveAsker_ ? saveAsker_(suggested) : QString();
+    if (path.isEmpty()) {
+        download->cancel();
+        return;
+    }
+    const QFileInfo target(path);
+    download->setDownloadDirectory(target.absolutePath());
+    download->setDownloadFileName(target.fileName());
+    download->accept();
 }
 
 void TBB1::SetUpMemoryMode() {

@@ -17,6 +17,7 @@ class QFrame;
 class QLabel;
 class QSplitter;
 class QToolButton;
+class QWebEngineDownloadRequest;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -73,6 +74,11 @@ class TBB1 : public QMainWindow {
     // Replaces the shell opener used by the logo and command links (tests).
     void SetOpener(std::function<void(const std::string &)> opener) { opener_ = std::move(opener); }
     const std::function<void(const std::string &)> &opener() const { return opener_; }
+    // Replaces the save dialog of downloads (tests): given the suggested file
+    // path, answers where to save, or an empty text to drop the download.
+    void SetSaveAsker(std::function<QString(const QString &)> asker) {
+        saveAsker_ = std::move(asker);
+    }
 
   public slots:
     void SpeedButton1Click();  // Back
@@ -109,6 +115,9 @@ class TBB1 : public QMainWindow {
     void set_toolbar(int width, int height);
     void extract_olista();
     void CreatePage();
+    // A link to a file the view does not show (an archive, a program):
+    // saved where the reader chooses.
+    void SaveDownload(QWebEngineDownloadRequest *download);
     void SetUpMemoryMode();
     void SetUpFolderMode();
     void ChooseStartAddress(const QStringList &arguments);
@@ -140,6 +149,7 @@ class TBB1 : public QMainWindow {
     bool problemsShown_ = false;
     QStringList problems_;
     std::function<void(const std::string &)> opener_;
+    std::function<QString(const QString &)> saveAsker_;
 
     QWebEngineProfile *profile_ = nullptr;
     TeProtocol *protocol_ = nullptr;

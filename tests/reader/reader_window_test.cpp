@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
@@ -144,6 +145,8 @@ class ReaderWindowTest : public QObject {
     void toolbarFollowsTheSettings();
     void toolbarPicturesColoursAndLogo();
     void captionAsWideAsItsButtonShowsWhole();
+    void linkedFilesOpenOrSave_data();
+    void linkedFilesOpenOrSave();
     void tocNextAndBack();
     void tocPaneAndImages();
     void windowCaptionAndBorder_data();
@@ -542,6 +545,50 @@ void ReaderWindowTest::captionAsWideAsItsButtonShowsWhole() {
     // An elided caption ("重…载") loses half its ink.
     QVERIFY2(std::abs(shown - whole) * 10 <= whole,
              qPrintable(QStringLiteral("%1 of %2 dark pixels").arg(shown).arg(whole)));
+}
+
+void ReaderWindowTest::linkedFilesOpenOrSave_data() {
+    showsTheSite_data();
+}
+
+// A PDF opens in the view; a file the view cannot show is saved where the
+// reader chooses, with the bytes of its block.
+void ReaderWindowTest::linkedFilesOpenOrSave() {
+    QFETCH(char, mode);
+    const Bytes archive = "PK\x03\x04 archive bytes";
+    const BlockList site = {
+        {"index.htm", "<html><body><a id='pdf' href='doc.pdf'>pdf</a> "
+                      "<a id='zip' href='Files/Archive.zip'>zip</a></body></html>"},
+        {"doc.pdf", "%PDF-1.1\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                    "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                    "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
+                    "trailer<</Root 1 0 R>>\n%%EOF\n"},
+        {"files/archive.zip", archive}};
+    Reader r = Open(
+        WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm"), site));
+    TBB1 &w = *r.window;
+    TempFolder temp;
+    const QString target = QString::fromStdString((temp / "saved.zip").string());
+    QStringList asked;
+    w.SetSaveAsker([&](const QString &suggested) {
+        asked << suggested;
+        return target;
+    });
+    QVERIFY(WaitLoaded(w));
+    const QUrl home = w.browser()->url();
+
+    QVERIFY(Follow(w, "pdf"));
+    QVERIFY(w.browser()->url().path().endsWith(QStringLiteral("doc.pdf"), Qt::CaseInsensitive));
+    QVERIFY(asked.isEmpty());
+
+    w.browser()->load(home);
+    QTRY_COMPARE(w.browser()->url(), home);
+    QTRY_VERIFY(!Text(w, "zip").isEmpty());
+    RunJs(w.page(), QStringLiteral("document.getElementById('zip').click()"));
+    QTRY_COMPARE(asked.size(), 1);
+    QCOMPARE(QFileInfo(asked.first()).fileName().toLower(), QStringLiteral("archive.zip"));
+    QTRY_COMPARE(QFileInfo(target).size(), qint64(archive.size()));
+    QCOMPARE(ReadFile(temp / "saved.zip"), archive);
 }
 
 void ReaderWindowTest::tocNextAndBack() {
