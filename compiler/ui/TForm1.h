@@ -268,6 +268,8 @@ class TForm1 : public QMainWindow {
     class ProjectLock;
     bool askSaveChanges(bool withCancel);
     void setFileTotals(const QString &files, const QString &size);
+    // Tint and header arrow of the file list's sort column (-1: none).
+    void showSortColumn(int column);
     QString outputFolder() const;
     QString outputPath() const;
 
@@ -276,8 +278,6 @@ class TForm1 : public QMainWindow {
     QString m_projectPath;
     QString m_lastChosenFolder;
     bool m_projectPresent = false;
-    int m_sortColumn = -1;
-    bool m_sortAscending = true;
     std::unique_ptr<ebook::compiler::Project> m_project;
     std::unique_ptr<ebook::compiler::BuildPipeline> m_pipeline;
     bool m_building = false;

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTreeView>
@@ -16,6 +17,7 @@
 #include "FilePropertiesDialog.h"
 #include "TocEditorItemModel.h"
 #include "WaitCursor.h"
+#include "compiler/core/file_list_model.h"
 #include "compiler/core/project.h"
 #include "compiler/core/toc_editor_model.h"
 
@@ -70,8 +72,7 @@ void TForm1::scanFolder(const QString &folder) {
         return;
     }
     vstModel->endChange();
-    m_sortColumn = -1;
-    vstModel->setTintedColumn(-1);
+    showSortColumn(-1);
     VST->setEnabled(m_project->files.enabled());
     for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
         if (n->expanded)
@@ -133,9 +134,19 @@ void TForm1::CheckAll(bool checked) {
 }
 
 void TForm1::VSTHeaderClick(int column) {
-    m_sortColumn = column;
     vstModel->headerClick(column);
+    showSortColumn(column);
+}
+
+void TForm1::showSortColumn(int column) {
     vstModel->setTintedColumn(column);
+    QHeaderView *header = VST->header();
+    header->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        header->setSortIndicator(column, m_project->files.sortDirection() ==
+                                                 ebook::compiler::SortDirection::Ascending
+                                             ? Qt::AscendingOrder
+                                             : Qt::DescendingOrder);
 }
 
 // Runs one of the editor's add commands: hourglass, the window live while

@@ -158,7 +158,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
 // The file list as the core now holds it, with its expansion (the TOC
 // editor restores its own on every reset).
 void TForm1::showTrees() {
-    vstModel->setTintedColumn(-1);
+    showSortColumn(-1);
     for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
         if (n->expanded)
             VST->expand(vstModel->indexOf(n));
@@ -203,7 +203,6 @@ void TForm1::resetProject() {
         FrozenTrees frozen(vstModel, vst2Model);
         ebook::compiler::inicial(*m_project);
     }
-    m_sortColumn = -1;
     showTrees();
     recordToControls(nullptr);
     enterProjectState();

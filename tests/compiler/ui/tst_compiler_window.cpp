@@ -561,7 +561,11 @@ void TestCompilerWindow::headerClickSorts() {
                  .color(),
              QColor(0xF7, 0xF7, 0xF7));
     QVERIFY(h.file(QStringLiteral("img")).data(Qt::BackgroundRole).isNull());
+    QVERIFY(header->isSortIndicatorShown());
+    QCOMPARE(header->sortIndicatorSection(), 2);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     h.form->VSTHeaderClick(2);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(h.childNames(h.file(QStringLiteral("img"))),
              (QStringList{QStringLiteral("small.png"), QStringLiteral("large.png")}));
     // Descending by name puts folders after files.
