@@ -372,10 +372,16 @@ bool TForm1::SaveProjectExecute() {
         if (!chosen.endsWith(QStringLiteral(".qvo"), Qt::CaseSensitive))
             chosen += QStringLiteral(".qvo");
         m_projectPath = chosen;
+        if (!save2qvo()) {
+            // Nothing was written there: the next save asks for a name again.
+            m_projectPath.clear();
+            return false;
+        }
+    } else if (!save2qvo()) {
+        return false;
     }
-    const bool saved = save2qvo();
     refreshCaption();
-    return saved;
+    return true;
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {

@@ -370,15 +370,27 @@ void TestCompilerWindow::failedOpenOrSaveKeepsWork() {
     QCOMPARE(f.projectPath(), QString());
     QCOMPARE(f.windowTitle(), ProjectCaption);
 
-    // A save into a "folder" that is a file fails: New and Close stop there.
+    // A save into a "folder" that is a file writes nothing and keeps no path.
     writeFile(h.program.filePath(QStringLiteral("plain")), "x");
     f.vproject_title->setText(QStringLiteral("未保存"));
     h.dialogs.files << h.program.filePath(QStringLiteral("plain/book.qvo"));
     QVERIFY(!f.SaveProjectExecute());
     QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
+    QCOMPARE(f.projectPath(), QString());
+    QCOMPARE(f.windowTitle(), ProjectCaption);
+
+    // The folder of a saved project turns into a file: New and Close stop
+    // at the failed save instead of dropping the changes.
+    const QString sub = h.program.filePath(QStringLiteral("sub"));
+    h.dialogs.files << sub + QStringLiteral("/book.qvo");
+    QVERIFY(QDir().mkpath(sub));
+    QVERIFY(f.SaveProjectExecute());
+    QVERIFY(QDir(sub).removeRecursively());
+    writeFile(sub, "x");
     h.dialogs.answers << QMessageBox::Yes;
     f.NewProjectExecute();
     QCOMPARE(f.vproject_title->text(), QStringLiteral("未保存"));
+    QCOMPARE(f.projectPath(), sub + QStringLiteral("/book.qvo"));
     f.show();
     h.dialogs.answers << QMessageBox::Yes << QMessageBox::Yes;
     QVERIFY(!f.close());
