@@ -908,6 +908,18 @@ void TestCompilerWindow::toolbarColours() {
     f.findChild<QPushButton *>(QStringLiteral("dxButton11"))->click();
     QCOMPARE(f.tbBackColour, face);
     QCOMPARE(f.tbBackColour, ebook::kClBtnFace);
+
+    // Position and hiding of the bar follow their boxes at once.
+    f.toolP2->click();
+    QCOMPARE(h.preview.Panel1->geometry().bottom(), h.preview.rect().bottom());
+    QCOMPARE(h.preview.Panel2->y(), 0);
+    f.hide_toolbar->click();
+    QVERIFY(h.preview.Panel1->isHidden());
+    QCOMPARE(h.preview.Panel2->height(), h.preview.height());
+    f.toolP1->click();
+    f.hide_toolbar->click();
+    QCOMPARE(h.preview.Panel1->y(), 0);
+    QCOMPARE(h.preview.Panel2->y(), h.preview.Panel1->height());
 }
 
 void TestCompilerWindow::aboutPreview() {
