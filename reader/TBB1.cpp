@@ -313,6 +313,10 @@ void TBB1::FormCreate(const QStringList &arguments) {
     ChooseStartAddress(arguments);
 
     connect(webbrowser1_, &QWebEngineView::loadFinished, this, &TBB1::webbrowser1DocumentComplete);
+    // A page's own window.print() gets the Print button's preview; queued, so
+    // that the page's script has returned before the preview asks it to render.
+    connect(webbrowser1_, &QWebEngineView::printRequested, this, &TBB1::SpeedButton7Click,
+            Qt::QueuedConnection);
     // webbrowser1CommandStateChange: the engine enables and disables its Back
     // and Forward actions once the history has changed.
     connect(page_->action(QWebEnginePage::Back), &QAction::enabledChanged, this, [this](bool on) {

@@ -139,6 +139,7 @@ class ReaderWindowTest : public QObject {
     void foldedAddresses_data();
     void foldedAddresses();
     void startAndCloseMessages();
+    void printPreviewShowsThePage_data();
     void printPreviewShowsThePage();
     void tocSelectionOpensPageAndKeepsFocus();
     void toolbarFollowsTheSettings_data();
@@ -390,7 +391,14 @@ void ReaderWindowTest::startAndCloseMessages() {
     QCOMPARE(seen, (QStringList{"Book:Welcome", "Book:From the page", "Book:Goodbye"}));
 }
 
+void ReaderWindowTest::printPreviewShowsThePage_data() {
+    QTest::addColumn<bool>("byScript");
+    QTest::newRow("Print button") << false;
+    QTest::newRow("window.print() of the page") << true;
+}
+
 void ReaderWindowTest::printPreviewShowsThePage() {
+    QFETCH(bool, byScript);
     Reader r = Open(WithSettings(MakeSettings(MakeData(), "index.htm")));
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
@@ -409,8 +417,13 @@ void ReaderWindowTest::printPreviewShowsThePage() {
             preview->reject();
     });
     poll.start();
-    w.SpeedButton7Click();
-    QCOMPARE(pages, 1);
+    if (byScript) {
+        w.page()->runJavaScript(QStringLiteral("setTimeout(() => window.print(), 0)"));
+        QTRY_COMPARE_WITH_TIMEOUT(pages, 1, 20000);
+    } else {
+        w.SpeedButton7Click();
+        QCOMPARE(pages, 1);
+    }
 }
 
 void ReaderWindowTest::tocSelectionOpensPageAndKeepsFocus() {
