@@ -28,9 +28,12 @@ const char kHookScript[] = R"JS(
         for (const node of path) {
             if ((node instanceof HTMLAnchorElement || node instanceof HTMLAreaElement) &&
                 node.hasAttribute('href')) {
-                if (isCommand(node.href) || isCommand(node.getAttribute('href'))) {
+                // The link as its author wrote it: the resolved href has
+                // quotes, "<", ">" and "`" escaped, which the command would show.
+                const written = node.getAttribute('href');
+                if (isCommand(written) || isCommand(node.href)) {
                     event.preventDefault();
-                    report(isCommand(node.href) ? node.href : node.getAttribute('href'));
+                    report(isCommand(written) ? written : node.href);
                 }
                 return;
             }

@@ -75,6 +75,7 @@ void ReaderFeatures::ShowMessage(const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, window_.applicationTitle(), text, QMessageBox::Ok,
                     &window_);
     box.setObjectName(QStringLiteral("CommandMessage"));
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

@@ -36,13 +36,24 @@ void ReaderPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const Q
     emit consoleMessage(message);
 }
 
+namespace {
+// Script dialogs show their text as written, as browsers do: never as markup.
+int ScriptDialog(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                 const QString &text, QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return box.exec();
+}
+} // namespace
+
 void ReaderPage::javaScriptAlert(const QUrl &, const QString &msg) {
-    QMessageBox::information(QWebEngineView::forPage(this), dialogCaption_, msg);
+    ScriptDialog(QWebEngineView::forPage(this), QMessageBox::Information, dialogCaption_, msg,
+                 QMessageBox::Ok);
 }
 
 bool ReaderPage::javaScriptConfirm(const QUrl &, const QString &msg) {
-    return QMessageBox::question(QWebEngineView::forPage(this), dialogCaption_, msg,
-                                 QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    return ScriptDialog(QWebEngineView::forPage(this), QMessageBox::Question, dialogCaption_, msg,
+                        QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
 bool ReaderPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue,

@@ -633,6 +633,7 @@ void TBB1::ShowMessage(const std::string &text) {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), FromBytes(text), QMessageBox::Ok,
                     isVisible() ? this : nullptr);
     box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText); // the author's text, "<" and all
     box.exec();
 }
 

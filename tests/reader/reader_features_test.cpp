@@ -80,7 +80,7 @@ QString CloseModal(const std::function<void()> &action) {
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
             if (auto *box = qobject_cast<QMessageBox *>(modal))
-                text = box->text();
+                text = box->text() + (box->textFormat() == Qt::PlainText ? "" : " (as markup)");
             modal->close();
         }
     });
@@ -93,6 +93,7 @@ QString CloseModal(const std::function<void()> &action) {
 const char kCommandPage[] =
     "<html><head><title>Commands</title></head><body>"
     "<a id='show' href='#DO#SHOW#Hello%20world'>show</a>"
+    "<a id='quotes' href='#DO#SHOW#Say \"hi\" &lt;b&gt;now'>quotes</a>"
     "<a id='find' href='#DO#FIND#'>find</a>"
     "<a id='toc' href='#DO#toc1#'>toc</a>"
     "<a id='exit' href='page2.htm#DO#EXIT#'>exit</a>"
@@ -173,6 +174,7 @@ void ReaderFeaturesTest::commandLinks_data() {
     QTest::addColumn<int>("command"); // LinkCommand, or -1 for an ordinary link
     QTest::addColumn<QString>("message");
     QTest::newRow("show") << "show" << int(LinkCommand::Show) << "HELLO WORLD";
+    QTest::newRow("show, as written") << "quotes" << int(LinkCommand::Show) << "SAY \"HI\" <B>NOW";
     QTest::newRow("find, fragment only") << "find" << int(LinkCommand::Find) << "";
     QTest::newRow("lower-case toc") << "toc" << int(LinkCommand::Toc) << "";
     QTest::newRow("exit on another page") << "exit" << int(LinkCommand::Exit) << "";

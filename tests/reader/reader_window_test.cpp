@@ -358,9 +358,10 @@ void ReaderWindowTest::foldedAddresses() {
 // The start message is shown, and must be closed, before the window
 // appears; the close message comes when the window closes.
 void ReaderWindowTest::startAndCloseMessages() {
-    const BlockList blocks = WithSettings(MakeSettings(
-        MakeData(), "index.htm",
-        "[cEve]\r\nstart=Welcome\r\nline two\r\nclose=Goodbye\r\n\r\n[cInfo]\r\ntitle=Book\r\n"));
+    const BlockList blocks =
+        WithSettings(MakeSettings(MakeData(), "index.htm",
+                                  "[cEve]\r\nstart=Welcome <b>reader</b>\r\nline "
+                                  "two\r\nclose=Goodbye\r\n\r\n[cInfo]\r\ntitle=Book\r\n"));
     QStringList seen;
     bool windowVisibleDuringStart = true;
     QTimer poll; // closes each message box and notes what it said
@@ -369,7 +370,9 @@ void ReaderWindowTest::startAndCloseMessages() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
-        seen << box->windowTitle() + ":" + box->text();
+        // Texts are shown as written, never as markup.
+        seen << box->windowTitle() + ":" + box->text() +
+                    (box->textFormat() == Qt::PlainText ? "" : " (as markup)");
         if (seen.size() == 1) {
             const QWidgetList windows = QApplication::topLevelWidgets();
             windowVisibleDuringStart = std::any_of(windows.begin(), windows.end(), [](QWidget *w) {
@@ -380,15 +383,16 @@ void ReaderWindowTest::startAndCloseMessages() {
     });
     poll.start();
     Reader r = Open(blocks);
-    QCOMPARE(seen, QStringList{"Book:Welcome"});
+    QCOMPARE(seen, QStringList{"Book:Welcome <b>reader</b>"});
     QVERIFY(!windowVisibleDuringStart);
     r.window->show();
     QVERIFY(WaitLoaded(*r.window));
     // Message boxes of the page's scripts carry the eBook's title too.
-    RunJs(r.window->page(), "alert('From the page')");
+    RunJs(r.window->page(), "alert('From <b>the</b> page')");
     QTRY_COMPARE(seen.size(), 2);
     r.window->close();
-    QCOMPARE(seen, (QStringList{"Book:Welcome", "Book:From the page", "Book:Goodbye"}));
+    QCOMPARE(seen, (QStringList{"Book:Welcome <b>reader</b>", "Book:From <b>the</b> page",
+                                "Book:Goodbye"}));
 }
 
 void ReaderWindowTest::printPreviewShowsThePage_data() {
