@@ -279,6 +279,8 @@ void TBB1::FormCreate(const QStringList &arguments) {
         AddProblem(
             QStringLiteral("the icon block %1 is not a picture").arg(QLatin1String(blocks::Icon)));
     setWindowIcon(icon.isNull() ? QIcon(QStringLiteral(":/reader/ebook.png")) : QIcon(icon));
+    // Also for the windows that have no parent, such as the start message.
+    QApplication::setWindowIcon(windowIcon());
 
     for (int i = 0; i < kButtonCount; ++i)
         buttons_[static_cast<std::size_t>(i)]->setText(

@@ -373,6 +373,10 @@ void ReaderWindowTest::startAndCloseMessages() {
         // Texts are shown as written, never as markup.
         seen << box->windowTitle() + ":" + box->text() +
                     (box->textFormat() == Qt::PlainText ? "" : " (as markup)");
+        // Every box carries the program's icon, the start message's too.
+        if (box->windowIcon().pixmap(32, 32).toImage() !=
+            QIcon(QStringLiteral(":/reader/ebook.png")).pixmap(32, 32).toImage())
+            seen << QStringLiteral("(without the program's icon)");
         if (seen.size() == 1) {
             const QWidgetList windows = QApplication::topLevelWidgets();
             windowVisibleDuringStart = std::any_of(windows.begin(), windows.end(), [](QWidget *w) {
