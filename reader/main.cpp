@@ -7,10 +7,14 @@
 #include "reader/reader_scheme.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWebEngineView>
+#include <csignal>
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,6 +38,38 @@ void QuitAfterFirstLoad(ebook::reader::TBB1 &window) {
                                    });
 }
 
+// SIGTERM, SIGINT and SIGHUP (a logout, a kill) end the event loop instead
+// of the process, so that the window is still destroyed and the temporary
+// folder of folder mode removed. The handler only writes to a pipe.
+int signalPipe[2] = {-1, -1};
+// Set when a signal arrived before the main loop ran (start-up has loops of
+// its own, which the quit ends).
+bool quitRequested = false;
+
+void OnQuitSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+void QuitOnSignals(QApplication &app) {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
+        char byte;
+        while (::read(signalPipe[0], &byte, 1) > 0) {
+        }
+        quitRequested = true;
+        QApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -48,6 +84,7 @@ int main(int argc, char *argv[]) {
     ebook::reader::RegisterReaderScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    QuitOnSignals(app);
 
     const ebook::BlockIndex index(image.view());
     // Shown and painted before the main window is built; its timer frees it.
@@ -56,6 +93,8 @@ int main(int argc, char *argv[]) {
     ebook::reader::TBB1 window(index, QApplication::arguments());
     if (qEnvironmentVariableIntValue("EBOOK_TEST_QUIT_AFTER_LOAD") == 1)
         QuitAfterFirstLoad(window);
+    if (quitRequested)
+        return 0;
     window.ShowAsDescribed();
     return app.exec();
 }

@@ -157,6 +157,7 @@ class ReaderWindowTest : public QObject {
     void badInputStillStarts();
     void realProgramLoadsAndQuits_data();
     void realProgramLoadsAndQuits();
+    void realProgramEndsCleanlyOnSignal();
 };
 
 void ReaderWindowTest::showsTheSite_data() {
@@ -855,6 +856,31 @@ void ReaderWindowTest::realProgramLoadsAndQuits() {
     QVERIFY2(
         out.trimmed().endsWith(mode == '0' ? "ebook://book/docs/intro.htm" : "/DOCS/INTRO.HTM"),
         qPrintable(out));
+    QVERIFY(std::filesystem::is_empty(temp / "tmp"));
+}
+
+// A logout or a kill (SIGTERM) still removes the temporary folder.
+void ReaderWindowTest::realProgramEndsCleanlyOnSignal() {
+    TempFolder temp;
+    const auto book = temp / "book";
+    WriteFile(book, AssembleEbook(ReadFile(EBOOK_READER_PROGRAM),
+                                  WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}),
+                                                            "docs/intro.htm"))));
+    std::filesystem::permissions(book, std::filesystem::perms::owner_all);
+    std::filesystem::create_directory(temp / "tmp");
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", QString::fromStdString((temp / "tmp").string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(temp.path().string()));
+    process.setProcessEnvironment(env);
+    process.start(QString::fromStdString(book.string()), {});
+    QVERIFY(process.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::is_empty(temp / "tmp"), 30000);
+    process.terminate();
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
     QVERIFY(std::filesystem::is_empty(temp / "tmp"));
 }
 
