@@ -1,6 +1,7 @@
 #include "compiler/core/recent_projects.h"
 
 #include "compiler/core/plain_text.h"
+#include "compiler/core/program_ini.h"
 #include "container/errors.h"
 #include "container/file_io.h"
 #include "container/settings_text.h"
@@ -37,15 +38,7 @@ void RecentProjects::SetMaxFiles(unsigned n) {
 
 void RecentProjects::Load() {
     files_.clear();
-    std::error_code ec;
-    if (!fs::exists(iniFile_, ec))
-        return;
-    SettingsText ini;
-    try {
-        ini = SettingsText::Parse(ReadFileBytes(iniFile_));
-    } catch (const FileError &) {
-        return; // an unreadable list starts empty, like a missing one
-    }
+    const SettingsText ini = ReadProgramIni(iniFile_);
     for (unsigned n = 1; n <= maxFiles_; ++n) {
         const std::string path = ini.ReadString(kSection, std::to_string(n), "");
         if (path.empty())
@@ -55,7 +48,8 @@ void RecentProjects::Load() {
 }
 
 bool RecentProjects::Save() const {
-    SettingsText ini;
+    // The file's other sections (the maker's addresses) stay as they are.
+    SettingsText ini = ReadProgramIni(iniFile_);
     for (unsigned n = 1; n <= maxFiles_; ++n)
         ini.WriteString(kSection, std::to_string(n),
                         n <= files_.size() ? files_[n - 1] : std::string());

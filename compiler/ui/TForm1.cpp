@@ -34,6 +34,7 @@
 #include "WaitCursor.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/project.h"
+#include "compiler/core/program_ini.h"
 #include "compiler/core/project_defaults.h"
 #include "ui-shared/TBB2.h"
 
@@ -54,9 +55,11 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
       m_project(std::make_unique<ebook::compiler::Project>()) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QString::fromUtf8(StartCaption));
-    webAddress = QStringLiteral("https://www.quirvo.com/");
-    supportMail = QStringLiteral("support@quirvo.com");
-    forumAddress = QStringLiteral("https://www.quirvo.com/forum/");
+    const ebook::compiler::MakerLinks links = ebook::compiler::LoadMakerLinks(
+        ebook::compiler::RecentProjects::IniFileFor(m_programFolder.toStdString()));
+    webAddress = QString::fromStdString(links.web);
+    supportMail = QString::fromStdString(links.mail);
+    forumAddress = QString::fromStdString(links.forum);
 
     buildActions();
     buildMenus();
