@@ -160,6 +160,12 @@ int Run(const ebook::cli::Options &o) {
     runningBuild = nullptr;
     progress.End();
 
+    // Warned even with --quiet: the eBook lacks these files.
+    for (const std::string &file : result.unreachableFiles)
+        std::fprintf(stderr,
+                     "ebook-compile: warning: %s differs from an earlier file only in letter "
+                     "case; the eBook can open only the earlier one\n",
+                     file.c_str());
     switch (result.outcome) {
     case BuildOutcome::Built:
         if (!o.quiet)

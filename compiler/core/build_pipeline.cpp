@@ -8,6 +8,7 @@
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/settings_writer.h"
 #include "container/block_buffer.h"
+#include "container/block_name.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "container/file_io.h"
@@ -23,6 +24,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 namespace ebook::compiler {
@@ -325,6 +327,7 @@ BuildResult BuildPipeline::SpeedButton14Click(Project &project, const BuildHooks
                                      ? settings_.workers
                                      : std::max(1u, std::thread::hardware_concurrency());
         Compressor compressor(jobs, workers);
+        std::unordered_set<Bytes> storedNames;
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             if (!keepGoing_)
                 throw CancelledBuild{};
@@ -337,6 +340,8 @@ BuildResult BuildPipeline::SpeedButton14Click(Project &project, const BuildHooks
                     for (const Bytes &piece : job.block.pieces)
                         ebookFile.Write(piece);
                     ++result.blocksWritten;
+                    if (!storedNames.insert(StoredName(job.blockName)).second)
+                        result.unreachableFiles.push_back(job.path.string());
                 }
                 job.block = FileBlock{};
             }

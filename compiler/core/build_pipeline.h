@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ebook::compiler {
 
@@ -86,6 +87,10 @@ struct BuildResult {
     int progressMaximum = 0;
     int progressPosition = 0;
     int blocksWritten = 0; // file blocks
+    // Files whose block name an earlier file already has: names that differ
+    // only in ASCII letter case fold to one block, and the eBook can reach
+    // only the first. Distinct files on Linux, so the author is told.
+    std::vector<std::string> unreachableFiles;
 };
 
 // The build of the compile page (SpeedButton14Click). Reads and may change

@@ -320,6 +320,12 @@ void TForm1::SpeedButton14Click() {
     Vcompile_fileChange();
     if (result.outcome == ebook::compiler::BuildOutcome::Failed && !result.error.empty())
         m_dialogs->message(this, qs(result.error), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+    if (result.outcome == ebook::compiler::BuildOutcome::Built && !result.unreachableFiles.empty()) {
+        QString text = QStringLiteral("以下文件与前面的文件只有字母大小写不同，电子书只能打开前面的文件：");
+        for (const std::string &file : result.unreachableFiles)
+            text += QLatin1Char('\n') + qs(file);
+        m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+    }
 }
 
 void TForm1::doCancelClick() {

@@ -164,6 +164,19 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
         << "no temporary file left";
 }
 
+TEST_F(Build, FilesFoldingToOneBlockNameAreReportedAndTheFirstWins) {
+    WriteFile(site() / "A.HTM", "capital twin of a.htm");
+    project.files.ChooseProjectFolder(project.record, site().string());
+    project.record.vproject_homefile = "index.htm";
+    const BuildResult result = Run();
+    ASSERT_EQ(result.outcome, BuildOutcome::Built);
+    ASSERT_EQ(result.unreachableFiles.size(), 1u);
+    const fs::path lost = result.unreachableFiles[0];
+    ASSERT_TRUE(lost == site() / "A.HTM" || lost == site() / "a.htm") << lost;
+    const fs::path served = lost.filename() == "A.HTM" ? site() / "a.htm" : site() / "A.HTM";
+    EXPECT_EQ(DecompressBytes(FindRawPayload(ReadFile(output()), "a.htm")), ReadFile(served));
+}
+
 TEST_F(Build, SerialAndParallelBuildsAreByteIdentical) {
     std::mt19937 random(7);
     std::vector<std::pair<std::string, Bytes>> files;
