@@ -1,0 +1,215 @@
+// Finding the charset that a page declares, the way browsers look for it
+// before they decode: the byte-order mark, an XML declaration, then the tags
+// of the head, skipping comments and quoted attribute values.
+#include "platform/charset.h"
+
+#include <algorithm>
+
+namespace ebook::platform {
+namespace {
+
+constexpr std::size_t kScanLimit = 64 * 1024;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view lowerWord) {
+    if (text.size() - std::min(at, text.size()) < lowerWord.size())
+        return false;
+    for (std::size_t i = 0; i < lowerWord.size(); ++i)
+        if (Lower(text[at + i]) != lowerWord[i])
+            return false;
+    return true;
+}
+
+std::string LowerCopy(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
+// A declared label as the page is to be read: an ASCII-based page cannot
+// really be UTF-16, so such a declaration means UTF-8.
+std::string Usable(std::string_view label) {
+    std::string canonical = CanonicalCharset(label);
+    if (canonical == "UTF-16LE" || canonical == "UTF-16BE")
+        return "UTF-8";
+    return canonical;
+}
+
+struct Attribute {
+    std::string name; // lower case; empty at the end of the tag
+    std::string_view value;
+};
+
+// Reads the next attribute of a tag from `at`, moving `at` past it. At the
+// end of the tag (or the text) `at` rests on the ">" and the name is empty.
+Attribute NextAttribute(std::string_view text, std::size_t &at) {
+    Attribute attribute;
+    while (at < text.size() && (IsBlank(text[at]) || text[at] == '/'))
+        ++at;
+    if (at >= text.size() || text[at] == '>')
+        return attribute;
+    const std::size_t nameStart = at++;
+    while (at < text.size() && text[at] != '=' && !IsBlank(text[at]) && text[at] != '/' &&
+           text[at] != '>')
+        ++at;
+    attribute.name = LowerCopy(text.substr(nameStart, at - nameStart));
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    if (at >= text.size() || text[at] != '=')
+        return attribute;
+    ++at;
+    while (at < text.size() && IsBlank(text[at]))
+        ++at;
+    if (at >= text.size())
+        return attribute;
+    if (text[at] == '"' || text[at] == '\'') {
+        const std::size_t end = text.find(text[at], at + 1);
+        if (end == std::string_view::npos) { // the text ends inside the tag
+            at = text.size();
+            return {};
+        }
+        attribute.value = text.substr(at + 1, end - at - 1);
+        at = end + 1;
+        return attribute;
+    }
+    const std::size_t valueStart = at;
+    while (at < text.size() && !IsBlank(text[at]) && text[at] != '>')
+        ++at;
+    attribute.value = text.substr(valueStart, at - valueStart);
+    return attribute;
+}
+
+// The charset named in a Content-Type value: "text/html; charset=gbk".
+std::string_view CharsetOfContentType(std::string_view content) {
+    const std::string lower = LowerCopy(content);
+    for (std::size_t at = lower.find("charset"); at != std::string::npos;
+         at = lower.find("charset", at + 1)) {
+        std::size_t i = at + 7;
+        while (i < content.size() && IsBlank(content[i]))
+            ++i;
+        if (i >= content.size() || content[i] != '=')
+            continue;
+        ++i;
+        while (i < content.size() && IsBlank(content[i]))
+            ++i;
+        if (i >= content.size())
+            return {};
+        if (content[i] == '"' || content[i] == '\'') {
+            const std::size_t end = content.find(content[i], i + 1);
+            return end == std::string_view::npos ? std::string_view{}
+                                                 : content.substr(i + 1, end - i - 1);
+        }
+        std::size_t end = i;
+        while (end < content.size() && !IsBlank(content[end]) && content[end] != ';')
+            ++end;
+        return content.substr(i, end - i);
+    }
+    return {};
+}
+
+// The charset of a <meta> tag whose attributes start at `at`.
+std::string MetaCharset(std::string_view text, std::size_t &at) {
+    bool contentType = false;
+    std::string_view charset, content;
+    for (;;) {
+        const Attribute attribute = NextAttribute(text, at);
+        if (attribute.name.empty())
+            break;
+        if (attribute.name == "http-equiv")
+            contentType = LowerCopy(attribute.value) == "content-type";
+        else if (attribute.name == "charset" && charset.empty())
+            charset = attribute.value;
+        else if (attribute.name == "content" && content.empty())
+            content = attribute.value;
+    }
+    if (!charset.empty())
+        return Usable(charset);
+    return contentType ? Usable(CharsetOfContentType(content)) : std::string{};
+}
+
+// <?xml version="1.0" encoding="gbk"?> at the very start.
+std::string XmlDeclarationCharset(std::string_view page) {
+    if (!StartsWithNoCase(page, 0, "<?xml"))
+        return {};
+    const std::size_t end = page.find("?>");
+    if (end == std::string_view::npos || end > 1024)
+        return {};
+    const std::string_view declaration = page.substr(0, end);
+    const std::size_t key = declaration.find("encoding");
+    if (key == std::string_view::npos)
+        return {};
+    std::size_t i = key + 8;
+    while (i < declaration.size() && IsBlank(declaration[i]))
+        ++i;
+    if (i >= declaration.size() || declaration[i] != '=')
+        return {};
+    ++i;
+    while (i < declaration.size() && IsBlank(declaration[i]))
+        ++i;
+    if (i >= declaration.size() || (declaration[i] != '"' && declaration[i] != '\''))
+        return {};
+    const std::size_t close = declaration.find(declaration[i], i + 1);
+    if (close == std::string_view::npos)
+        return {};
+    return Usable(declaration.substr(i + 1, close - i - 1));
+}
+
+} // namespace
+
+std::string BomCharset(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return "UTF-8";
+    if (bytes.substr(0, 2) == "\xFF\xFE")
+        return "UTF-16LE";
+    if (bytes.substr(0, 2) == "\xFE\xFF")
+        return "UTF-16BE";
+    return {};
+}
+
+std::string DeclaredCharset(std::string_view page) {
+    if (std::string bom = BomCharset(page); !bom.empty())
+        return bom;
+    if (std::string xml = XmlDeclarationCharset(page); !xml.empty())
+        return xml;
+    const std::string_view text = page.substr(0, kScanLimit);
+    std::size_t at = 0;
+    while ((at = text.find('<', at)) != std::string_view::npos) {
+        if (text.compare(at, 4, "<!--") == 0) {
+            const std::size_t end = text.find("-->", at + 4);
+            if (end == std::string_view::npos)
+                break;
+            at = end + 3;
+        } else if (StartsWithNoCase(text, at, "<meta") && at + 5 < text.size() &&
+                   (IsBlank(text[at + 5]) || text[at + 5] == '/')) {
+            at += 5;
+            if (std::string charset = MetaCharset(text, at); !charset.empty())
+                return charset;
+        } else if (at + 1 < text.size() &&
+                   (IsLetter(text[at + 1]) ||
+                    (text[at + 1] == '/' && at + 2 < text.size() && IsLetter(text[at + 2])))) {
+            // Any other tag: its attributes are read so that a ">" inside a
+            // quoted value does not end it.
+            if (StartsWithNoCase(text, at, "<body") && at + 5 < text.size() &&
+                (IsBlank(text[at + 5]) || text[at + 5] == '>' || text[at + 5] == '/'))
+                break;
+            ++at;
+            while (at < text.size() && !IsBlank(text[at]) && text[at] != '>')
+                ++at;
+            while (!NextAttribute(text, at).name.empty()) {
+            }
+        } else if (at + 1 < text.size() &&
+                   (text[at + 1] == '!' || text[at + 1] == '/' || text[at + 1] == '?')) {
+            at = text.find('>', at + 1);
+            if (at == std::string_view::npos)
+                break;
+        } else {
+            ++at;
+        }
+    }
+    return {};
+}
+
+} // namespace ebook::platform
