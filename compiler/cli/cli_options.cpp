@@ -6,7 +6,8 @@ namespace ebook::cli {
 
 const char *const kUsage =
     "usage: ebook-compile PROJECT.qvo [--output FILE] [--reader FILE]\n"
-    "       ebook-compile --folder DIR --home PAGE [--title TEXT] [--toc] [--folder-mode]\n"
+    "       ebook-compile --folder DIR --home PAGE [--title TEXT] [--enumber TEXT] [--toc]\n"
+    "                     [--folder-mode]\n"
     "                     --output FILE [--reader FILE]\n"
     "options:\n"
     "  --output FILE   the eBook to write (\".exe\" is appended unless the name ends in it)\n"
@@ -14,6 +15,8 @@ const char *const kUsage =
     "  --folder DIR    build every file below DIR\n"
     "  --home PAGE     home page, a path relative to DIR with \"/\" separators\n"
     "  --title TEXT    title of the eBook\n"
+    "  --enumber TEXT  E-ISBN of the eBook (default: a new one per build); the same text gives\n"
+    "                  byte-identical eBooks from the same folder\n"
     "  --toc           a table of contents from the titles of the HTML pages\n"
     "  --show-toc      with --toc: the eBook opens with its table of contents shown\n"
     "  --folder-mode   the eBook writes its pages to a temporary folder instead of serving them "
@@ -45,6 +48,8 @@ Options ParseOptions(const std::vector<std::string> &args) {
             o.home = value(i);
         else if (a == "--title")
             o.title = value(i);
+        else if (a == "--enumber")
+            o.enumber = value(i);
         else if (a == "--toc")
             o.toc = true;
         else if (a == "--show-toc")
@@ -78,8 +83,9 @@ Options ParseOptions(const std::vector<std::string> &args) {
             throw std::invalid_argument("--folder needs --output FILE");
         if (o.showToc && !o.toc)
             throw std::invalid_argument("--show-toc needs --toc");
-    } else if (!o.home.empty() || o.title || o.toc || o.showToc || o.folderMode) {
-        throw std::invalid_argument("--home, --title, --toc and --folder-mode go with --folder");
+    } else if (!o.home.empty() || o.title || o.enumber || o.toc || o.showToc || o.folderMode) {
+        throw std::invalid_argument(
+            "--home, --title, --enumber, --toc and --folder-mode go with --folder");
     }
     return o;
 }

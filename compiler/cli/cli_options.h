@@ -13,6 +13,8 @@ struct Options {
     std::optional<std::filesystem::path> folder;
     std::string home;
     std::optional<std::string> title;
+    // E-ISBN of a --folder build; without it each build makes a new one.
+    std::optional<std::string> enumber;
     bool toc = false;
     bool showToc = false;
     bool folderMode = false;

@@ -63,6 +63,8 @@ void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
     r.vproject_homefile = fs::path(o.home).lexically_normal().generic_string();
     if (o.title)
         r.vproject_title = *o.title;
+    if (o.enumber)
+        r.vEnumber = *o.enumber;
     if (o.toc) {
         r.UseTOC = true;
         r.UseTOCauto = o.showToc;

@@ -107,6 +107,22 @@ TEST_F(Cli, SampleBookFromItsFolder) {
         << "titles in the order of the file list";
 }
 
+TEST_F(Cli, SameFolderAndEnumberGiveByteIdenticalEbooks) {
+    auto build = [&](const std::string &name, const std::string &enumber) {
+        const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--toc",
+                               "--enumber", enumber, "--output", out(name), "--reader",
+                               fakeReader().string(), "--quiet"});
+        EXPECT_EQ(o.exitCode, 0) << o.errors;
+        return ReadFile(out(name));
+    };
+    const Bytes first = build("one.exe", "978-7-1234-5678-9");
+    EXPECT_EQ(build("two.exe", "978-7-1234-5678-9"), first);
+    EXPECT_NE(build("three.exe", "another"), first);
+    const SettingsText settings =
+        SettingsText::Parse(BlockBuffer(first).GetBlock(blocks::Settings));
+    EXPECT_EQ(settings.ReadString("cInfo", "enumber", ""), "978-7-1234-5678-9");
+}
+
 TEST_F(Cli, ProjectFileWithItsOwnOutput) {
     test::WriteSite(temp / "site", {{"start.htm", "<title>Start</title>"}, {"pics/a.png", "png"}});
     Project project;
@@ -187,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path &) {
                     return std::vector<std::string>{"a.qvo", "--toc"};
                 },
-                2, "--home, --title, --toc and --folder-mode go with --folder"},
+                2, "--home, --title, --enumber, --toc and --folder-mode go with --folder"},
         Failure{
             "MissingProject",
             [](const fs::path &t) { return std::vector<std::string>{(t / "none.qvo").string()}; },
