@@ -641,12 +641,12 @@ void TBB1::ShowMessage(const std::string &text) {
 
 QString TBB1::ReadBookmark() {
     return QString::fromStdString(
-        LastPage(settings_.title, settings_.enumber).doregistry(settings_.bookmark));
+        LastPage(settings_.title, settings_.enumber).Read(settings_.bookmark));
 }
 
 void TBB1::StoreBookmark() {
     LastPage(settings_.title, settings_.enumber)
-        .bookmarkLAST(webbrowser1_->url().toString().toStdString());
+        .Store(webbrowser1_->url().toString().toStdString());
 }
 
 Bytes TBB1::BlockOrProblem(const char *name) {

@@ -27,7 +27,7 @@ ebook::compiler::BuildPipeline *runningBuild = nullptr;
 
 extern "C" void OnInterrupt(int) {
     if (runningBuild)
-        runningBuild->doCancelClick();
+        runningBuild->Cancel();
 }
 
 [[noreturn]] void Fail(const std::string &message) {
@@ -51,7 +51,7 @@ void OpenProject(Project &project, const fs::path &file) {
 }
 
 void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
-    inicial(project);
+    ApplyDefaults(project);
     const fs::path dir = Absolute(*o.folder);
     std::error_code ec;
     if (!fs::is_directory(dir, ec))
@@ -68,7 +68,7 @@ void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
     if (o.toc) {
         r.UseTOC = true;
         r.UseTOCauto = o.showToc;
-        project.toc.TOCAddHTMLExecute(project.files, r.vproject_dir);
+        project.toc.AddHtmlFiles(project.files, r.vproject_dir);
     }
     if (o.folderMode)
         r.pageSource.Check(PageSource::Load_fromFile);
@@ -158,7 +158,7 @@ int Run(const ebook::cli::Options &o) {
     runningBuild = &pipeline;
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    const BuildResult result = pipeline.SpeedButton14Click(project, hooks);
+    const BuildResult result = pipeline.Run(project, hooks);
     runningBuild = nullptr;
     progress.End();
 
@@ -172,7 +172,7 @@ int Run(const ebook::cli::Options &o) {
     case BuildOutcome::Built:
         if (!o.quiet)
             std::fprintf(stderr, "%s (%s, %d files)\n", result.output.c_str(),
-                         result.OutSize.c_str(), result.blocksWritten);
+                         result.outputSize.c_str(), result.blocksWritten);
         return 0;
     case BuildOutcome::NoFolder:
     case BuildOutcome::NoHomePage:

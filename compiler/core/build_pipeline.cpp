@@ -236,7 +236,7 @@ Bytes ReaderProgram(const BuildSettings &settings) {
     return reader;
 }
 
-BuildResult BuildPipeline::SpeedButton14Click(Project &project, const BuildHooks &hooks) {
+BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
     ProjectRecord &record = project.record;
     BuildResult result;
     int maximum = 0;
@@ -351,10 +351,8 @@ BuildResult BuildPipeline::SpeedButton14Click(Project &project, const BuildHooks
         ebookFile.Commit();
         complete = true;
 
-        result.Outname = record.Vcompile_file;
-        result.OutSize = GetFSize(output);
-        result.runeBookVisible = true;
-        result.runProjectEnabled = true;
+        result.outputName = record.Vcompile_file;
+        result.outputSize = FileSizeText(output);
         if (record.autorunCD)
             WriteAutorun(folder, record.Vcompile_file);
         if (record.eBookIcon != kDefaultIcon)

@@ -78,10 +78,8 @@ enum class BuildOutcome {
 struct BuildResult {
     BuildOutcome outcome = BuildOutcome::Failed;
     std::string status;  // cStatus at the end
-    std::string Outname; // name of the output file, when built
-    std::string OutSize; // "N KB", when built
-    bool runeBookVisible = false;
-    bool runProjectEnabled = false;
+    std::string outputName; // name of the output file, when built
+    std::string outputSize; // "N KB", when built
     std::filesystem::path output;
     std::string error; // text of the error that stopped the build
     int progressMaximum = 0;
@@ -93,17 +91,17 @@ struct BuildResult {
     std::vector<std::string> unreachableFiles;
 };
 
-// The build of the compile page (SpeedButton14Click). Reads and may change
+// The build of the compile page. Reads and may change
 // the record (".exe" rule, output choice). The cancel flag of the page is
-// doCancelClick below; one build at a time per pipeline.
+// Cancel() below; one build at a time per pipeline.
 class BuildPipeline {
   public:
     explicit BuildPipeline(BuildSettings settings) : settings_(std::move(settings)) {}
 
-    BuildResult SpeedButton14Click(Project &project, const BuildHooks &hooks);
+    BuildResult Run(Project &project, const BuildHooks &hooks);
     // Asks the running build to stop at its next file-list node. Safe to call
     // from any thread.
-    void doCancelClick() { keepGoing_ = false; }
+    void Cancel() { keepGoing_ = false; }
 
     const BuildSettings &settings() const { return settings_; }
 

@@ -35,7 +35,7 @@ long long SizeNumber(const std::string &sizeText) {
 
 void SortLevel(NodeList &list, int column, SortDirection direction) {
     std::stable_sort(list.begin(), list.end(), [&](const auto &a, const auto &b) {
-        const int c = FileListModel::VSTCompareNodes(*a, *b, column);
+        const int c = FileListModel::CompareNodes(*a, *b, column);
         return direction == SortDirection::Ascending ? c < 0 : c > 0;
     });
     for (auto &n : list)
@@ -165,7 +165,7 @@ void FileListModel::InitNode(TreeNode &node) const {
     node.checkState = CheckState::Checked;
 }
 
-bool FileListModel::VTreeFillData(const ScanResult &scan, const NodeProgress &progress) {
+bool FileListModel::Fill(const ScanResult &scan, const NodeProgress &progress) {
     tree_.Clear();
     auto rootNode = std::make_unique<TreeNode>();
     rootNode->data.FileIndex = -1;
@@ -246,7 +246,7 @@ bool FileListModel::ChooseProjectFolder(ProjectRecord &record, const std::string
     record.vproject_dir = dir;
     const ScanResult scan = ScanFolder(dir, progress);
     enabled_ = true;
-    const bool filled = VTreeFillData(scan, progress) && !scan.cancelled;
+    const bool filled = Fill(scan, progress) && !scan.cancelled;
     if (!tree_.empty())
         tree_.roots().front()->expanded = true;
     record.ltotalfiles = std::to_string(scan.fileCount());
@@ -254,7 +254,7 @@ bool FileListModel::ChooseProjectFolder(ProjectRecord &record, const std::string
     return filled;
 }
 
-int FileListModel::VSTCompareNodes(const TreeNode &a, const TreeNode &b, int column) {
+int FileListModel::CompareNodes(const TreeNode &a, const TreeNode &b, int column) {
     const bool folderA = a.data.FileIndex < 0;
     const bool folderB = b.data.FileIndex < 0;
     if (folderA && folderB)
@@ -277,15 +277,15 @@ int FileListModel::VSTCompareNodes(const TreeNode &a, const TreeNode &b, int col
     }
 }
 
-void FileListModel::Sort(int column, SortDirection direction) {
+void FileListModel::SortBy(int column, SortDirection direction) {
     SortLevel(tree_.roots(), column, direction);
 }
 
-void FileListModel::VSTHeaderClick(int column) {
+void FileListModel::ToggleSort(int column) {
     sortColumn_ = column;
     sortDirection_ = sortDirection_ == SortDirection::Ascending ? SortDirection::Descending
                                                                 : SortDirection::Ascending;
-    Sort(column, sortDirection_);
+    SortBy(column, sortDirection_);
 }
 
 void FileListModel::SetChecked(TreeNode *node, bool checked) {
@@ -308,27 +308,27 @@ void FileListModel::SetChecked(TreeNode *node, bool checked) {
     }
 }
 
-void FileListModel::CheckSelectedExecute() {
+void FileListModel::CheckSelected() {
     for (TreeNode *n : tree_.SelectedNodes())
         SetChecked(n, true);
 }
 
-void FileListModel::UnCheckSelectedExecute() {
+void FileListModel::UncheckSelected() {
     for (TreeNode *n : tree_.SelectedNodes())
         SetChecked(n, false);
 }
 
-void FileListModel::Check1Click() {
+void FileListModel::CheckAll() {
     if (!tree_.empty())
         SetChecked(tree_.roots().front().get(), true);
 }
 
-void FileListModel::UnCheckAll1Click() {
+void FileListModel::UncheckAll() {
     if (!tree_.empty())
         SetChecked(tree_.roots().front().get(), false);
 }
 
-bool FileListModel::SetHomepageExecute(ProjectRecord &record) const {
+bool FileListModel::SetHomePageToSelected(ProjectRecord &record) const {
     const auto selected = tree_.SelectedNodes();
     if (selected.empty())
         return false;

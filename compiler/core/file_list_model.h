@@ -60,7 +60,7 @@ class FileListModel {
 
     // Rebuilds the list from a scan: root node, one path per file, then a sort
     // by name ascending with every node checked. False when cancelled.
-    bool VTreeFillData(const ScanResult &scan, const NodeProgress &progress = {});
+    bool Fill(const ScanResult &scan, const NodeProgress &progress = {});
     TreeNode *FindOrAddPath(TreeNode *node, std::vector<std::string> components,
                             std::int32_t fileIndex, const std::string &sizeText);
     TreeNode *AddPathNodes(TreeNode *parent, std::vector<std::string> components,
@@ -72,24 +72,24 @@ class FileListModel {
                              const NodeProgress &progress = {});
 
     // <0, 0, >0 for the ascending order of `column` (0 name, 1 type, 2 size).
-    static int VSTCompareNodes(const TreeNode &a, const TreeNode &b, int column);
-    void Sort(int column, SortDirection direction);
+    static int CompareNodes(const TreeNode &a, const TreeNode &b, int column);
+    void SortBy(int column, SortDirection direction);
     // Header click: sort by that column in the other direction.
-    void VSTHeaderClick(int column);
+    void ToggleSort(int column);
     int sortColumn() const { return sortColumn_; }
     SortDirection sortDirection() const { return sortDirection_; }
 
     // Tri-state check: the node and everything below take the state; the
     // ancestors become checked, unchecked or mixed from their children.
     void SetChecked(TreeNode *node, bool checked);
-    void CheckSelectedExecute();
-    void UnCheckSelectedExecute();
-    void Check1Click();      // check all
-    void UnCheckAll1Click(); // uncheck all
+    void CheckSelected();
+    void UncheckSelected();
+    void CheckAll();
+    void UncheckAll();
 
     // Home page := relative path of the first selected node. False when no
     // node is selected (the window shows "没有选择文件。").
-    bool SetHomepageExecute(ProjectRecord &record) const;
+    bool SetHomePageToSelected(ProjectRecord &record) const;
     // The node carries the home-page marker.
     static bool IsHomePage(const TreeNode &node, const ProjectRecord &record);
 

@@ -52,7 +52,7 @@ std::string SizeInKbText(std::uintmax_t bytes) {
     return std::to_string(kb) + " KB";
 }
 
-std::string GetFSize(const std::filesystem::path &file) {
+std::string FileSizeText(const std::filesystem::path &file) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec)

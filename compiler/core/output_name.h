@@ -28,9 +28,9 @@ bool RunProjectEnabled(const ProjectRecord &record, const std::filesystem::path 
 // vSave_dirChange: "In: " + folder, or empty for an empty folder.
 std::string SaveDirLabel(const std::string &saveDir);
 
-// GetFSize: size in KB rounded to the nearest whole number (halves to the even
+// Size in KB rounded to the nearest whole number (halves to the even
 // neighbour) + " KB". Throws FileError when the file cannot be opened.
-std::string GetFSize(const std::filesystem::path &file);
+std::string FileSizeText(const std::filesystem::path &file);
 std::string SizeInKbText(std::uintmax_t bytes);
 
 // SaveOutputFileClick after the dialog. `chosen` is the confirmed file, or

@@ -75,7 +75,7 @@ bool IsNum(const std::string &text) {
     return true;
 }
 
-void inicial(ProjectRecord &record) {
+void ApplyDefaults(ProjectRecord &record) {
     record = ProjectRecord{};
     record.vEnumber = NewGuidText();
     record.logo_url = kDefaultLogoUrl;
@@ -84,10 +84,10 @@ void inicial(ProjectRecord &record) {
     record.SyncWindowSize();
 }
 
-void inicial(Project &project) {
-    inicial(project.record);
+void ApplyDefaults(Project &project) {
+    ApplyDefaults(project.record);
     project.files.Clear();
-    project.toc.TOCRemoveAllExecute();
+    project.toc.RemoveAll();
     project.caption = kCompilerCaption;
 }
 

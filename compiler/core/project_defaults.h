@@ -49,8 +49,8 @@ bool IsNum(const std::string &text);
 
 // The new-project reset of the record and both trees (project path empty,
 // caption back to the bare title).
-void inicial(Project &project);
-void inicial(ProjectRecord &record);
+void ApplyDefaults(Project &project);
+void ApplyDefaults(ProjectRecord &record);
 
 // Key of an eBook's last page in the per-user store: title (or "QUIRVO eBook"
 // when empty) immediately followed by the E-ISBN.

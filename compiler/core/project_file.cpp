@@ -222,7 +222,7 @@ void save2qvo(const Project &project) {
 OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects *recent) {
     if (recent)
         recent->Add(file.string());
-    inicial(project);
+    ApplyDefaults(project);
     ProjectRecord &r = project.record;
     r.projectPath = file;
     const Bytes bytes = ReadFileBytes(file);

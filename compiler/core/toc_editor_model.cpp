@@ -104,7 +104,7 @@ std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *>
     return count;
 }
 
-std::optional<int> TocEditorModel::TOCAddHTMLExecute(const FileListModel &files,
+std::optional<int> TocEditorModel::AddHtmlFiles(const FileListModel &files,
                                                      const std::string &projectDir,
                                                      const PerFile &perFile) {
     if (files.tree().empty())
@@ -112,7 +112,7 @@ std::optional<int> TocEditorModel::TOCAddHTMLExecute(const FileListModel &files,
     return AddFromFileList(files.tree().AllNodes(), true, projectDir, perFile);
 }
 
-std::optional<int> TocEditorModel::TOCaddAllExecute(const FileListModel &files,
+std::optional<int> TocEditorModel::AddAllFiles(const FileListModel &files,
                                                     const std::string &projectDir,
                                                     const PerFile &perFile) {
     if (files.tree().empty())
@@ -120,7 +120,7 @@ std::optional<int> TocEditorModel::TOCaddAllExecute(const FileListModel &files,
     return AddFromFileList(files.tree().AllNodes(), false, projectDir, perFile);
 }
 
-std::optional<int> TocEditorModel::TOCaddFilesExecute(const FileListModel &files,
+std::optional<int> TocEditorModel::AddSelectedFiles(const FileListModel &files,
                                                       const std::string &projectDir,
                                                       const PerFile &perFile) {
     if (files.tree().empty())
@@ -128,11 +128,11 @@ std::optional<int> TocEditorModel::TOCaddFilesExecute(const FileListModel &files
     return AddFromFileList(files.tree().SelectedNodes(), false, projectDir, perFile);
 }
 
-TreeNode *TocEditorModel::TOCNewExecute() {
+TreeNode *TocEditorModel::AddNewEntry() {
     return AppendEntry(nullptr, kNewEntryLabel, std::string());
 }
 
-void TocEditorModel::TOCRemoveFilesExecute() {
+void TocEditorModel::RemoveSelected() {
     // The branches are picked before any is freed: a selected child of a
     // selected entry goes with its parent.
     std::vector<TreeNode *> branches;
@@ -143,7 +143,7 @@ void TocEditorModel::TOCRemoveFilesExecute() {
         tree_.Take(n);
 }
 
-void TocEditorModel::TOCRemoveAllExecute() {
+void TocEditorModel::RemoveAll() {
     tree_.Clear();
 }
 

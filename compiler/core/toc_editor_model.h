@@ -45,15 +45,15 @@ class TocEditorModel {
     // added before it stay. `perFile` runs before each file is read for its
     // title (a window lets its events run there).
     using PerFile = std::function<void()>;
-    std::optional<int> TOCAddHTMLExecute(const FileListModel &files, const std::string &projectDir,
+    std::optional<int> AddHtmlFiles(const FileListModel &files, const std::string &projectDir,
                                          const PerFile &perFile = {});
-    std::optional<int> TOCaddAllExecute(const FileListModel &files, const std::string &projectDir,
+    std::optional<int> AddAllFiles(const FileListModel &files, const std::string &projectDir,
                                         const PerFile &perFile = {});
-    std::optional<int> TOCaddFilesExecute(const FileListModel &files, const std::string &projectDir,
+    std::optional<int> AddSelectedFiles(const FileListModel &files, const std::string &projectDir,
                                           const PerFile &perFile = {});
-    TreeNode *TOCNewExecute();
-    void TOCRemoveFilesExecute(); // selected entries with their children
-    void TOCRemoveAllExecute();
+    TreeNode *AddNewEntry();
+    void RemoveSelected(); // selected entries with their children
+    void RemoveAll();
 
     // Drop of the editor's own selected entries onto `target`.
     void DropEntries(TreeNode *target, AttachMode mode, DropEffect effect);

@@ -221,7 +221,7 @@ void FileListItemModel::headerClick(int column) {
     nodes.reserve(static_cast<std::size_t>(before.size()));
     for (const QModelIndex &i : before)
         nodes.push_back(node(i));
-    m_files->VSTHeaderClick(column);
+    m_files->ToggleSort(column);
     QModelIndexList after;
     after.reserve(before.size());
     for (int i = 0; i < before.size(); ++i)

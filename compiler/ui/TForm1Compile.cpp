@@ -297,7 +297,7 @@ void TForm1::SpeedButton14Click() {
 
     ebook::compiler::BuildResult result;
     try {
-        result = m_pipeline->SpeedButton14Click(*m_project, hooks);
+        result = m_pipeline->Run(*m_project, hooks);
     } catch (const std::exception &error) {
         result.outcome = ebook::compiler::BuildOutcome::Failed;
         result.error = error.what();
@@ -314,9 +314,9 @@ void TForm1::SpeedButton14Click() {
     savedirLabel->setText(qs(ebook::compiler::SaveDirLabel(record.vSave_dir)));
     if (!result.status.empty())
         cStatus->setText(qs(result.status));
-    Outname->setText(qs(result.Outname));
-    OutSize->setText(qs(result.OutSize));
-    runeBook->setVisible(result.runeBookVisible);
+    Outname->setText(qs(result.outputName));
+    OutSize->setText(qs(result.outputSize));
+    runeBook->setVisible(result.outcome == ebook::compiler::BuildOutcome::Built);
     Vcompile_fileChange();
     if (result.outcome == ebook::compiler::BuildOutcome::Failed && !result.error.empty())
         m_dialogs->message(this, qs(result.error), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
@@ -330,7 +330,7 @@ void TForm1::SpeedButton14Click() {
 
 void TForm1::doCancelClick() {
     if (m_pipeline)
-        m_pipeline->doCancelClick();
+        m_pipeline->Cancel();
 }
 
 void TForm1::runeBookClick() {

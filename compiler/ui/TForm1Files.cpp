@@ -91,7 +91,7 @@ void TForm1::SetHomepageExecute() {
     vstModel->syncSelection(VST->selectionModel());
     auto &record = m_project->record;
     record.vproject_dir = vproject_dir->text().toStdString();
-    if (!m_project->files.SetHomepageExecute(record)) {
+    if (!m_project->files.SetHomePageToSelected(record)) {
         m_dialogs->message(this, QString::fromUtf8(NothingSelected), Dialogs::Icon::Information,
                            Dialogs::Buttons::Ok);
         return;
@@ -119,17 +119,17 @@ void TForm1::BrowseFolderExecute() {
 void TForm1::CheckSelectedExecute(bool checked) {
     vstModel->syncSelection(VST->selectionModel());
     if (checked)
-        m_project->files.CheckSelectedExecute();
+        m_project->files.CheckSelected();
     else
-        m_project->files.UnCheckSelectedExecute();
+        m_project->files.UncheckSelected();
     vstModel->checksChanged();
 }
 
 void TForm1::CheckAll(bool checked) {
     if (checked)
-        m_project->files.Check1Click();
+        m_project->files.CheckAll();
     else
-        m_project->files.UnCheckAll1Click();
+        m_project->files.UncheckAll();
     vstModel->checksChanged();
 }
 
@@ -176,7 +176,7 @@ std::optional<int> TForm1::addToToc(
 void TForm1::TOCAddHTMLExecute() {
     const auto added =
         addToToc([this](const std::string &folder, const std::function<void()> &pump) {
-            return m_project->toc.TOCAddHTMLExecute(m_project->files, folder, pump);
+            return m_project->toc.AddHtmlFiles(m_project->files, folder, pump);
         });
     if (added)
         m_dialogs->message(this,
@@ -187,7 +187,7 @@ void TForm1::TOCAddHTMLExecute() {
 void TForm1::TOCaddAllExecute() {
     const auto added =
         addToToc([this](const std::string &folder, const std::function<void()> &pump) {
-            return m_project->toc.TOCaddAllExecute(m_project->files, folder, pump);
+            return m_project->toc.AddAllFiles(m_project->files, folder, pump);
         });
     if (added)
         m_dialogs->message(this, QString::fromStdString(ebook::compiler::FoundFilesMessage(*added)),
@@ -197,23 +197,23 @@ void TForm1::TOCaddAllExecute() {
 void TForm1::TOCaddFilesExecute() {
     vstModel->syncSelection(VST->selectionModel());
     addToToc([this](const std::string &folder, const std::function<void()> &pump) {
-        return m_project->toc.TOCaddFilesExecute(m_project->files, folder, pump);
+        return m_project->toc.AddSelectedFiles(m_project->files, folder, pump);
     });
 }
 
 void TForm1::TOCNewExecute() {
-    vst2Model->change([this] { m_project->toc.TOCNewExecute(); });
+    vst2Model->change([this] { m_project->toc.AddNewEntry(); });
 }
 
 void TForm1::TOCRemoveFilesExecute() {
     vst2Model->syncSelection(VST2->selectionModel());
-    vst2Model->change([this] { m_project->toc.TOCRemoveFilesExecute(); });
+    vst2Model->change([this] { m_project->toc.RemoveSelected(); });
     nFileLabel->clear();
     nFilePath->clear();
 }
 
 void TForm1::TOCRemoveAllExecute() {
-    vst2Model->change([this] { m_project->toc.TOCRemoveAllExecute(); });
+    vst2Model->change([this] { m_project->toc.RemoveAll(); });
     nFileLabel->clear();
     nFilePath->clear();
 }

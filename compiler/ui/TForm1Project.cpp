@@ -201,7 +201,7 @@ class FrozenTrees {
 void TForm1::resetProject() {
     {
         FrozenTrees frozen(vstModel, vst2Model);
-        ebook::compiler::inicial(*m_project);
+        ebook::compiler::ApplyDefaults(*m_project);
     }
     showTrees();
     recordToControls(nullptr);

@@ -34,13 +34,13 @@ LastPage::LastPage(const std::string &trimmedTitle, const std::string &enumber,
                    const std::filesystem::path &storeRoot)
     : store_(kStoreProduct, storeRoot), key_(BookmarkKey(trimmedTitle, enumber)) {}
 
-std::string LastPage::doregistry(bool bookmarkOn) const {
+std::string LastPage::Read(bool bookmarkOn) const {
     if (!bookmarkOn)
         return {};
     return store_.Read(key_, kBookmarkValue).value_or(std::string());
 }
 
-bool LastPage::bookmarkLAST(const std::string &address) {
+bool LastPage::Store(const std::string &address) {
     return store_.Write(key_, kBookmarkValue, address);
 }
 

@@ -22,10 +22,10 @@ class LastPage {
              const std::filesystem::path &storeRoot = {});
 
     // The stored address; empty when the bookmark is off or nothing is stored.
-    std::string doregistry(bool bookmarkOn) const;
+    std::string Read(bool bookmarkOn) const;
     // Stores the address the browser shows; false when the store cannot be
     // written.
-    bool bookmarkLAST(const std::string &address);
+    bool Store(const std::string &address);
 
   private:
     platform::UserStore store_;

@@ -126,7 +126,7 @@ TEST_F(Cli, SameFolderAndEnumberGiveByteIdenticalEbooks) {
 TEST_F(Cli, ProjectFileWithItsOwnOutput) {
     test::WriteSite(temp / "site", {{"start.htm", "<title>Start</title>"}, {"pics/a.png", "png"}});
     Project project;
-    inicial(project);
+    ApplyDefaults(project);
     project.files.ChooseProjectFolder(project.record, (temp / "site").string());
     project.record.vproject_homefile = "start.htm";
     project.record.vSave_dir = (temp / "out").string() + "/";

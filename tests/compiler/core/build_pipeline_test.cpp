@@ -63,7 +63,7 @@ class Build : public ::testing::Test {
                                  {"gone.htm", "deleted after the scan"},
                                  {"img/p.png", Bytes("\x89PNG picture bytes", 18)},
                                  {"sub/x.htm", "in a folder whose files are unchecked"}});
-        inicial(project);
+        ApplyDefaults(project);
         project.files.ChooseProjectFolder(project.record, site().string());
         project.record.vproject_homefile = "index.htm";
         project.record.Vcompile_file = "book";
@@ -88,7 +88,7 @@ class Build : public ::testing::Test {
         s.pauseMs = 0;
         return s;
     }
-    BuildResult Run(BuildPipeline &pipeline) { return pipeline.SpeedButton14Click(project, hooks); }
+    BuildResult Run(BuildPipeline &pipeline) { return pipeline.Run(project, hooks); }
     BuildResult Run() {
         BuildPipeline pipeline(Settings());
         return Run(pipeline);
@@ -117,7 +117,7 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     r.logoSource.Check(LogoSource::Cus_logo);
     r.logo_filename = (temp / "pics" / "logo.bmp").string();
     r.UseTOC = true;
-    project.toc.TOCNewExecute()->data.FullPath = "a.htm";
+    project.toc.AddNewEntry()->data.FullPath = "a.htm";
     project.files.SetChecked(Node(project, "skip.htm"), false);
     project.files.SetChecked(Node(project, "x.htm"), false);
     fs::remove(site() / "gone.htm");
@@ -154,9 +154,8 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     EXPECT_EQ(statuses, (std::vector<std::string>{kStatusChecking, kStatusWorking, kStatusDone}));
     EXPECT_EQ(result.status, kStatusDone);
     EXPECT_EQ(result.progressPosition, result.progressMaximum);
-    EXPECT_EQ(result.Outname, "book.exe");
-    EXPECT_EQ(result.OutSize, SizeInKbText(book.size()));
-    EXPECT_TRUE(result.runeBookVisible);
+    EXPECT_EQ(result.outputName, "book.exe");
+    EXPECT_EQ(result.outputSize, SizeInKbText(book.size()));
     EXPECT_TRUE(RunProjectEnabled(r, temp / "prog"));
     EXPECT_NE(fs::status(output()).permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_FALSE(store.Read(BookmarkKey(r), "bookmark").has_value()) << "last page forgotten";
@@ -207,7 +206,7 @@ TEST_F(Build, CancelStopsAtTheNextNodeAndLeavesTheBareReader) {
     BuildPipeline pipeline(Settings());
     hooks.progress = [&](int position) {
         if (position == 2)
-            pipeline.doCancelClick();
+            pipeline.Cancel();
     };
     const BuildResult result = Run(pipeline);
 
@@ -403,7 +402,7 @@ class DataString : public ::testing::TestWithParam<DataCase> {};
 
 TEST_P(DataString, EachChoiceSetsItsPosition) {
     ProjectRecord r;
-    inicial(r);
+    ApplyDefaults(r);
     // A new project: all buttons, built-in logo, memory, web navigation,
     // sizeable border, maximized, all title-bar buttons, toolbar on top.
     const std::string fresh = "1111111111"
@@ -476,7 +475,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DataString, AutoplayWithTocOrderSetsBothPositions) {
     ProjectRecord r;
-    inicial(r);
+    ApplyDefaults(r);
     r.navigation.Check(Navigation::Nav_order);
     r.Autoplay = true;
     const std::string data = Generate_Data(r);
@@ -486,7 +485,7 @@ TEST(DataString, AutoplayWithTocOrderSetsBothPositions) {
 
 TEST(SettingsBlock, TextHasItsSectionsAndKeysInWriteOrder) {
     ProjectRecord r;
-    inicial(r);
+    ApplyDefaults(r);
     r.vproject_title = "Guide";
     r.vEnumber = "E1";
     r.vauthor = "Ann";
@@ -522,7 +521,7 @@ TEST(SettingsBlock, TextHasItsSectionsAndKeysInWriteOrder) {
 
 TEST(SettingsBlock, KeysFollowTheirConditions) {
     ProjectRecord r;
-    inicial(r);
+    ApplyDefaults(r);
     r.vproject_title = "Guide";
     r.vEnumber = "";
     r.vabout = "line one\r\nline two";

@@ -119,12 +119,12 @@ TEST_F(FileListTest, TriStateFollowsTheChildren) {
     EXPECT_EQ(b->checkState, CheckState::Unchecked); // its only child
     EXPECT_EQ(a->checkState, CheckState::Mixed);
     EXPECT_EQ(root->checkState, CheckState::Mixed);
-    files.UnCheckAll1Click();
+    files.UncheckAll();
     files.tree().ForEach([](TreeNode &n) { EXPECT_EQ(n.checkState, CheckState::Unchecked); });
     Child(a, "k1.txt")->selected = true;
-    files.CheckSelectedExecute();
+    files.CheckSelected();
     EXPECT_EQ(a->checkState, CheckState::Mixed);
-    files.Check1Click();
+    files.CheckAll();
     files.tree().ForEach([](TreeNode &n) { EXPECT_EQ(n.checkState, CheckState::Checked); });
 }
 
@@ -173,7 +173,7 @@ TEST(FileList, SortsEveryColumnInBothDirections) {
         {2, SortDirection::Descending, {"A.htm", "b.txt", "c.gif", "Zed", "alpha"}},
     };
     for (const auto &c : cases) {
-        files.Sort(c.column, c.direction);
+        files.SortBy(c.column, c.direction);
         EXPECT_EQ(Names(files.tree().roots()), c.order) << c.column;
     }
 }
@@ -182,21 +182,21 @@ TEST(FileList, HeaderClicksFlipTheDirection) {
     FileListModel files;
     files.tree().Append(nullptr, FileNode("a.txt", "1 KB"));
     files.tree().Append(nullptr, FileNode("b.txt", "2 KB"));
-    files.VSTHeaderClick(0); // first click after a scan: descending
+    files.ToggleSort(0); // first click after a scan: descending
     EXPECT_EQ(Names(files.tree().roots()), (std::vector<std::string>{"b.txt", "a.txt"}));
-    files.VSTHeaderClick(0);
+    files.ToggleSort(0);
     EXPECT_EQ(Names(files.tree().roots()), (std::vector<std::string>{"a.txt", "b.txt"}));
-    files.VSTHeaderClick(2);
+    files.ToggleSort(2);
     EXPECT_EQ(files.sortDirection(), SortDirection::Descending);
     EXPECT_EQ(Names(files.tree().roots()), (std::vector<std::string>{"b.txt", "a.txt"}));
 }
 
 TEST_F(FileListTest, HomePageIsTheFirstSelectedNode) {
-    EXPECT_FALSE(files.SetHomepageExecute(record));
+    EXPECT_FALSE(files.SetHomePageToSelected(record));
     TreeNode *k1 = Child(Child(root, "a"), "k1.txt");
     k1->selected = true;
     Child(root, "index.htm")->selected = true;
-    ASSERT_TRUE(files.SetHomepageExecute(record));
+    ASSERT_TRUE(files.SetHomePageToSelected(record));
     EXPECT_EQ(record.vproject_homefile, "a/k1.txt");
     EXPECT_TRUE(FileListModel::IsHomePage(*k1, record));
     EXPECT_FALSE(FileListModel::IsHomePage(*Child(root, "index.htm"), record));

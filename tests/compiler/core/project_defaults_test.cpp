@@ -59,8 +59,8 @@ TEST(ProjectDefaults, ResetGivesTheNewProjectState) {
     p.record.hide_toolbar = true;
     p.record.windowSize.Check(WindowSize::WSize1);
     p.caption = "old";
-    p.toc.TOCNewExecute();
-    inicial(p);
+    p.toc.AddNewEntry();
+    ApplyDefaults(p);
     const std::string firstGuid = p.record.vEnumber;
     EXPECT_EQ(firstGuid.size(), 38u);
     EXPECT_TRUE(p.record.projectPath.empty());
@@ -76,7 +76,7 @@ TEST(ProjectDefaults, ResetGivesTheNewProjectState) {
     EXPECT_TRUE(p.record.navigation.IsChecked(Navigation::Nav_web));
     EXPECT_TRUE(p.toc.tree().empty());
     EXPECT_EQ(p.caption, "Quirvo 电子书编译器 - V3.0");
-    inicial(p);
+    ApplyDefaults(p);
     EXPECT_NE(p.record.vEnumber, firstGuid);
 }
 

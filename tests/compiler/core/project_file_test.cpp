@@ -21,7 +21,7 @@ using test::WriteFile;
 // Every saved field away from its new-project value.
 Project FullProject(const TempFolder &dir) {
     Project p;
-    inicial(p);
+    ApplyDefaults(p);
     ProjectRecord &r = p.record;
     int i = 0;
     for (auto name : ProjectRecord::TextNames())
@@ -44,8 +44,8 @@ Project FullProject(const TempFolder &dir) {
     WriteFile(dir / "icon.ico", "ico");
     r.eBookIcon = (dir / "icon.ico").string();
     r.projectPath = dir / "book.qvo";
-    p.files.VTreeFillData(ScanFolder(dir.path()));
-    p.toc.TOCNewExecute();
+    p.files.Fill(ScanFolder(dir.path()));
+    p.toc.AddNewEntry();
     return p;
 }
 
@@ -86,7 +86,7 @@ TEST(ProjectFile, SaveThenOpenRestoresEveryKeyAndBothTrees) {
 TEST(ProjectFile, NewProjectRoundTrips) {
     TempFolder dir;
     Project saved;
-    inicial(saved);
+    ApplyDefaults(saved);
     saved.record.projectPath = dir / "new.qvo";
     save2qvo(saved);
     Project opened;
@@ -98,7 +98,7 @@ TEST(ProjectFile, NewProjectRoundTrips) {
 
 TEST(ProjectFile, LayoutIsThreeBlocksAndKeysInTableOrder) {
     Project p;
-    inicial(p);
+    ApplyDefaults(p);
     const Bytes file = ProjectFileBytes(p);
     EXPECT_EQ(file.rfind("#1!#PF1\xB6", 0), 0u);
     const auto pf20 = file.find("!2!#PF1#1!#PF20\xB6");

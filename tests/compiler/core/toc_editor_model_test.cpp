@@ -80,29 +80,29 @@ class TocEditorTest : public ::testing::Test {
 
 TEST_F(TocEditorTest, AddCommandsTakeCheckedFilesWithTitles) {
     files.SetChecked(FileNode("ch/two.htm"), false);
-    EXPECT_EQ(toc.TOCAddHTMLExecute(files, record.vproject_dir), 2);
+    EXPECT_EQ(toc.AddHtmlFiles(files, record.vproject_dir), 2);
     EXPECT_EQ(Outline(toc.tree()), "One=ch/one.HTML\nHome=index.htm\n");
-    EXPECT_EQ(toc.TOCaddAllExecute(files, record.vproject_dir), 3);
+    EXPECT_EQ(toc.AddAllFiles(files, record.vproject_dir), 3);
     EXPECT_EQ(
         Outline(toc.tree()),
         "One=ch/one.HTML\nHome=index.htm\nOne=ch/one.HTML\nHome=index.htm\npic.gif=pic.gif\n");
     FileNode("pic.gif")->selected = true;
     FileNode("ch/two.htm")->selected = true; // unchecked: skipped
-    EXPECT_EQ(toc.TOCaddFilesExecute(files, record.vproject_dir), 1);
+    EXPECT_EQ(toc.AddSelectedFiles(files, record.vproject_dir), 1);
     EXPECT_EQ(FoundHtmlFilesMessage(0), "找到 0 个HTML文件");
     EXPECT_EQ(FoundFilesMessage(3), "找到 3 个文件");
-    EXPECT_EQ(toc.TOCAddHTMLExecute(FileListModel{}, ""), std::nullopt);
+    EXPECT_EQ(toc.AddHtmlFiles(FileListModel{}, ""), std::nullopt);
 }
 
 TEST_F(TocEditorTest, AnUnreadableFileEndsTheCommandKeepingEarlierEntries) {
     std::filesystem::remove(dir / "index.htm");
-    EXPECT_THROW(toc.TOCAddHTMLExecute(files, record.vproject_dir), FileError);
+    EXPECT_THROW(toc.AddHtmlFiles(files, record.vproject_dir), FileError);
     EXPECT_EQ(Outline(toc.tree()), "One=ch/one.HTML\nTwo=ch/two.htm\n");
 }
 
 TEST_F(TocEditorTest, NewRemoveAndSingleSelectionEdits) {
-    TreeNode *a = toc.TOCNewExecute();
-    TreeNode *b = toc.TOCNewExecute();
+    TreeNode *a = toc.AddNewEntry();
+    TreeNode *b = toc.AddNewEntry();
     EXPECT_EQ(Outline(toc.tree()), "新建\n新建\n");
     a->selected = true;
     EXPECT_TRUE(toc.SetSelectedLabel("Intro"));
@@ -113,17 +113,17 @@ TEST_F(TocEditorTest, NewRemoveAndSingleSelectionEdits) {
     EXPECT_EQ(toc.SelectedEntryTexts(), std::nullopt);
     EXPECT_FALSE(toc.SetSelectedLabel("both"));
     b->selected = false;
-    toc.TOCRemoveFilesExecute();
+    toc.RemoveSelected();
     EXPECT_EQ(Outline(toc.tree()), "新建\n");
-    toc.TOCRemoveAllExecute();
+    toc.RemoveAll();
     EXPECT_TRUE(toc.tree().empty());
 }
 
 // A: [A1, A2], B
 void BuildOutline(TocEditorModel &toc) {
-    TreeNode *a = toc.TOCNewExecute();
+    TreeNode *a = toc.AddNewEntry();
     a->data.Name = "A";
-    TreeNode *b = toc.TOCNewExecute();
+    TreeNode *b = toc.AddNewEntry();
     b->data.Name = "B";
     for (const char *name : {"A1", "A2"}) {
         auto child = std::make_unique<TreeNode>();
@@ -136,7 +136,7 @@ TEST_F(TocEditorTest, RemovingASelectedEntryTakesItsSelectedChildrenAlong) {
     BuildOutline(toc);
     Entry("A")->selected = true;
     Entry("A2")->selected = true;
-    toc.TOCRemoveFilesExecute();
+    toc.RemoveSelected();
     EXPECT_EQ(Outline(toc.tree()), "B\n");
 }
 
@@ -148,7 +148,7 @@ TEST_F(TocEditorTest, FilesDroppedOnAChildEntryJoinItsParent) {
     // In the file list's order: folders first.
     EXPECT_EQ(Outline(toc.tree()),
               "A\n  A1\n  A2\n  Two=ch/two.htm\n  Home=index.htm\n  pic.gif=pic.gif\nB\n");
-    toc.TOCRemoveAllExecute();
+    toc.RemoveAll();
     BuildOutline(toc);
     toc.DropFiles(files, nullptr, record.vproject_dir);
     EXPECT_EQ(Outline(toc.tree()),

@@ -22,23 +22,23 @@ class LastPageTest : public testing::Test {
 };
 
 TEST_F(LastPageTest, RoundTripPerTitleAndNumber) {
-    EXPECT_EQ(LastPage("Book", "978-1", root_).doregistry(true), "");
-    ASSERT_TRUE(LastPage("Book", "978-1", root_).bookmarkLAST("ebook://book/P2.HTM"));
-    ASSERT_TRUE(LastPage("Book", "978-2", root_).bookmarkLAST("https://example.org/x"));
+    EXPECT_EQ(LastPage("Book", "978-1", root_).Read(true), "");
+    ASSERT_TRUE(LastPage("Book", "978-1", root_).Store("ebook://book/P2.HTM"));
+    ASSERT_TRUE(LastPage("Book", "978-2", root_).Store("https://example.org/x"));
 
-    EXPECT_EQ(LastPage("Book", "978-1", root_).doregistry(true), "ebook://book/P2.HTM");
-    EXPECT_EQ(LastPage("Book", "978-2", root_).doregistry(true), "https://example.org/x");
-    EXPECT_EQ(LastPage("Book978-", "1", root_).doregistry(true), "ebook://book/P2.HTM")
+    EXPECT_EQ(LastPage("Book", "978-1", root_).Read(true), "ebook://book/P2.HTM");
+    EXPECT_EQ(LastPage("Book", "978-2", root_).Read(true), "https://example.org/x");
+    EXPECT_EQ(LastPage("Book978-", "1", root_).Read(true), "ebook://book/P2.HTM")
         << "title and number are joined with nothing between them";
-    EXPECT_EQ(LastPage("Book", "978-1", root_).doregistry(false), "");
+    EXPECT_EQ(LastPage("Book", "978-1", root_).Read(false), "");
 }
 
 TEST_F(LastPageTest, NoTitleLeavesTheStoreFolder) {
     const std::filesystem::path store = root_ / "store";
     for (const char *title : {"..\\..\\evil", "../../evil", "/etc/passwd", "a\\b\\c"}) {
         LastPage page(title, "1", store);
-        ASSERT_TRUE(page.bookmarkLAST(std::string("page of ") + title));
-        EXPECT_EQ(page.doregistry(true), std::string("page of ") + title);
+        ASSERT_TRUE(page.Store(std::string("page of ") + title));
+        EXPECT_EQ(page.Read(true), std::string("page of ") + title);
     }
     for (const auto &entry : std::filesystem::recursive_directory_iterator(root_)) {
         const auto relative = std::filesystem::relative(entry.path(), store);
