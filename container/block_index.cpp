@@ -1,6 +1,7 @@
 #include "container/block_index.h"
 
 #include "container/block_buffer.h"
+#include "container/block_caps.h"
 #include "container/block_name.h"
 #include "container/compression.h"
 
@@ -62,12 +63,14 @@ BytesView BlockIndex::Find(BytesView name) const {
     return found ? found->bytes : BytesView{};
 }
 
-Bytes BlockIndex::Get(BytesView name) const {
+Bytes BlockIndex::Get(BytesView name, std::size_t limit) const {
     const auto found = Locate(name);
     if (!found)
         return {};
-    return DecompressBytes(found->bytes);
+    return DecompressBytes(found->bytes, limit);
 }
+
+Bytes BlockIndex::GetData(BytesView name) const { return Get(name, caps::DataBlockCap(name)); }
 
 RawPayload BlockIndex::PayloadAt(const Entry &entry) const {
     return PayloadFrom(image_, entry.storedName, entry.payloadStart);

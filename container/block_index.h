@@ -20,8 +20,11 @@ public:
     // view when there is none.
     BytesView Find(BytesView name) const;
     // Decompressed payload; empty when there is no such block. Throws
-    // DecompressionError (also for a block with an empty payload).
-    Bytes Get(BytesView name) const;
+    // DecompressionError (also for a block with an empty payload, and for
+    // one that inflates past `limit`).
+    Bytes Get(BytesView name, std::size_t limit = ~std::size_t(0)) const;
+    // Get with the cap of an eBook data block (caps::DataBlockCap).
+    Bytes GetData(BytesView name) const;
     // LocateBlock's answer, from the index.
     std::optional<RawPayload> Locate(BytesView name) const;
     BytesView image() const { return image_; }

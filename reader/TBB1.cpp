@@ -651,7 +651,7 @@ void TBB1::StoreBookmark() {
 
 Bytes TBB1::BlockOrProblem(const char *name) {
     try {
-        return image_.Get(name);
+        return image_.GetData(name);
     } catch (const DecompressionError &e) {
         AddProblem(QStringLiteral("cannot decompress block %1: %2")
                        .arg(QString::fromUtf8(name), QString::fromUtf8(e.what())));

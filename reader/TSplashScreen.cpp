@@ -41,7 +41,7 @@ TSplashScreen::TSplashScreen(const QByteArray &picture, const QByteArray &durati
 TSplashScreen *TSplashScreen::ShowIfPresent(const BlockIndex &image) {
     auto block = [&](const char *name) {
         try {
-            const Bytes bytes = image.Get(name);
+            const Bytes bytes = image.GetData(name);
             return QByteArray(bytes.data(), qsizetype(bytes.size()));
         } catch (const DecompressionError &) {
             return QByteArray(); // a damaged picture shows nothing

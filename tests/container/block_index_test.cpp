@@ -1,5 +1,7 @@
 #include "container/block_index.h"
 #include "container/block_name.h"
+#include "container/block_caps.h"
+#include "container/compression.h"
 #include "container/errors.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,30 @@ TEST(BlockIndex, RunsOfMarkersWithoutSeparatorAreHarmless) {
     const BlockIndex index(image);
     EXPECT_TRUE(index.entries().empty());
     EXPECT_FALSE(index.Locate("#1!#").has_value());
+}
+
+// The eBook's own data blocks are read with a cap that no real book reaches:
+// a bomb (here 17 MiB of zeros in 17 KiB) is refused, not inflated whole.
+TEST(BlockIndex, DataBlocksPastTheirCapAreRefused) {
+    Bytes image = "reader #1!# code";
+    AppendBlock(image, "XSE1.QVOC", CompressBytes(Bytes((std::size_t{16} << 20) + 1, '\0'), 3));
+    AppendBlock(image, "XSEI.QVOC", CompressBytes("3"));
+    AppendBlock(image, "B1.QVOC", CompressBytes(Bytes(std::size_t{20} << 20, 'B')));
+    AppendBlock(image, "PAGE.HTM", CompressBytes(Bytes(std::size_t{20} << 20, '\0')));
+    const BlockIndex index(image);
+    try {
+        index.GetData("xse1.qvoc");
+        FAIL() << "no error";
+    } catch (const DecompressionError &e) {
+        EXPECT_EQ(e.zlibCode(), kTooLargeCode);
+        EXPECT_STREQ(e.what(), "inflates to more than 16 MiB");
+    }
+    EXPECT_EQ(index.GetData("XSEI.QVOC"), "3");
+    EXPECT_EQ(index.GetData("B1.QVOC").size(), std::size_t{20} << 20); // pictures: 64 MiB
+    EXPECT_EQ(index.GetData("MISSING.QVOC"), "");
+    EXPECT_EQ(caps::DataBlockCap("xtoc.qvoc"), caps::kToc);
+    EXPECT_EQ(caps::DataBlockCap("B10.QVOC"), caps::kPicture);
+    EXPECT_EQ(caps::DataBlockCap("XSE0.QVOC"), caps::kPicture);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "container/compression.h"
 #include "container/errors.h"
+#include "container/inflate_stream.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -83,6 +84,24 @@ TEST_P(Decompression, FailsWithZlibsText) {
     }
 }
 
+// The streaming inflater fails on the same payloads with the same error, and
+// keeps failing.
+TEST_P(Decompression, StreamingFailsTheSameWay) {
+    InflateStream stream(GetParam().input);
+    char buffer[64];
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            while (stream.Read(buffer, sizeof buffer) != 0) {
+            }
+            FAIL() << "no error";
+        } catch (const DecompressionError &e) {
+            EXPECT_EQ(e.zlibCode(), GetParam().code);
+            EXPECT_STREQ(e.what(), GetParam().message);
+        }
+    }
+    EXPECT_FALSE(stream.AtEnd());
+}
+
 Bytes WithBadChecksum() {
     Bytes stream = CompressBytes("checksum");
     stream.back() ^= 1;
@@ -101,6 +120,79 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"needs_dictionary", "\x78\xBB\x00\x00\x00\x01\x03\x00"s, Z_NEED_DICT,
                    "need dictionary"}),
     [](const auto &info) { return std::string(info.param.label); });
+
+Bytes ReadAllInPieces(BytesView compressed, std::size_t piece) {
+    InflateStream stream(compressed);
+    Bytes out;
+    Bytes buffer(piece, '\0');
+    while (const std::size_t got = stream.Read(&buffer[0], piece))
+        out.append(buffer, 0, got);
+    EXPECT_TRUE(stream.AtEnd());
+    EXPECT_EQ(stream.produced(), out.size());
+    return out;
+}
+
+TEST(InflateStream, GivesTheSameBytesInPiecesOfAnySize) {
+    const Bytes text = SampleText();
+    const Bytes compressed = CompressBytes(text);
+    for (std::size_t piece : {1u, 7u, 4096u, 1u << 20})
+        EXPECT_EQ(ReadAllInPieces(compressed, piece), text) << piece;
+    EXPECT_EQ(ReadAllInPieces(CompressBytes(""), 16), "");
+}
+
+TEST(InflateStream, ABombIsReadInBoundedPieces) {
+    // 64 MiB of zeros from a 64 KiB payload: each Read hands out at most the
+    // piece asked for, and the stream holds nothing more than zlib's window.
+    const Bytes bomb = CompressBytes(Bytes(std::size_t{64} << 20, '\0'), 3);
+    ASSERT_LT(bomb.size(), 100u << 10);
+    InflateStream stream(bomb);
+    char buffer[65536];
+    std::uint64_t total = 0;
+    while (const std::size_t got = stream.Read(buffer, sizeof buffer)) {
+        ASSERT_LE(got, sizeof buffer);
+        total += got;
+    }
+    EXPECT_EQ(total, std::uint64_t{64} << 20);
+}
+
+struct LimitCase {
+    const char *label;
+    std::size_t size;
+    std::size_t limit;
+    bool fits;
+};
+
+class DecompressionLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(DecompressionLimit, RefusesPayloadsPastTheLimit) {
+    const Bytes input(GetParam().size, 'x');
+    const Bytes compressed = CompressBytes(input);
+    if (GetParam().fits) {
+        EXPECT_EQ(DecompressBytes(compressed, GetParam().limit), input);
+        return;
+    }
+    try {
+        DecompressBytes(compressed, GetParam().limit);
+        FAIL() << "no error";
+    } catch (const DecompressionError &e) {
+        EXPECT_EQ(e.zlibCode(), kTooLargeCode);
+        EXPECT_EQ(e.what(), TooLargeMessage(GetParam().limit));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, DecompressionLimit,
+    ::testing::Values(LimitCase{"empty_under_zero", 0, 0, true},
+                      LimitCase{"exactly_at_limit", 1000, 1000, true},
+                      LimitCase{"one_past_limit", 1001, 1000, false},
+                      LimitCase{"far_past_limit", 5u << 20, 1u << 20, false},
+                      LimitCase{"large_under_limit", 3u << 20, 4u << 20, true}),
+    [](const auto &info) { return std::string(info.param.label); });
+
+TEST(DecompressionLimit, MessageNamesTheLimit) {
+    EXPECT_EQ(TooLargeMessage(16u << 20), "inflates to more than 16 MiB");
+    EXPECT_EQ(TooLargeMessage(1000), "inflates to more than 1000 bytes");
+}
 
 } // namespace
 } // namespace ebook

@@ -1,6 +1,7 @@
 // The reader window on real eBooks in a real web view (offscreen).
 #include "reader_test_support.h"
 
+#include "container/compression.h"
 #include "container/data_flags.h"
 #include "reader/FolderCaseInterceptor.h"
 #include "reader/ReaderPage.h"
@@ -745,6 +746,8 @@ void ReaderWindowTest::badInputStillStarts_data() {
                                         << "ebook://book/index.htm";
     QTest::newRow("damaged settings block")
         << 3 << "cannot decompress block XSE1.QVOC" << QString();
+    QTest::newRow("settings block inflating past its cap")
+        << 7 << "cannot decompress block XSE1.QVOC: inflates to more than 16 MiB" << QString();
     QTest::newRow("colour text not a colour") << 5 << "toolbar colour: "
                                               << "ebook://book/index.htm";
     QTest::newRow("folder mode, damaged page block") << 6 << "cannot write the eBook's files: "
@@ -782,6 +785,10 @@ void ReaderWindowTest::badInputStillStarts() {
         image = AssembleEbook(image, WithSettings(MakeSettings(MakeData(), "index.htm",
                                                                "[cTool]\r\nbgColor=notacolour\r\n"),
                                                   {{"index.htm", "<p id='t'>home</p>"}}));
+        break;
+    case 7: // 17 MiB of zeros in 17 KiB
+        AppendBlock(image, "XSE1.QVOC",
+                    CompressBytes(Bytes((std::size_t{17} << 20), '\0'), 3));
         break;
     case 6:
         image = AssembleEbook(
