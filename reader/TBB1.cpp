@@ -11,6 +11,7 @@
 #include "reader/ReaderPage.h"
 #include "reader/TTreeViewEx.h"
 #include "reader/TeProtocol.h"
+#include "reader/TextEncoding.h"
 #include "reader/core/last_page.h"
 #include "reader/core/start_address.h"
 #include "reader/core/toc_navigation.h"
@@ -35,6 +36,7 @@
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QStyleOptionToolButton>
 #include <QTimer>
 #include <QToolButton>
@@ -506,8 +508,15 @@ void TBB1::extract_olista() {
 void TBB1::CreatePage() {
     profile_ = new QWebEngineProfile(this); // off the record: nothing on disk
     profile_->setHttpUserAgent(profile_->httpUserAgent() + QStringLiteral(" eBook"));
-    // Pages that name no character set are in the system's code page.
-    profile_->settings()->setDefaultTextEncoding(QStringLiteral("UTF-8"));
+    // Pages that name no character set are read by the engine's detection,
+    // which falls back on the charset of the system's language.
+    profile_->settings()->setDefaultTextEncoding(DefaultTextEncoding(QLocale()));
+    // A file the view does not show is offered for saving in the user's
+    // Downloads folder, not wherever the program was started from.
+    QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (downloads.isEmpty())
+        downloads = QDir::homePath();
+    profile_->setDownloadPath(downloads);
     // PDF files open in the view like pages; the PDF viewer is the only
     // plugin this engine has.
     profile_->settings()->setAttribute(QWebEngineSettings::PluginsEnabled, true);

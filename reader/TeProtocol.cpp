@@ -1,59 +1,100 @@
 #include "reader/TeProtocol.h"
 
 #include "container/errors.h"
+#include "platform/charset.h"
+#include "reader/BlockReply.h"
+#include "reader/PageType.h"
 #include "reader/core/page_name.h"
 
 #include <QBuffer>
-#include <QMimeDatabase>
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
 
+#include <algorithm>
+
 namespace ebook::reader {
+
+namespace {
+std::unique_ptr<QIODevice> Buffered(const QByteArray &bytes) {
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+// Media elements ask for byte ranges (seeking); they get a device that knows
+// its size.
+bool WantsRanges(const QByteArray &mimeType) {
+    return mimeType.startsWith("audio/") || mimeType.startsWith("video/");
+}
+
+// How much of a text page is looked at for its charset.
+constexpr qsizetype kCharsetBytes = 64 * 1024;
+
+// The engine works out most charsets of a page that declares none, but never
+// UTF-8 on an address that is not a local file: such pages would show in the
+// system language's charset. Text that is UTF-8 is therefore named so; all
+// other undeclared text stays with the engine.
+QByteArray WithCharset(const QByteArray &type, BlockReply &device) {
+    if (!type.startsWith("text/"))
+        return type;
+    QByteArray head = device.Peek(kCharsetBytes);
+    const std::string_view bytes(head.constData(), static_cast<std::size_t>(head.size()));
+    const bool html = type == "text/html";
+    if (!(html ? platform::DeclaredCharset(bytes) : platform::BomCharset(bytes)).empty())
+        return type;
+    // A cut at the end of the look may split a character.
+    qsizetype end = head.size();
+    if (!device.PeekedWhole()) {
+        while (end > 0 && static_cast<unsigned char>(head[end - 1]) >= 0x80)
+            --end;
+    }
+    const std::string_view whole = bytes.substr(0, static_cast<std::size_t>(end));
+    const bool ascii = std::all_of(whole.begin(), whole.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && platform::DetectCharset(whole) == "UTF-8")
+        return type + "; charset=utf-8";
+    return type;
+}
+} // namespace
 
 TeProtocol::TeProtocol(const BlockIndex &image, QObject *parent)
     : QWebEngineUrlSchemeHandler(parent), image_(image) {}
 
-QByteArray TeProtocol::MimeTypeFor(const QString &pageName) {
-    static const QMimeDatabase db;
-    const QString lower = pageName.toLower();
-    // Pages saved with these extensions are HTML to every browser; the MIME
-    // database would call .htm files "text/html" too, but be explicit for
-    // the common cases and for module scripts, which need a JavaScript type.
-    if (lower.endsWith(QLatin1String(".htm")) || lower.endsWith(QLatin1String(".html")))
-        return "text/html";
-    if (lower.endsWith(QLatin1String(".js")) || lower.endsWith(QLatin1String(".mjs")))
-        return "text/javascript";
-    if (lower.endsWith(QLatin1String(".css")))
-        return "text/css";
-    const QMimeType type = db.mimeTypeForFile(pageName, QMimeDatabase::MatchExtension);
-    if (!type.isValid() || type.isDefault())
-        return "application/octet-stream";
-    return type.name().toLatin1();
-}
-
-TeProtocol::Answer TeProtocol::Serve(const QUrl &url) const {
+TeProtocol::Reply TeProtocol::Open(const QUrl &url) const {
     const std::string encoded = url.path(QUrl::FullyEncoded).toStdString();
     // The path starts with the "/" that ends the prefix.
     const std::string name = PageNameFromAddress(encoded.empty() ? encoded : encoded.substr(1));
     const QString pageName = QString::fromStdString(name);
-    Answer answer{MimeTypeFor(pageName), {}};
+    const auto found = image_.Locate(name);
+    if (!found)
+        return {PageMimeType(pageName, {}, true), Buffered({})};
+    auto device = std::make_unique<BlockReply>(found->bytes);
     try {
-        const Bytes body = image_.Get(name);
-        answer.body = QByteArray(body.data(), static_cast<qsizetype>(body.size()));
+        const QByteArray head = device->Peek(kSniffBytes);
+        QByteArray type = PageMimeType(pageName, head, device->PeekedWhole());
+        if (WantsRanges(type))
+            device->MakeSeekable();
+        else
+            type = WithCharset(type, *device);
+        return {std::move(type), std::move(device)};
     } catch (const DecompressionError &e) {
-        answer.mimeType = "text/plain";
-        answer.body = QStringLiteral("cannot decompress block %1: %2")
-                          .arg(pageName, QString::fromStdString(e.what()))
-                          .toUtf8();
+        return {"text/plain", Buffered(QStringLiteral("cannot decompress block %1: %2")
+                                           .arg(pageName, QString::fromUtf8(e.what()))
+                                           .toUtf8())};
     }
-    return answer;
+}
+
+TeProtocol::Answer TeProtocol::Serve(const QUrl &url) const {
+    Reply reply = Open(url);
+    return {reply.mimeType, reply.device->readAll()};
 }
 
 void TeProtocol::requestStarted(QWebEngineUrlRequestJob *job) {
-    const Answer answer = Serve(job->requestUrl());
-    auto *buffer = new QBuffer(job);
-    buffer->setData(answer.body);
-    job->reply(answer.mimeType, buffer);
+    Reply reply = Open(job->requestUrl());
+    QIODevice *device = reply.device.release();
+    device->setParent(job); // lives as long as the request
+    job->reply(reply.mimeType, device);
 }
 
 } // namespace ebook::reader

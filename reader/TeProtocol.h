@@ -1,10 +1,14 @@
 #pragma once
 // Memory-mode server: answers every address of the pseudo-site from the
-// block of the same name in the eBook's own file image, decompressed in
-// memory. A missing block gives an empty answer; nothing is ever written.
+// block of the same name in the eBook's own file image, inflated as the view
+// reads it. A missing block gives an empty page; nothing is ever written.
 #include "container/block_index.h"
 
 #include <QWebEngineUrlSchemeHandler>
+
+#include <memory>
+
+class QIODevice;
 
 namespace ebook::reader {
 
@@ -16,17 +20,22 @@ class TeProtocol : public QWebEngineUrlSchemeHandler {
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 
+    struct Reply {
+        QByteArray mimeType;
+        std::unique_ptr<QIODevice> device; // open, read-only
+    };
+    // The reply for a request URL of the pseudo-site: the page's block as a
+    // device that inflates while it is read, with the page's MIME type. A
+    // block whose start is damaged answers a plain-text message naming the
+    // block and zlib's error.
+    Reply Open(const QUrl &url) const;
+
     struct Answer {
         QByteArray mimeType;
         QByteArray body;
     };
-    // The answer for a request URL of the pseudo-site: the page's block,
-    // decompressed, with a MIME type from its extension. A damaged block
-    // answers a plain-text message naming the block and zlib's error.
+    // Open, read whole (tests and small callers).
     Answer Serve(const QUrl &url) const;
-
-    // MIME type the web view gets for a page name's extension.
-    static QByteArray MimeTypeFor(const QString &pageName);
 
   private:
     const BlockIndex &image_;
