@@ -4,13 +4,15 @@
 #include "container/block_name.h"
 #include "container/compression.h"
 #include "container/errors.h"
+#include "platform/charset.h"
+#include "reader/core/case_fold.h"
+#include "reader/core/html_entities.h"
 
 #include <algorithm>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <unordered_set>
-#include <zlib.h>
 
 namespace ebook::reader {
 namespace {
@@ -46,104 +48,19 @@ void Decompress(BytesView payload, const std::string &pageName, std::string &out
     }
 }
 
-// Matches one page in full, as the serial scan does; the buffers are reused
-// between pages.
-struct PageMatcher {
-    const std::string &query;
-    std::string content, lowered;
+// Whether the page is HTML (its character references are text the reader
+// sees decoded) or plain text.
+bool IsHtmlPage(BytesView pageName) {
+    const std::size_t dot = pageName.rfind('.');
+    return dot != BytesView::npos && pageName.substr(dot) != ".TXT";
+}
 
-    std::optional<SearchHit> Match(BytesView payload, const std::string &pageName) {
-        Decompress(payload, pageName, content);
-        LowerInto(content, lowered);
-        if (lowered.find(query) == std::string::npos)
-            return std::nullopt;
-        return SearchHit{pageName, PageCaption(content, lowered, pageName)};
-    }
-};
-
-// The same answer while decompressing piece by piece: it stops as soon as the
-// query and both title marks are seen, since nothing after them can change
-// the result. Pages without a match are still read to their end.
-class StreamingMatcher {
-  public:
-    explicit StreamingMatcher(const std::string &query) : query_(query) {}
-
-    std::optional<SearchHit> Match(BytesView payload, const std::string &pageName) {
-        content_.clear();
-        lowered_.clear();
-        found_ = openAt_ = closeAt_ = std::string::npos;
-        if (payload.empty())
-            return Result(pageName);
-        z_stream stream{};
-        int rc = inflateInit(&stream);
-        if (rc != Z_OK)
-            throw SearchError("cannot decompress page block " + pageName + ": " + zError(rc));
-        std::size_t produced = 0;
-        try {
-            const char *next = payload.data();
-            std::size_t left = payload.size();
-            for (;;) {
-                if (stream.avail_in == 0 && left > 0) {
-                    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(next));
-                    stream.avail_in = uInt(std::min<std::size_t>(left, kChunk));
-                    next += stream.avail_in;
-                    left -= stream.avail_in;
-                }
-                content_.resize(produced + kChunk);
-                stream.next_out = reinterpret_cast<Bytef *>(&content_[produced]);
-                stream.avail_out = uInt(kChunk);
-                rc = inflate(&stream, Z_NO_FLUSH);
-                const std::size_t before = produced;
-                produced += kChunk - stream.avail_out;
-                content_.resize(produced);
-                if (rc < 0 || rc == Z_NEED_DICT)
-                    throw SearchError("cannot decompress page block " + pageName + ": " +
-                                      zError(rc));
-                if (Scan(before) || rc == Z_STREAM_END)
-                    break;
-            }
-        } catch (...) {
-            inflateEnd(&stream);
-            throw;
-        }
-        inflateEnd(&stream);
-        return Result(pageName);
-    }
-
-  private:
-    static constexpr std::size_t kChunk = 64 * 1024;
-
-    // Lower-cases the new bytes and looks for the query and the title marks
-    // where they may now end. True when the result can no longer change.
-    bool Scan(std::size_t from) {
-        lowered_.resize(content_.size());
-        for (std::size_t i = from; i < content_.size(); ++i) {
-            const char c = content_[i];
-            lowered_[i] = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-        }
-        auto look = [&](std::size_t &at, BytesView what) {
-            if (at == std::string::npos)
-                at = lowered_.find(what.data(), from >= what.size() ? from - what.size() + 1 : 0,
-                                   what.size());
-        };
-        look(found_, query_);
-        look(closeAt_, "</title>");
-        look(openAt_, "<title>");
-        return found_ != std::string::npos && closeAt_ != std::string::npos &&
-               openAt_ != std::string::npos;
-    }
-
-    std::optional<SearchHit> Result(const std::string &pageName) const {
-        if (found_ == std::string::npos)
-            return std::nullopt;
-        return SearchHit{pageName, PageCaption(content_, lowered_, pageName)};
-    }
-
-    const std::string &query_;
-    std::string content_, lowered_;
-    std::size_t found_ = std::string::npos, openAt_ = std::string::npos,
-                closeAt_ = std::string::npos;
-};
+std::optional<SearchHit> Match(const PageText &text, const std::string &query,
+                               const std::string &pageName) {
+    if (text.folded.find(query) == std::string::npos)
+        return std::nullopt;
+    return SearchHit{pageName, text.caption};
+}
 
 } // namespace
 
@@ -154,7 +71,23 @@ std::string LowerAscii(BytesView text) {
 }
 
 std::string SearchQuery(BytesView text) {
-    return std::string(TrimBlanks(LowerAscii(text)));
+    return CaseFold(TrimBlanks(text));
+}
+
+PageText ReadPageText(BytesView content, BytesView pageName) {
+    const bool html = IsHtmlPage(pageName);
+    const std::string decoded = platform::PageTextToUtf8(content, html);
+    PageText text;
+    // The title is found in the markup as written, then shown as the reader
+    // sees it.
+    text.caption = PageCaption(decoded, LowerAscii(decoded), pageName);
+    if (html) {
+        text.caption = DecodeCharacterReferences(text.caption);
+        AppendCaseFolded(DecodeCharacterReferences(decoded), text.folded);
+    } else {
+        AppendCaseFolded(decoded, text.folded);
+    }
+    return text;
 }
 
 bool IsSearchablePage(BytesView storedName) {
@@ -183,7 +116,7 @@ SearchOutcome SerialSearch(BytesView image, const std::string &query) {
     SearchOutcome outcome;
     if (query.empty() || image.size() <= kScanTail)
         return outcome;
-    PageMatcher matcher{query, {}, {}};
+    std::string content;
     std::unordered_set<std::string> listed;
     const std::size_t scanEnd = image.size() - kScanTail;
     bool first = true;
@@ -207,7 +140,8 @@ SearchOutcome SerialSearch(BytesView image, const std::string &query) {
             // The first block of that name, searched from here on: every
             // earlier marker has been seen, so none of them carries this name.
             const BytesView payload = FindRawPayloadView(image.substr(at), pageName);
-            if (auto hit = matcher.Match(payload, pageName))
+            Decompress(payload, pageName, content);
+            if (auto hit = Match(ReadPageText(content, pageName), query, pageName))
                 outcome.hits.push_back(std::move(*hit));
         } catch (const SearchError &e) {
             outcome.error = e.what();
@@ -280,37 +214,26 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
         cache->pages_.assign(pages.size(), {});
         cache->used_ = 0;
     }
-    // A page's text is kept when it fits the cache's budget; else matched
-    // while decompressing, which may stop early.
-    auto match = [&](std::size_t i, const std::string &pageName, StreamingMatcher &streaming,
-                     PageMatcher &full) -> std::optional<SearchHit> {
-        if (!cache)
-            return streaming.Match(index.PayloadOf(*pages[i]), pageName);
-        PageTextCache::Page &kept = cache->pages_[i];
-        if (!kept.kept) {
-            if (cache->used_.load() >= cache->budget_)
-                return streaming.Match(index.PayloadOf(*pages[i]), pageName);
-            Decompress(index.PayloadOf(*pages[i]), pageName, full.content);
-            LowerInto(full.content, full.lowered);
-            const std::size_t size = full.lowered.size();
-            if (cache->used_.fetch_add(size) + size <= cache->budget_) {
-                kept.caption = PageCaption(full.content, full.lowered, pageName);
-                kept.lowered = std::move(full.lowered);
-                kept.kept = true;
-            } else {
-                cache->used_.fetch_sub(size);
-                if (full.lowered.find(query) == std::string::npos)
-                    return std::nullopt;
-                return SearchHit{pageName, PageCaption(full.content, full.lowered, pageName)};
-            }
+    // A page's text is kept when it fits the cache's budget.
+    auto match = [&](std::size_t i, const std::string &pageName,
+                     std::string &content) -> std::optional<SearchHit> {
+        PageTextCache::Page *kept = cache ? &cache->pages_[i] : nullptr;
+        if (kept && kept->kept)
+            return Match(kept->text, query, pageName);
+        Decompress(index.PayloadOf(*pages[i]), pageName, content);
+        PageText text = ReadPageText(content, pageName);
+        std::optional<SearchHit> hit = Match(text, query, pageName);
+        const std::size_t size = text.folded.size() + text.caption.size();
+        if (kept && cache->used_.fetch_add(size) + size <= cache->budget_) {
+            kept->text = std::move(text);
+            kept->kept = true;
+        } else if (kept) {
+            cache->used_.fetch_sub(size);
         }
-        if (kept.lowered.find(query) == std::string::npos)
-            return std::nullopt;
-        return SearchHit{pageName, kept.caption};
+        return hit;
     };
     auto work = [&] {
-        StreamingMatcher streaming(query);
-        PageMatcher full{query, {}, {}};
+        std::string content; // reused from page to page
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= pages.size() || i > firstError.load() || stopped || cancelled())
@@ -318,7 +241,7 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
             Slot result;
             try {
                 const std::string pageName = UnescapeStoredName(TrimBlanks(pages[i]->storedName));
-                if (auto hit = match(i, pageName, streaming, full)) {
+                if (auto hit = match(i, pageName, content)) {
                     result.state = State::Hit;
                     result.hit = std::move(*hit);
                 } else {

@@ -1,8 +1,9 @@
 #pragma once
 // The all-pages search: every page block (".HTM", ".HTML", ".TXT") of an eBook
-// image is decompressed and searched for the query, markup included, with
-// only the letters A-Z folded. Results come in block order, one per page,
-// captioned by the page's title.
+// image is decompressed and searched for the query in the text a reader sees:
+// decoded from the page's charset, character references of HTML pages
+// decoded, letters of every script without regard to case, markup included.
+// Results come in block order, one per page, captioned by the page's title.
 #include "container/block_index.h"
 #include "container/bytes.h"
 
@@ -28,10 +29,10 @@ class SearchError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Lower-cases 'A'..'Z' only.
+// Lower-cases 'A'..'Z' only, so that positions stay those of the text.
 std::string LowerAscii(BytesView text);
-// The query as searched: lower-cased (A-Z) and trimmed of blanks; empty means
-// "do not search".
+// The query (UTF-8) as searched: trimmed of blanks and case-folded; empty
+// means "do not search".
 std::string SearchQuery(BytesView text);
 // True when the name's extension (from the last ".") is exactly ".HTM",
 // ".HTML" or ".TXT".
@@ -41,6 +42,15 @@ bool IsSearchablePage(BytesView storedName);
 // one, from the seventh character) and the first "</title>", trimmed;
 // otherwise the page name.
 std::string PageCaption(BytesView content, BytesView lowered, BytesView pageName);
+
+// What the search keeps of a page.
+struct PageText {
+    std::string folded;  // the text a reader sees, markup included, case-folded
+    std::string caption; // the title as shown, or the page name
+};
+// Reads a decompressed page: its charset is the one it declares, else the
+// one its bytes suggest; ".TXT" pages have no character references.
+PageText ReadPageText(BytesView content, BytesView pageName);
 
 struct SearchOptions;
 
@@ -54,7 +64,7 @@ struct SearchOutcome {
 // Called with each hit in result order; `cancel` stops the search early.
 using HitSink = std::function<void(const SearchHit &)>;
 
-// The lower-cased text and caption of pages, kept between the searches of
+// The folded text and caption of pages, kept between the searches of
 // one run so that later searches need not decompress again. Holds at most
 // `budgetBytes` of text; pages beyond it are decompressed on every search.
 // One search at a time may use it.
@@ -68,8 +78,7 @@ class PageTextCache {
                                         const SearchOptions &);
     struct Page {
         bool kept = false;
-        std::string lowered;
-        std::string caption;
+        PageText text;
     };
     const BlockIndex *index_ = nullptr;
     std::vector<Page> pages_;

@@ -35,6 +35,13 @@ const std::vector<std::pair<std::string, std::string>> kBook = {
     {"OTHER.HTM", "<title>Other</title>nothing to see"},
     {"PIC.PNG", "needle"},
     {"PAGE.HTMX", "needle"},
+    // "中文页面" / "汉字搜索测试" in GBK, declared; "中文" / "搜索" in GBK, undeclared.
+    {"GBK.HTM", "<meta charset=gb2312><title>\xD6\xD0\xCE\xC4\xD2\xB3\xC3\xE6</title>"
+                "\xBA\xBA\xD7\xD6\xCB\xD1\xCB\xF7\xB2\xE2\xCA\xD4"},
+    {"GBKBARE.HTM", "<title>\xD6\xD0\xCE\xC4</title><p>\xCB\xD1\xCB\xF7</p>"},
+    {"ENT.HTM", "<title>Tom &amp; Jerry &#8212; &#20013;</title>Stra&szlig;e "
+                "&Sigma;&Iota;&Sigma;&Upsilon;&Phi;&Omicron;&Sigma;"},
+    {"LIT.TXT", "Tom &amp; Jerry STRASSE"},
 };
 
 std::vector<SearchHit> Hits(const std::vector<std::pair<const char *, const char *>> &rows) {
@@ -80,8 +87,23 @@ INSTANTIATE_TEST_SUITE_P(
                                     {"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"},
                                     {"NOTITLE.HTM", "caption here"},
                                     {"ATTR.HTM", "Attr"}})},
-                    QueryCase{"chinese_matches_exactly", "\xE6\x90\x9C\xE7\xB4\xA2",
-                              Hits({{"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"}})},
+                    QueryCase{"chinese_in_any_charset", "搜索",
+                              Hits({{"CN.HTML", "中文"},
+                                    {"GBK.HTM", "中文页面"},
+                                    {"GBKBARE.HTM", "中文"}})},
+                    QueryCase{"numeric_reference", "中",
+                              Hits({{"CN.HTML", "中文"},
+                                    {"GBK.HTM", "中文页面"},
+                                    {"GBKBARE.HTM", "中文"},
+                                    {"ENT.HTM", "Tom & Jerry — 中"}})},
+                    QueryCase{"named_reference", "tom & JERRY",
+                              Hits({{"ENT.HTM", "Tom & Jerry — 中"}})},
+                    QueryCase{"plain_text_keeps_references", "&AMP; jerry",
+                              Hits({{"LIT.TXT", "LIT.TXT"}})},
+                    QueryCase{"full_case_folding", "STRAßE",
+                              Hits({{"ENT.HTM", "Tom & Jerry — 中"}, {"LIT.TXT", "LIT.TXT"}})},
+                    QueryCase{"greek_final_sigma", "σισυφος",
+                              Hits({{"ENT.HTM", "Tom & Jerry — 中"}})},
                     QueryCase{"markup_is_searched", "<TITLE>other", Hits({{"OTHER.HTM", "Other"}})},
                     QueryCase{"no_match", "absent", {}},
                     QueryCase{"blank_query_searches_nothing", "   ", {}}),
@@ -132,7 +154,7 @@ TEST(AllPagesSearchCacheTest, KeptTextGivesTheSameAnswers) {
         options.cache = &cache;
         WarmPageTextCache(index, cache); // as the pane does when it opens
         EXPECT_EQ(cache.usedBytes() > 0, budget > 0);
-        for (const char *query : {"needle", "\xE6\x90\x9C", "<title>other", "needle"})
+        for (const char *query : {"needle", "\xE6\x90\x9C", "<title>other", "strasse", "needle"})
             EXPECT_EQ(ParallelSearch(index, query, options).hits, SerialSearch(image, query).hits)
                 << "budget " << budget << ", query " << query;
         EXPECT_LE(cache.usedBytes(), budget);
@@ -183,13 +205,20 @@ INSTANTIATE_TEST_SUITE_P(
                     CaptionCase{"empty_title", "<title></title>", ""}),
     [](const testing::TestParamInfo<CaptionCase> &info) { return info.param.name; });
 
-TEST(SearchQueryTest, LowersAsciiAndTrims) {
+TEST(SearchQueryTest, FoldsEveryScriptAndTrims) {
     EXPECT_EQ(SearchQuery("  HeLLo World\t"), "hello world");
-    EXPECT_EQ(SearchQuery("\xC3\x84"
-                          "B"),
-              "\xC3\x84"
-              "b");
+    EXPECT_EQ(SearchQuery("ÄB Straße ΣΟΦΊΑ 中文"), "äb strasse σοφία 中文");
     EXPECT_EQ(SearchQuery(" \r\n "), "");
+}
+
+TEST(ReadPageTextTest, DecodedFoldedAndCaptioned) {
+    // A windows-1252 page without a declaration; its title has a reference.
+    const PageText page = ReadPageText("<TITLE>Caf\xE9 &amp; Cr\xCAPE</TITLE>CAF\xC9", "A.HTM");
+    EXPECT_EQ(page.caption, "Café & CrÊPE");
+    EXPECT_EQ(page.folded, "<title>café & crêpe</title>café");
+    // A reference that spells markup inside the title does not end it.
+    EXPECT_EQ(ReadPageText("<title>a &lt;/title&gt; b</title>", "B.HTM").caption,
+              "a </title> b");
 }
 
 TEST(IsSearchablePageTest, ExactUpperCaseExtensions) {

@@ -1,0 +1,80 @@
+#include "reader/core/case_fold.h"
+
+#include "platform/utf8.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+namespace ebook::reader {
+namespace {
+
+struct FoldRun {
+    char32_t first, last;
+    int stride; // 0: the run is one code point
+    int delta;
+};
+struct FoldExpansion {
+    char32_t codePoint;
+    const char *folded; // UTF-8
+};
+
+#include "reader/core/case_fold_table.inc"
+
+constexpr std::array<char, 128> MakeAsciiFold() {
+    std::array<char, 128> table{};
+    for (int c = 0; c < 128; ++c)
+        table[c] = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return table;
+}
+constexpr std::array<char, 128> kAsciiFold = MakeAsciiFold();
+
+void AppendFoldedCodePoint(char32_t c, std::string &out) {
+    const auto run = std::upper_bound(std::begin(kFoldRuns), std::end(kFoldRuns), c,
+                                      [](char32_t value, const FoldRun &r) { return value < r.first; });
+    if (run != std::begin(kFoldRuns)) {
+        const FoldRun &r = *std::prev(run);
+        if (c <= r.last && (r.stride == 0 || (c - r.first) % char32_t(r.stride) == 0)) {
+            platform::AppendUtf8(out, char32_t(std::int64_t(c) + r.delta));
+            return;
+        }
+    }
+    const auto expansion =
+        std::lower_bound(std::begin(kFoldExpansions), std::end(kFoldExpansions), c,
+                         [](const FoldExpansion &e, char32_t value) { return e.codePoint < value; });
+    if (expansion != std::end(kFoldExpansions) && expansion->codePoint == c)
+        out += expansion->folded;
+    else
+        platform::AppendUtf8(out, c);
+}
+
+} // namespace
+
+void AppendCaseFolded(std::string_view utf8, std::string &out) {
+    out.reserve(out.size() + utf8.size());
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const auto byte = static_cast<unsigned char>(utf8[at]);
+        if (byte < 0x80) {
+            out += kAsciiFold[byte];
+            ++at;
+            continue;
+        }
+        const char32_t c = platform::NextCodePoint(utf8, at);
+        // Nothing from the CJK symbols on to the end of the Hangul syllables
+        // has case: most of a Chinese page is copied without a lookup.
+        if (c >= 0x3000 && c < 0xA640)
+            platform::AppendUtf8(out, c);
+        else
+            AppendFoldedCodePoint(c, out);
+    }
+}
+
+std::string CaseFold(std::string_view utf8) {
+    std::string out;
+    AppendCaseFolded(utf8, out);
+    return out;
+}
+
+} // namespace ebook::reader

@@ -1,0 +1,114 @@
+#include "reader/core/html_entities.h"
+
+#include "platform/charset.h"
+#include "platform/utf8.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace ebook::reader {
+namespace {
+
+struct NamedReference {
+    const char *name; // without the "&"
+    const char *value; // UTF-8
+};
+
+#include "reader/core/html_entity_table.inc"
+
+constexpr std::size_t kLongestName = 32;
+
+bool IsAlnum(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+const NamedReference *FindName(std::string_view name) {
+    const auto found = std::lower_bound(
+        std::begin(kNamedReferences), std::end(kNamedReferences), name,
+        [](const NamedReference &r, std::string_view value) { return r.name < value; });
+    return found != std::end(kNamedReferences) && found->name == name ? found : nullptr;
+}
+
+// A numeric reference after "&#": appends its character and returns the
+// length read, or 0 when there are no digits.
+std::size_t DecodeNumeric(std::string_view text, std::size_t at, std::string &out) {
+    const bool hex = at < text.size() && (text[at] == 'x' || text[at] == 'X');
+    std::size_t i = at + (hex ? 1 : 0);
+    const std::size_t digitsStart = i;
+    char32_t value = 0;
+    bool tooLarge = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            break;
+        value = value * (hex ? 16 : 10) + char32_t(digit);
+        if (value > 0x10FFFF) {
+            tooLarge = true;
+            value = 0x110000; // stays out of range however many digits follow
+        }
+    }
+    if (i == digitsStart)
+        return 0;
+    if (i < text.size() && text[i] == ';')
+        ++i;
+    if (tooLarge || value == 0)
+        value = platform::kReplacementCharacter;
+    else if (value >= 0x80 && value <= 0x9F)
+        value = platform::Windows1252CodePoint(static_cast<unsigned char>(value));
+    platform::AppendUtf8(out, value); // surrogates become U+FFFD
+    return i - at;
+}
+
+// A named reference after "&": appends its value and returns the length
+// read, or 0 when no name matches.
+std::size_t DecodeNamed(std::string_view text, std::size_t at, std::string &out) {
+    std::size_t end = at;
+    while (end < text.size() && end - at < kLongestName && IsAlnum(text[end]))
+        ++end;
+    if (end < text.size() && text[end] == ';')
+        if (const NamedReference *found = FindName(text.substr(at, end + 1 - at))) {
+            out += found->value;
+            return end + 1 - at;
+        }
+    // The old names also stand without ";", even before more letters.
+    for (std::size_t length = end - at; length > 0; --length)
+        if (const NamedReference *found = FindName(text.substr(at, length))) {
+            out += found->value;
+            return length;
+        }
+    return 0;
+}
+
+} // namespace
+
+std::string DecodeCharacterReferences(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t amp = text.find('&', at);
+        out.append(text.data() + at, (amp == std::string_view::npos ? text.size() : amp) - at);
+        if (amp == std::string_view::npos)
+            return out;
+        at = amp + 1;
+        std::size_t read = 0;
+        if (at < text.size() && text[at] == '#') {
+            if (const std::size_t digits = DecodeNumeric(text, at + 1, out))
+                read = digits + 1;
+        } else {
+            read = DecodeNamed(text, at, out);
+        }
+        if (read == 0)
+            out += '&';
+        at += read;
+    }
+}
+
+} // namespace ebook::reader
