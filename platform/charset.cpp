@@ -242,15 +242,18 @@ std::string DetectCharset(std::string_view bytes) {
     return LooksLikeGbk(bytes) ? kGbk : kWindows1252;
 }
 
-std::string PageTextToUtf8(std::string_view bytes, bool html) {
+std::string PageCharset(std::string_view bytes, bool html) {
     std::string charset = html ? DeclaredCharset(bytes) : BomCharset(bytes);
-    if (!charset.empty())
-        if (std::optional<std::string> text = ToUtf8(bytes, charset))
-            return std::move(*text);
-    charset = DetectCharset(bytes);
-    if (std::optional<std::string> text = ToUtf8(bytes, charset))
+    return charset.empty() ? DetectCharset(bytes) : charset;
+}
+
+std::string PageTextToUtf8(std::string_view bytes, bool html) {
+    if (std::optional<std::string> text = ToUtf8(bytes, PageCharset(bytes, html)))
         return std::move(*text);
-    return Windows1252ToUtf8(bytes); // GBK without a system converter
+    // A declared charset this system cannot convert: the bytes' own guess.
+    if (std::optional<std::string> text = ToUtf8(bytes, DetectCharset(bytes)))
+        return std::move(*text);
+    return Windows1252ToUtf8(bytes);
 }
 
 } // namespace ebook::platform

@@ -37,6 +37,10 @@ std::string DeclaredCharset(std::string_view page);
 // Western pages.
 std::string DetectCharset(std::string_view bytes);
 
+// The charset a browser reads the page in: the declared one (`html`: BOM,
+// XML declaration or meta tag; otherwise the BOM only), else the detected one.
+std::string PageCharset(std::string_view bytes, bool html);
+
 // The page's text as a browser shows it: decoded with its declared charset
 // (`html`: BOM, XML declaration or meta tag; otherwise the BOM only), else the
 // detected one.

@@ -55,11 +55,19 @@ void AppendCaseFolded(std::string_view utf8, std::string &out) {
     out.reserve(out.size() + utf8.size());
     std::size_t at = 0;
     while (at < utf8.size()) {
-        const auto byte = static_cast<unsigned char>(utf8[at]);
-        if (byte < 0x80) {
-            out += kAsciiFold[byte];
-            ++at;
-            continue;
+        // ASCII, most of any page, goes through in runs.
+        std::size_t end = at;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
+            ++end;
+        if (end > at) {
+            const std::size_t start = out.size();
+            out.resize(start + (end - at));
+            char *to = &out[start];
+            for (std::size_t i = at; i < end; ++i)
+                *to++ = kAsciiFold[static_cast<unsigned char>(utf8[i])];
+            at = end;
+            if (at == utf8.size())
+                break;
         }
         const char32_t c = platform::NextCodePoint(utf8, at);
         // Nothing from the CJK symbols on to the end of the Hangul syllables

@@ -5,6 +5,7 @@
 #include "container/compression.h"
 #include "container/errors.h"
 #include "platform/charset.h"
+#include "platform/utf8.h"
 #include "reader/core/case_fold.h"
 #include "reader/core/html_entities.h"
 
@@ -27,11 +28,22 @@ BytesView TrimBlanks(BytesView text) {
     return text;
 }
 
-void LowerInto(BytesView text, std::string &out) {
-    out.assign(text.data(), text.size());
-    for (char &c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+
+// The first place of a tag mark such as "<title>" (given in lower case) in
+// text of any case.
+std::size_t FindTagNoCase(BytesView text, BytesView lowerTag) {
+    for (std::size_t at = text.find('<'); at != BytesView::npos; at = text.find('<', at + 1)) {
+        if (text.size() - at < lowerTag.size())
+            break;
+        std::size_t i = 1;
+        while (i < lowerTag.size() && LowerAsciiChar(text[at + i]) == lowerTag[i])
+            ++i;
+        if (i == lowerTag.size())
+            return at;
+    }
+    return BytesView::npos;
 }
 
 // Decompressed page, or a SearchError naming the page. An empty payload (a
@@ -64,23 +76,27 @@ std::optional<SearchHit> Match(const PageText &text, const std::string &query,
 
 } // namespace
 
-std::string LowerAscii(BytesView text) {
-    std::string out;
-    LowerInto(text, out);
-    return out;
-}
-
 std::string SearchQuery(BytesView text) {
     return CaseFold(TrimBlanks(text));
 }
 
 PageText ReadPageText(BytesView content, BytesView pageName) {
     const bool html = IsHtmlPage(pageName);
-    const std::string decoded = platform::PageTextToUtf8(content, html);
+    // UTF-8 pages, the most, are read as they stand: folding reads broken
+    // bytes as U+FFFD just as decoding would.
+    std::string converted;
+    BytesView decoded = content;
+    if (platform::PageCharset(content, html) == "UTF-8") {
+        if (platform::BomCharset(content) == "UTF-8")
+            decoded.remove_prefix(3);
+    } else {
+        converted = platform::PageTextToUtf8(content, html);
+        decoded = converted;
+    }
     PageText text;
     // The title is found in the markup as written, then shown as the reader
     // sees it.
-    text.caption = PageCaption(decoded, LowerAscii(decoded), pageName);
+    text.caption = platform::RepairUtf8(PageCaption(decoded, pageName));
     if (html) {
         text.caption = DecodeCharacterReferences(text.caption);
         AppendCaseFolded(DecodeCharacterReferences(decoded), text.folded);
@@ -98,12 +114,12 @@ bool IsSearchablePage(BytesView storedName) {
     return extension == ".HTM" || extension == ".HTML" || extension == ".TXT";
 }
 
-std::string PageCaption(BytesView content, BytesView lowered, BytesView pageName) {
+std::string PageCaption(BytesView content, BytesView pageName) {
     constexpr BytesView kOpen = "<title>", kClose = "</title>";
-    const std::size_t close = lowered.find(kClose);
+    const std::size_t close = FindTagNoCase(content, kClose);
     if (close == BytesView::npos)
         return std::string(pageName);
-    const std::size_t open = lowered.find(kOpen);
+    const std::size_t open = FindTagNoCase(content, kOpen);
     // Without "<title>" the text starts at the seventh character, where it
     // would start after a "<title>" at the very beginning.
     const std::size_t start = (open == BytesView::npos ? 0 : open + 1) + kOpen.size() - 1;

@@ -29,19 +29,17 @@ class SearchError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// Lower-cases 'A'..'Z' only, so that positions stay those of the text.
-std::string LowerAscii(BytesView text);
 // The query (UTF-8) as searched: trimmed of blanks and case-folded; empty
 // means "do not search".
 std::string SearchQuery(BytesView text);
 // True when the name's extension (from the last ".") is exactly ".HTM",
 // ".HTML" or ".TXT".
 bool IsSearchablePage(BytesView storedName);
-// The caption of a matching page: when the lower-cased text holds "</title>",
-// the unchanged text between the end of the first "<title>" (or, without
-// one, from the seventh character) and the first "</title>", trimmed;
+// The caption of a matching page: when the text holds "</title>" (in any
+// case), the text between the end of the first "<title>" (or,
+// without one, from the seventh character) and the first "</title>", trimmed;
 // otherwise the page name.
-std::string PageCaption(BytesView content, BytesView lowered, BytesView pageName);
+std::string PageCaption(BytesView content, BytesView pageName);
 
 // What the search keeps of a page.
 struct PageText {

@@ -191,7 +191,7 @@ class PageCaptionTest : public testing::TestWithParam<CaptionCase> {};
 
 TEST_P(PageCaptionTest, FollowsTitleRules) {
     const CaptionCase &c = GetParam();
-    EXPECT_EQ(PageCaption(c.content, LowerAscii(c.content), "DIR/PAGE.HTM"), c.expected);
+    EXPECT_EQ(PageCaption(c.content, "DIR/PAGE.HTM"), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
