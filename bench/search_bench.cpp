@@ -1,11 +1,13 @@
 // All-pages search over an eBook of the Python 3.11 documentation (Debian's
-// python3.11-doc): the threaded search against the serial scan in the same
-// run, and against `grep -rli` over the same pages extracted to a folder.
+// python3.11-doc) with a few pages also in GBK: the threaded search against
+// the serial scan in the same run, and against `grep -rli` over the same
+// pages extracted to a folder. Each is run with an English query and with a
+// Chinese one that only the GBK pages hold (grep, matching bytes, finds none
+// of them: its count shows what a byte search misses).
 #include "bench_support.h"
+#include "python_doc_book.h"
 
-#include "container/block_buffer.h"
 #include "container/block_index.h"
-#include "container/block_name.h"
 #include "container/ebook_layout.h"
 #include "reader/core/page_search.h"
 
@@ -13,7 +15,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -21,7 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSite = "/usr/share/doc/python3.11/html";
 const std::string kQuery = "generator";
 
 struct Book {
@@ -30,29 +30,27 @@ struct Book {
     fs::path root;      // private temporary folder of the run
     fs::path extracted; // the eBook's files below it, as folder mode writes them
     std::size_t pageBytes = 0;
+    std::size_t gbkPages = 0;
 };
 
 Book &TheBook() {
     static Book book = [] {
         Book made;
-        ebook::BlockBuffer buffer;
-        // A reader program holds the marker text once, before all blocks.
-        buffer.bytes() = std::string(4096, '\0') + "#1!#" + std::string(4096, '\0');
-        for (const auto &entry : fs::recursive_directory_iterator(kSite)) {
-            if (!entry.is_regular_file())
-                continue;
-            const std::string name = fs::relative(entry.path(), kSite).generic_string();
-            buffer.AddFileBlock(name, entry.path());
-            if (ebook::reader::IsSearchablePage(ebook::FoldName(name)))
-                made.pageBytes += entry.file_size();
-        }
-        made.image = std::move(buffer.bytes());
-        made.index = std::make_unique<ebook::BlockIndex>(made.image);
         made.root = ebook::MakeFreshTempFolder();
+        ebook::bench::PythonDocBook doc = ebook::bench::MakePythonDocBook(made.root);
+        made.image = std::move(doc.image);
+        made.pageBytes = doc.pageBytes;
+        made.gbkPages = doc.gbkPages;
+        made.index = std::make_unique<ebook::BlockIndex>(made.image);
         made.extracted = fs::path(ebook::ExtractFileBlocks(*made.index, made.root)).parent_path();
         return made;
     }();
     return book;
+}
+
+// The query of a run: 0 English, 1 Chinese.
+std::string QueryOf(const benchmark::State &state) {
+    return ebook::reader::SearchQuery(state.range(0) == 0 ? kQuery : ebook::bench::kChineseQuery);
 }
 
 // CPU time of the whole process (all threads), in milliseconds: with other
@@ -79,44 +77,47 @@ template <typename Search> void Measure(benchmark::State &state, const Search &s
 
 void BM_SerialScan(benchmark::State &state) {
     const Book &book = TheBook();
-    Measure(state, [&] { return ebook::reader::SerialSearch(book.image, kQuery).hits.size(); });
+    const std::string query = QueryOf(state);
+    Measure(state, [&] { return ebook::reader::SerialSearch(book.image, query).hits.size(); });
 }
-BENCHMARK(BM_SerialScan)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_SerialScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_ThreadedSearch(benchmark::State &state) {
     const Book &book = TheBook();
+    const std::string query = QueryOf(state);
     ebook::reader::SearchOptions options;
-    options.threads = unsigned(state.range(0));
     Measure(state, [&] {
-        return ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
+        return ebook::reader::ParallelSearch(*book.index, query, options).hits.size();
     });
-    state.counters["threads"] =
-        double(options.threads ? options.threads : std::thread::hardware_concurrency());
+    state.counters["threads"] = double(std::thread::hardware_concurrency());
 }
-BENCHMARK(BM_ThreadedSearch)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ThreadedSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // Searches after the pane's warm-up (it starts when the pane opens, while the
 // query is typed) and every later search of a run: the pages' text is kept
 // (grep's files are in the page cache likewise).
 void BM_ThreadedSearchRepeated(benchmark::State &state) {
     const Book &book = TheBook();
+    const std::string query = QueryOf(state);
     ebook::reader::PageTextCache cache(std::size_t(256) << 20);
     ebook::reader::SearchOptions options;
     options.cache = &cache;
     ebook::reader::WarmPageTextCache(*book.index, cache);
     Measure(state, [&] {
-        return ebook::reader::ParallelSearch(*book.index, kQuery, options).hits.size();
+        return ebook::reader::ParallelSearch(*book.index, query, options).hits.size();
     });
     state.counters["kept_MB"] = double(cache.usedBytes()) / (1 << 20);
 }
-BENCHMARK(BM_ThreadedSearchRepeated)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ThreadedSearchRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_GrepExtracted(benchmark::State &state) {
     const Book &book = TheBook();
-    // The same files and the same case rule (A-Z only) as the reader's search.
+    // The same files; grep folds case by the C locale's rule (A-Z), matches
+    // bytes, decodes no charset and no character reference.
+    const std::string query = state.range(0) == 0 ? kQuery : ebook::bench::kChineseQuery;
     const std::string command = "LC_ALL=C grep -rli --include='*.HTM' --include='*.HTML' "
                                 "--include='*.TXT' '" +
-                                kQuery + "' '" + book.extracted.string() + "' | wc -l > '" +
+                                query + "' '" + book.extracted.string() + "' | wc -l > '" +
                                 (book.root / "grep-count").string() + "'";
     for (auto _ : state)
         if (std::system(command.c_str()) != 0)
@@ -127,49 +128,73 @@ void BM_GrepExtracted(benchmark::State &state) {
     state.counters["pages_found"] = found;
     state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
 }
-BENCHMARK(BM_GrepExtracted)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_GrepExtracted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
-// Remembers the counters of each run besides its time.
-class CounterReporter : public ebook::bench::RecordingReporter {
+// Remembers the real time and the counters of each run, by function and
+// query ("BM_SerialScan/1").
+class CounterReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run> &runs) override {
-        for (const Run &run : runs)
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration || run.error_occurred)
+                continue;
+            const std::string key = run.run_name.function_name + "/" + run.run_name.args;
+            values_[key + "/real_ms"] =
+                run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
             for (const auto &[name, counter] : run.counters)
-                counters_[run.run_name.function_name + "/" + name] = counter.value;
-        RecordingReporter::ReportRuns(runs);
+                values_[key + "/" + name] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
     }
-    double Counter(const std::string &function, const std::string &name) const {
-        const auto it = counters_.find(function + "/" + name);
-        return it == counters_.end() ? 0.0 : it->second;
+    double Value(const std::string &key) const {
+        const auto it = values_.find(key);
+        return it == values_.end() ? 0.0 : it->second;
+    }
+    // Prints a / b when both ran.
+    void Ratio(const std::string &what, const std::string &a, const std::string &b,
+               const char *goal) const {
+        if (Value(a) > 0 && Value(b) > 0)
+            ebook::bench::PrintRatio(what.c_str(), Value(a) / Value(b), goal);
     }
 
   private:
-    std::map<std::string, double> counters_;
+    std::map<std::string, double> values_;
 };
 
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!fs::is_directory(kSite)) {
+    if (!fs::is_directory(ebook::bench::kPythonDocSite)) {
         std::fprintf(stderr, "search_bench: %s is missing (install python3.11-doc)\n",
-                     kSite.c_str());
+                     ebook::bench::kPythonDocSite.c_str());
         return 1;
     }
     benchmark::Initialize(&argc, argv);
     CounterReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    using Clock = ebook::bench::RecordingReporter::Clock;
-    reporter.PrintTimeRatio("serial scan time / threaded search time", "BM_SerialScan",
-                            "BM_ThreadedSearch", ">= 1.7 on 2 cores", Clock::Real);
-    if (const double serial = reporter.Counter("BM_SerialScan", "process_cpu_ms"),
-        threaded = reporter.Counter("BM_ThreadedSearch", "process_cpu_ms");
-        serial > 0 && threaded > 0)
-        ebook::bench::PrintRatio("serial scan CPU / threaded search CPU (all threads)",
-                                 serial / threaded, "> 1: less work, before any parallelism");
-    reporter.PrintTimeRatio("grep -rli time / first threaded search time", "BM_GrepExtracted",
-                            "BM_ThreadedSearch", ">= 1.0", Clock::Real);
-    reporter.PrintTimeRatio("grep -rli time / threaded search after warm-up", "BM_GrepExtracted",
-                            "BM_ThreadedSearchRepeated", ">= 1.0", Clock::Real);
+    std::printf("book: %zu MB of pages, %zu of them in GBK\n", TheBook().pageBytes >> 20,
+                TheBook().gbkPages);
+    for (const char *arg : {"0", "1"}) {
+        const std::string q = std::string(arg) == "0" ? "English" : "Chinese";
+        const auto key = [&](const char *function, const char *value) {
+            return std::string(function) + "/" + arg + "/" + value;
+        };
+        std::printf("%s query: pages found by the search %.0f, by grep -rli %.0f\n", q.c_str(),
+                    reporter.Value(key("BM_ThreadedSearch", "pages_found")),
+                    reporter.Value(key("BM_GrepExtracted", "pages_found")));
+        reporter.Ratio(q + ": serial scan time / threaded search time",
+                       key("BM_SerialScan", "real_ms"), key("BM_ThreadedSearch", "real_ms"),
+                       ">= 1.7 on 2 cores");
+        reporter.Ratio(q + ": serial CPU / threaded CPU (all threads)",
+                       key("BM_SerialScan", "process_cpu_ms"),
+                       key("BM_ThreadedSearch", "process_cpu_ms"), "about 1: no extra work");
+        reporter.Ratio(q + ": grep -rli time / first threaded search time",
+                       key("BM_GrepExtracted", "real_ms"), key("BM_ThreadedSearch", "real_ms"),
+                       ">= 1.0");
+        reporter.Ratio(q + ": grep -rli time / threaded search after warm-up",
+                       key("BM_GrepExtracted", "real_ms"),
+                       key("BM_ThreadedSearchRepeated", "real_ms"), ">= 1.0");
+    }
     if (!TheBook().root.empty())
         fs::remove_all(TheBook().root);
     benchmark::Shutdown();

@@ -114,7 +114,12 @@ void SearchPane::StartWarmUp() {
     if (warmStarted_)
         return;
     warmStarted_ = true;
-    warmer_ = std::thread([this] { WarmPageTextCache(index_, cache_, &warmCancel_); });
+    // The reading yields to the window thread, so that the window answers at
+    // once while every core reads.
+    warmer_ = std::thread([this] {
+        WarmPageTextCache(index_, cache_, &warmCancel_, false);
+        QMetaObject::invokeMethod(this, &SearchPane::warmUpFinished, Qt::QueuedConnection);
+    });
 }
 
 void SearchPane::StopWarmUp() {

@@ -65,6 +65,9 @@ class SearchPane : public QObject {
     void pageRequested(const QString &pageName);
     // The all-pages search ended (also after an error, with its text).
     void searchFinished(int count, const QString &error);
+    // The pages read when the pane first showed are all kept (or the reading
+    // stopped for a search).
+    void warmUpFinished();
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

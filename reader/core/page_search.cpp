@@ -5,6 +5,7 @@
 #include "container/compression.h"
 #include "container/errors.h"
 #include "platform/charset.h"
+#include "platform/thread_priority.h"
 #include "platform/utf8.h"
 #include "reader/core/case_fold.h"
 #include "reader/core/html_entities.h"
@@ -282,7 +283,11 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
     threads = std::max(1u, std::min<unsigned>(threads, unsigned(pages.size())));
     std::vector<std::thread> workers;
     for (unsigned t = 1; t < threads; ++t)
-        workers.emplace_back(work);
+        workers.emplace_back([&] {
+            if (options.lowPriority)
+                platform::LowerThisThreadPriority();
+            work();
+        });
     work();
     for (std::thread &worker : workers)
         worker.join();
@@ -291,12 +296,15 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
 }
 
 void WarmPageTextCache(const BlockIndex &index, PageTextCache &cache,
-                       const std::atomic<bool> *cancel) {
-    // With a cache, every page not yet kept is decompressed whole and kept,
-    // whatever the query; the hits of this pass are of no interest.
+                       const std::atomic<bool> *cancel, bool lowPriority) {
+    // With a cache, every page not yet kept is read and kept, whatever the
+    // query; the hits of this pass are of no interest.
+    if (lowPriority)
+        platform::LowerThisThreadPriority();
     SearchOptions options;
     options.cache = &cache;
     options.cancel = cancel;
+    options.lowPriority = lowPriority;
     ParallelSearch(index, std::string(1, '\0'), options);
 }
 

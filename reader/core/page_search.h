@@ -89,6 +89,7 @@ struct SearchOptions {
     const std::atomic<bool> *cancel = nullptr; // checked between pages
     HitSink onHit;                             // optional, called in order
     PageTextCache *cache = nullptr;            // optional
+    bool lowPriority = false; // the threads it starts yield to the window
 };
 
 // Scans the image byte by byte for block start markers (skipping the first,
@@ -101,10 +102,12 @@ SearchOutcome SerialSearch(BytesView image, const std::string &query);
 SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
                              const SearchOptions &options = {});
 
-// Decompresses every page into the cache, as far as its budget goes, so that
-// the searches that follow match kept text instead of waiting for zlib. Stops
+// Reads every page into the cache, as far as its budget goes, so that the
+// searches that follow match kept text instead of waiting for zlib. Stops
 // early on `cancel`; a damaged page ends it quietly (a search reports it).
+// With `lowPriority` every thread it uses, the calling one included, yields
+// to the rest of the program: call it so from a thread of its own.
 void WarmPageTextCache(const BlockIndex &index, PageTextCache &cache,
-                       const std::atomic<bool> *cancel = nullptr);
+                       const std::atomic<bool> *cancel = nullptr, bool lowPriority = false);
 
 } // namespace ebook::reader
