@@ -104,7 +104,7 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
 }
 
 SearchPane::~SearchPane() {
-    StopWarmUp();
+    StopWarmUp(true);
     StopSearch();
 }
 
@@ -114,18 +114,23 @@ void SearchPane::StartWarmUp() {
     if (warmStarted_)
         return;
     warmStarted_ = true;
-    // The reading yields to the window thread, so that the window answers at
-    // once while every core reads.
+    // The reading runs only on otherwise idle processors, so that the window
+    // answers at once while every core reads.
     warmer_ = std::thread([this] {
-        WarmPageTextCache(index_, cache_, &warmCancel_, false);
+        WarmPageTextCache(index_, cache_, &warmCancel_, true);
+        warmDone_ = true;
         QMetaObject::invokeMethod(this, &SearchPane::warmUpFinished, Qt::QueuedConnection);
     });
 }
 
-void SearchPane::StopWarmUp() {
+bool SearchPane::StopWarmUp(bool wait) {
     warmCancel_ = true;
-    if (warmer_.joinable())
-        warmer_.join();
+    if (!warmer_.joinable())
+        return true;
+    if (!wait && !warmDone_)
+        return false;
+    warmer_.join();
+    return true;
 }
 
 void SearchPane::StopSearch() {
@@ -153,7 +158,10 @@ void SearchPane::Button1Click() {
     const std::string query = SearchQuery(Edit1->text().toStdString());
     if (query.empty())
         return;
-    StopWarmUp(); // one user of the cache at a time; what it kept stays
+    // One user of the cache at a time; what the warm-up kept stays. The
+    // window never waits for its idle-priority threads: while they wind
+    // down, this search reads the pages afresh.
+    const bool cacheFree = StopWarmUp(false);
     StopSearch(); // joins the finished thread of the previous search
     results_.clear();
     Button1->setEnabled(false);
@@ -163,10 +171,10 @@ void SearchPane::Button1Click() {
 
     cancel_ = false;
     finished_ = false;
-    worker_ = std::thread([this, query] {
+    worker_ = std::thread([this, query, cacheFree] {
         SearchOptions options;
         options.cancel = &cancel_;
-        options.cache = &cache_;
+        options.cache = cacheFree ? &cache_ : nullptr;
         options.onHit = [this](const SearchHit &hit) {
             QMetaObject::invokeMethod(
                 this, [this, hit] { AddHit(hit); }, Qt::QueuedConnection);

@@ -77,7 +77,9 @@ class SearchPane : public QObject {
     void Finish(const QString &error);
     void StopSearch();
     void StartWarmUp();
-    void StopWarmUp();
+    // Asks the warm-up to stop; with `wait`, or when it has already ended,
+    // joins it. True when the cache is free for a search.
+    bool StopWarmUp(bool wait);
 
     const BlockIndex &index_;
     QStringList results_;
@@ -89,6 +91,7 @@ class SearchPane : public QObject {
     // Fills the cache while the reader types the first query.
     std::thread warmer_;
     std::atomic<bool> warmCancel_{false};
+    std::atomic<bool> warmDone_{false};
     bool warmStarted_ = false;
 };
 
