@@ -1,21 +1,19 @@
 // QCompiler: the authoring tool. Creates its windows in start-up order, opens
 // the project named on the command line, and runs until the main window closes.
 #include <QApplication>
-#include <QFont>
 
 #include "Dialogs.h"
 #include "TForm1.h"
 #include "TForm2.h"
 #include "THelpWindow.h"
 #include "TcompilerSplashForm.h"
+#include "WindowFont.h"
 #include "ui-shared/TBB2.h"
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quirvo eBook Compiler"));
-    QFont font = QApplication::font();
-    font.setPointSize(9);
-    QApplication::setFont(font);
+    QApplication::setFont(CompilerWindowFont());
 
     QtDialogs dialogs;
     TForm1 form(&dialogs, QApplication::applicationDirPath());

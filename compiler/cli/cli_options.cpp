@@ -5,12 +5,15 @@
 namespace ebook::cli {
 
 const char *const kUsage =
-    "usage: ebook-compile PROJECT.qvo [--output FILE] [--reader FILE]\n"
+    "usage: ebook-compile PROJECT.qvo [--output FILE] [--force] [--reader FILE]\n"
     "       ebook-compile --folder DIR --home PAGE [--title TEXT] [--enumber TEXT] [--toc]\n"
     "                     [--folder-mode]\n"
     "                     --output FILE [--reader FILE]\n"
     "options:\n"
-    "  --output FILE   the eBook to write (\".exe\" is appended unless the name ends in it)\n"
+    "  --output FILE   the eBook to write (\".exe\" is appended unless the name ends in it);\n"
+    "                  an existing FILE is replaced. Without it, the project's output\n"
+    "                  folder or else the project file's folder takes the eBook\n"
+    "  --force         replace an existing eBook that --output does not name\n"
     "  --reader FILE   take the reader program from FILE instead of this program's own copy\n"
     "  --folder DIR    build every file below DIR\n"
     "  --home PAGE     home page, a path relative to DIR with \"/\" separators\n"
@@ -58,6 +61,8 @@ Options ParseOptions(const std::vector<std::string> &args) {
             o.folderMode = true;
         else if (a == "--quiet")
             o.quiet = true;
+        else if (a == "--force")
+            o.force = true;
         else if (a == "--jobs") {
             const std::string &n = value(i);
             if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 4)

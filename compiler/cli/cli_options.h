@@ -21,6 +21,8 @@ struct Options {
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> reader;
     std::optional<std::filesystem::path> icon;
+    // Replace an existing output file that --output does not name.
+    bool force = false;
     unsigned jobs = 0; // 0 = one per core
     bool quiet = false;
     bool help = false;

@@ -2,6 +2,7 @@
 // with the same pipeline as the compiler window. Progress goes to stderr; the
 // exit status is 0 on success, 1 when the build fails, 2 for a wrong command.
 #include "compiler/cli/cli_options.h"
+#include "compiler/cli/icu_name_collator.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/ebook_icon.h"
 #include "compiler/core/output_name.h"
@@ -13,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -123,6 +125,8 @@ class ProgressLine {
 
 int Run(const ebook::cli::Options &o) {
     Project project;
+    project.files.SetCollator(
+        std::make_shared<ebook::cli::IcuNameCollator>(CollationLocaleFromEnvironment()));
     // Paths on the command line are taken from the working folder (the
     // file helpers would take relative paths from the program's folder).
     if (o.project)
@@ -138,7 +142,10 @@ int Run(const ebook::cli::Options &o) {
 
     BuildSettings settings;
     settings.compilerProgram = ebook::platform::OwnProgramFile();
-    settings.compilerFolder = ebook::platform::OwnProgramFolder();
+    // Without an output folder the eBook goes beside the project file, not
+    // beside this program.
+    settings.compilerFolder =
+        o.project ? Absolute(*o.project).parent_path() : ebook::platform::OwnProgramFolder();
     if (o.reader)
         settings.readerProgram = Absolute(*o.reader);
     settings.workers = o.jobs;
@@ -151,8 +158,9 @@ int Run(const ebook::cli::Options &o) {
     hooks.progressMaximum = [&](int maximum) { progress.Maximum(maximum); };
     hooks.progress = [&](int position) { progress.Position(position); };
     hooks.showFilesPageMessage = [&](const std::string &text) { refusal = text; };
-    // Naming the output on the command line is the consent to replace it.
-    hooks.confirm = [](const std::string &) { return true; };
+    // Naming the output on the command line, or --force, is the consent to
+    // replace it; otherwise an existing file stays.
+    hooks.confirm = [&](const std::string &) { return o.force || o.output.has_value(); };
 
     BuildPipeline pipeline(settings);
     runningBuild = &pipeline;
@@ -171,9 +179,12 @@ int Run(const ebook::cli::Options &o) {
     switch (result.outcome) {
     case BuildOutcome::Built:
         if (!o.quiet)
-            std::fprintf(stderr, "%s (%s, %d files)\n", result.output.c_str(),
+            std::fprintf(stderr, "wrote %s (%s, %d files)\n", result.output.c_str(),
                          result.outputSize.c_str(), result.blocksWritten);
         return 0;
+    case BuildOutcome::NotReplaced:
+        Fail(OutputPath(project.record, settings.compilerFolder).string() +
+             " already exists; give --force to replace it, or --output to choose a file");
     case BuildOutcome::NoFolder:
     case BuildOutcome::NoHomePage:
         Fail(refusal);

@@ -351,12 +351,13 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
         ebookFile.Commit();
         complete = true;
 
-        result.outputName = record.Vcompile_file;
-        result.outputSize = FileSizeText(output);
         if (record.autorunCD)
             WriteAutorun(folder, record.Vcompile_file);
         if (record.eBookIcon != kDefaultIcon)
             ReplaceEbookIcon(output, record.eBookIcon);
+        // Measured last: the icon may add a block.
+        result.outputName = record.Vcompile_file;
+        result.outputSize = FileSizeText(output);
     } catch (const CancelledBuild &) {
     } catch (const std::exception &e) {
         result.error = e.what();

@@ -33,13 +33,13 @@ long long SizeNumber(const std::string &sizeText) {
     return v;
 }
 
-void SortLevel(NodeList &list, int column, SortDirection direction) {
+void SortLevel(const FileListModel &model, NodeList &list, int column, SortDirection direction) {
     std::stable_sort(list.begin(), list.end(), [&](const auto &a, const auto &b) {
-        const int c = FileListModel::CompareNodes(*a, *b, column);
+        const int c = model.CompareNodes(*a, *b, column);
         return direction == SortDirection::Ascending ? c < 0 : c > 0;
     });
     for (auto &n : list)
-        SortLevel(n->children, column, direction);
+        SortLevel(model, n->children, column, direction);
 }
 
 bool IsChecked(CheckState s) {
@@ -189,7 +189,7 @@ bool FileListModel::Fill(const ScanResult &scan, const NodeProgress &progress) {
                       i < scan.sizeTexts.size() ? scan.sizeTexts[i] : std::string());
     }
     tree_.ForEach([this](TreeNode &n) { InitNode(n); });
-    SortLevel(tree_.roots(), 0, SortDirection::Ascending);
+    SortLevel(*this, tree_.roots(), 0, SortDirection::Ascending);
     return completed;
 }
 
@@ -254,18 +254,18 @@ bool FileListModel::ChooseProjectFolder(ProjectRecord &record, const std::string
     return filled;
 }
 
-int FileListModel::CompareNodes(const TreeNode &a, const TreeNode &b, int column) {
+int FileListModel::CompareNodes(const TreeNode &a, const TreeNode &b, int column) const {
     const bool folderA = a.data.FileIndex < 0;
     const bool folderB = b.data.FileIndex < 0;
     if (folderA && folderB)
-        return CompareWithoutCase(a.data.FullPath, b.data.FullPath);
+        return CompareNames(collator_.get(), a.data.FullPath, b.data.FullPath);
     if (folderA)
         return -1;
     if (folderB)
         return 1;
     switch (column) {
     case 0:
-        return CompareWithoutCase(a.data.Name, b.data.Name);
+        return CompareNames(collator_.get(), a.data.Name, b.data.Name);
     case 1:
         return CompareWithoutCase(a.data.TypeText, b.data.TypeText);
     case 2: {
@@ -278,7 +278,7 @@ int FileListModel::CompareNodes(const TreeNode &a, const TreeNode &b, int column
 }
 
 void FileListModel::SortBy(int column, SortDirection direction) {
-    SortLevel(tree_.roots(), column, direction);
+    SortLevel(*this, tree_.roots(), column, direction);
 }
 
 void FileListModel::ToggleSort(int column) {

@@ -1,12 +1,14 @@
 #pragma once
 // The file list: the project folder scanned into a tree of folders and files
 // with tri-state check boxes. Only checked files are built into the eBook.
+#include "compiler/core/name_collator.h"
 #include "compiler/core/tree_node.h"
 #include "container/bytes.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,8 +73,11 @@ class FileListModel {
     bool ChooseProjectFolder(ProjectRecord &record, const std::string &folder,
                              const NodeProgress &progress = {});
 
+    // The collation of names and folders; without one, byte order after
+    // ASCII case folding. Kept across Clear().
+    void SetCollator(std::shared_ptr<const NameCollator> collator) { collator_ = std::move(collator); }
     // <0, 0, >0 for the ascending order of `column` (0 name, 1 type, 2 size).
-    static int CompareNodes(const TreeNode &a, const TreeNode &b, int column);
+    int CompareNodes(const TreeNode &a, const TreeNode &b, int column) const;
     void SortBy(int column, SortDirection direction);
     // Header click: sort by that column in the other direction.
     void ToggleSort(int column);
@@ -109,6 +114,7 @@ class FileListModel {
         std::unordered_map<const TreeNode *, std::unordered_map<std::string, TreeNode *>>;
     ChildIndex *fillIndex_ = nullptr;
     Tree tree_;
+    std::shared_ptr<const NameCollator> collator_;
     bool enabled_ = false;
     int sortColumn_ = -1;
     SortDirection sortDirection_ = SortDirection::Ascending;

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -26,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "FileListItemModel.h"
+#include "QtNameCollator.h"
 #include "TForm2.h"
 #include "THelpWindow.h"
 #include "TMostRecentFiles.h"
@@ -36,6 +36,7 @@
 #include "compiler/core/project.h"
 #include "compiler/core/program_ini.h"
 #include "compiler/core/project_defaults.h"
+#include "platform/shell.h"
 #include "ui-shared/TBB2.h"
 
 namespace {
@@ -52,8 +53,10 @@ constexpr int HeaderHeight = 38;
 
 TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_programFolder(programFolder),
-      m_project(std::make_unique<ebook::compiler::Project>()) {
+      m_project(std::make_unique<ebook::compiler::Project>()), m_opener(&ebook::platform::ShellOpen) {
     setObjectName(QStringLiteral("TForm1"));
+    m_project->files.SetCollator(
+        std::make_shared<QtNameCollator>(ebook::compiler::CollationLocaleFromEnvironment()));
     setWindowTitle(QString::fromUtf8(StartCaption));
     const ebook::compiler::MakerLinks links = ebook::compiler::LoadMakerLinks(
         ebook::compiler::RecentProjects::IniFileFor(m_programFolder.toStdString()));
@@ -191,11 +194,18 @@ void TForm1::attachWindows(TForm2 *preview, TcompilerSplashForm *splash, QWidget
 void TForm1::openFromCommandLine(const QString &argument) {
     if (argument.isEmpty())
         return;
+    // A path typed in a terminal is taken from the current folder, and the
+    // recent list gets the whole path.
     if (QFileInfo(argument).suffix() == QStringLiteral("qvo"))
-        Open_qvoFile(argument);
+        Open_qvoFile(QFileInfo(argument).absoluteFilePath());
     else
         m_dialogs->message(this, argument + QStringLiteral(" 不是兼容的文件。"),
                            Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+}
+
+void TForm1::shellOpen(const QString &target) {
+    if (m_opener)
+        m_opener(target.toStdString());
 }
 
 ebook::compiler::Project &TForm1::project() {
@@ -258,7 +268,7 @@ void TForm1::buildMenus() {
     QUIRVOSoftwareHomePage1 = helpMenu->addAction(QStringLiteral("QUIRVO Software 主页"));
     QUIRVOSoftwareHomePage1->setObjectName(QStringLiteral("QUIRVOSoftwareHomePage1"));
     connect(QUIRVOSoftwareHomePage1, &QAction::triggered, this,
-            [this] { QDesktopServices::openUrl(QUrl(webAddress)); });
+            [this] { shellOpen(webAddress); });
     helpMenu->addSeparator();
     About1 = helpMenu->addAction(QStringLiteral("关于"));
     About1->setObjectName(QStringLiteral("About1"));

@@ -127,6 +127,10 @@ class TForm1 : public QMainWindow {
     bool buildRunning() const { return m_building; }
     // Builds take the reader program from this file instead of the compiler's own.
     void setReaderProgram(const QString &file) { m_readerProgram = file; }
+    // Opens addresses, mail links and folders; the desktop's opener unless a
+    // test puts its own.
+    using Opener = std::function<void(const std::string &)>;
+    void setOpener(Opener opener) { m_opener = std::move(opener); }
 
     // Controls read by the preview window and by tests.
     QPixmap buttonPicture(int button) const;
@@ -270,6 +274,7 @@ class TForm1 : public QMainWindow {
     void setFileTotals(const QString &files, const QString &size);
     // Tint and header arrow of the file list's sort column (-1: none).
     void showSortColumn(int column);
+    void shellOpen(const QString &target);
     QString outputFolder() const;
     QString outputPath() const;
 
@@ -290,4 +295,5 @@ class TForm1 : public QMainWindow {
     THelpWindow *m_help = nullptr;
     QPixmap m_defaultPictures[10];
     QPixmap m_customLogo;
+    Opener m_opener;
 };

@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -198,7 +197,7 @@ QWidget *TForm1::buildAboutPage() {
         label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         label->setFocusPolicy(Qt::StrongFocus);
         connect(label, &QLabel::linkActivated, this,
-                [target, prefix] { QDesktopServices::openUrl(QUrl(prefix + *target)); });
+                [this, target, prefix] { shellOpen(prefix + *target); });
         column->addWidget(label);
     };
     link("WebLink", QStringLiteral("访问 QUIRVO 主页"), &webAddress, QString());
@@ -222,8 +221,10 @@ void TForm1::Vcompile_fileChange() {
     auto &record = m_project->record;
     record.Vcompile_file = Vcompile_file->text().toStdString();
     record.vSave_dir = vSave_dir->text().toStdString();
-    RunProject->setEnabled(
-        ebook::compiler::RunProjectEnabled(record, m_programFolder.toStdString()));
+    // Without a project there is nothing of the author's to run, whatever
+    // file happens to sit beside the program.
+    RunProject->setEnabled(m_projectPresent && ebook::compiler::RunProjectEnabled(
+                                                   record, m_programFolder.toStdString()));
 }
 
 void TForm1::SaveOutputFileClick() {

@@ -2,7 +2,6 @@
 #include "TForm1.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -113,7 +112,7 @@ void TForm1::FilePropertiesExecute() {
 
 void TForm1::BrowseFolderExecute() {
     if (!vproject_dir->text().isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(vproject_dir->text()));
+        shellOpen(vproject_dir->text());
 }
 
 void TForm1::CheckSelectedExecute(bool checked) {

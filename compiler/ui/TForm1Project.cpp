@@ -14,12 +14,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 
 #include "Colours.h"
 #include "FileListItemModel.h"
 #include "PageKit.h"
+#include "TForm2.h"
 #include "TMostRecentFiles.h"
 #include "TocEditorItemModel.h"
 #include "compiler/core/build_pipeline.h"
@@ -164,7 +166,8 @@ void TForm1::showTrees() {
             VST->expand(vstModel->indexOf(n));
 }
 
-// After a reset or an open: the compile page idle, the project commands live.
+// After a reset or an open: the compile page idle, the project commands live,
+// the preview hidden and every page on its first sub-page.
 void TForm1::enterProjectState() {
     Outname->clear();
     OutSize->clear();
@@ -175,6 +178,11 @@ void TForm1::enterProjectState() {
     for (QToolButton *b : {MI1, MI2, MI4})
         b->show();
     CompileProject->setEnabled(true);
+    Vcompile_fileChange();
+    if (m_preview)
+        m_preview->hide();
+    for (QTabWidget *pages : {Tab1Pages, Tab2Pages, Tab4Pages})
+        pages->setCurrentIndex(0);
 }
 
 namespace {
@@ -239,7 +247,9 @@ void TForm1::Open_qvoFile(const QString &path) {
         m_dialogs->message(this, qs(outcome.message), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
     refreshCaption();
     updatePreview();
-    showPage(Tab1);
+    // A refused file stops the open before the information page is shown.
+    if (!outcome.refused)
+        showPage(Tab1);
 }
 
 bool TForm1::save2qvo() {

@@ -147,6 +147,44 @@ TEST_F(Cli, ProjectFileWithItsOwnOutput) {
     EXPECT_TRUE(fs::exists(out("elsewhere.exe")));
 }
 
+// A project without an output folder: the eBook goes beside the project file;
+// an existing one stays unless --force or --output says to replace it.
+TEST_F(Cli, ProjectWithoutOutputFolderWritesBesideItAndReplacesOnlyWhenTold) {
+    test::WriteSite(temp / "site", {{"start.htm", "<p>one</p>"}});
+    Project project;
+    ApplyDefaults(project);
+    project.files.ChooseProjectFolder(project.record, (temp / "site").string());
+    project.record.vproject_homefile = "start.htm";
+    project.record.projectPath = temp / "books" / "book.qvo";
+    fs::create_directories(temp / "books");
+    save2qvo(project);
+    const fs::path written = temp / "books" / "eBook.exe";
+
+    // Relative to the working folder, as typed in a terminal.
+    const std::string command = "cd " + Quote((temp / "books").string()) + " && " +
+                                Quote(EBOOK_COMPILE) + " book.qvo --reader " +
+                                Quote(fakeReader().string()) + " 2>" +
+                                Quote((temp / "stderr.txt").string());
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(temp / "stderr.txt");
+    ASSERT_TRUE(fs::is_regular_file(written));
+    EXPECT_NE(ReadFile(temp / "stderr.txt").find("wrote " + written.string()), std::string::npos)
+        << ReadFile(temp / "stderr.txt");
+
+    WriteFile(written, "the author's own file");
+    const Outcome kept = Run({(temp / "books" / "book.qvo").string(), "--reader",
+                              fakeReader().string()});
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_NE(kept.errors.find(written.string() + " already exists; give --force"),
+              std::string::npos)
+        << kept.errors;
+    EXPECT_EQ(ReadFile(written), "the author's own file");
+
+    const Outcome forced = Run({(temp / "books" / "book.qvo").string(), "--force", "--reader",
+                                fakeReader().string()});
+    ASSERT_EQ(forced.exitCode, 0) << forced.errors;
+    EXPECT_EQ(BlockBuffer(ReadFile(written)).GetBlock("START.HTM"), "<p>one</p>");
+}
+
 struct Failure {
     const char *name;
     std::vector<std::string> (*args)(const fs::path &temp);

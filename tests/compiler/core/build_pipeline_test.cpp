@@ -102,6 +102,22 @@ class Build : public ::testing::Test {
     bool answer = false;
 };
 
+// The size shown after a build is the size of the finished file, icon included.
+TEST_F(Build, SizeShownIncludesTheIcon) {
+    // Noise, so that the compressed icon block still spans kilobytes.
+    std::mt19937 noise(7);
+    IconImage icon{32, 32, 32, {}, std::vector<bool>(32 * 32, false)};
+    for (int i = 0; i < 32 * 32; ++i)
+        icon.pixels.push_back(0xFF000000u | (noise() & 0xFFFFFFu));
+    WriteFile(temp / "book.ico", EncodeIconFile(icon, 32));
+    project.record.eBookIcon = (temp / "book.ico").string();
+    const BuildResult result = Run();
+    ASSERT_EQ(result.outcome, BuildOutcome::Built) << result.error;
+    const std::uintmax_t withIcon = fs::file_size(output());
+    ASSERT_GT(withIcon, reader.size() + 2048) << "the icon block is behind the files";
+    EXPECT_EQ(result.outputSize, SizeInKbText(withIcon));
+}
+
 TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     ProjectRecord &r = project.record;
     WriteFile(temp / "pics" / "b2.bmp", "BM button two");

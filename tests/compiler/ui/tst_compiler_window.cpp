@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHeaderView>
 #include <QImage>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <memory>
 
 #include "FileListItemModel.h"
@@ -41,9 +43,19 @@
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_file.h"
+#include "QtNameCollator.h"
+#include "WindowFont.h"
+#include "compiler/cli/icu_name_collator.h"
 #include "ui-shared/TBB2.h"
 
 namespace {
+template <class T> T *child(QObject *parent, const char *name) {
+    T *found = parent->findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qWarning("no child %s", name);
+    return found;
+}
+
 const QString ProjectCaption = QStringLiteral("Quirvo 电子书编译器 - V3.0");
 
 void writeFile(const QString &path, const QByteArray &bytes) {
@@ -168,6 +180,12 @@ class TestCompilerWindow : public QObject {
     void aboutPreview();
     void splashPreview();
     void helpTopics();
+    void resetShowsFirstSubPagesAndHidesPreview();
+    void runDisabledUntilAProjectExists();
+    void linksOpenThroughTheShellOpener();
+    void windowFont();
+    void collationMatchesCommandLine_data();
+    void collationMatchesCommandLine();
     void screenshots();
 };
 
@@ -338,6 +356,18 @@ void TestCompilerWindow::commandLine() {
     QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab1);
     QCOMPARE(opened.form->vproject_title->text(), QStringLiteral("命令行"));
 
+    // A name typed in a terminal is taken from the current folder, and the
+    // recent list keeps the whole path.
+    Harness relative;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    relative.form->openFromCommandLine(QStringLiteral("cmd.qvo"));
+    QDir::setCurrent(before);
+    QVERIFY(relative.dialogs.shown.isEmpty());
+    QCOMPARE(relative.form->projectPath(), QFileInfo(dir.filePath(QStringLiteral("cmd.qvo"))).absoluteFilePath());
+    QCOMPARE(QString::fromStdString(relative.form->MostRecentFiles1->list().Files().front()),
+             relative.form->projectPath());
+
     // A file without the project blocks is refused: reset project, no path.
     const QString junk = dir.filePath(QStringLiteral("junk.qvo"));
     writeFile(junk, "not a project");
@@ -346,6 +376,11 @@ void TestCompilerWindow::commandLine() {
     QCOMPARE(opened.form->projectPath(), QString());
     QCOMPARE(opened.form->windowTitle(), ProjectCaption);
     QCOMPARE(opened.form->vproject_title->text(), QString());
+    QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab1);
+    // A refused file does not move the window to another page.
+    opened.form->MI4Click();
+    opened.form->Open_qvoFile(junk);
+    QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab4);
 }
 
 // An open that fails leaves no project path behind, and a save that fails
@@ -1010,6 +1045,114 @@ void TestCompilerWindow::helpTopics() {
 }
 
 // Pictures of every page for a look by eye (not compared).
+// New and Open hide the live preview and put every page on its first
+// sub-page.
+void TestCompilerWindow::resetShowsFirstSubPagesAndHidesPreview() {
+    QTemporaryDir dir;
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    const QString saved = dir.filePath(QStringLiteral("p.qvo"));
+    h.dialogs.files << saved;
+    QVERIFY(f.SaveProjectExecute());
+    auto *info = child<QTabWidget>(&f, "Tab1Pages");
+    auto *appearance = child<QTabWidget>(&f, "Tab2Pages");
+    auto *compile = child<QTabWidget>(&f, "Tab4Pages");
+    auto leavePages = [&] {
+        info->setCurrentIndex(2);
+        appearance->setCurrentIndex(3);
+        compile->setCurrentIndex(1);
+        f.MI2Click();
+        child<QPushButton>(&f, "dxButton19")->click();
+        QVERIFY(h.preview.isVisible());
+    };
+    leavePages();
+    h.dialogs.answers << QMessageBox::No;
+    f.NewProjectExecute();
+    QVERIFY(!h.preview.isVisible());
+    QCOMPARE(info->currentIndex(), 0);
+    QCOMPARE(appearance->currentIndex(), 0);
+    QCOMPARE(compile->currentIndex(), 0);
+
+    leavePages();
+    f.MostRecentFiles1MenuClick(saved);
+    QVERIFY(!h.preview.isVisible());
+    QCOMPARE(info->currentIndex(), 0);
+    QCOMPARE(appearance->currentIndex(), 0);
+    QCOMPARE(compile->currentIndex(), 0);
+}
+
+// An old eBook.exe beside the program does not make Run look ready before
+// any project exists; after New the output check finds it.
+void TestCompilerWindow::runDisabledUntilAProjectExists() {
+    QTemporaryDir program;
+    writeFile(program.filePath(QStringLiteral("eBook.exe")), "an old build");
+    Harness h(program.path());
+    auto *run = child<QAction>(h.form.get(), "RunProject");
+    QVERIFY(!run->isEnabled());
+    h.form->NewProjectExecute();
+    QVERIFY(run->isEnabled());
+}
+
+void TestCompilerWindow::linksOpenThroughTheShellOpener() {
+    QTemporaryDir dir;
+    Harness h;
+    QStringList opened;
+    h.form->setOpener([&](const std::string &target) { opened << QString::fromStdString(target); });
+    h.form->webAddress = QStringLiteral("https://example.org/");
+    h.form->supportMail = QStringLiteral("help@example.org");
+    child<QAction>(h.form.get(), "QUIRVOSoftwareHomePage1")->trigger();
+    emit child<QLabel>(h.form.get(), "MailLink")->linkActivated(QStringLiteral("#"));
+    const QString site = h.newProjectOnSite(dir);
+    child<QAction>(h.form.get(), "BrowseFolder")->trigger();
+    QCOMPARE(opened, (QStringList{QStringLiteral("https://example.org/"),
+                                  QStringLiteral("mailto:help@example.org"), site}));
+}
+
+void TestCompilerWindow::windowFont() {
+    const QFont font = CompilerWindowFont();
+    QCOMPARE(font.pointSize(), 9);
+    const QStringList cjk{QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                          QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+                          QStringLiteral("WenQuanYi Micro Hei"),
+                          QStringLiteral("Droid Sans Fallback")};
+    const bool anyInstalled = std::any_of(cjk.begin(), cjk.end(), [](const QString &family) {
+        return QFontDatabase::families().contains(family);
+    });
+    if (anyInstalled)
+        QVERIFY2(cjk.contains(font.families().value(0)), qPrintable(font.families().join(',')));
+}
+
+void TestCompilerWindow::collationMatchesCommandLine_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("names");
+    const QStringList names{QStringLiteral("第一章.htm"), QStringLiteral("第二章.htm"),
+                            QStringLiteral("第三章.htm"), QStringLiteral("chapter10.htm"),
+                            QStringLiteral("chapter2.htm"), QStringLiteral("Chapter2.htm"),
+                            QStringLiteral("éclair.htm"), QStringLiteral("eagle.htm"),
+                            QStringLiteral("Über.htm"), QStringLiteral("zoo.htm"),
+                            QStringLiteral("caf\u00e9.htm"), QStringLiteral("cafe\u0301.htm"),
+                            QStringLiteral("a_b.htm"), QStringLiteral("a-b.htm"),
+                            QStringLiteral("a b.htm"), QStringLiteral("10.htm"),
+                            QStringLiteral("9.htm")};
+    for (const char *locale : {"zh_CN.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "C", ""})
+        QTest::newRow(*locale ? locale : "unset") << QString::fromLatin1(locale) << names;
+}
+
+// The window and ebook-compile put a folder's names in one order.
+void TestCompilerWindow::collationMatchesCommandLine() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, names);
+    const QtNameCollator window(locale.toStdString());
+    const ebook::cli::IcuNameCollator commandLine(locale.toStdString());
+    for (const QString &a : names)
+        for (const QString &b : names) {
+            const std::string x = a.toStdString(), y = b.toStdString();
+            QCOMPARE(ebook::compiler::CompareNames(&window, x, y),
+                     ebook::compiler::CompareNames(&commandLine, x, y));
+        }
+}
+
 void TestCompilerWindow::screenshots() {
     QTemporaryDir dir;
     Harness h;
