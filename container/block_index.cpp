@@ -39,8 +39,9 @@ BlockIndex::BlockIndex(BytesView image) : image_(image) {
         const std::size_t length = separator - nameStart;
         if (length > 0 && length <= kMaxIndexedName) {
             const BytesView stored = image.substr(nameStart, length);
+            starts_.push_back({stored, separator + 1});
             if (byName_.emplace(stored, entries_.size()).second)
-                entries_.push_back({stored, separator + 1});
+                entries_.push_back(starts_.back());
         }
         pos = marker + 1;
     }
@@ -74,6 +75,10 @@ Bytes BlockIndex::GetData(BytesView name) const { return Get(name, caps::DataBlo
 
 RawPayload BlockIndex::PayloadAt(const Entry &entry) const {
     return PayloadFrom(image_, entry.storedName, entry.payloadStart);
+}
+
+std::size_t BlockIndex::MarkerOf(const Entry &entry) {
+    return entry.payloadStart - 1 - entry.storedName.size() - kStartMarker.size();
 }
 
 BytesView BlockIndex::PayloadOf(const Entry &entry) const { return PayloadAt(entry).bytes; }

@@ -38,6 +38,11 @@ public:
     // it happens to be followed by 0xB6; callers that walk blocks skip what
     // they do not recognise.
     const std::vector<Entry> &entries() const { return entries_; }
+    // Every start marker followed by a name and 0xB6, in image order, every
+    // name as often as it occurs (chance markers inside payloads included).
+    const std::vector<Entry> &starts() const { return starts_; }
+    // Offset of the start marker of an entry.
+    static std::size_t MarkerOf(const Entry &entry);
     // Payload of an entry, up to its end marker (empty when there is none).
     // Found on demand: chance markers inside payloads cost nothing up front.
     BytesView PayloadOf(const Entry &entry) const;
@@ -46,6 +51,7 @@ public:
 private:
     BytesView image_;
     std::vector<Entry> entries_;
+    std::vector<Entry> starts_;
     std::unordered_map<BytesView, std::size_t> byName_; // -> index in entries_
 };
 

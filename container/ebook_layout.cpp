@@ -86,22 +86,4 @@ bool MakeBlockFolders(BytesView name, const fs::path &baseFolder) {
     return true;
 }
 
-std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot) {
-    const fs::path base = MakeFreshTempFolder(tempRoot);
-    for (const BlockIndex::Entry &entry : image.entries()) {
-        // A marker inside the reader's code or inside a payload is no block:
-        // a real block ends with the end marker and its own name.
-        const RawPayload payload = image.PayloadAt(entry);
-        if (!payload.complete)
-            continue;
-        const Bytes name = UnescapeStoredName(entry.storedName);
-        if (blocks::IsDataBlockName(name) || !MakeBlockFolders(name, base))
-            continue;
-        const Bytes bytes = DecompressBytes(payload.bytes);
-        if (!bytes.empty())
-            WriteBytesToFile(bytes, base / name);
-    }
-    return base.string() + "/";
-}
-
 } // namespace ebook

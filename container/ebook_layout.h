@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace ebook::blocks {
 constexpr const char *MainProgFile = "MAIN_PROG_FILE"; // raw: the reader program
@@ -31,13 +32,28 @@ namespace ebook {
 // Throws FileError when none can be made.
 std::filesystem::path MakeFreshTempFolder(const std::filesystem::path &tempRoot = {});
 
-// Writes every file block of the image (all blocks after the first start
-// marker, data blocks skipped) below a fresh temporary folder and returns the
-// base address: the folder as a "/"-separated path ending in "/".
-// Names that would leave the folder (".." components, absolute names, empty
-// components, chance markers without a plausible name) are skipped.
-// Throws FileError when the folder or a file cannot be created and
-// DecompressionError when a payload is damaged.
+// What folder-mode extraction could not do.
+struct ExtractionReport {
+    // One line per block that was skipped: its name and why ("cannot write
+    // A/DATA: Is a directory", "cannot decompress block X.HTM: data error").
+    std::vector<std::string> skipped;
+    // The disk filled up: extraction stopped there; `skipped` says where.
+    bool diskFull = false;
+};
+
+// Writes every file block of the image (data blocks skipped) below a fresh
+// temporary folder and returns the base address: the folder as a
+// "/"-separated path ending in "/". Each block is inflated straight into its
+// file, in bounded memory. A block that cannot be written (damaged, a name
+// too long, a file where a folder must go) is skipped and reported; a full
+// disk stops the extraction, reported as well. Names that would leave the
+// folder (".." components, absolute names, empty components) and chance
+// markers (inside a payload, or without an end marker) are passed over.
+// Time is linear in the image's size and its number of start markers.
+// Throws FileError only when the folder itself cannot be made.
+std::string ExtractFileBlocks(const BlockIndex &image, const std::filesystem::path &tempRoot,
+                              ExtractionReport &report);
+// Same, without the report.
 std::string ExtractFileBlocks(const BlockIndex &image, const std::filesystem::path &tempRoot = {});
 
 // Creates the folders of a block name ("A/B/C.HTM" -> base/A, base/A/B).

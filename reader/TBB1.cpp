@@ -564,8 +564,16 @@ void TBB1::SetUpFolderMode() {
         // failed extraction leaves nothing behind after close.
         const std::filesystem::path root = MakeFreshTempFolder();
         tempRoot_ = QString::fromStdString(root.string());
-        const std::string base = ExtractFileBlocks(image_, root);
+        ExtractionReport report;
+        const std::string base = ExtractFileBlocks(image_, root, report);
         tempFolder_ = QString::fromStdString(base);
+        // A block that cannot be written costs that page only.
+        for (const std::string &skipped : report.skipped)
+            AddProblem(QStringLiteral("cannot write the eBook's files: %1")
+                           .arg(QString::fromStdString(skipped)));
+        if (report.diskFull)
+            AddProblem(QStringLiteral("cannot write the eBook's files: the disk is full, the "
+                                      "files after the one above are missing"));
     } catch (const std::exception &e) {
         AddProblem(
             QStringLiteral("cannot write the eBook's files: %1").arg(QString::fromUtf8(e.what())));

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 namespace ebook {
@@ -70,26 +71,75 @@ TEST(Extraction, NothingIsWrittenOutsideTheFolderAndTheReaderStillStarts) {
     EXPECT_FALSE(fs::exists("/tmp/ABSOLUTE.HTM"));
 }
 
-TEST(Extraction, DamagedPayloadIsADecompressionError) {
+// A block that cannot be written is skipped and named, with the reason; the
+// blocks behind it, the home page among them, are still written.
+TEST(Extraction, UnwritableBlocksAreSkippedAndListed) {
     test::TempFolder temp;
-    Bytes image = test::FakeReaderProgram();
-    AppendBlock(image, "page.htm", "not zlib");
-    EXPECT_THROW(ExtractFileBlocks(BlockIndex(image), temp.path()), DecompressionError);
+    Bytes image = test::AssembleEbook(test::FakeReaderProgram(),
+                                      {{"data", "a file"},
+                                       {"DATA/page.htm", "a folder where the file is"},
+                                       {Bytes(300, 'L') + ".htm", "name too long"}});
+    AppendBlock(image, "bad.htm", "not zlib");
+    AppendBlock(image, "index.htm", CompressBytes("<p>home</p>"));
+    ExtractionReport report;
+    const fs::path folder = ExtractFileBlocks(BlockIndex(image), temp.path(), report);
+    EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"DATA", "INDEX.HTM"}));
+    ASSERT_EQ(report.skipped.size(), 3u);
+    EXPECT_EQ(report.skipped[0].rfind("DATA/PAGE.HTM: cannot create folder ", 0), 0u)
+        << report.skipped[0];
+    EXPECT_NE(report.skipped[0].find("File exists"), std::string::npos) << report.skipped[0];
+    EXPECT_NE(report.skipped[1].find("File name too long"), std::string::npos)
+        << report.skipped[1];
+    EXPECT_EQ(report.skipped[2], "BAD.HTM: cannot decompress: data error");
+    EXPECT_FALSE(report.diskFull);
 }
 
-TEST(Extraction, FileWhereAFolderMustGoIsAFileError) {
+// A disk that fills up stops the extraction: no half file stays behind, and
+// the report says where it stopped. A 1 MiB file system stands in for the
+// full disk (mounting one needs root; elsewhere the test is skipped).
+TEST(Extraction, AFullDiskStopsWithAReport) {
     test::TempFolder temp;
-    const Bytes image =
-        test::AssembleEbook(test::FakeReaderProgram(), {{"a", "file"}, {"a/b.htm", "page"}});
-    try {
-        ExtractFileBlocks(BlockIndex(image), temp.path());
-        FAIL() << "no error";
-    } catch (const FileError &e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::CannotCreateFolder);
-        EXPECT_NE(std::string(e.what()).find("cannot create folder " + temp.path().string()),
-                  std::string::npos);
-        EXPECT_NE(std::string(e.what()).find("/A: File exists"), std::string::npos);
-    }
+    const fs::path small = temp / "small";
+    fs::create_directory(small);
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    struct Unmount {
+        fs::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{small};
+    // 64 MiB of zeros in 64 KiB: inflated piece by piece, never whole.
+    const Bytes image = test::AssembleEbook(test::FakeReaderProgram(),
+                                            {{"index.htm", "<p>home</p>"},
+                                             {"big.bin", Bytes(std::size_t{64} << 20, '\0')},
+                                             {"after.htm", "after"}});
+    ExtractionReport report;
+    const fs::path folder = ExtractFileBlocks(BlockIndex(image), small, report);
+    EXPECT_TRUE(report.diskFull);
+    ASSERT_EQ(report.skipped.size(), 1u);
+    EXPECT_EQ(report.skipped[0].rfind("BIG.BIN: cannot write ", 0), 0u) << report.skipped[0];
+    EXPECT_NE(report.skipped[0].find("No space left on device"), std::string::npos);
+    EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"INDEX.HTM"}));
+}
+
+// 300,000 chance start markers, each with a name and a separator, inside a
+// payload and again before the first block: extraction passes over them
+// without a search to the end of the image for each (which took minutes).
+TEST(Extraction, ChanceMarkersCostNoSearchEach) {
+    test::TempFolder temp;
+    Bytes markers;
+    for (int i = 0; i < 150000; ++i)
+        markers += "#1!#N" + std::to_string(i) + "\xB6";
+    Bytes image = test::FakeReaderProgram() + markers;
+    AppendBlock(image, "index.htm", CompressBytes("<p>home</p>"));
+    AppendBlock(image, "markers.txt", CompressBytes(markers, 0)); // stored: markers stay
+    AppendBlock(image, "after.htm", CompressBytes("after"));
+    const BlockIndex index(image);
+    ASSERT_GE(index.starts().size(), 299000u);
+    ExtractionReport report;
+    const fs::path folder = ExtractFileBlocks(index, temp.path(), report);
+    EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"INDEX.HTM", "MARKERS.TXT", "AFTER.HTM"}));
+    EXPECT_EQ(test::ReadFile(folder / "MARKERS.TXT"), markers);
+    EXPECT_TRUE(report.skipped.empty());
 }
 
 TEST(Extraction, BookWithoutFilesGivesAnEmptyFolder) {

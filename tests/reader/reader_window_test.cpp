@@ -752,6 +752,9 @@ void ReaderWindowTest::badInputStillStarts_data() {
                                               << "ebook://book/index.htm";
     QTest::newRow("folder mode, damaged page block") << 6 << "cannot write the eBook's files: "
                                                      << "file:///";
+    QTest::newRow("folder mode, a file where a folder must go")
+        << 8 << "cannot write the eBook's files: DATA/PAGE.HTM: cannot create folder "
+        << "file:///";
     QTest::newRow("logo not a bitmap") << 4 << "the logo block LOGO.QVOC is not a bitmap"
                                        << "ebook://book/index.htm";
 }
@@ -785,6 +788,13 @@ void ReaderWindowTest::badInputStillStarts() {
         image = AssembleEbook(image, WithSettings(MakeSettings(MakeData(), "index.htm",
                                                                "[cTool]\r\nbgColor=notacolour\r\n"),
                                                   {{"index.htm", "<p id='t'>home</p>"}}));
+        break;
+    case 8: // the home page comes after the block that cannot be written
+        image = AssembleEbook(
+            image, WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm"),
+                                {{"data", "file"},
+                                 {"DATA/page.htm", "page"},
+                                 {"index.htm", "<p id='t'>home</p>"}}));
         break;
     case 7: // 17 MiB of zeros in 17 KiB
         AppendBlock(image, "XSE1.QVOC",
