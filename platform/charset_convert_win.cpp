@@ -27,7 +27,12 @@ bool PieceToUtf16(std::string_view piece, unsigned codePage, std::wstring &wide)
 } // namespace
 
 bool SystemToUtf8(std::string_view bytes, const SystemCharset &charset, std::string &out) {
-    if (charset.codePage == 0 || !IsValidCodePage(charset.codePage))
+    unsigned codePage = charset.codePage;
+    // GB18030 came late to some systems (and to Wine); GBK covers the
+    // characters of nearly every Chinese page.
+    if (codePage == 54936 && !IsValidCodePage(codePage))
+        codePage = 936;
+    if (codePage == 0 || !IsValidCodePage(codePage))
         return false;
     // Without MB_ERR_INVALID_CHARS the system puts its default character in
     // place of bytes that do not decode; pages are converted in pieces that
@@ -44,7 +49,7 @@ bool SystemToUtf8(std::string_view bytes, const SystemCharset &charset, std::str
             if (cut > at)
                 end = cut;
         }
-        if (!PieceToUtf16(bytes.substr(at, end - at), charset.codePage, wide))
+        if (!PieceToUtf16(bytes.substr(at, end - at), codePage, wide))
             return false;
         at = end;
     }
