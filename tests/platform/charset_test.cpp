@@ -114,6 +114,13 @@ TEST(DetectCharsetTest, Utf8ThenGbkThenWindows1252) {
         EXPECT_EQ(DetectCharset(bytes), expected) << bytes;
 }
 
+TEST(PageCharsetTest, DeclaredElseDetected) {
+    EXPECT_EQ(PageCharset("<meta charset=big5>" + kZhongwenGbk, true), "Big5");
+    EXPECT_EQ(PageCharset("<meta charset=big5>" + kZhongwenGbk, false), "GBK");
+    EXPECT_EQ(PageCharset("<meta charset=klingon>caf\xE9", true), "windows-1252");
+    EXPECT_EQ(PageCharset("\xFE\xFF\0a", false), "UTF-16BE");
+}
+
 TEST(PageTextToUtf8Test, DeclaredElseDetected) {
     const std::string body = "<p>" + kZhongwenGbk + "</p>";
     EXPECT_EQ(PageTextToUtf8("<meta charset=gb2312>" + body, true),

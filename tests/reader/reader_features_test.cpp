@@ -392,6 +392,8 @@ void ReaderFeaturesTest::allPagesSearch() {
         {"notitle.htm", "12345 Only Close </title> QuIcK"},
         {"style.css", "quick { }"},
         {"other.htm", "<title>Other</title>slow"},
+        // "汉字" and "狐狸" in GBK, the charset declared.
+        {"gbk.htm", "<meta charset=gb2312><title>\xBA\xBA\xD7\xD6</title>\xBA\xFC\xC0\xEA"},
     };
     auto r = Open(site, MakeSettings(MakeData(), "index.htm", "[cTool]\r\nBL6=搜索\r\n\r\n"));
     TBB1 &w = *r->window;
@@ -414,11 +416,15 @@ void ReaderFeaturesTest::allPagesSearch() {
     if (!qEnvironmentVariableIsEmpty("EBOOK_GRAB_DIR"))
         w.grab().save(qEnvironmentVariable("EBOOK_GRAB_DIR") + QStringLiteral("/search.png"));
 
-    // Chinese matches exactly; a result opens its page.
+    // Chinese matches exactly, in any charset, under the decoded title; a
+    // result opens its page.
     pane->Edit1->setText(QStringLiteral("狐狸"));
     pane->Button1->click();
     QVERIFY(finished.wait(10000));
-    QCOMPARE(pane->results(), QStringList{"中文.HTML"});
+    QCOMPARE(pane->results(), (QStringList{"中文.HTML", "GBK.HTM"}));
+    QCOMPARE(pane->SearchTree->topLevelItem(1)->text(0), QStringLiteral("汉字"));
+    if (!qEnvironmentVariableIsEmpty("EBOOK_GRAB_DIR"))
+        w.grab().save(qEnvironmentVariable("EBOOK_GRAB_DIR") + QStringLiteral("/search-charsets.png"));
     QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
     QTreeWidgetItem *item = pane->SearchTree->topLevelItem(0);
     const QRect rect = pane->SearchTree->visualItemRect(item);
