@@ -2,6 +2,9 @@
 # `make test` installs what is missing, builds and runs every test.
 BUILD   ?= build
 ASAN    ?= build-asan
+TSAN    ?= build-tsan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS    ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo
 # Repeated builds (several checkouts, CI caches) reuse objects when ccache is there.
@@ -12,7 +15,7 @@ endif
 
 export QTWEBENGINE_DISABLE_SANDBOX = 1
 
-.PHONY: all deps configure build test test-asan bench demo clean
+.PHONY: all deps configure build test test-asan test-tsan check-layers fuzz bench demo clean
 
 all: build
 
@@ -27,8 +30,9 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The format parsers read files that strangers send: their tests also run
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Formats, platform and logic read files that strangers send: every Qt-free
+# test program (the fuzz replays included) also runs under AddressSanitizer
+# and UndefinedBehaviorSanitizer.
 $(ASAN)/CMakeCache.txt:
 	cmake -S . -B $(ASAN) $(filter -DCMAKE_%LAUNCHER=%,$(CMAKE_FLAGS)) -DCMAKE_BUILD_TYPE=Debug -DEBOOK_SANITIZE=ON -DEBOOK_FORMATS_ONLY=ON
 
@@ -36,8 +40,25 @@ test-asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
 
-test: build test-asan
+# The worker pools (parallel compression of a build, parallel search of the
+# reader) run their tests under ThreadSanitizer, in a build of their own.
+$(TSAN)/CMakeCache.txt:
+	cmake -S . -B $(TSAN) $(filter -DCMAKE_%LAUNCHER=%,$(CMAKE_FLAGS)) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEBOOK_SANITIZE_THREAD=ON -DEBOOK_FORMATS_ONLY=ON
+
+test-tsan: deps $(TSAN)/CMakeCache.txt
+	cmake --build $(TSAN) -j $(JOBS) --target worker_pool_tests
+	cd $(TSAN) && ctest --output-on-failure -j $(JOBS)
+
+check-layers:
+	bash scripts/check-qt-free
+
+test: check-layers build test-asan test-tsan
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# Every fuzz target for FUZZ_SECONDS each (clang and libFuzzer).
+fuzz: deps
+	@bash scripts/install-deps --fuzz
+	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD=$(FUZZ_BUILD) bash scripts/fuzz
 
 bench: deps
 	@bash scripts/install-deps --bench
@@ -49,4 +70,4 @@ demo: build
 	bash scripts/demo $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ_BUILD)
