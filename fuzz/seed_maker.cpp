@@ -77,9 +77,9 @@ int main(int argc, char **argv) {
     // A project of the sample book, its folder given as "." so that it
     // exists wherever the seed is replayed.
     ebook::compiler::Project project;
-    ebook::compiler::inicial(project);
+    ebook::compiler::ApplyDefaults(project);
     project.files.ChooseProjectFolder(project.record, book.string());
-    project.toc.TOCaddAllExecute(project.files, book.string());
+    project.toc.AddAllFiles(project.files, book.string());
     project.record.vproject_dir = ".";
     project.record.vproject_title = "Seed \xE7\x94\xB5\xE5\xAD\x90\xE4\xB9\xA6";
     project.record.vabout = "two\r\nlines";
