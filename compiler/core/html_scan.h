@@ -1,0 +1,33 @@
+#pragma once
+// What a page refers to, found by an HTML tokenizer that follows the HTML
+// standard's tokenization: comments, raw-text elements (script, style,
+// noscript as a scripting browser reads it, ...), quoting, duplicate
+// attributes and character references in attribute values. The check needs
+// tags and attributes only, never the tree, so it skips tree construction
+// and reads a large book several times faster than a full parser would.
+#include "compiler/core/found_address.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ebook::compiler {
+
+struct HtmlScan {
+    // href, src, srcset, poster, background, object data, form action, meta
+    // refresh, and url()/@import of <style> elements and style attributes.
+    FoundAddresses addresses;
+    // Fragment targets: every id, and the name of every <a>.
+    std::vector<std::string> anchors;
+    // The first <base href>, when there is one.
+    std::optional<std::string> baseHref;
+    // The charset a <meta charset> or <meta http-equiv="Content-Type">
+    // declares; empty when none does.
+    std::string declaredCharset;
+};
+
+// `html` is UTF-8 (or any ASCII-compatible text, for the charset prescan).
+HtmlScan ScanHtml(std::string_view html);
+
+} // namespace ebook::compiler

@@ -1,0 +1,180 @@
+#include "compiler/core/link_address.h"
+
+#include "reader/core/page_name.h"
+
+namespace ebook::compiler {
+
+namespace {
+
+bool IsAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// What the address parser ignores: leading and trailing blanks and controls,
+// and tabs and line ends anywhere.
+std::string Clean(std::string_view written) {
+    std::size_t b = 0, e = written.size();
+    while (b < e && static_cast<unsigned char>(written[b]) <= 0x20)
+        ++b;
+    while (e > b && static_cast<unsigned char>(written[e - 1]) <= 0x20)
+        --e;
+    std::string out;
+    out.reserve(e - b);
+    for (std::size_t i = b; i < e; ++i)
+        if (written[i] != '\t' && written[i] != '\n' && written[i] != '\r')
+            out.push_back(written[i]);
+    return out;
+}
+
+// The scheme in lower case, or "" when the address has none.
+std::string SchemeOf(const std::string &a) {
+    if (a.empty() || !IsAlpha(a[0]))
+        return {};
+    for (std::size_t i = 1; i < a.size(); ++i) {
+        const char c = a[i];
+        if (c == ':') {
+            std::string scheme = a.substr(0, i);
+            for (char &s : scheme)
+                s = Lower(s);
+            return scheme;
+        }
+        if (!IsAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+            return {};
+    }
+    return {};
+}
+
+// "a/b/../c/./d" -> "a/c/d"; ".." at the root stays at the root.
+std::string RemoveDotSegments(const std::string &path) {
+    std::string out;
+    std::size_t i = 0;
+    while (i <= path.size()) {
+        std::size_t end = path.find('/', i);
+        const bool last = end == std::string::npos;
+        if (last)
+            end = path.size();
+        const std::string_view seg(path.data() + i, end - i);
+        if (seg == "..") {
+            if (!out.empty()) {
+                const std::size_t cut =
+                    out.size() >= 2 ? out.rfind('/', out.size() - 2) : std::string::npos;
+                out.erase(cut == std::string::npos ? 0 : cut + 1);
+            }
+            if (last)
+                break;
+        } else if (seg == ".") {
+            if (last)
+                break;
+        } else {
+            out.append(seg);
+            if (!last)
+                out.push_back('/');
+        }
+        if (last)
+            break;
+        i = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+BaseAddress PageBase(const std::string &page) {
+    // Characters that would end or escape the path are escaped, as the web
+    // view does when it makes the page's own address.
+    BaseAddress base;
+    for (char c : page) {
+        if (c == '%')
+            base.path += "%25";
+        else if (c == '?')
+            base.path += "%3F";
+        else if (c == '#')
+            base.path += "%23";
+        else
+            base.path.push_back(c);
+    }
+    return base;
+}
+
+ResolvedAddress ResolveAddress(std::string_view written, const BaseAddress &base) {
+    ResolvedAddress r;
+    std::string a = Clean(written);
+    if (a.find("#DO#") != std::string::npos) {
+        r.kind = AddressKind::Command;
+        return r;
+    }
+    // Windows paths: "C:\...", "C:/...", "\\server\share".
+    if ((a.size() >= 2 && IsAlpha(a[0]) && a[1] == ':' &&
+         (a.size() == 2 || a[2] == '\\' || a[2] == '/')) ||
+        a.rfind("\\\\", 0) == 0) {
+        r.kind = AddressKind::Local;
+        return r;
+    }
+    const std::string scheme = SchemeOf(a);
+    if (!scheme.empty()) {
+        if (scheme == "file") {
+            r.kind = AddressKind::Local;
+        } else if (scheme == "javascript" || scheme == "data" || scheme == "about" ||
+                   scheme == "blob") {
+            r.kind = AddressKind::Inert;
+        } else if (scheme == "ebook" && a.rfind("//book/", scheme.size() + 1) == scheme.size() + 1) {
+            // The reader's own site, written out in full.
+            return ResolveAddress(a.substr(scheme.size() + 1 + 7), BaseAddress{});
+        } else {
+            r.kind = AddressKind::External;
+        }
+        return r;
+    }
+    if (base.kind != AddressKind::Book) {
+        r.kind = base.kind;
+        return r;
+    }
+    // The path part reads "\" as "/"; query and fragment keep theirs.
+    const std::size_t pathEnd = a.find_first_of("?#");
+    for (std::size_t i = 0; i < std::min(pathEnd, a.size()); ++i)
+        if (a[i] == '\\')
+            a[i] = '/';
+    if (a.rfind("//", 0) == 0) { // another host: meant for the web
+        r.kind = AddressKind::External;
+        return r;
+    }
+    r.kind = AddressKind::Book;
+    const std::size_t hash = a.find('#');
+    if (hash != std::string::npos) {
+        r.hasFragment = true;
+        r.fragment = a.substr(hash + 1);
+        a.erase(hash);
+    }
+    std::string path = a.substr(0, a.find('?'));
+    std::string query = a.substr(path.size());
+    if (a.empty()) {
+        path = base.path;
+    } else if (path.empty()) { // "?query": the page itself
+        path = base.path;
+    } else if (path[0] == '/') {
+        r.fromRoot = true;
+        path.erase(0, path.find_first_not_of('/'));
+    } else {
+        const std::size_t slash = base.path.rfind('/');
+        path = (slash == std::string::npos ? std::string() : base.path.substr(0, slash + 1)) + path;
+    }
+    r.page = reader::PageNameFromAddress(RemoveDotSegments(path) + query);
+    return r;
+}
+
+BaseAddress ResolveBase(std::string_view href, const BaseAddress &page) {
+    const ResolvedAddress r = ResolveAddress(href, page);
+    if (r.kind == AddressKind::Book) {
+        BaseAddress base = PageBase(r.page);
+        return base;
+    }
+    if (r.kind == AddressKind::Inert || r.kind == AddressKind::Command)
+        return page; // an unusable base is ignored
+    return BaseAddress{r.kind, {}};
+}
+
+} // namespace ebook::compiler

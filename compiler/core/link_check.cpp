@@ -1,0 +1,412 @@
+#include "compiler/core/link_check.h"
+
+#include "compiler/core/css_scan.h"
+#include "compiler/core/html_scan.h"
+#include "compiler/core/link_address.h"
+#include "compiler/core/page_text.h"
+#include "compiler/core/project.h"
+#include "container/block_name.h"
+#include "reader/core/command_link.h"
+#include "reader/core/page_name.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <deque>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace ebook::compiler {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+enum class FileType { Other, Html, Css };
+
+std::string LowerExtension(const std::string &page) {
+    const std::size_t dot = page.rfind('.');
+    if (dot == std::string::npos || page.find('/', dot) != std::string::npos)
+        return {};
+    std::string ext = page.substr(dot + 1);
+    for (char &c : ext)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return ext;
+}
+
+FileType TypeOf(const std::string &page) {
+    const std::string ext = LowerExtension(page);
+    if (ext == "htm" || ext == "html" || ext == "xhtml" || ext == "xht" || ext == "shtml")
+        return FileType::Html;
+    if (ext == "css")
+        return FileType::Css;
+    return FileType::Other;
+}
+
+std::string ReadWhole(const fs::path &file, bool &ok) {
+    std::string bytes;
+    std::FILE *f = std::fopen(file.c_str(), "rb");
+    ok = f != nullptr;
+    if (!f)
+        return bytes;
+    char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        bytes.append(buffer, n);
+    ok = !std::ferror(f);
+    std::fclose(f);
+    return bytes;
+}
+
+// A fragment link waiting for every page's anchors.
+struct PendingAnchor {
+    std::size_t target; // file index
+    std::string fragment;
+    Finding finding; // reported when the target lacks the anchor
+};
+
+// What one page gives the check.
+struct PageResult {
+    std::vector<Finding> findings;
+    std::vector<std::size_t> targets; // HTML pages it leads to
+    std::vector<PendingAnchor> pending;
+    std::unordered_set<std::string> anchors;
+    int addresses = 0;
+    int commands = 0;
+    int external = 0;
+    bool read = false;
+};
+
+class Checker {
+  public:
+    explicit Checker(const LinkCheckInput &input) : in_(input) {
+        for (std::size_t i = 0; i < in_.files.size(); ++i) {
+            const LinkCheckInput::File &f = in_.files[i];
+            std::error_code ec;
+            const bool present = f.checked && fs::is_regular_file(f.path, ec);
+            Bytes name = StoredName(f.page);
+            if (present) {
+                auto [at, added] = blocks_.emplace(name, i);
+                if (added)
+                    packed_.push_back(i);
+                else
+                    clashes_.push_back({i, at->second});
+            } else {
+                listed_.emplace(std::move(name), i);
+            }
+        }
+    }
+
+    LinkReport Run(const std::function<void()> &pump, unsigned workers) {
+        results_.resize(in_.files.size());
+        std::atomic<std::size_t> next{0};
+        auto work = [&](bool mainThread) {
+            for (std::size_t k; (k = next++) < packed_.size();) {
+                CheckPage(packed_[k]);
+                if (mainThread && pump)
+                    pump();
+            }
+        };
+        if (workers == 0)
+            workers = std::max(1u, std::thread::hardware_concurrency());
+        std::vector<std::thread> threads;
+        for (unsigned t = 1; t < workers; ++t)
+            threads.emplace_back(work, false);
+        work(true);
+        for (std::thread &t : threads)
+            t.join();
+        return Collect();
+    }
+
+  private:
+    // The file the eBook serves for a page name, if it has one.
+    const std::size_t *Block(const std::string &page) const {
+        const auto at = blocks_.find(StoredName(page));
+        return at == blocks_.end() ? nullptr : &at->second;
+    }
+
+    void CheckPage(std::size_t index) {
+        const LinkCheckInput::File &file = in_.files[index];
+        const FileType type = TypeOf(file.page);
+        if (type == FileType::Other)
+            return;
+        PageResult &r = results_[index];
+        bool ok = false;
+        std::string bytes = ReadWhole(file.path, ok);
+        if (!ok)
+            return;
+        r.read = true;
+        BaseAddress base = PageBase(file.page);
+        FoundAddresses addresses;
+        if (type == FileType::Css) {
+            ScanCss(bytes, 1, addresses);
+        } else {
+            HtmlScan scan = ScanHtml(DecodePage(std::move(bytes)).text);
+            if (scan.baseHref)
+                base = ResolveBase(*scan.baseHref, base);
+            addresses = std::move(scan.addresses);
+            r.anchors.insert(std::make_move_iterator(scan.anchors.begin()),
+                             std::make_move_iterator(scan.anchors.end()));
+        }
+        r.addresses = static_cast<int>(addresses.size());
+        for (FoundAddress &a : addresses)
+            CheckAddress(index, type, base, std::move(a), r);
+    }
+
+    void CheckAddress(std::size_t index, FileType type, const BaseAddress &base, FoundAddress a,
+                      PageResult &r) {
+        const ResolvedAddress to = ResolveAddress(a.address, base);
+        Finding f;
+        f.page = in_.files[index].page;
+        f.address = std::move(a.address);
+        f.line = a.line;
+        switch (to.kind) {
+        case AddressKind::Inert:
+            return;
+        case AddressKind::External:
+            ++r.external;
+            f.kind = FindingKind::External;
+            r.findings.push_back(std::move(f));
+            return;
+        case AddressKind::Local:
+            f.kind = FindingKind::OutsideBook;
+            f.detail = "works on this machine only";
+            r.findings.push_back(std::move(f));
+            return;
+        case AddressKind::Command:
+            ++r.commands;
+            if (CommandProblem(f.address, f.detail)) {
+                f.kind = FindingKind::BadCommand;
+                r.findings.push_back(std::move(f));
+            }
+            return;
+        case AddressKind::Book:
+            break;
+        }
+        if (to.fromRoot && in_.folderMode) {
+            f.kind = FindingKind::OutsideBook;
+            f.detail = "a path from the root leaves the eBook's folder in folder mode";
+            r.findings.push_back(std::move(f));
+            return;
+        }
+        const std::size_t *target = Block(to.page);
+        if (!target) {
+            if (type == FileType::Css && to.page.empty())
+                return; // url() with nothing in it
+            Missing(to, f);
+            r.findings.push_back(std::move(f));
+            return;
+        }
+        if (TypeOf(in_.files[*target].page) != FileType::Html)
+            return;
+        if (*target != index)
+            r.targets.push_back(*target);
+        if (to.hasFragment && !to.fragment.empty()) {
+            f.kind = FindingKind::MissingAnchor;
+            if (to.fragment.size() > 3 && reader::UpperAscii(to.fragment.substr(0, 3)) == "DO#")
+                f.detail = "command links start with \"#DO#\" in capitals";
+            r.pending.push_back({*target, to.fragment, std::move(f)});
+        }
+    }
+
+    // Sorts an address that names no block.
+    void Missing(const ResolvedAddress &to, Finding &f) const {
+        const auto listed = listed_.find(StoredName(to.page));
+        std::error_code ec;
+        if (listed != listed_.end()) {
+            f.kind = FindingKind::UncheckedFile;
+            f.detail = in_.files[listed->second].page;
+        } else if (!to.page.empty() && fs::exists(in_.root / to.page, ec)) {
+            f.kind = FindingKind::UnlistedFile;
+            f.detail = to.page;
+        } else if (to.fromRoot && FromLocalRoot(to.page)) {
+            f.kind = FindingKind::OutsideBook;
+            f.detail = "works on this machine only";
+        } else {
+            f.kind = FindingKind::MissingFile;
+            f.detail = to.page;
+        }
+    }
+
+    // "/home/..." and the like: the first folder exists on this machine.
+    static bool FromLocalRoot(const std::string &page) {
+        const std::string first = page.substr(0, page.find('/'));
+        std::error_code ec;
+        return !first.empty() && page.find('/') != std::string::npos &&
+               fs::is_directory(fs::path("/") / first, ec);
+    }
+
+    static bool CommandProblem(const std::string &address, std::string &detail) {
+        const auto link = reader::ParseCommandLink(address);
+        if (!link)
+            return false;
+        switch (link->command) {
+        case reader::LinkCommand::Unknown:
+            detail = "unknown command \"" + link->commandText +
+                     "\"; the reader runs SHOW#, OPEN#, EXIT#, FIND#, TOC1# and PRIN#";
+            return true;
+        case reader::LinkCommand::Show:
+            if (link->argument.empty()) {
+                detail = "SHOW# without a message shows an empty box";
+                return true;
+            }
+            return false;
+        case reader::LinkCommand::Open:
+            if (link->argument.empty()) {
+                detail = "OPEN# names nothing to open";
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    bool HasAnchor(std::size_t page, const std::string &fragment) const {
+        const auto &anchors = results_[page].anchors;
+        if (anchors.count(fragment))
+            return true;
+        const std::string decoded = reader::PercentDecode(fragment);
+        if (decoded != fragment && anchors.count(decoded))
+            return true;
+        return reader::UpperAscii(decoded) == "TOP"; // "#top" always scrolls to the top
+    }
+
+    // Where a TOC entry or the home page leads; reported when it leads nowhere.
+    void Entry(const std::string &page, const std::string &detail, std::vector<Finding> &out,
+               std::vector<std::size_t> &roots, std::vector<PendingAnchor> &pending) const {
+        const ResolvedAddress to = ResolveAddress(page, PageBase(""));
+        if (to.kind != AddressKind::Book)
+            return;
+        Finding f;
+        f.address = page;
+        if (const std::size_t *target = Block(to.page)) {
+            roots.push_back(*target);
+            if (to.hasFragment && !to.fragment.empty() &&
+                TypeOf(in_.files[*target].page) == FileType::Html) {
+                f.kind = FindingKind::MissingAnchor;
+                f.detail = detail;
+                pending.push_back({*target, to.fragment, f});
+            }
+            return;
+        }
+        Missing(to, f);
+        const std::string why = KindText(f.kind);
+        f.kind = FindingKind::MissingTocPage;
+        f.detail = detail + ": " + why;
+        out.push_back(std::move(f));
+    }
+
+    LinkReport Collect() {
+        LinkReport report;
+        std::vector<Finding> problems;
+        std::vector<Finding> external;
+        std::vector<std::size_t> roots;
+        std::vector<PendingAnchor> pending;
+        if (!in_.homePage.empty())
+            Entry(in_.homePage, "home page", problems, roots, pending);
+        for (const LinkCheckInput::Entry &e : in_.toc)
+            if (!e.page.empty())
+                Entry(e.page, "TOC entry \"" + e.caption + "\"", problems, roots, pending);
+        for (PendingAnchor &p : pending)
+            if (!HasAnchor(p.target, p.fragment))
+                problems.push_back(std::move(p.finding));
+
+        const std::vector<bool> reached = Reached(roots);
+        for (std::size_t i = 0; i < results_.size(); ++i) {
+            PageResult &r = results_[i];
+            report.pages += r.read ? 1 : 0;
+            report.addresses += r.addresses;
+            report.commands += r.commands;
+            report.external += r.external;
+            // Fragment findings take their place by line among the page's own.
+            for (PendingAnchor &p : r.pending)
+                if (!HasAnchor(p.target, p.fragment))
+                    r.findings.push_back(std::move(p.finding));
+            std::stable_sort(r.findings.begin(), r.findings.end(),
+                             [](const Finding &a, const Finding &b) { return a.line < b.line; });
+            for (const auto &[later, earlier] : clashes_)
+                if (later == i)
+                    problems.push_back({FindingKind::NameClash, in_.files[i].page,
+                                        in_.files[earlier].page, 0,
+                                        "the eBook holds only " + in_.files[earlier].page});
+            if (!roots.empty() && r.read && !reached[i] &&
+                TypeOf(in_.files[i].page) == FileType::Html)
+                problems.push_back({FindingKind::UnreachedPage, in_.files[i].page, "", 0, ""});
+            for (Finding &f : r.findings)
+                (IsProblem(f.kind) ? problems : external).push_back(std::move(f));
+        }
+        report.findings = std::move(problems);
+        report.findings.insert(report.findings.end(), std::make_move_iterator(external.begin()),
+                               std::make_move_iterator(external.end()));
+        return report;
+    }
+
+    // Pages reached from the roots by following links between pages.
+    std::vector<bool> Reached(const std::vector<std::size_t> &roots) const {
+        std::vector<bool> reached(results_.size(), false);
+        std::deque<std::size_t> queue(roots.begin(), roots.end());
+        for (std::size_t r : roots)
+            reached[r] = true;
+        while (!queue.empty()) {
+            const std::size_t page = queue.front();
+            queue.pop_front();
+            for (std::size_t t : results_[page].targets)
+                if (!reached[t]) {
+                    reached[t] = true;
+                    queue.push_back(t);
+                }
+        }
+        return reached;
+    }
+
+    const LinkCheckInput &in_;
+    std::unordered_map<Bytes, std::size_t> blocks_; // folded name -> first packed file
+    std::unordered_map<Bytes, std::size_t> listed_; // folded name -> a file not packed
+    std::vector<std::size_t> packed_;
+    std::vector<std::pair<std::size_t, std::size_t>> clashes_; // later, earlier
+    std::vector<PageResult> results_;
+};
+
+} // namespace
+
+LinkCheckInput LinkCheckInputOf(const Project &project) {
+    const ProjectRecord &record = project.record;
+    LinkCheckInput in;
+    in.root = record.vproject_dir;
+    in.homePage = record.vproject_homefile;
+    in.folderMode = record.pageSource.IsChecked(PageSource::Load_fromFile);
+    project.files.tree().ForEach([&](const TreeNode &node) {
+        if (!node.IsFile())
+            return;
+        const std::string page = RelativePagePath(node.data.FullPath, record.vproject_dir);
+        if (!page.empty())
+            in.files.push_back({page, node.data.FullPath, node.checkState == CheckState::Checked});
+    });
+    if (record.UseTOC) {
+        const TocTree toc = project.toc.ConvertTocEditor();
+        std::vector<const TocNode *> stack;
+        for (auto it = toc.roots.rbegin(); it != toc.roots.rend(); ++it)
+            stack.push_back(&*it);
+        while (!stack.empty()) {
+            const TocNode *node = stack.back();
+            stack.pop_back();
+            if (node->data) {
+                const TocNodeData data = TocNodeData::Unpack(*node->data);
+                in.toc.push_back({data.caption, data.page});
+            }
+            for (auto it = node->children.rbegin(); it != node->children.rend(); ++it)
+                stack.push_back(&*it);
+        }
+    }
+    return in;
+}
+
+LinkReport CheckLinks(const LinkCheckInput &input, const std::function<void()> &pump,
+                      unsigned workers) {
+    return Checker(input).Run(pump, workers);
+}
+
+} // namespace ebook::compiler

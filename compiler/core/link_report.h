@@ -1,0 +1,57 @@
+#pragma once
+// The findings of the link check and the ways they are told: one line per
+// problem and a summary for the terminal, captions for the compile page,
+// and JSON for scripts.
+#include <string>
+#include <vector>
+
+namespace ebook::compiler {
+
+enum class FindingKind {
+    MissingFile,    // no file of that name in the project folder
+    UncheckedFile,  // the file is in the file list but not checked
+    UnlistedFile,   // the file is in the project folder but not in the file list
+    OutsideBook,    // a path on the author's machine: no reader has it
+    BadCommand,     // a command link the reader cannot run
+    MissingAnchor,  // the page exists but has no such id or name
+    MissingTocPage, // a TOC entry or the home page names a file the eBook lacks
+    UnreachedPage,  // no link, TOC entry or home page leads to the page
+    NameClash,      // the name folds onto an earlier file's: the eBook has only that one
+    External,       // a web address: listed, not fetched (not a problem)
+};
+
+struct Finding {
+    FindingKind kind = FindingKind::MissingFile;
+    std::string page;    // the page or style sheet that holds the address ("" for the TOC)
+    std::string address; // as written
+    int line = 0;        // 0 when there is no line (TOC entries, files)
+    std::string detail;  // what exactly is wrong, when the kind does not say it all
+};
+
+struct LinkReport {
+    std::vector<Finding> findings; // problems by page and line, then external addresses
+    int pages = 0;                 // HTML pages and style sheets read
+    int addresses = 0;             // addresses found in them
+    int commands = 0;              // command links among them
+    int external = 0;              // external addresses among them
+
+    int problems() const;
+};
+
+bool IsProblem(FindingKind kind);
+// "missing-file": the JSON value.
+const char *KindKey(FindingKind kind);
+// "missing file": the terminal's words.
+const char *KindText(FindingKind kind);
+// The compile page's caption.
+const char *KindCaption(FindingKind kind);
+
+// "page:line: missing file: address (detail)".
+std::string ProblemLine(const Finding &finding);
+// "link check: 530 pages and style sheets, 81,234 addresses: no problems;
+// 1,234 external addresses not checked".
+std::string SummaryLine(const LinkReport &report);
+// The whole report as a JSON document.
+std::string ReportJson(const LinkReport &report);
+
+} // namespace ebook::compiler

@@ -1,0 +1,15 @@
+#pragma once
+// Small UTF-8 helpers of the link check.
+#include <string>
+#include <string_view>
+
+namespace ebook::compiler {
+
+// Appends the code point as UTF-8; NUL, surrogates and values past U+10FFFF
+// become U+FFFD, as a browser reads them.
+void AppendUtf8(std::string &out, unsigned long codePoint);
+
+// True when the bytes are well-formed UTF-8.
+bool IsUtf8(std::string_view bytes);
+
+} // namespace ebook::compiler
