@@ -3,6 +3,7 @@
 #include "compiler/core/autorun.h"
 #include "compiler/core/build_pipeline_blocks.h"
 #include "compiler/core/ebook_icon.h"
+#include "compiler/core/link_check.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
@@ -363,8 +364,20 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
         result.error = e.what();
     }
 
-    Call(hooks.running, false);
     const bool cancelled = !keepGoing_;
+    // While the window still shows the build running: cancel stops the check.
+    if (complete && !cancelled && settings_.checkLinks) {
+        try {
+            result.links = CheckLinks(LinkCheckInputOf(project), [&] {
+                pump();
+                return static_cast<bool>(keepGoing_);
+            }, settings_.workers);
+            result.links.ran = true;
+        } catch (const std::exception &) {
+            result.links = LinkReport{}; // the eBook is fine; only its check is lost
+        }
+    }
+    Call(hooks.running, false);
     if (cancelled)
         result.status = kStatusCancelled;
     else

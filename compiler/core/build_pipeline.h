@@ -4,6 +4,7 @@
 // Driven through BuildHooks, so the compiler window and the command line share
 // it. Files are compressed on worker threads; the output is byte for byte the
 // same as a serial build, and blocks stream to the file as they are ready.
+#include "compiler/core/link_report.h"
 #include "container/bytes.h"
 
 #include <atomic>
@@ -64,6 +65,8 @@ struct BuildSettings {
     unsigned workers = 0;
     // Length of the two pauses that keep the window live.
     int pauseMs = 100;
+    // Check the links of the built pages (off only to measure what it costs).
+    bool checkLinks = true;
 };
 
 enum class BuildOutcome {
@@ -89,6 +92,8 @@ struct BuildResult {
     // only in ASCII letter case fold to one block, and the eBook can reach
     // only the first. Distinct files on Linux, so the author is told.
     std::vector<std::string> unreachableFiles;
+    // The link check of a complete eBook (ran = false otherwise).
+    LinkReport links;
 };
 
 // The build of the compile page. Reads and may change

@@ -99,14 +99,19 @@ class Checker {
         }
     }
 
-    LinkReport Run(const std::function<void()> &pump, unsigned workers) {
+    LinkReport Run(const std::function<bool()> &pump, unsigned workers) {
         results_.resize(in_.files.size());
         std::atomic<std::size_t> next{0};
+        std::atomic<bool> stopped{false};
         auto work = [&](bool mainThread) {
-            for (std::size_t k; (k = next++) < packed_.size();) {
-                CheckPage(packed_[k]);
-                if (mainThread && pump)
-                    pump();
+            for (std::size_t k; !stopped && (k = next++) < packed_.size();) {
+                try {
+                    CheckPage(packed_[k]);
+                } catch (const std::exception &) {
+                    results_[packed_[k]] = PageResult{}; // out of memory: the page goes unread
+                }
+                if (mainThread && pump && !pump())
+                    stopped = true;
             }
         };
         if (workers == 0)
@@ -117,7 +122,9 @@ class Checker {
         work(true);
         for (std::thread &t : threads)
             t.join();
-        return Collect();
+        LinkReport report = Collect();
+        report.complete = !stopped;
+        return report;
     }
 
   private:
@@ -404,7 +411,7 @@ LinkCheckInput LinkCheckInputOf(const Project &project) {
     return in;
 }
 
-LinkReport CheckLinks(const LinkCheckInput &input, const std::function<void()> &pump,
+LinkReport CheckLinks(const LinkCheckInput &input, const std::function<bool()> &pump,
                       unsigned workers) {
     return Checker(input).Run(pump, workers);
 }

@@ -35,9 +35,10 @@ struct LinkCheckInput {
 // What the build of `project` packs, in the check's terms.
 LinkCheckInput LinkCheckInputOf(const Project &project);
 
-// Reads the pages on up to `workers` threads (0: one per core); `pump` runs
-// on the calling thread between pages so a window stays live.
-LinkReport CheckLinks(const LinkCheckInput &input, const std::function<void()> &pump = {},
+// Reads the pages on up to `workers` threads (0: one per core). `pump` runs
+// on the calling thread between pages so a window stays live; when it
+// answers false the check stops and its report says it is incomplete.
+LinkReport CheckLinks(const LinkCheckInput &input, const std::function<bool()> &pump = {},
                       unsigned workers = 0);
 
 } // namespace ebook::compiler

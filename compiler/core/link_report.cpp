@@ -106,6 +106,8 @@ std::string SummaryLine(const LinkReport &r) {
                                       : Plural(problems, "problem", "problems"));
     if (r.external > 0)
         line += "; " + Plural(r.external, "external address", "external addresses") + " not checked";
+    if (!r.complete)
+        line += " (stopped before the end)";
     return line;
 }
 
@@ -116,6 +118,7 @@ std::string ReportJson(const LinkReport &r) {
     out += "  \"commands\": " + std::to_string(r.commands) + ",\n";
     out += "  \"external\": " + std::to_string(r.external) + ",\n";
     out += "  \"problems\": " + std::to_string(r.problems()) + ",\n";
+    out += std::string("  \"complete\": ") + (r.complete ? "true" : "false") + ",\n";
     out += "  \"findings\": [";
     for (std::size_t i = 0; i < r.findings.size(); ++i) {
         const Finding &f = r.findings[i];

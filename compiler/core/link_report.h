@@ -34,6 +34,8 @@ struct LinkReport {
     int addresses = 0;             // addresses found in them
     int commands = 0;              // command links among them
     int external = 0;              // external addresses among them
+    bool ran = false;              // a check ran (a build that failed runs none)
+    bool complete = true;          // false when the check was stopped
 
     int problems() const;
 };
