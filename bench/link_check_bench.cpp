@@ -54,7 +54,7 @@ struct Fixture {
     // Like `ebook-compile --folder`: scan the folder, then build.
     BuildResult Build(bool check) {
         project = Project{};
-        inicial(project);
+        ApplyDefaults(project);
         project.files.ChooseProjectFolder(project.record, Site().string());
         project.record.vproject_homefile = "index.html";
         project.record.vSave_dir = (work / "out").string() + "/";
@@ -67,7 +67,7 @@ struct Fixture {
         BuildPipeline pipeline(settings);
         BuildHooks hooks;
         hooks.confirm = [](const std::string &) { return true; };
-        return pipeline.SpeedButton14Click(project, hooks);
+        return pipeline.Run(project, hooks);
     }
 };
 

@@ -26,7 +26,11 @@ const char *const kUsage =
     "from memory\n"
     "  --icon FILE     program icon of the eBook, a .ico file (32 x 32)\n"
     "  --jobs N        compression threads (default: one per core)\n"
-    "  --quiet         no progress output\n";
+    "  --quiet         no progress output and no check summary (problems are still shown)\n"
+    "link check (runs with every build):\n"
+    "  --check-only    check the links without building (--output is not needed)\n"
+    "  --strict        exit with status 3 when the check finds a problem\n"
+    "  --report FILE   write every finding, external addresses included, to FILE as JSON\n";
 
 Options ParseOptions(const std::vector<std::string> &args) {
     Options o;
@@ -63,6 +67,12 @@ Options ParseOptions(const std::vector<std::string> &args) {
             o.quiet = true;
         else if (a == "--force")
             o.force = true;
+        else if (a == "--check-only")
+            o.checkOnly = true;
+        else if (a == "--strict")
+            o.strict = true;
+        else if (a == "--report")
+            o.report = value(i);
         else if (a == "--jobs") {
             const std::string &n = value(i);
             if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 4)
@@ -84,7 +94,7 @@ Options ParseOptions(const std::vector<std::string> &args) {
     if (o.folder) {
         if (o.home.empty())
             throw std::invalid_argument("--folder needs --home PAGE");
-        if (!o.output)
+        if (!o.output && !o.checkOnly)
             throw std::invalid_argument("--folder needs --output FILE");
         if (o.showToc && !o.toc)
             throw std::invalid_argument("--show-toc needs --toc");

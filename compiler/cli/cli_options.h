@@ -26,6 +26,10 @@ struct Options {
     unsigned jobs = 0; // 0 = one per core
     bool quiet = false;
     bool help = false;
+    // Link check: without a build; problems as exit status 3; JSON report.
+    bool checkOnly = false;
+    bool strict = false;
+    std::optional<std::filesystem::path> report;
 };
 
 // Throws std::invalid_argument with a message for the user.

@@ -1,14 +1,18 @@
 // ebook-compile: builds an eBook from a project file or straight from a folder,
-// with the same pipeline as the compiler window. Progress goes to stderr; the
-// exit status is 0 on success, 1 when the build fails, 2 for a wrong command.
+// with the same pipeline as the compiler window, and checks its links.
+// Progress, the check's summary and its problems go to stderr; the exit status
+// is 0 on success, 1 when the build fails, 2 for a wrong command, 3 when
+// --strict is given and the check finds a problem.
 #include "compiler/cli/cli_options.h"
 #include "compiler/cli/icu_name_collator.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/ebook_icon.h"
+#include "compiler/core/link_check.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/project_file.h"
+#include "container/file_io.h"
 #include "platform/own_program.h"
 
 #include <csignal>
@@ -123,6 +127,29 @@ class ProgressLine {
     int shown_ = -1;
 };
 
+// The check's summary and problems on stderr, and the JSON report. Returns
+// the exit status the check asks for.
+int ReportLinks(const LinkReport &report, const ebook::cli::Options &o) {
+    // Enough to act on; --report lists them all.
+    constexpr int kShown = 100;
+    int shown = 0;
+    for (const Finding &f : report.findings) {
+        if (!IsProblem(f.kind))
+            continue;
+        if (shown++ == kShown) {
+            std::fprintf(stderr, "ebook-compile: ... and %d more problems\n",
+                         report.problems() - kShown);
+            break;
+        }
+        std::fprintf(stderr, "%s\n", ProblemLine(f).c_str());
+    }
+    if (!o.quiet)
+        std::fprintf(stderr, "%s\n", SummaryLine(report).c_str());
+    if (o.report)
+        ebook::WriteBytesToFile(ReportJson(report), Absolute(*o.report));
+    return o.strict && report.problems() > 0 ? 3 : 0;
+}
+
 int Run(const ebook::cli::Options &o) {
     Project project;
     project.files.SetCollator(
@@ -138,6 +165,12 @@ int Run(const ebook::cli::Options &o) {
     if (o.icon) {
         CheckIconFileName(o.icon->string());
         project.record.eBookIcon = Absolute(*o.icon).string();
+    }
+
+    if (o.checkOnly) {
+        if (project.record.vproject_dir.empty())
+            Fail(kNoFolderMessage);
+        return ReportLinks(CheckLinks(LinkCheckInputOf(project), {}, o.jobs), o);
     }
 
     BuildSettings settings;
@@ -170,18 +203,13 @@ int Run(const ebook::cli::Options &o) {
     runningBuild = nullptr;
     progress.End();
 
-    // Warned even with --quiet: the eBook lacks these files.
-    for (const std::string &file : result.unreachableFiles)
-        std::fprintf(stderr,
-                     "ebook-compile: warning: %s differs from an earlier file only in letter "
-                     "case; the eBook can open only the earlier one\n",
-                     file.c_str());
     switch (result.outcome) {
     case BuildOutcome::Built:
         if (!o.quiet)
             std::fprintf(stderr, "wrote %s (%s, %d files)\n", result.output.c_str(),
                          result.outputSize.c_str(), result.blocksWritten);
-        return 0;
+        // Folding names are among the problems the check reports.
+        return ReportLinks(result.links, o);
     case BuildOutcome::NotReplaced:
         Fail(OutputPath(project.record, settings.compilerFolder).string() +
              " already exists; give --force to replace it, or --output to choose a file");

@@ -3,6 +3,7 @@
 #include "compiler/core/css_scan.h"
 #include "compiler/core/utf8_text.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace ebook::compiler {
@@ -38,6 +39,8 @@ std::string DecodeReferences(std::string_view v) {
     static constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
         {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"},
     };
+    if (std::memchr(v.data(), '&', v.size()) == nullptr)
+        return std::string(v);
     std::string out;
     out.reserve(v.size());
     for (std::size_t i = 0; i < v.size();) {
@@ -92,6 +95,21 @@ std::string DecodeReferences(std::string_view v) {
     return out;
 }
 
+// Character classes of the tokenizer's hot loops.
+enum : unsigned char { kBlank = 1, kEndsTagName = 2, kEndsAttrName = 4, kEndsBareValue = 8 };
+
+struct CharClasses {
+    unsigned char of[256] = {};
+    constexpr CharClasses() {
+        for (unsigned char c : {' ', '\t', '\n', '\r', '\f'})
+            of[c] = kBlank | kEndsTagName | kEndsAttrName | kEndsBareValue;
+        of[static_cast<unsigned char>('/')] = kEndsTagName | kEndsAttrName;
+        of[static_cast<unsigned char>('>')] = kEndsTagName | kEndsAttrName | kEndsBareValue;
+        of[static_cast<unsigned char>('=')] = kEndsAttrName;
+    }
+};
+constexpr CharClasses kClasses;
+
 // Line numbers for positions met in increasing order.
 class LineCounter {
   public:
@@ -117,26 +135,78 @@ class LineCounter {
     int line_ = 1;
 };
 
+// The tags and attributes the check reads; all others are skipped unread.
+enum class TagId { Other, A, Base, Link, Meta, Object, Form, Svg, Math, Script, Style, Raw, PlainText };
+enum AttrId : int {
+    kHref, kSrc, kPoster, kBackground, kXlinkHref, kFormAction, kData, kAction, kSrcset,
+    kImageSrcset, kStyle, kId, kName, kHttpEquiv, kContent, kRel, kAttrCount, kNoAttr = kAttrCount
+};
+
+// Lower-cases a name of at most 15 bytes into `buffer`; longer names are
+// none the check reads.
+std::string_view LowerName(std::string_view name, char (&buffer)[16]) {
+    if (name.size() >= sizeof buffer)
+        return {};
+    for (std::size_t i = 0; i < name.size(); ++i)
+        buffer[i] = Lower(name[i]);
+    return std::string_view(buffer, name.size());
+}
+
+TagId TagIdOf(std::string_view name) {
+    char buffer[16];
+    const std::string_view n = LowerName(name, buffer);
+    static constexpr std::pair<std::string_view, TagId> kTags[] = {
+        {"a", TagId::A},         {"base", TagId::Base},     {"link", TagId::Link},
+        {"meta", TagId::Meta},   {"object", TagId::Object}, {"form", TagId::Form},
+        {"svg", TagId::Svg},     {"math", TagId::Math},     {"script", TagId::Script},
+        {"style", TagId::Style}, {"xmp", TagId::Raw},       {"iframe", TagId::Raw},
+        {"noembed", TagId::Raw}, {"noframes", TagId::Raw},  {"noscript", TagId::Raw},
+        {"title", TagId::Raw},   {"textarea", TagId::Raw},  {"plaintext", TagId::PlainText},
+    };
+    for (const auto &[tag, id] : kTags)
+        if (n.size() == tag.size() && n[0] == tag[0] && n == tag)
+            return id;
+    return TagId::Other;
+}
+
+AttrId AttrIdOf(std::string_view name) {
+    char buffer[16];
+    const std::string_view n = LowerName(name, buffer);
+    static constexpr std::string_view kNames[kAttrCount] = {
+        "href",   "src",         "poster", "background", "xlink:href", "formaction",
+        "data",   "action",      "srcset", "imagesrcset", "style",     "id",
+        "name",   "http-equiv",  "content", "rel",
+    };
+    for (int i = 0; i < kAttrCount; ++i)
+        if (n.size() == kNames[i].size() && n[0] == kNames[i][0] && n == kNames[i])
+            return static_cast<AttrId>(i);
+    return kNoAttr;
+}
+
+// rel values of <link> that make the web view load the address; the others
+// (next, canonical, author, ...) only describe it.
+bool LinkLoads(std::string_view rel) {
+    static constexpr std::string_view kLoaded[] = {"stylesheet", "icon",     "preload",
+                                                   "modulepreload", "prefetch", "manifest"};
+    std::size_t i = 0;
+    while (i < rel.size()) {
+        while (i < rel.size() && IsSpace(rel[i]))
+            ++i;
+        const std::size_t start = i;
+        while (i < rel.size() && !IsSpace(rel[i]))
+            ++i;
+        const std::string_view token = rel.substr(start, i - start);
+        for (std::string_view loaded : kLoaded)
+            if (EqualsLower(token, loaded))
+                return true;
+    }
+    return false;
+}
+
 struct Attribute {
     std::string_view value;
     std::size_t valuePos = 0;
 };
-
-// How the text after a start tag is tokenized.
-enum class TextMode { Data, RawText, Script, PlainText };
-
-TextMode ModeOf(std::string_view tag) {
-    static constexpr std::string_view kRaw[] = {"style",   "xmp",      "iframe",   "noembed",
-                                                "noframes", "noscript", "title",   "textarea"};
-    if (tag == "script")
-        return TextMode::Script;
-    if (tag == "plaintext")
-        return TextMode::PlainText;
-    for (std::string_view raw : kRaw)
-        if (tag == raw)
-            return TextMode::RawText;
-    return TextMode::Data;
-}
 
 class HtmlScanner {
   public:
@@ -220,13 +290,26 @@ class HtmlScanner {
         SkipPast('>'); // doctype or bogus comment
     }
 
+    // The first position from p_ on whose class has one of `stops`.
+    std::size_t Until(unsigned char stops) const {
+        std::size_t i = p_;
+        while (i < s_.size() && !(kClasses.of[static_cast<unsigned char>(s_[i])] & stops))
+            ++i;
+        return i;
+    }
+    void SkipBlanks() {
+        while (p_ < s_.size() && (kClasses.of[static_cast<unsigned char>(s_[p_])] & kBlank))
+            ++p_;
+    }
+
     // At the first letter of the tag name.
     void Tag(bool start) {
-        name_.clear();
-        while (p_ < s_.size() && !IsSpace(s_[p_]) && s_[p_] != '/' && s_[p_] != '>')
-            name_.push_back(Lower(s_[p_++]));
-        attributes_.clear();
-        names_.clear();
+        const std::size_t nameStart = p_;
+        p_ = Until(kEndsTagName);
+        tagName_ = s_.substr(nameStart, p_ - nameStart);
+        const TagId tag = TagIdOf(tagName_);
+        seen_ = 0;
+        count_ = 0;
         bool selfClosing = false;
         for (;;) {
             while (p_ < s_.size() && (IsSpace(s_[p_]) || s_[p_] == '/')) {
@@ -241,18 +324,14 @@ class HtmlScanner {
             }
             selfClosing = false;
             // The attribute's name; a leading "=" belongs to it.
-            const std::size_t nameStart = p_++;
-            while (p_ < s_.size() && !IsSpace(s_[p_]) && s_[p_] != '/' && s_[p_] != '>' &&
-                   s_[p_] != '=')
-                ++p_;
-            const std::string_view name = s_.substr(nameStart, p_ - nameStart);
+            const std::size_t attrStart = p_++;
+            p_ = Until(kEndsAttrName);
+            const std::string_view name = s_.substr(attrStart, p_ - attrStart);
+            SkipBlanks();
             Attribute a;
-            while (p_ < s_.size() && IsSpace(s_[p_]))
-                ++p_;
             if (Peek(0) == '=') {
                 ++p_;
-                while (p_ < s_.size() && IsSpace(s_[p_]))
-                    ++p_;
+                SkipBlanks();
                 const char q = Peek(0);
                 if (q == '"' || q == '\'') {
                     const std::size_t valueStart = ++p_;
@@ -265,102 +344,116 @@ class HtmlScanner {
                     ++p_;
                 } else {
                     const std::size_t valueStart = p_;
-                    while (p_ < s_.size() && !IsSpace(s_[p_]) && s_[p_] != '>')
-                        ++p_;
+                    p_ = Until(kEndsBareValue);
                     a.value = s_.substr(valueStart, p_ - valueStart);
                     a.valuePos = valueStart;
                 }
             }
-            AddAttribute(name, a);
+            // The first of duplicate attributes counts.
+            const AttrId id = start ? AttrIdOf(name) : kNoAttr;
+            if (id != kNoAttr && !(seen_ & (1u << id))) {
+                seen_ |= 1u << id;
+                attributes_[id] = a;
+                order_[count_++] = id;
+            }
         }
         if (!start) {
-            if (foreignDepth_ > 0 && (name_ == "svg" || name_ == "math"))
+            if (foreignDepth_ > 0 && (tag == TagId::Svg || tag == TagId::Math))
                 --foreignDepth_;
             return;
         }
-        StartTag(selfClosing);
+        StartTag(tag, selfClosing);
     }
 
-    // Keeps the first of duplicate attributes, as the standard does.
-    void AddAttribute(std::string_view name, const Attribute &a) {
-        std::string lower(name);
-        for (char &c : lower)
-            c = Lower(c);
-        for (const std::string &seen : names_)
-            if (seen == lower)
-                return;
-        names_.push_back(std::move(lower));
-        attributes_.push_back(a);
-    }
-
-    const Attribute *Find(std::string_view name) const {
-        for (std::size_t i = 0; i < names_.size(); ++i)
-            if (names_[i] == name)
-                return &attributes_[i];
-        return nullptr;
+    const Attribute *Find(AttrId id) const {
+        return (seen_ & (1u << id)) ? &attributes_[id] : nullptr;
     }
 
     void Address(const Attribute &a) {
         out_.addresses.push_back({DecodeReferences(a.value), lines_.At(a.valuePos)});
     }
 
-    void StartTag(bool selfClosing) {
-        for (std::size_t i = 0; i < names_.size(); ++i) {
-            const std::string &n = names_[i];
-            const Attribute &a = attributes_[i];
-            if (n == "href") {
-                if (name_ == "base") {
+    // The attributes in the order written, so that line numbers only grow.
+    void StartTag(TagId tag, bool selfClosing) {
+        const Attribute *equiv = Find(kHttpEquiv);
+        const bool refresh = tag == TagId::Meta && equiv && EqualsLower(equiv->value, "refresh");
+        const Attribute *rel = Find(kRel);
+        const bool loads = tag != TagId::Link || (rel && LinkLoads(rel->value));
+        for (int k = 0; k < count_; ++k) {
+            const AttrId id = order_[k];
+            const Attribute &a = attributes_[id];
+            switch (id) {
+            case kHref:
+                if (tag == TagId::Base) {
                     if (!out_.baseHref)
                         out_.baseHref = DecodeReferences(a.value);
-                } else {
+                } else if (loads) {
                     Address(a);
                 }
-            } else if (n == "src" || n == "poster" || n == "background" || n == "xlink:href" ||
-                       n == "formaction" || (n == "data" && name_ == "object") ||
-                       (n == "action" && name_ == "form")) {
+                break;
+            case kSrc:
+            case kPoster:
+            case kBackground:
+            case kXlinkHref:
+            case kFormAction:
                 Address(a);
-            } else if (n == "srcset" || n == "imagesrcset") {
+                break;
+            case kData:
+                if (tag == TagId::Object)
+                    Address(a);
+                break;
+            case kAction:
+                if (tag == TagId::Form)
+                    Address(a);
+                break;
+            case kSrcset:
+            case kImageSrcset:
                 SourceSet(a);
-            } else if (n == "style") {
+                break;
+            case kStyle:
                 ScanCss(DecodeReferences(a.value), lines_.At(a.valuePos), out_.addresses);
-            } else if (n == "id" || (n == "name" && name_ == "a")) {
+                break;
+            case kId:
                 if (!a.value.empty())
                     out_.anchors.push_back(DecodeReferences(a.value));
+                break;
+            case kName:
+                if (tag == TagId::A && !a.value.empty())
+                    out_.anchors.push_back(DecodeReferences(a.value));
+                break;
+            case kContent:
+                if (refresh)
+                    Refresh(a);
+                break;
+            default:
+                break;
             }
         }
-        if (name_ == "meta")
-            Meta();
-        if (name_ == "svg" || name_ == "math") {
+        if (tag == TagId::Svg || tag == TagId::Math) {
             if (!selfClosing)
                 ++foreignDepth_;
             return;
         }
         if (foreignDepth_ > 0)
             return;
-        switch (ModeOf(name_)) {
-        case TextMode::Data:
-            return;
-        case TextMode::PlainText:
+        if (tag == TagId::PlainText) {
             p_ = s_.size();
-            return;
-        case TextMode::RawText:
-        case TextMode::Script: {
+        } else if (tag == TagId::Script || tag == TagId::Style || tag == TagId::Raw) {
             const std::size_t textStart = p_;
-            const std::size_t textEnd = EndTagAt(name_);
-            if (name_ == "style")
+            const std::size_t textEnd = EndTagAt(textStart);
+            if (tag == TagId::Style)
                 ScanCss(s_.substr(textStart, textEnd - textStart), lines_.At(textStart),
                         out_.addresses);
             p_ = textEnd;
-            return;
-        }
         }
     }
 
-    // Where "</name" followed by a space, "/" or ">" starts; the end of the
-    // text when there is none.
-    std::size_t EndTagAt(const std::string &name) const {
-        std::size_t at = p_;
-        for (;;) {
+    // Where the end tag of the current element is: "</" and its name, then
+    // a blank, "/" or ">". The end of the file when there is none.
+    std::size_t EndTagAt(std::size_t textStart) const {
+        char buffer[16];
+        const std::string_view name = LowerName(tagName_, buffer);
+        for (std::size_t at = textStart;; at += 2) {
             at = s_.find("</", at);
             if (at == std::string_view::npos)
                 return s_.size();
@@ -368,56 +461,7 @@ class HtmlScanner {
             if (after < s_.size() && EqualsLower(s_.substr(at + 2, name.size()), name) &&
                 (IsSpace(s_[after]) || s_[after] == '/' || s_[after] == '>'))
                 return at;
-            at += 2;
         }
-    }
-
-    void Meta() {
-        const Attribute *equiv = Find("http-equiv");
-        const Attribute *content = Find("content");
-        if (const Attribute *charset = Find("charset")) {
-            if (out_.declaredCharset.empty())
-                out_.declaredCharset = Trim(DecodeReferences(charset->value));
-        } else if (equiv && content && EqualsLower(equiv->value, "content-type")) {
-            if (out_.declaredCharset.empty())
-                out_.declaredCharset = CharsetOfContentType(DecodeReferences(content->value));
-        }
-        if (equiv && content && EqualsLower(equiv->value, "refresh"))
-            Refresh(*content);
-    }
-
-    static std::string Trim(std::string text) {
-        std::size_t b = 0, e = text.size();
-        while (b < e && IsSpace(text[b]))
-            ++b;
-        while (e > b && IsSpace(text[e - 1]))
-            --e;
-        return text.substr(b, e - b);
-    }
-
-    static std::string CharsetOfContentType(const std::string &value) {
-        std::string lower(value);
-        for (char &c : lower)
-            c = Lower(c);
-        std::size_t at = lower.find("charset");
-        if (at == std::string::npos)
-            return {};
-        at += 7;
-        while (at < value.size() && IsSpace(value[at]))
-            ++at;
-        if (at >= value.size() || value[at] != '=')
-            return {};
-        ++at;
-        while (at < value.size() && IsSpace(value[at]))
-            ++at;
-        if (at < value.size() && (value[at] == '"' || value[at] == '\'')) {
-            const std::size_t end = value.find(value[at], at + 1);
-            return end == std::string::npos ? std::string() : value.substr(at + 1, end - at - 1);
-        }
-        std::size_t end = at;
-        while (end < value.size() && !IsSpace(value[end]) && value[end] != ';')
-            ++end;
-        return value.substr(at, end - at);
     }
 
     // "5; url=next.htm": the page a refresh goes to, if it names one.
@@ -491,9 +535,11 @@ class HtmlScanner {
     LineCounter lines_;
     HtmlScan &out_;
     int foreignDepth_ = 0;
-    std::string name_;
-    std::vector<Attribute> attributes_;
-    std::vector<std::string> names_;
+    std::string_view tagName_; // of the current tag, as written
+    std::uint32_t seen_ = 0;   // AttrId bits of the current tag
+    int count_ = 0;
+    Attribute attributes_[kAttrCount];
+    AttrId order_[kAttrCount] = {};
 };
 
 } // namespace

@@ -22,12 +22,9 @@ struct HtmlScan {
     std::vector<std::string> anchors;
     // The first <base href>, when there is one.
     std::optional<std::string> baseHref;
-    // The charset a <meta charset> or <meta http-equiv="Content-Type">
-    // declares; empty when none does.
-    std::string declaredCharset;
 };
 
-// `html` is UTF-8 (or any ASCII-compatible text, for the charset prescan).
+// `html` is UTF-8.
 HtmlScan ScanHtml(std::string_view html);
 
 } // namespace ebook::compiler

@@ -48,8 +48,22 @@ std::string SchemeOf(const std::string &a) {
     return {};
 }
 
+bool HasDotSegment(const std::string &path) {
+    for (std::size_t at = path.find('.'); at != std::string::npos; at = path.find('.', at + 1)) {
+        const bool startsSegment = at == 0 || path[at - 1] == '/';
+        std::size_t end = at + 1;
+        if (end < path.size() && path[end] == '.')
+            ++end;
+        if (startsSegment && (end == path.size() || path[end] == '/'))
+            return true;
+    }
+    return false;
+}
+
 // "a/b/../c/./d" -> "a/c/d"; ".." at the root stays at the root.
-std::string RemoveDotSegments(const std::string &path) {
+std::string RemoveDotSegments(std::string path) {
+    if (!HasDotSegment(path))
+        return path;
     std::string out;
     std::size_t i = 0;
     while (i <= path.size()) {
@@ -162,7 +176,10 @@ ResolvedAddress ResolveAddress(std::string_view written, const BaseAddress &base
         const std::size_t slash = base.path.rfind('/');
         path = (slash == std::string::npos ? std::string() : base.path.substr(0, slash + 1)) + path;
     }
-    r.page = reader::PageNameFromAddress(RemoveDotSegments(path) + query);
+    path = RemoveDotSegments(std::move(path));
+    if (!query.empty())
+        path += query;
+    r.page = reader::PageNameFromAddress(path);
     return r;
 }
 

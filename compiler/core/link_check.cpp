@@ -3,9 +3,9 @@
 #include "compiler/core/css_scan.h"
 #include "compiler/core/html_scan.h"
 #include "compiler/core/link_address.h"
-#include "compiler/core/page_text.h"
 #include "compiler/core/project.h"
 #include "container/block_name.h"
+#include "platform/charset.h"
 #include "reader/core/command_link.h"
 #include "reader/core/page_name.h"
 
@@ -45,19 +45,20 @@ FileType TypeOf(const std::string &page) {
     return FileType::Other;
 }
 
-std::string ReadWhole(const fs::path &file, bool &ok) {
-    std::string bytes;
+// Reads the whole file into `bytes` (kept between files, so a thread
+// reuses its memory). False when it cannot be read.
+bool ReadWhole(const fs::path &file, std::string &bytes) {
     std::FILE *f = std::fopen(file.c_str(), "rb");
-    ok = f != nullptr;
     if (!f)
-        return bytes;
-    char buffer[65536];
+        return false;
+    bytes.clear();
+    char chunk[65536];
     std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    ok = !std::ferror(f);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.append(chunk, n);
+    const bool ok = !std::ferror(f);
     std::fclose(f);
-    return bytes;
+    return ok;
 }
 
 // A fragment link waiting for every page's anchors.
@@ -140,9 +141,8 @@ class Checker {
         if (type == FileType::Other)
             return;
         PageResult &r = results_[index];
-        bool ok = false;
-        std::string bytes = ReadWhole(file.path, ok);
-        if (!ok)
+        thread_local std::string bytes;
+        if (!ReadWhole(file.path, bytes))
             return;
         r.read = true;
         BaseAddress base = PageBase(file.page);
@@ -150,7 +150,11 @@ class Checker {
         if (type == FileType::Css) {
             ScanCss(bytes, 1, addresses);
         } else {
-            HtmlScan scan = ScanHtml(DecodePage(std::move(bytes)).text);
+            // Most pages say they are UTF-8: they are read as they are.
+            std::string converted;
+            if (platform::DeclaredCharset(bytes) != "UTF-8")
+                converted = platform::PageTextToUtf8(bytes, /*html=*/true);
+            HtmlScan scan = ScanHtml(converted.empty() ? bytes : converted);
             if (scan.baseHref)
                 base = ResolveBase(*scan.baseHref, base);
             addresses = std::move(scan.addresses);

@@ -9,7 +9,4 @@ namespace ebook::compiler {
 // become U+FFFD, as a browser reads them.
 void AppendUtf8(std::string &out, unsigned long codePoint);
 
-// True when the bytes are well-formed UTF-8.
-bool IsUtf8(std::string_view bytes);
-
 } // namespace ebook::compiler
