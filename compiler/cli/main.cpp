@@ -131,18 +131,12 @@ class ProgressLine {
 // the exit status the check asks for.
 int ReportLinks(const LinkReport &report, const ebook::cli::Options &o) {
     // Enough to act on; --report lists them all.
-    constexpr int kShown = 100;
-    int shown = 0;
-    for (const Finding &f : report.findings) {
-        if (!IsProblem(f.kind))
-            continue;
-        if (shown++ == kShown) {
-            std::fprintf(stderr, "ebook-compile: ... and %d more problems\n",
-                         report.problems() - kShown);
-            break;
-        }
-        std::fprintf(stderr, "%s\n", ProblemLine(f).c_str());
-    }
+    constexpr std::size_t kShown = 100;
+    const std::vector<std::string> lines = ProblemLines(report);
+    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
+        std::fprintf(stderr, "%s\n", lines[i].c_str());
+    if (lines.size() > kShown)
+        std::fprintf(stderr, "... and %zu more lines\n", lines.size() - kShown);
     if (!o.quiet)
         std::fprintf(stderr, "%s\n", SummaryLine(report).c_str());
     if (o.report)

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <deque>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -61,11 +62,15 @@ bool ReadWhole(const fs::path &file, std::string &bytes) {
     return ok;
 }
 
+constexpr const char *kThisMachineOnly = "works on this machine only";
+
 // A fragment link waiting for every page's anchors.
 struct PendingAnchor {
     std::size_t target; // file index
     std::string fragment;
-    Finding finding; // reported when the target lacks the anchor
+    std::string address;
+    int line = 0;
+    std::string entry; // for a TOC entry or the home page: which
 };
 
 // What one page gives the check.
@@ -83,8 +88,10 @@ struct PageResult {
 class Checker {
   public:
     explicit Checker(const LinkCheckInput &input) : in_(input) {
+        types_.reserve(in_.files.size());
         for (std::size_t i = 0; i < in_.files.size(); ++i) {
             const LinkCheckInput::File &f = in_.files[i];
+            types_.push_back(TypeOf(f.page));
             std::error_code ec;
             const bool present = f.checked && fs::is_regular_file(f.path, ec);
             Bytes name = StoredName(f.page);
@@ -137,7 +144,7 @@ class Checker {
 
     void CheckPage(std::size_t index) {
         const LinkCheckInput::File &file = in_.files[index];
-        const FileType type = TypeOf(file.page);
+        const FileType type = types_[index];
         if (type == FileType::Other)
             return;
         PageResult &r = results_[index];
@@ -168,58 +175,51 @@ class Checker {
 
     void CheckAddress(std::size_t index, FileType type, const BaseAddress &base, FoundAddress a,
                       PageResult &r) {
-        const ResolvedAddress to = ResolveAddress(a.address, base);
-        Finding f;
-        f.page = in_.files[index].page;
-        f.address = std::move(a.address);
-        f.line = a.line;
+        ResolvedAddress to = ResolveAddress(a.address, base);
+        // Most addresses are fine: a finding is made only for the others.
+        auto report = [&](FindingKind kind, std::string detail) -> Finding & {
+            r.findings.push_back(
+                {kind, in_.files[index].page, std::move(a.address), a.line, std::move(detail)});
+            return r.findings.back();
+        };
         switch (to.kind) {
         case AddressKind::Inert:
             return;
         case AddressKind::External:
             ++r.external;
-            f.kind = FindingKind::External;
-            r.findings.push_back(std::move(f));
+            report(FindingKind::External, {});
             return;
         case AddressKind::Local:
-            f.kind = FindingKind::OutsideBook;
-            f.detail = "works on this machine only";
-            r.findings.push_back(std::move(f));
+            report(FindingKind::OutsideBook, kThisMachineOnly);
             return;
-        case AddressKind::Command:
+        case AddressKind::Command: {
             ++r.commands;
-            if (CommandProblem(f.address, f.detail)) {
-                f.kind = FindingKind::BadCommand;
-                r.findings.push_back(std::move(f));
-            }
+            std::string detail;
+            if (CommandProblem(a.address, detail))
+                report(FindingKind::BadCommand, std::move(detail));
             return;
+        }
         case AddressKind::Book:
             break;
         }
         if (to.fromRoot && in_.folderMode) {
-            f.kind = FindingKind::OutsideBook;
-            f.detail = "a path from the root leaves the eBook's folder in folder mode";
-            r.findings.push_back(std::move(f));
+            report(FindingKind::OutsideBook,
+                   "a path from the root leaves the eBook's folder in folder mode");
             return;
         }
         const std::size_t *target = Block(to.page);
         if (!target) {
             if (type == FileType::Css && to.page.empty())
                 return; // url() with nothing in it
-            Missing(to, f);
-            r.findings.push_back(std::move(f));
+            Missing(to, report(FindingKind::MissingFile, {}));
             return;
         }
-        if (TypeOf(in_.files[*target].page) != FileType::Html)
+        if (types_[*target] != FileType::Html)
             return;
         if (*target != index)
             r.targets.push_back(*target);
-        if (to.hasFragment && !to.fragment.empty()) {
-            f.kind = FindingKind::MissingAnchor;
-            if (to.fragment.size() > 3 && reader::UpperAscii(to.fragment.substr(0, 3)) == "DO#")
-                f.detail = "command links start with \"#DO#\" in capitals";
-            r.pending.push_back({*target, to.fragment, std::move(f)});
-        }
+        if (to.hasFragment && !to.fragment.empty())
+            r.pending.push_back({*target, std::move(to.fragment), std::move(a.address), a.line, {}});
     }
 
     // Sorts an address that names no block.
@@ -234,7 +234,7 @@ class Checker {
             f.detail = to.page;
         } else if (to.fromRoot && FromLocalRoot(to.page)) {
             f.kind = FindingKind::OutsideBook;
-            f.detail = "works on this machine only";
+            f.detail = kThisMachineOnly;
         } else {
             f.kind = FindingKind::MissingFile;
             f.detail = to.page;
@@ -286,28 +286,36 @@ class Checker {
     }
 
     // Where a TOC entry or the home page leads; reported when it leads nowhere.
-    void Entry(const std::string &page, const std::string &detail, std::vector<Finding> &out,
+    void Entry(const std::string &page, const std::string &entry, std::vector<Finding> &out,
                std::vector<std::size_t> &roots, std::vector<PendingAnchor> &pending) const {
-        const ResolvedAddress to = ResolveAddress(page, PageBase(""));
+        ResolvedAddress to = ResolveAddress(page, PageBase(""));
         if (to.kind != AddressKind::Book)
             return;
-        Finding f;
-        f.address = page;
         if (const std::size_t *target = Block(to.page)) {
             roots.push_back(*target);
-            if (to.hasFragment && !to.fragment.empty() &&
-                TypeOf(in_.files[*target].page) == FileType::Html) {
-                f.kind = FindingKind::MissingAnchor;
-                f.detail = detail;
-                pending.push_back({*target, to.fragment, f});
-            }
+            if (to.hasFragment && !to.fragment.empty() && types_[*target] == FileType::Html)
+                pending.push_back({*target, std::move(to.fragment), page, 0, entry});
             return;
         }
+        Finding f;
+        f.address = page;
         Missing(to, f);
-        const std::string why = KindText(f.kind);
+        f.detail = entry + ": " + KindText(f.kind);
         f.kind = FindingKind::MissingTocPage;
-        f.detail = detail + ": " + why;
         out.push_back(std::move(f));
+    }
+
+    // The finding of a fragment link whose target lacks the anchor, if it does.
+    std::optional<Finding> AnchorProblem(PendingAnchor &p, const std::string &page) const {
+        if (HasAnchor(p.target, p.fragment))
+            return std::nullopt;
+        std::string detail = "no id \"" + p.fragment + "\" in " + in_.files[p.target].page;
+        if (reader::UpperAscii(p.fragment.substr(0, 3)) == "DO#")
+            detail += "; command links start with \"#DO#\" in capitals";
+        if (!p.entry.empty())
+            detail = p.entry + ": " + detail;
+        return Finding{FindingKind::MissingAnchor, page, std::move(p.address), p.line,
+                       std::move(detail)};
     }
 
     LinkReport Collect() {
@@ -322,8 +330,8 @@ class Checker {
             if (!e.page.empty())
                 Entry(e.page, "TOC entry \"" + e.caption + "\"", problems, roots, pending);
         for (PendingAnchor &p : pending)
-            if (!HasAnchor(p.target, p.fragment))
-                problems.push_back(std::move(p.finding));
+            if (auto f = AnchorProblem(p, ""))
+                problems.push_back(std::move(*f));
 
         const std::vector<bool> reached = Reached(roots);
         for (std::size_t i = 0; i < results_.size(); ++i) {
@@ -334,8 +342,8 @@ class Checker {
             report.external += r.external;
             // Fragment findings take their place by line among the page's own.
             for (PendingAnchor &p : r.pending)
-                if (!HasAnchor(p.target, p.fragment))
-                    r.findings.push_back(std::move(p.finding));
+                if (auto f = AnchorProblem(p, in_.files[i].page))
+                    r.findings.push_back(std::move(*f));
             std::stable_sort(r.findings.begin(), r.findings.end(),
                              [](const Finding &a, const Finding &b) { return a.line < b.line; });
             for (const auto &[later, earlier] : clashes_)
@@ -344,7 +352,7 @@ class Checker {
                                         in_.files[earlier].page, 0,
                                         "the eBook holds only " + in_.files[earlier].page});
             if (!roots.empty() && r.read && !reached[i] &&
-                TypeOf(in_.files[i].page) == FileType::Html)
+                types_[i] == FileType::Html)
                 problems.push_back({FindingKind::UnreachedPage, in_.files[i].page, "", 0, ""});
             for (Finding &f : r.findings)
                 (IsProblem(f.kind) ? problems : external).push_back(std::move(f));
@@ -376,6 +384,7 @@ class Checker {
     const LinkCheckInput &in_;
     std::unordered_map<Bytes, std::size_t> blocks_; // folded name -> first packed file
     std::unordered_map<Bytes, std::size_t> listed_; // folded name -> a file not packed
+    std::vector<FileType> types_; // parallel to the files
     std::vector<std::size_t> packed_;
     std::vector<std::pair<std::size_t, std::size_t>> clashes_; // later, earlier
     std::vector<PageResult> results_;

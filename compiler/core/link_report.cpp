@@ -1,6 +1,8 @@
 #include "compiler/core/link_report.h"
 
 #include <cstdio>
+#include <map>
+#include <set>
 
 namespace ebook::compiler {
 
@@ -96,6 +98,43 @@ std::string ProblemLine(const Finding &f) {
     if (!f.detail.empty())
         line += " (" + f.detail + ")";
     return line;
+}
+
+std::vector<std::string> ProblemLines(const LinkReport &r) {
+    struct Group {
+        const Finding *first;
+        int more = 0;
+        std::set<std::string> pages;
+    };
+    std::vector<Group> groups;
+    std::map<std::pair<FindingKind, std::string>, std::size_t> groupOf;
+    for (const Finding &f : r.findings) {
+        if (!IsProblem(f.kind))
+            continue;
+        const bool shared = f.kind == FindingKind::MissingFile ||
+                            f.kind == FindingKind::UncheckedFile ||
+                            f.kind == FindingKind::UnlistedFile ||
+                            f.kind == FindingKind::MissingAnchor;
+        if (shared) {
+            const auto [at, added] = groupOf.emplace(std::make_pair(f.kind, f.detail), groups.size());
+            if (!added) {
+                Group &g = groups[at->second];
+                ++g.more;
+                g.pages.insert(f.page);
+                continue;
+            }
+        }
+        groups.push_back({&f, 0, {f.page}});
+    }
+    std::vector<std::string> lines;
+    for (const Group &g : groups) {
+        std::string line = ProblemLine(*g.first);
+        if (g.more > 0)
+            line += " [" + Plural(g.more + 1, "address", "addresses") + " on " +
+                    Plural(static_cast<int>(g.pages.size()), "page", "pages") + " in all]";
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 std::string SummaryLine(const LinkReport &r) {

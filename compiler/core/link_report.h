@@ -50,6 +50,10 @@ const char *KindCaption(FindingKind kind);
 
 // "page:line: missing file: address (detail)".
 std::string ProblemLine(const Finding &finding);
+// The problems for a terminal, one line each, except that the addresses of
+// one missing file or fragment target share a line: the first of them and
+// how many there are ("[1,451 addresses on 530 pages in all]").
+std::vector<std::string> ProblemLines(const LinkReport &report);
 // "link check: 530 pages and style sheets, 81,234 addresses: no problems;
 // 1,234 external addresses not checked".
 std::string SummaryLine(const LinkReport &report);

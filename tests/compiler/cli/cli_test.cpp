@@ -185,6 +185,42 @@ TEST_F(Cli, ProjectWithoutOutputFolderWritesBesideItAndReplacesOnlyWhenTold) {
     EXPECT_EQ(BlockBuffer(ReadFile(written)).GetBlock("START.HTM"), "<p>one</p>");
 }
 
+TEST_F(Cli, LinkCheckRunsWithTheBuildAndAlone) {
+    test::WriteSite(temp / "site", {{"index.htm", "<a href='Next.htm'>\n<img src='gone.png'>"},
+                                    {"next.htm", "<a href='index.htm#top'>"}});
+    const std::vector<std::string> site = {"--folder", (temp / "site").string(), "--home",
+                                           "index.htm", "--reader", fakeReader().string()};
+    auto with = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = site;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    const std::string problem = "index.htm:2: missing file: gone.png (gone.png)\n";
+    const std::string summary =
+        "link check: 2 pages and style sheets, 3 addresses: 1 problem\n";
+
+    Outcome o = Run(with({"--output", out("book.exe")}));
+    EXPECT_EQ(o.exitCode, 0) << "problems alone do not fail a build";
+    EXPECT_NE(o.errors.find(problem + summary), std::string::npos) << o.errors;
+    EXPECT_TRUE(fs::exists(out("book.exe")));
+
+    o = Run(with({"--check-only", "--strict", "--quiet", "--report", out("links.json")}));
+    EXPECT_EQ(o.exitCode, 3);
+    EXPECT_EQ(o.errors, problem) << "--quiet keeps the problems, drops the summary";
+    EXPECT_NE(ReadFile(out("links.json")).find(R"("kind": "missing-file", "problem": true)"),
+              std::string::npos);
+    std::set<std::string> written;
+    for (const auto &entry : fs::directory_iterator(temp / "out"))
+        written.insert(entry.path().filename().string());
+    EXPECT_EQ(written, (std::set<std::string>{"book.exe", "links.json"}))
+        << "--check-only writes no eBook";
+
+    test::WriteFile(temp / "site" / "index.htm", "<a href='next.htm'>");
+    o = Run(with({"--check-only", "--strict"}));
+    EXPECT_EQ(o.exitCode, 0);
+    EXPECT_NE(o.errors.find("no problems"), std::string::npos) << o.errors;
+}
+
 struct Failure {
     const char *name;
     std::vector<std::string> (*args)(const fs::path &temp);
