@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
-#include <map>
+#include <unordered_map>
 
 namespace ebook::compiler {
 
@@ -144,27 +144,32 @@ int Distance(const IconImage &image) {
 
 struct Box {
     std::vector<std::pair<std::uint32_t, std::size_t>> colours; // rgb, weight
+    int channel = 0; // the channel with the widest range, and that range
+    int range = -1;
 };
 
 int Channel(std::uint32_t rgb, int channel) {
     return static_cast<int>((rgb >> (16 - 8 * channel)) & 0xFF);
 }
 
-// Channel with the widest range in a box, and that range.
-std::pair<int, int> WidestChannel(const Box &box) {
-    int best = 0, bestRange = -1;
-    for (int c = 0; c < 3; ++c) {
-        int lo = 255, hi = 0;
-        for (const auto &[rgb, weight] : box.colours) {
-            lo = std::min(lo, Channel(rgb, c));
-            hi = std::max(hi, Channel(rgb, c));
-        }
-        if (hi - lo > bestRange) {
-            bestRange = hi - lo;
-            best = c;
+// Works out the box's widest channel once, when the box is made.
+void Measure(Box &box) {
+    std::array<int, 3> lo{255, 255, 255}, hi{0, 0, 0};
+    for (const auto &entry : box.colours) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int v = Channel(entry.first, static_cast<int>(c));
+            lo[c] = std::min(lo[c], v);
+            hi[c] = std::max(hi[c], v);
         }
     }
-    return {best, bestRange};
+    box.channel = 0;
+    box.range = -1;
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (hi[c] - lo[c] > box.range) {
+            box.range = hi[c] - lo[c];
+            box.channel = static_cast<int>(c);
+        }
+    }
 }
 
 std::uint32_t Average(const Box &box) {
@@ -182,36 +187,101 @@ std::uint32_t Average(const Box &box) {
     return out;
 }
 
+long Distance(std::uint32_t a, std::uint32_t b) {
+    long d = 0;
+    for (int c = 0; c < 3; ++c) {
+        const long diff = Channel(a, c) - Channel(b, c);
+        d += diff * diff;
+    }
+    return d;
+}
+
+// NearestPaletteIndex for many pixels: the palette sorted by green, searched
+// outwards from the pixel's green until the green distance alone exceeds the
+// best match; each distinct colour is looked up once.
+class PaletteMatcher {
+  public:
+    explicit PaletteMatcher(const std::vector<std::uint32_t> &palette) : palette_(palette) {
+        for (std::size_t i = 0; i < palette.size(); ++i)
+            byGreen_.push_back({Channel(palette[i], 1), i});
+        std::sort(byGreen_.begin(), byGreen_.end());
+    }
+
+    std::size_t Nearest(std::uint32_t rgb) {
+        const auto cached = cache_.find(rgb);
+        if (cached != cache_.end())
+            return cached->second;
+        const int green = Channel(rgb, 1);
+        const auto start = std::lower_bound(byGreen_.begin(), byGreen_.end(),
+                                            std::pair<int, std::size_t>{green, 0});
+        std::size_t best = 0;
+        long bestDistance = std::numeric_limits<long>::max();
+        auto consider = [&](const std::pair<int, std::size_t> &entry) {
+            const long gap = entry.first - green;
+            if (gap * gap > bestDistance)
+                return false;
+            const long d = Distance(palette_[entry.second], rgb);
+            // Ties go to the lowest index, as in NearestPaletteIndex.
+            if (d < bestDistance || (d == bestDistance && entry.second < best)) {
+                bestDistance = d;
+                best = entry.second;
+            }
+            return true;
+        };
+        for (auto up = start; up != byGreen_.end() && consider(*up); ++up) {
+        }
+        for (auto down = start; down != byGreen_.begin() && consider(*(down - 1)); --down) {
+        }
+        cache_.emplace(rgb, best);
+        return best;
+    }
+
+  private:
+    const std::vector<std::uint32_t> &palette_;
+    std::vector<std::pair<int, std::size_t>> byGreen_;
+    std::unordered_map<std::uint32_t, std::size_t> cache_;
+};
+
 } // namespace
 
 std::vector<std::uint32_t> MakePalette(const std::vector<std::uint32_t> &rgb, std::size_t colours) {
-    std::map<std::uint32_t, std::size_t> counts;
-    for (std::uint32_t c : rgb)
-        ++counts[c & 0xFFFFFFu];
+    // Distinct colours in ascending order, each with its pixel count.
+    std::vector<std::uint32_t> sorted(rgb.size());
+    std::transform(rgb.begin(), rgb.end(), sorted.begin(),
+                   [](std::uint32_t c) { return c & 0xFFFFFFu; });
+    std::sort(sorted.begin(), sorted.end());
+    Box all;
+    for (std::size_t i = 0; i < sorted.size();) {
+        std::size_t j = i;
+        while (j < sorted.size() && sorted[j] == sorted[i])
+            ++j;
+        all.colours.push_back({sorted[i], j - i});
+        i = j;
+    }
     std::vector<std::uint32_t> palette;
-    if (counts.size() <= colours) {
-        for (const auto &entry : counts)
+    if (all.colours.size() <= colours) {
+        for (const auto &entry : all.colours)
             palette.push_back(entry.first);
         return palette;
     }
     // Median cut: split the box with the widest channel at its weighted median.
-    std::vector<Box> boxes(1);
-    boxes[0].colours.assign(counts.begin(), counts.end());
+    std::vector<Box> boxes;
+    boxes.push_back(std::move(all));
+    Measure(boxes[0]);
     while (boxes.size() < colours) {
         std::size_t pick = boxes.size();
-        int pickRange = 0, pickChannel = 0;
+        int pickRange = 0;
         for (std::size_t i = 0; i < boxes.size(); ++i) {
             if (boxes[i].colours.size() < 2)
                 continue;
-            const auto [channel, range] = WidestChannel(boxes[i]);
-            if (range > pickRange) {
+            if (boxes[i].range > pickRange) {
                 pick = i;
-                pickRange = range;
-                pickChannel = channel;
+                pickRange = boxes[i].range;
             }
         }
         if (pick == boxes.size())
             break;
+        const int pickChannel = boxes[pick].channel;
         auto &cs = boxes[pick].colours;
         std::sort(cs.begin(), cs.end(), [pickChannel](const auto &a, const auto &b) {
             const int ca = Channel(a.first, pickChannel), cb = Channel(b.first, pickChannel);
@@ -230,6 +300,8 @@ std::vector<std::uint32_t> MakePalette(const std::vector<std::uint32_t> &rgb, st
         Box upper;
         upper.colours.assign(cs.begin() + static_cast<std::ptrdiff_t>(cut), cs.end());
         cs.erase(cs.begin() + static_cast<std::ptrdiff_t>(cut), cs.end());
+        Measure(boxes[pick]);
+        Measure(upper);
         boxes.push_back(std::move(upper));
     }
     for (const Box &box : boxes)
@@ -241,11 +313,7 @@ std::size_t NearestPaletteIndex(const std::vector<std::uint32_t> &palette, std::
     std::size_t best = 0;
     long bestDistance = std::numeric_limits<long>::max();
     for (std::size_t i = 0; i < palette.size(); ++i) {
-        long d = 0;
-        for (int c = 0; c < 3; ++c) {
-            const long diff = Channel(palette[i], c) - Channel(rgb, c);
-            d += diff * diff;
-        }
+        const long d = Distance(palette[i], rgb);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;
@@ -321,6 +389,7 @@ Bytes EncodeIconFile(const IconImage &image, int depth) {
     std::vector<std::uint32_t> palette;
     if (colours != 0)
         palette = MakePalette(rgb, colours);
+    PaletteMatcher matcher(palette);
 
     Bytes out;
     out.reserve(22 + imageSize);
@@ -358,7 +427,7 @@ Bytes EncodeIconFile(const IconImage &image, int depth) {
             const std::uint32_t c = rgb[i];
             const auto ux = static_cast<std::size_t>(x);
             if (bits <= 8) {
-                const auto index = static_cast<std::uint32_t>(NearestPaletteIndex(palette, c));
+                const auto index = static_cast<std::uint32_t>(matcher.Nearest(c));
                 const std::size_t bit = ux * static_cast<std::size_t>(bits);
                 row[bit / 8] = static_cast<char>(static_cast<std::uint8_t>(row[bit / 8]) |
                                                  index << (8 - bits - static_cast<int>(bit % 8)));
