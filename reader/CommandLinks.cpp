@@ -3,6 +3,7 @@
 #include "platform/own_program.h"
 #include "platform/shell.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRandomGenerator>
@@ -19,21 +20,44 @@ const char kHookScript[] = R"JS(
 (function () {
     'use strict';
     const secret = '%1';
-    const report = function (address) {
-        console.log(secret + JSON.stringify({ href: String(address), frame: location.href }));
+    // A frame inside a page from elsewhere is driven by that page.
+    const ancestors = Array.from(location.ancestorOrigins || []);
+    // Frames inside this document that it cannot see into: any of them may
+    // have changed its address.
+    const foreignFrames = function () {
+        let count = 0;
+        const walk = function (win) {
+            for (let i = 0; i < win.frames.length; ++i) {
+                try {
+                    void win.frames[i].location.href;
+                    walk(win.frames[i]);
+                } catch (e) {
+                    ++count;
+                }
+            }
+        };
+        walk(window);
+        return count;
+    };
+    const report = function (address, byClick) {
+        console.log(secret + JSON.stringify({ href: String(address), frame: location.href,
+                                              ancestors: ancestors,
+                                              foreignFrames: byClick ? 0 : foreignFrames() }));
     };
     const isCommand = function (address) { return String(address).indexOf('#DO#') >= 0; };
     window.addEventListener('click', function (event) {
         const path = event.composedPath ? event.composedPath() : [event.target];
         for (const node of path) {
-            if ((node instanceof HTMLAnchorElement || node instanceof HTMLAreaElement) &&
-                node.hasAttribute('href')) {
+            const svgLink = node instanceof SVGAElement;
+            if ((node instanceof HTMLAnchorElement || node instanceof HTMLAreaElement || svgLink) &&
+                (node.hasAttribute('href') || node.hasAttribute('xlink:href'))) {
                 // The link as its author wrote it: the resolved href has
                 // quotes, "<", ">" and "`" escaped, which the command would show.
-                const written = node.getAttribute('href');
-                if (isCommand(written) || isCommand(node.href)) {
+                const written = node.getAttribute('href') || node.getAttribute('xlink:href');
+                const resolved = svgLink ? written : node.href;
+                if (isCommand(written) || isCommand(resolved)) {
                     event.preventDefault();
-                    report(isCommand(written) ? written : node.href);
+                    report(isCommand(written) ? written : resolved, true);
                 }
                 return;
             }
@@ -77,7 +101,7 @@ OpenPlaces OpenPlaces::OfThisProgram() {
 
 CommandLinks::CommandLinks(QWebEnginePage *page, const QString &baseAddress, CommandActions actions,
                            OpenPlaces places, QObject *parent)
-    : QObject(parent), page_(page), base_(baseAddress), actions_(std::move(actions)),
+    : QObject(parent), page_(page), base_(baseAddress.toStdString()), actions_(std::move(actions)),
       places_(std::move(places)), nonce_(NewSecret()),
       scriptName_(QStringLiteral("ebook-command-links")) {
     QWebEngineScript script;
@@ -90,19 +114,28 @@ CommandLinks::CommandLinks(QWebEnginePage *page, const QString &baseAddress, Com
 }
 
 bool CommandLinks::IsOwnAddress(const QUrl &url) const {
-    if (!base_.isValid() || base_.isEmpty() || !url.isValid())
-        return false;
-    return url.scheme().compare(base_.scheme(), Qt::CaseInsensitive) == 0 &&
-           url.host().compare(base_.host(), Qt::CaseInsensitive) == 0 &&
-           url.path().startsWith(base_.path());
+    return url.isValid() && IsBookAddress(url.toString(QUrl::FullyEncoded).toStdString(), base_);
 }
 
-bool CommandLinks::HandleNavigation(const QUrl &url, const QUrl &source) {
+namespace {
+std::string AsWritten(const QUrl &url) {
     // QUrl escapes every "#" after the first as "%23"; the page wrote them plain.
     QByteArray address = url.toEncoded(QUrl::RemoveFragment);
     if (url.hasFragment())
         address += '#' + url.fragment(QUrl::FullyEncoded).toUtf8().replace("%23", "#");
-    return HandleAddress(address.toStdString(), source);
+    return address.toStdString();
+}
+} // namespace
+
+bool CommandLinks::HandleNavigation(const QUrl &url, QWebEnginePage::NavigationType type) {
+    CommandRequest request;
+    if (type == QWebEnginePage::NavigationTypeTyped)
+        request.from = CommandRequest::From::Reader;
+    return HandleAddress(AsWritten(url), request);
+}
+
+bool CommandLinks::HandleNewWindow(const QUrl &url) {
+    return HandleAddress(AsWritten(url), CommandRequest{});
 }
 
 bool CommandLinks::HandleConsoleMessage(const QString &message) {
@@ -110,17 +143,24 @@ bool CommandLinks::HandleConsoleMessage(const QString &message) {
         return false;
     const QJsonObject report =
         QJsonDocument::fromJson(message.mid(nonce_.size()).toUtf8()).object();
-    const QUrl frame(report.value(QStringLiteral("frame")).toString());
-    const QString href = report.value(QStringLiteral("href")).toString();
-    HandleAddress(href.toStdString(), frame);
+    CommandRequest request;
+    request.from = CommandRequest::From::Document;
+    request.document = QUrl(report.value(QStringLiteral("frame")).toString())
+                           .toString(QUrl::FullyEncoded)
+                           .toStdString();
+    for (const QJsonValue &origin : report.value(QStringLiteral("ancestors")).toArray())
+        request.ancestorOrigins.push_back(origin.toString().toStdString());
+    request.foreignFramesInside =
+        static_cast<std::size_t>(report.value(QStringLiteral("foreignFrames")).toInt());
+    HandleAddress(report.value(QStringLiteral("href")).toString().toStdString(), request);
     return true;
 }
 
-bool CommandLinks::HandleAddress(const std::string &address, const QUrl &source) {
+bool CommandLinks::HandleAddress(const std::string &address, const CommandRequest &request) {
     const std::optional<CommandLink> link = ParseCommandLink(DecodeNonAsciiEscapes(address));
     if (!link)
         return false;
-    if (!IsOwnAddress(source)) {
+    if (!MayRunCommand(request, base_)) {
         emit commandRefused(QString::fromStdString(address));
         return true;
     }

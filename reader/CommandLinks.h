@@ -1,20 +1,23 @@
 #pragma once
 // Command links in the eBook's pages: every address holding "#DO#" is
-// cancelled and, when it comes from one of the eBook's own pages, its command
-// is run. Normal navigations arrive through HandleNavigation; links that
-// change only the fragment never become navigation requests, so a script in
-// an isolated world catches clicks (capture phase) and script-driven
-// fragment changes and reports them as console messages carrying a secret.
+// cancelled and, when a book page asked for it, its command is run. A script
+// in an isolated world of every document catches clicks (capture phase) and
+// the document's own script-driven navigations, and reports them as console
+// messages carrying a secret, with the document's own address and the
+// origins of the frames around it. Navigation requests tell only the target
+// address, not which document asked: there only the reader's own loads run
+// a command, and the rest (a remote frame, a redirect, a refresh, a form or
+// a window opened by a page) are cancelled and refused.
+#include "reader/core/book_pages.h"
 #include "reader/core/command_link.h"
 
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QWebEnginePage>
 #include <filesystem>
 #include <functional>
 #include <string>
-
-class QWebEnginePage;
 
 namespace ebook::reader {
 
@@ -42,12 +45,17 @@ class CommandLinks : public QObject {
                  OpenPlaces places, QObject *parent = nullptr);
 
     // webbrowser1BeforeNavigate2: true when `url` is a command link, which
-    // must then be cancelled. `source` is the address of the page it comes
-    // from; the command runs (after the handler returns) only for own pages.
-    bool HandleNavigation(const QUrl &url, const QUrl &source);
+    // must then be cancelled. The command runs (after the handler returns)
+    // only for the reader's own loads (`type` TypedNavigation: pages cannot
+    // ask for those).
+    bool HandleNavigation(const QUrl &url, QWebEnginePage::NavigationType type);
+    // A window a page opens: true when `url` is a command link, which is
+    // refused (the view does not say which document opened it).
+    bool HandleNewWindow(const QUrl &url);
     // A console message of the page; true when it was the hook's report.
     bool HandleConsoleMessage(const QString &message);
 
+    // True for an address of the eBook's own pages.
     bool IsOwnAddress(const QUrl &url) const;
     // Replaces what "$DRV$", "$WIN$" and relative targets mean (tests).
     void SetPlaces(OpenPlaces places) { places_ = std::move(places); }
@@ -60,11 +68,11 @@ class CommandLinks : public QObject {
     void commandRefused(const QString &address);
 
   private:
-    bool HandleAddress(const std::string &address, const QUrl &source);
+    bool HandleAddress(const std::string &address, const CommandRequest &request);
     void Run(const CommandLink &link);
 
     QWebEnginePage *page_;
-    QUrl base_;
+    std::string base_;
     CommandActions actions_;
     OpenPlaces places_;
     QString nonce_;

@@ -1,13 +1,21 @@
 #include "reader/FolderCaseInterceptor.h"
 
 #include "container/block_name.h"
+#include "reader/core/book_pages.h"
 
 #include <QUrl>
 
 namespace ebook::reader {
 
-FolderCaseInterceptor::FolderCaseInterceptor(const QString &folder, QObject *parent)
-    : QWebEngineUrlRequestInterceptor(parent), folder_(folder) {}
+FolderCaseInterceptor::FolderCaseInterceptor(const QString &folder, const QString &baseAddress,
+                                             QObject *parent)
+    : QWebEngineUrlRequestInterceptor(parent), folder_(folder), base_(baseAddress.toStdString()) {}
+
+bool FolderCaseInterceptor::Blocked(const QUrl &url) const {
+    if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
+        return false;
+    return !IsBookAddress(url.toString(QUrl::FullyEncoded).toStdString(), base_);
+}
 
 QUrl FolderCaseInterceptor::Folded(const QUrl &url) const {
     if (!url.isLocalFile())
@@ -29,6 +37,10 @@ QUrl FolderCaseInterceptor::Folded(const QUrl &url) const {
 }
 
 void FolderCaseInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info) {
+    if (Blocked(info.requestUrl())) {
+        info.block(true);
+        return;
+    }
     const QUrl target = Folded(info.requestUrl());
     if (target.isValid())
         info.redirect(target);

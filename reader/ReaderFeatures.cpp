@@ -51,10 +51,14 @@ ReaderFeatures::ReaderFeatures(TBB1 &window) : QObject(&window), window_(window)
         commandLinks_ = new CommandLinks(page, window.baseAddress(), std::move(actions),
                                          OpenPlaces::OfThisProgram(), this);
         connect(page, &ReaderPage::beforeNavigate, this,
-                [this, page](const QUrl &url, QWebEnginePage::NavigationType, bool, bool *cancel) {
-                    if (commandLinks_->HandleNavigation(url, page->url()))
+                [this](const QUrl &url, QWebEnginePage::NavigationType type, bool, bool *cancel) {
+                    if (commandLinks_->HandleNavigation(url, type))
                         *cancel = true;
                 });
+        connect(page, &ReaderPage::windowRequested, this, [this](const QUrl &url, bool *refuse) {
+            if (commandLinks_->HandleNewWindow(url))
+                *refuse = true;
+        });
         connect(page, &ReaderPage::consoleMessage, commandLinks_,
                 &CommandLinks::HandleConsoleMessage);
     }

@@ -18,15 +18,38 @@ bool ReaderPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
+namespace {
+// The page of a new window: it loads nothing, only learns the window's
+// address and hands it on.
+class WindowCatcher : public QWebEnginePage {
+    Q_OBJECT
+  public:
+    using QWebEnginePage::QWebEnginePage;
+  signals:
+    void wanted(const QUrl &url);
+
+  protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
+        if (isMainFrame && !url.isEmpty() && !handedOn_) {
+            handedOn_ = true;
+            emit wanted(url);
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    bool handedOn_ = false;
+};
+} // namespace
+
 QWebEnginePage *ReaderPage::createWindow(WebWindowType) {
-    // A page that only learns the address of the new window, then hands it on.
-    auto *catcher = new QWebEnginePage(profile(), this);
-    connect(catcher, &QWebEnginePage::urlChanged, this, [this, catcher](const QUrl &url) {
-        if (url.isEmpty() || catcher->property("handedOn").toBool())
-            return;
-        catcher->setProperty("handedOn", true);
-        catcher->deleteLater();
-        setUrl(url);
+    auto *catcher = new WindowCatcher(profile(), this);
+    connect(catcher, &WindowCatcher::wanted, this, [this](const QUrl &url) {
+        bool refuse = false;
+        emit windowRequested(url, &refuse);
+        if (!refuse)
+            setUrl(url);
     });
     return catcher;
 }
@@ -65,3 +88,5 @@ bool ReaderPage::javaScriptPrompt(const QUrl &, const QString &msg, const QStrin
 }
 
 } // namespace ebook::reader
+
+#include "ReaderPage.moc"

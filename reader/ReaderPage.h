@@ -19,6 +19,9 @@ class ReaderPage : public QWebEnginePage {
     // `*cancel` to true to stop it (the page then stays as it is).
     void beforeNavigate(const QUrl &url, QWebEnginePage::NavigationType type, bool isMainFrame,
                         bool *cancel);
+    // A page opens a window (window.open, a link with a target of its
+    // own) for `url`; a slot may set `*refuse` to keep it from being shown.
+    void windowRequested(const QUrl &url, bool *refuse);
     // Every console message of the page's documents (the command-link hook
     // reports through it).
     void consoleMessage(const QString &message);

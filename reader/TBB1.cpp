@@ -12,6 +12,7 @@
 #include "reader/TTreeViewEx.h"
 #include "reader/TeProtocol.h"
 #include "reader/TextEncoding.h"
+#include "reader/core/book_pages.h"
 #include "reader/core/last_page.h"
 #include "reader/core/start_address.h"
 #include "reader/core/toc_navigation.h"
@@ -523,6 +524,13 @@ void TBB1::CreatePage() {
     connect(profile_, &QWebEngineProfile::downloadRequested, this, &TBB1::SaveDownload);
     page_ = new ReaderPage(profile_, webbrowser1_);
     page_->setDialogCaption(applicationTitle());
+    // A window a page opens shows in the view: the book's pages and the web,
+    // never a local file (OPEN# is the way to those).
+    connect(page_, &ReaderPage::windowRequested, this, [this](const QUrl &url, bool *refuse) {
+        if (!MayOpenInView(url.toString(QUrl::FullyEncoded).toStdString(),
+                           baseAddress_.toStdString()))
+            *refuse = true;
+    });
     webbrowser1_->setPage(page_);
 }
 
@@ -587,10 +595,15 @@ void TBB1::SetUpFolderMode() {
     }
     if (tempFolder_.isEmpty())
         return;
-    profile_->setUrlRequestInterceptor(new FolderCaseInterceptor(tempFolder_, profile_));
     baseAddress_ = QUrl::fromLocalFile(tempFolder_).toString(QUrl::FullyEncoded);
     if (!baseAddress_.endsWith(QLatin1Char('/')))
         baseAddress_ += QLatin1Char('/');
+    // The interceptor serves the pages nothing outside the eBook's folder, so
+    // every local document in the view is a book page: those may embed
+    // pictures and scripts from the web, as pages served from memory do.
+    profile_->setUrlRequestInterceptor(
+        new FolderCaseInterceptor(tempFolder_, baseAddress_, profile_));
+    profile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 }
 
 void TBB1::ChooseStartAddress(const QStringList &arguments) {

@@ -14,10 +14,9 @@ void RegisterReaderScheme() {
     QWebEngineUrlScheme scheme(kSiteScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     // Secure and CORS-enabled so pages may use XHR, module scripts, storage
-    // and media as they would on a web server; local access so that a page
-    // may still link a file of the user's machine as it could in a browser.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::LocalAccessAllowed |
-                    QWebEngineUrlScheme::CorsEnabled |
+    // and media as they would on a web server. No local access: book pages
+    // read their own book, never the user's files (OPEN# opens those).
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled |
                     QWebEngineUrlScheme::ContentSecurityPolicyIgnored);
     QWebEngineUrlScheme::registerScheme(scheme);
 }

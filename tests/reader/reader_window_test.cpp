@@ -339,22 +339,28 @@ void ReaderWindowTest::folderModeRedirectsOnlyInsideItsFolder() {
 void ReaderWindowTest::foldedAddresses_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("folded"); // empty: left alone
+    QTest::addColumn<bool>("blocked"); // a local file the pages may not have
     QTest::newRow("inside, mixed case") << "file:///tmp/TMP1-2/Docs/Intro.htm?a=b#c"
-                                        << "file:///tmp/TMP1-2/DOCS/INTRO.HTM?a=b#c";
+                                        << "file:///tmp/TMP1-2/DOCS/INTRO.HTM?a=b#c" << false;
     QTest::newRow("inside, non-ASCII") << "file:///tmp/TMP1-2/%E7%9B%AE%E5%BD%95.htm"
-                                       << "file:///tmp/TMP1-2/%E7%9B%AE%E5%BD%95.HTM";
-    QTest::newRow("already folded") << "file:///tmp/TMP1-2/INDEX.HTM" << QString();
-    QTest::newRow("outside the folder") << "file:///home/user/notes.htm" << QString();
+                                       << "file:///tmp/TMP1-2/%E7%9B%AE%E5%BD%95.HTM" << false;
+    QTest::newRow("already folded") << "file:///tmp/TMP1-2/INDEX.HTM" << QString() << false;
+    QTest::newRow("outside the folder") << "file:///home/user/notes.htm" << QString() << true;
     QTest::newRow("sibling folder with the same prefix")
-        << "file:///tmp/TMP1-22/a.htm" << QString();
-    QTest::newRow("web address") << "https://example.org/Page.htm" << QString();
+        << "file:///tmp/TMP1-22/a.htm" << QString() << true;
+    QTest::newRow("escaped step out of the folder")
+        << "file:///tmp/TMP1-2/%2E%2E/x.htm" << QString() << true;
+    QTest::newRow("web address") << "https://example.org/Page.htm" << QString() << false;
 }
 
 void ReaderWindowTest::foldedAddresses() {
     QFETCH(QString, url);
     QFETCH(QString, folded);
-    const reader::FolderCaseInterceptor interceptor("/tmp/TMP1-2/");
-    QCOMPARE(interceptor.Folded(QUrl(url)).toString(QUrl::FullyEncoded), folded);
+    QFETCH(bool, blocked);
+    const reader::FolderCaseInterceptor interceptor("/tmp/TMP1-2/", "file:///tmp/TMP1-2/");
+    QCOMPARE(interceptor.Blocked(QUrl(url)), blocked);
+    if (!blocked)
+        QCOMPARE(interceptor.Folded(QUrl(url)).toString(QUrl::FullyEncoded), folded);
 }
 
 // The start message is shown, and must be closed, before the window

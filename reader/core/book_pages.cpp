@@ -1,0 +1,90 @@
+#include "reader/core/book_pages.h"
+
+#include "reader/core/page_name.h"
+
+#include <algorithm>
+
+namespace ebook::reader {
+namespace {
+
+char LowerAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+}
+
+// "scheme://authority" of an address, or nothing when it has no "://".
+std::string_view OriginPart(std::string_view address) {
+    const std::size_t marker = address.find("://");
+    if (marker == std::string_view::npos)
+        return {};
+    const std::size_t pathStart = address.find('/', marker + 3);
+    return address.substr(0, pathStart == std::string_view::npos ? address.size() : pathStart);
+}
+
+// True when a step of the path below the base would leave it: "." and ".."
+// in any spelling the view could still undo, or a "\" separator.
+bool LeavesBase(std::string_view below) {
+    const std::size_t end = below.find_first_of("?#");
+    const std::string path = PercentDecode(below.substr(0, end));
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t stop = path.find_first_of("/\\", start);
+        if (stop == std::string::npos)
+            stop = path.size();
+        const std::string_view step(path.data() + start, stop - start);
+        if (step == "." || step == "..")
+            return true;
+        start = stop + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsBookAddress(std::string_view address, std::string_view baseAddress) {
+    const std::string_view origin = OriginPart(baseAddress);
+    if (origin.empty() || address.size() < baseAddress.size())
+        return false;
+    if (!SameIgnoringAsciiCase(address.substr(0, origin.size()), origin))
+        return false;
+    const std::string_view basePath = baseAddress.substr(origin.size());
+    if (address.substr(origin.size(), basePath.size()) != basePath)
+        return false;
+    return !LeavesBase(address.substr(baseAddress.size()));
+}
+
+bool IsBookOrigin(std::string_view origin, std::string_view baseAddress) {
+    const std::string_view own = OriginPart(baseAddress);
+    return !own.empty() && SameIgnoringAsciiCase(origin, own);
+}
+
+bool MayOpenInView(std::string_view address, std::string_view baseAddress) {
+    const std::string_view origin = OriginPart(address);
+    const std::size_t colon = origin.find(':');
+    const std::string_view scheme = origin.substr(0, colon == std::string_view::npos ? 0 : colon);
+    return IsBookAddress(address, baseAddress) || SameIgnoringAsciiCase(scheme, "http") ||
+           SameIgnoringAsciiCase(scheme, "https");
+}
+
+bool MayRunCommand(const CommandRequest &request, std::string_view baseAddress) {
+    switch (request.from) {
+    case CommandRequest::From::Reader:
+        return true;
+    case CommandRequest::From::Document:
+        return IsBookAddress(request.document, baseAddress) && request.foreignFramesInside == 0 &&
+               std::all_of(request.ancestorOrigins.begin(), request.ancestorOrigins.end(),
+                           [&](const std::string &o) { return IsBookOrigin(o, baseAddress); }) &&
+               std::all_of(request.hops.begin(), request.hops.end(),
+                           [&](const std::string &a) { return IsBookAddress(a, baseAddress); });
+    case CommandRequest::From::Unknown:
+        break;
+    }
+    return false;
+}
+
+} // namespace ebook::reader

@@ -1,0 +1,121 @@
+#include "reader/core/book_pages.h"
+
+#include <gtest/gtest.h>
+
+namespace ebook::reader {
+namespace {
+
+constexpr const char *kSite = "ebook://book/";
+constexpr const char *kFolder = "file:///tmp/r1/TMP12/";
+
+struct AddressCase {
+    const char *name;
+    const char *address;
+    const char *base;
+    bool inBook;
+};
+
+class IsBookAddressTest : public testing::TestWithParam<AddressCase> {};
+
+TEST_P(IsBookAddressTest, OnlyAddressesBelowTheBase) {
+    const AddressCase &c = GetParam();
+    EXPECT_EQ(IsBookAddress(c.address, c.base), c.inBook) << c.address;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, IsBookAddressTest,
+    testing::Values(
+        AddressCase{"Page", "ebook://book/index.htm", kSite, true},
+        AddressCase{"CommandLink", "ebook://book/a/b.htm#DO#OPEN#x", kSite, true},
+        AddressCase{"SchemeAndHostIgnoreCase", "EBOOK://Book/index.htm", kSite, true},
+        AddressCase{"Root", "ebook://book/", kSite, true},
+        AddressCase{"OtherHost", "ebook://books/index.htm", kSite, false},
+        AddressCase{"HostWithPort", "ebook://book:80/index.htm", kSite, false},
+        AddressCase{"HostPrefixOnly", "ebook://book", kSite, false},
+        AddressCase{"WebPage", "http://book/index.htm", kSite, false},
+        AddressCase{"LoopbackServer", "http://127.0.0.1:8080/ebook://book/", kSite, false},
+        AddressCase{"AboutBlank", "about:blank", kSite, false},
+        AddressCase{"Empty", "", kSite, false},
+        AddressCase{"NoBase", "ebook://book/index.htm", "", false},
+        AddressCase{"FolderPage", "file:///tmp/r1/TMP12/INDEX.HTM", kFolder, true},
+        AddressCase{"FolderPathIsCaseSensitive", "file:///tmp/r1/tmp12/INDEX.HTM", kFolder, false},
+        AddressCase{"SiblingFolder", "file:///tmp/r1/TMP123/INDEX.HTM", kFolder, false},
+        AddressCase{"OtherLocalFile", "file:///etc/passwd", kFolder, false},
+        AddressCase{"DotDot", "file:///tmp/r1/TMP12/../../../etc/passwd", kFolder, false},
+        AddressCase{"EscapedDotDot", "file:///tmp/r1/TMP12/%2e%2E/x", kFolder, false},
+        AddressCase{"EscapedSlashDotDot", "ebook://book/a%2F..%2F..%2Fx", kSite, false},
+        AddressCase{"BackslashDotDot", "ebook://book/a\\..\\x", kSite, false},
+        AddressCase{"DotDotInFragmentIsText", "ebook://book/p.htm#DO#OPEN#..\\x", kSite, true},
+        AddressCase{"DotsInAName", "ebook://book/a..b/c.htm", kSite, true},
+        AddressCase{"FileHost", "file://localhost/tmp/r1/TMP12/INDEX.HTM", kFolder, false}),
+    [](const auto &info) { return info.param.name; });
+
+TEST(IsBookOrigin, OriginOfTheBasesPages) {
+    EXPECT_TRUE(IsBookOrigin("ebook://book", kSite));
+    EXPECT_TRUE(IsBookOrigin("EBOOK://BOOK", kSite));
+    EXPECT_FALSE(IsBookOrigin("http://127.0.0.1:8080", kSite));
+    EXPECT_FALSE(IsBookOrigin("null", kSite));
+    EXPECT_TRUE(IsBookOrigin("file://", kFolder));
+    EXPECT_FALSE(IsBookOrigin("ebook://book", kFolder));
+    EXPECT_FALSE(IsBookOrigin("ebook://book", ""));
+}
+
+TEST(MayOpenInView, BookPagesAndTheWebOnly) {
+    EXPECT_TRUE(MayOpenInView("ebook://book/a.htm", kSite));
+    EXPECT_TRUE(MayOpenInView("https://example.org/", kSite));
+    EXPECT_TRUE(MayOpenInView("HTTP://example.org/", kSite));
+    EXPECT_TRUE(MayOpenInView("file:///tmp/r1/TMP12/A.HTM", kFolder));
+    EXPECT_FALSE(MayOpenInView("file:///etc/passwd", kSite));
+    EXPECT_FALSE(MayOpenInView("file:///etc/passwd", kFolder));
+    EXPECT_FALSE(MayOpenInView("file:///tmp/r1/TMP12/../x", kFolder));
+    EXPECT_FALSE(MayOpenInView("about:blank", kSite));
+    EXPECT_FALSE(MayOpenInView("javascript:alert(1)", kSite));
+    EXPECT_FALSE(MayOpenInView("qrc:/reader/logo.png", kSite));
+    EXPECT_FALSE(MayOpenInView("httpx://example.org/", kSite));
+}
+
+struct RequestCase {
+    const char *name;
+    CommandRequest request;
+    bool runs;
+};
+
+class MayRunCommandTest : public testing::TestWithParam<RequestCase> {};
+
+TEST_P(MayRunCommandTest, OnlyBookPagesDriveTheReader) {
+    EXPECT_EQ(MayRunCommand(GetParam().request, kSite), GetParam().runs);
+}
+
+using From = CommandRequest::From;
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, MayRunCommandTest,
+    testing::Values(
+        RequestCase{"Reader", {From::Reader, "", {}, {}}, true},
+        RequestCase{"BookPage", {From::Document, "ebook://book/a.htm", {}, {}}, true},
+        RequestCase{"BookFrameInBookPage",
+                    {From::Document, "ebook://book/a.htm", {"ebook://book"}, {}},
+                    true},
+        RequestCase{"BookFrameInRemotePage",
+                    {From::Document, "ebook://book/a.htm", {"ebook://book", "http://x.org"}, {}},
+                    false},
+        RequestCase{"RemoteFrame", {From::Document, "http://x.org/a.htm", {"ebook://book"}, {}},
+                    false},
+        RequestCase{"SrcdocFrame", {From::Document, "about:srcdoc", {"ebook://book"}, {}}, false},
+        RequestCase{"RedirectInsideTheBook",
+                    {From::Document, "ebook://book/a.htm", {}, {"ebook://book/b.htm"}},
+                    true},
+        RequestCase{"RedirectThroughTheWeb",
+                    {From::Document,
+                     "ebook://book/a.htm",
+                     {},
+                     {"ebook://book/b.htm", "http://x.org/302"}},
+                    false},
+        RequestCase{"DrivenByARemoteFrameInside",
+                    {From::Document, "ebook://book/a.htm", {}, {}, 1},
+                    false},
+        RequestCase{"Unknown", {From::Unknown, "ebook://book/a.htm", {}, {}}, false}),
+    [](const auto &info) { return info.param.name; });
+
+} // namespace
+} // namespace ebook::reader
