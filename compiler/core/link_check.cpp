@@ -353,7 +353,8 @@ class Checker {
                                         "the eBook holds only " + in_.files[earlier].page});
             if (!roots.empty() && r.read && !reached[i] &&
                 types_[i] == FileType::Html)
-                problems.push_back({FindingKind::UnreachedPage, in_.files[i].page, "", 0, ""});
+                problems.push_back({FindingKind::UnreachedPage, in_.files[i].page, "", 0,
+                                    "no link, TOC entry or home page leads here"});
             for (Finding &f : r.findings)
                 (IsProblem(f.kind) ? problems : external).push_back(std::move(f));
         }
