@@ -31,6 +31,7 @@ class QToolButton;
 class QTreeView;
 class QWidget;
 class FileListItemModel;
+class LinkFindingsView;
 class TocEditorItemModel;
 class TForm2;
 class TcompilerSplashForm;
@@ -79,6 +80,8 @@ class TForm1 : public QMainWindow {
     void MI4Click();
     void About1Click();
     void showPage(QWidget *page);
+    // The files page with the file of this relative page path selected.
+    void selectFileListPage(const QString &page);
 
     // "常规信息" page.
     void createGUIDClick();
@@ -223,6 +226,7 @@ class TForm1 : public QMainWindow {
     QPushButton *SaveOutputFile = nullptr, *doCancel = nullptr, *runeBook = nullptr;
     QToolButton *SpeedButton14 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
+    LinkFindingsView *linkFindings = nullptr; // the link check of the last build
     QCheckBox *autorunCD = nullptr;
     QRadioButton *Load_fromMem = nullptr, *Load_fromFile = nullptr;
     QLineEdit *eBookIcon = nullptr;

@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "LinkFindingsView.h"
 #include "PageKit.h"
 #include "TForm2.h"
 #include "WaitCursor.h"
@@ -103,6 +104,12 @@ QWidget *TForm1::buildCreatePage() {
     build->addLayout(resultRow, 2, 1);
     build->setColumnStretch(1, 1);
     build->setRowStretch(3, 1);
+
+    QBoxLayout *check = nullptr;
+    layout->addWidget(group(QStringLiteral("链接检查"), nullptr, &check), 3);
+    linkFindings = new LinkFindingsView;
+    check->addWidget(linkFindings);
+    connect(linkFindings, &LinkFindingsView::pageActivated, this, &TForm1::selectFileListPage);
 
     connect(SpeedButton14, &QToolButton::clicked, this, &TForm1::SpeedButton14Click);
     connect(doCancel, &QPushButton::clicked, this, &TForm1::doCancelClick);
@@ -261,6 +268,7 @@ void TForm1::SpeedButton14Click() {
 
     Outname->clear();
     OutSize->clear();
+    linkFindings->Show({});
     runeBook->hide();
     RunProject->setEnabled(false);
     ProgressBar1->setValue(0);
@@ -318,6 +326,7 @@ void TForm1::SpeedButton14Click() {
     Outname->setText(qs(result.outputName));
     OutSize->setText(qs(result.outputSize));
     runeBook->setVisible(result.outcome == ebook::compiler::BuildOutcome::Built);
+    linkFindings->Show(result.links);
     Vcompile_fileChange();
     if (result.outcome == ebook::compiler::BuildOutcome::Failed && !result.error.empty())
         m_dialogs->message(this, qs(result.error), Dialogs::Icon::Error, Dialogs::Buttons::Ok);

@@ -216,3 +216,22 @@ void TForm1::TOCRemoveAllExecute() {
     nFileLabel->clear();
     nFilePath->clear();
 }
+
+void TForm1::selectFileListPage(const QString &page) {
+    const std::string wanted = page.toStdString();
+    const auto &record = m_project->record;
+    const ebook::compiler::TreeNode *found = nullptr;
+    m_project->files.tree().ForEach([&](const ebook::compiler::TreeNode &node) {
+        if (!found && node.IsFile() &&
+            ebook::compiler::RelativePagePath(node.data.FullPath, record.vproject_dir) == wanted)
+            found = &node;
+    });
+    if (!found)
+        return;
+    showPage(Tab1);
+    Tab1Pages->setCurrentWidget(XPTabSheet2);
+    const QModelIndex index = vstModel->indexOf(found);
+    VST->scrollTo(index);
+    VST->setCurrentIndex(index);
+    VST->setFocus();
+}

@@ -23,7 +23,9 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QClipboard>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
@@ -39,6 +41,7 @@
 #include "TMostRecentFiles.h"
 #include "TcompilerSplashForm.h"
 #include "TocEditorItemModel.h"
+#include "LinkFindingsView.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
@@ -173,6 +176,7 @@ class TestCompilerWindow : public QObject {
     void numberCheck_data();
     void numberCheck();
     void buildCancelledThenFinished();
+    void linkFindingsAfterBuild();
     void iconChoice();
     void windowPageHandlers();
     void rowDefaultButton();
@@ -853,6 +857,67 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     h.dialogs.files << other + QStringLiteral("/book.exe");
     f.SaveOutputFileClick();
     QVERIFY(!f.RunProject->isEnabled());
+}
+
+void TestCompilerWindow::linkFindingsAfterBuild() {
+    QTemporaryDir dir;
+    Harness h;
+    TForm1 &f = *h.form;
+    writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
+    f.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
+    const QString site = makeSite(dir);
+    writeFile(site + QStringLiteral("/index.htm"),
+              "<a href='about.htm'>about</a>\n<img src='img/missing.png'>\n"
+              "<a href='https://example.org/'>web</a>");
+    f.NewProjectExecute();
+    h.scan(site);
+    f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+                                    QItemSelectionModel::ClearAndSelect |
+                                        QItemSelectionModel::Rows);
+    f.SetHomepageExecute();
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    h.dialogs.files << out + QStringLiteral("/book");
+    f.SaveOutputFileClick();
+    f.MI4Click();
+    f.resize(900, 680);
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+    f.SpeedButton14->click();
+    QCOMPARE(f.cStatus->text(), QStringLiteral("电子书创建成功"));
+    QTreeWidget *list = f.linkFindings->list();
+    QVERIFY(list->isVisible());
+    QCOMPARE(f.linkFindings->summary()->text(),
+             QStringLiteral("链接检查：发现 1 个问题。 1 个外部地址未检查。"));
+    QCOMPARE(list->topLevelItemCount(), 2);
+    const QTreeWidgetItem *missing = list->topLevelItem(0);
+    QCOMPARE(QStringList({missing->text(0), missing->text(1), missing->text(2), missing->text(3)}),
+             QStringList({QStringLiteral("文件不存在"), QStringLiteral("index.htm"),
+                          QStringLiteral("img/missing.png"), QStringLiteral("2")}));
+    QCOMPARE(list->topLevelItem(1)->text(2), QStringLiteral("https://example.org/"));
+    QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+    QVERIFY(f.grab().save(QStringLiteral(SCREENSHOT_DIR "/41-link-findings.png")));
+
+    // Copy: the entry as ebook-compile prints it.
+    list->setCurrentItem(list->topLevelItem(0));
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("index.htm:2: missing file: img/missing.png (img/missing.png)"));
+
+    // A double click shows the page in the file list.
+    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    QVERIFY(f.VST->isVisible());
+    QCOMPARE(f.VST->currentIndex(), h.file(QStringLiteral("index.htm")));
+
+    // Mended, the next build says the book is clean.
+    writeFile(site + QStringLiteral("/index.htm"), "<a href='about.htm'>about</a>");
+    f.MI4Click();
+    h.dialogs.answers << QMessageBox::Yes;
+    f.SpeedButton14->click();
+    QCOMPARE(f.linkFindings->summary()->text(), QStringLiteral("链接检查：没有发现问题。"));
+    QVERIFY(!list->isVisible());
 }
 
 void TestCompilerWindow::iconChoice() {
