@@ -21,7 +21,7 @@ constexpr int kRowRole = Qt::UserRole;
 
 QString SummaryText(const LinkReport &report) {
     if (!report.ran)
-        return {};
+        return QStringLiteral("每次创建电子书时都会检查页面中的链接。");
     QString text = report.problems() == 0
                        ? QStringLiteral("链接检查：没有发现问题。")
                        : QStringLiteral("链接检查：发现 %1 个问题。").arg(report.problems());
