@@ -15,7 +15,7 @@ endif
 
 export QTWEBENGINE_DISABLE_SANDBOX = 1
 
-.PHONY: all deps configure build test test-asan test-tsan check-layers fuzz bench demo clean
+.PHONY: all deps configure build test test-asan test-tsan check-layers fuzz bench demo clean test-windows windows
 
 all: build
 
@@ -52,13 +52,35 @@ test-tsan: deps $(TSAN)/CMakeCache.txt
 check-layers:
 	bash scripts/check-qt-free
 
-test: check-layers build test-asan test-tsan
+test: check-layers build test-asan test-tsan test-windows
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS each (clang and libFuzzer).
 fuzz: deps
 	@bash scripts/install-deps --fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD=$(FUZZ_BUILD) bash scripts/fuzz
+
+# The Windows reader, cross-built with MinGW-w64: the i686 build is the one
+# eBooks ship (PE32, runs on every Windows); the x86_64 build runs the tests
+# under wine64, which runs 64-bit programs only.
+WIN32_BUILD ?= build-win32
+WIN64_BUILD ?= build-win64
+WIN_FLAGS = $(filter -DCMAKE_%LAUNCHER=%,$(CMAKE_FLAGS)) -DCMAKE_BUILD_TYPE=MinSizeRel
+
+$(WIN32_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WIN32_BUILD) $(WIN_FLAGS) -DEBOOK_TESTS=OFF \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
+
+$(WIN64_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WIN64_BUILD) $(WIN_FLAGS) -DEBOOK_LINUX_BUILD=$(abspath $(BUILD)) \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
+
+windows: deps $(WIN32_BUILD)/CMakeCache.txt $(WIN64_BUILD)/CMakeCache.txt
+	cmake --build $(WIN32_BUILD) -j $(JOBS)
+	cmake --build $(WIN64_BUILD) -j $(JOBS)
+
+test-windows: windows
+	cd $(WIN64_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps
 	@bash scripts/install-deps --bench
@@ -70,4 +92,4 @@ demo: build
 	bash scripts/demo $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ_BUILD) $(WIN32_BUILD) $(WIN64_BUILD)

@@ -5,11 +5,10 @@
 #include "container/errors.h"
 #include "container/file_io.h"
 
-#include <cerrno>
+#include "platform/file_system.h"
+
 #include <chrono>
-#include <cstring>
 #include <random>
-#include <sys/stat.h>
 
 namespace ebook::blocks {
 
@@ -39,19 +38,19 @@ fs::path MakeFreshTempFolder(const fs::path &tempRoot) {
     std::uniform_int_distribution<int> first(0, 29999);
     std::uniform_int_distribution<int> second(0, 19999);
     fs::path folder;
+    std::string reason;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         folder = root / ("TMP" + std::to_string(first(random)) + "-" +
                          std::to_string(second(random)));
-        // mkdir fails on an existing name, so another program's folder is never reused.
-        if (::mkdir(folder.c_str(), 0700) == 0) {
-            ::chmod(folder.c_str(), 0700);
+        // Another program's folder of the same name is never reused.
+        const platform::FolderStatus status = platform::CreatePrivateFolder(folder, reason);
+        if (status == platform::FolderStatus::Created)
             return folder;
-        }
-        if (errno != EEXIST)
+        if (status == platform::FolderStatus::Failed)
             break;
     }
     throw FileError(FileErrorKind::CannotCreateFolder,
-                    "cannot create folder " + folder.string() + ": " + std::strerror(errno));
+                    "cannot create folder " + platform::PathText(folder) + ": " + reason);
 }
 
 bool IsSafeRelativeName(BytesView name) {
@@ -76,12 +75,12 @@ bool MakeBlockFolders(BytesView name, const fs::path &baseFolder) {
     fs::path folder = baseFolder;
     for (std::size_t slash = name.find('/'), start = 0; slash != BytesView::npos;
          start = slash + 1, slash = name.find('/', start)) {
-        folder /= std::string(name.substr(start, slash - start));
+        folder /= fs::u8path(name.substr(start, slash - start));
         std::error_code ec;
         fs::create_directory(folder, ec);
         if (ec)
             throw FileError(FileErrorKind::CannotCreateFolder,
-                            "cannot create folder " + folder.string() + ": " + ec.message());
+                            "cannot create folder " + platform::PathText(folder) + ": " + ec.message());
     }
     return true;
 }

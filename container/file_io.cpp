@@ -1,18 +1,10 @@
 #include "container/file_io.h"
 
 #include "container/errors.h"
-#include "platform/mapped_file.h"
+#include "platform/file_system.h"
 #include "platform/own_program.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <fstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace ebook {
 
@@ -20,46 +12,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
-
-[[noreturn]] void Fail(FileErrorKind kind, const char *what, const fs::path &file) {
-    throw FileError(kind, std::string(what) + " " + file.string() + ": " + Reason());
+[[noreturn]] void Fail(FileErrorKind kind, const char *what, const fs::path &file,
+                       const std::string &reason) {
+    throw FileError(kind, std::string(what) + " " + platform::PathText(file) + ": " + reason);
 }
-
-// Permission bits a new file gets: 0666 minus the umask. umask() itself would
-// change process state that other threads may be reading.
-mode_t NewFileMode() {
-    mode_t mask = 022;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-            break;
-        }
-    }
-    return 0666 & ~mask;
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return fd_; }
-    int release() {
-        const int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 } // namespace
 
@@ -74,111 +30,30 @@ fs::path FromProgramFolder(const fs::path &file) {
 
 Bytes ReadFileBytes(const fs::path &file) {
     const fs::path path = FromProgramFolder(file);
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        Fail(FileErrorKind::CannotOpen, "cannot open file", path);
-    struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        Fail(FileErrorKind::CannotRead, "cannot read file", path);
-    if (S_ISDIR(info.st_mode)) {
-        errno = EISDIR;
-        Fail(FileErrorKind::CannotRead, "cannot read file", path);
-    }
-
     Bytes bytes;
-    // The size is a hint only: files under /proc report 0, others may grow.
-    std::size_t filled = 0;
-    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 4096;
-    bytes.reserve(expected);
-    platform::AdviseHugePages(&bytes[0], bytes.capacity());
-    bytes.resize(expected);
-    for (;;) {
-        if (filled == bytes.size()) {
-            // Usually the size was right: look for more in a small buffer
-            // before doubling one as large as the file.
-            char probe[4096];
-            const ssize_t more = ::read(fd.get(), probe, sizeof probe);
-            if (more < 0) {
-                if (errno == EINTR)
-                    continue;
-                Fail(FileErrorKind::CannotRead, "cannot read file", path);
-            }
-            if (more == 0)
-                break;
-            bytes.resize(std::max(bytes.size() * 2, filled + static_cast<std::size_t>(more)));
-            std::memcpy(&bytes[filled], probe, static_cast<std::size_t>(more));
-            filled += static_cast<std::size_t>(more);
-            continue;
-        }
-        const ssize_t got = ::read(fd.get(), &bytes[filled], bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            Fail(FileErrorKind::CannotRead, "cannot read file", path);
-        }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
+    std::string reason;
+    switch (platform::ReadWholeFile(path, bytes, reason)) {
+    case platform::FileStatus::Ok:
+        return bytes;
+    case platform::FileStatus::CannotOpen:
+        Fail(FileErrorKind::CannotOpen, "cannot open file", path, reason);
+    default:
+        Fail(FileErrorKind::CannotRead, "cannot read file", path, reason);
     }
-    bytes.resize(filled);
-    return bytes;
 }
 
 void WriteBytesToFile(BytesView bytes, const fs::path &file) {
     if (bytes.empty())
         return;
-    fs::path path = FromProgramFolder(file);
-    std::error_code ec;
-    // Replace what a link points to, not the link itself.
-    if (fs::is_symlink(path, ec)) {
-        const fs::path target = fs::canonical(path, ec);
-        if (!ec)
-            path = target;
-    }
-
-    mode_t mode = NewFileMode();
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) {
-            errno = EISDIR;
-            Fail(FileErrorKind::CannotWrite, "cannot write file", path);
-        }
-        mode = existing.st_mode & 07777;
-    }
-
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    Descriptor fd(::mkstemp(&temp[0]));
-    if (fd.get() < 0)
-        Fail(FileErrorKind::CannotWrite, "cannot create file", path);
-
-    const auto failAndRemove = [&](const char *what) {
-        const int saved = errno;
-        ::close(fd.release());
-        ::unlink(temp.c_str());
-        errno = saved;
-        Fail(FileErrorKind::CannotWrite, what, path);
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            failAndRemove("cannot write file");
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    if (::fchmod(fd.get(), mode) != 0)
-        failAndRemove("cannot write file");
-    if (::close(fd.release()) != 0) {
-        ::unlink(temp.c_str());
-        Fail(FileErrorKind::CannotWrite, "cannot write file", path);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        Fail(FileErrorKind::CannotWrite, "cannot write file", path);
+    const fs::path path = FromProgramFolder(file);
+    std::string reason;
+    switch (platform::ReplaceFileContents(path, bytes, reason)) {
+    case platform::FileStatus::Ok:
+        return;
+    case platform::FileStatus::CannotCreate:
+        Fail(FileErrorKind::CannotWrite, "cannot create file", path, reason);
+    default:
+        Fail(FileErrorKind::CannotWrite, "cannot write file", path, reason);
     }
 }
 

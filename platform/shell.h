@@ -1,5 +1,6 @@
 #pragma once
-// Shell and system helpers with their Linux meaning.
+// Shell and system helpers. Linux gives the Windows notions their nearest
+// meaning; the Windows build has them as they are.
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -14,11 +15,16 @@ bool ShellFileOperation(const std::string &operation, const std::filesystem::pat
                         const std::filesystem::path &destination, bool renameOnCollision,
                         bool noConfirmation, bool simpleProgress, bool silent);
 
+// True when `inner` is `outer` or lies below it, comparing the components as
+// written (no links are followed).
+bool IsLexicallyInside(const std::filesystem::path &inner, const std::filesystem::path &outer);
+
 // Removes a folder with all its contents; false on failure.
 bool DeleteFolder(const std::filesystem::path &folder);
 
-// Opens a file, program or address with the desktop's opener (xdg-open),
-// detached; nothing for an empty target. The result is not checked.
+// Opens a file, program or address with the desktop's opener (xdg-open on
+// Linux, the shell's "open" verb on Windows), detached; nothing for an empty
+// target. The result is not checked.
 void ShellOpen(const std::string &target);
 
 // The event pump of the window layer; logic code never links a toolkit.

@@ -132,7 +132,9 @@ TEST(BlockBuffer, UnreadableFileLeavesTheBufferUnchanged) {
         FAIL() << "no error";
     } catch (const FileError &e) {
         EXPECT_EQ(e.kind(), FileErrorKind::CannotOpen);
+#ifndef _WIN32 // the system's own texts
         EXPECT_STREQ(e.what(), "cannot open file /no/such/folder/x.htm: No such file or directory");
+#endif
     }
     EXPECT_EQ(buffer.bytes(), "kept");
 }
@@ -151,14 +153,19 @@ TEST(BlockBuffer, OwnImageIsTheRunningProgramAndAppendsCopyItFirst) {
     EXPECT_EQ(buffer.GetBlock("NO-SUCH-BLOCK.HTM"), ""); // reads the own image first
     ASSERT_FALSE(buffer.empty());
     const BytesView image = buffer.view();
-    EXPECT_EQ(image.substr(0, 4), "\x7F" "ELF");
+#ifdef _WIN32
+    const BytesView magic = "MZ";
+#else
+    const BytesView magic = "\x7F" "ELF";
+#endif
+    EXPECT_EQ(image.substr(0, magic.size()), magic);
     const std::size_t size = image.size();
     // A payload taken from the mapped image itself stays valid while the
     // buffer turns into a string.
-    buffer.AddBlock("head", image.substr(0, 4));
-    EXPECT_EQ(buffer.bytes().size(), size + 4 + 4 + 1 + 4 + 4 + 4);
-    EXPECT_EQ(FindRawPayload(buffer.view(), "HEAD"), "\x7F" "ELF");
-    EXPECT_EQ(image.substr(0, 4), "\x7F" "ELF"); // an earlier view (an index) stays valid
+    buffer.AddBlock("head", image.substr(0, magic.size()));
+    EXPECT_EQ(buffer.bytes().size(), size + 4 + 4 + 1 + magic.size() + 4 + 4);
+    EXPECT_EQ(FindRawPayload(buffer.view(), "HEAD"), magic);
+    EXPECT_EQ(image.substr(0, magic.size()), magic); // an earlier view (an index) stays valid
     buffer.clear();
     EXPECT_TRUE(buffer.empty());
 }

@@ -2,10 +2,12 @@
 
 #include "container/block_buffer.h"
 #include "container/compression.h"
+#include "platform/file_system.h"
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace ebook::test {
@@ -13,10 +15,20 @@ namespace ebook::test {
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "ebook-test-XXXXXX").string();
-    if (!::mkdtemp(&pattern[0]))
-        throw std::runtime_error("cannot create a temporary folder for a test");
-    path_ = pattern;
+    std::random_device random;
+    std::string reason;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path folder =
+            fs::temp_directory_path() / ("ebook-test-" + std::to_string(random() % 100000000));
+        const platform::FolderStatus status = platform::CreatePrivateFolder(folder, reason);
+        if (status == platform::FolderStatus::Created) {
+            path_ = folder;
+            return;
+        }
+        if (status == platform::FolderStatus::Failed)
+            break;
+    }
+    throw std::runtime_error("cannot create a temporary folder for a test: " + reason);
 }
 
 TempFolder::~TempFolder() {

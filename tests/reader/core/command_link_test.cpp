@@ -91,6 +91,9 @@ TEST(IsWebAddressTest, NeedsSchemeOfTwoOrMoreCharacters) {
 class ResolveOpenTargetTest : public testing::Test {
   protected:
     void SetUp() override {
+#ifdef _WIN32
+        GTEST_SKIP() << "the Windows reader hands OPEN# targets to the shell as written";
+#endif
         root_ = std::filesystem::temp_directory_path() /
                 ("resolve-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <optional>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace ebook::reader {
 namespace {
@@ -14,10 +17,17 @@ class LastPageTest : public testing::Test {
         root_ = std::filesystem::temp_directory_path() /
                 (std::string("last-page-") +
                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
+        EraseStore();
         std::filesystem::create_directories(root_);
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override { EraseStore(); }
+    void EraseStore() {
+        std::filesystem::remove_all(root_);
+#ifdef _WIN32 // the store is the registry: the root names a key there
+        for (const auto &root : {root_, root_ / "store"})
+            RegDeleteTreeW(HKEY_CURRENT_USER, root.c_str());
+#endif
+    }
     std::filesystem::path root_;
 };
 

@@ -1,0 +1,126 @@
+// The Windows forms of the platform notions, run under Wine in CI.
+#include "platform/file_system.h"
+#include "platform/mapped_file.h"
+#include "platform/own_program.h"
+#include "platform/shell.h"
+#include "platform/user_store.h"
+#include "platform/wide_text.h"
+#include "tests/support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace ebook::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(WideText, RoundTripsUtf8AndReplacesBrokenBytes) {
+    for (const char *text : {"", "plain", "电子书 ö", "\xF0\x9F\x93\x96 book"})
+        EXPECT_EQ(Narrow(Widen(text)), text);
+    EXPECT_EQ(Widen("\xE7\x94\xB5"), std::wstring(1, wchar_t(0x7535)));
+    EXPECT_EQ(Narrow(Widen("a\xFF" "b")), "a\xEF\xBF\xBD" "b");
+}
+
+TEST(OwnProgram, NamesThisTestProgram) {
+    const fs::path own = OwnProgramFile();
+    EXPECT_EQ(own.filename().u8string(), "platform_tests.exe");
+    EXPECT_TRUE(fs::exists(own));
+    EXPECT_EQ(OwnProgramFolder(), own.parent_path());
+}
+
+TEST(FileSystem, ReplacesFilesWholeAndNamesFailures) {
+    test::TempFolder temp;
+    const fs::path file = temp / fs::u8path("页 one.htm");
+    std::string reason;
+    ASSERT_EQ(ReplaceFileContents(file, "first", reason), FileStatus::Ok);
+    ASSERT_EQ(ReplaceFileContents(file, std::string("second\0x", 8), reason), FileStatus::Ok);
+    std::string bytes;
+    ASSERT_EQ(ReadWholeFile(file, bytes, reason), FileStatus::Ok);
+    EXPECT_EQ(bytes, std::string("second\0x", 8));
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), fs::directory_iterator()), 1);
+
+    EXPECT_EQ(ReadWholeFile(temp / "missing", bytes, reason), FileStatus::CannotOpen);
+    EXPECT_FALSE(reason.empty());
+    EXPECT_EQ(ReplaceFileContents(temp.path(), "x", reason), FileStatus::CannotWrite);
+    EXPECT_EQ(ReplaceFileContents(temp / "no" / "folder", "x", reason), FileStatus::CannotCreate);
+}
+
+TEST(FileSystem, PrivateFoldersAreNeverTakenOver) {
+    test::TempFolder temp;
+    std::string reason;
+    EXPECT_EQ(CreatePrivateFolder(temp / "TMP1-2", reason), FolderStatus::Created);
+    EXPECT_EQ(CreatePrivateFolder(temp / "TMP1-2", reason), FolderStatus::Exists);
+    EXPECT_EQ(CreatePrivateFolder(temp / "no" / "TMP", reason), FolderStatus::Failed);
+    EXPECT_EQ(PathText(temp / fs::u8path("电子书")), (temp / fs::u8path("电子书")).u8string());
+}
+
+TEST(MappedFile, MapsWholeFilesAndReportsWhyNot) {
+    test::TempFolder temp;
+    test::WriteFile(temp / "book", std::string("bytes\0and more", 14));
+    test::WriteFile(temp / "empty", "");
+    std::string error;
+    const auto book = MappedFile::Map(temp / "book", error);
+    ASSERT_TRUE(book);
+    EXPECT_EQ(book->bytes(), std::string_view("bytes\0and more", 14));
+    const auto empty = MappedFile::Map(temp / "empty", error);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(empty->bytes().empty());
+    EXPECT_FALSE(MappedFile::Map(temp / "missing", error));
+    EXPECT_FALSE(error.empty());
+    // The running program's own file can be mapped while it runs.
+    EXPECT_TRUE(MappedFile::Map(OwnProgramFile(), error));
+}
+
+TEST(UserStore, IsTheRealRegistryKey) {
+    const std::string root = "Software\\QuirvoPlatformTest";
+    RegDeleteTreeW(HKEY_CURRENT_USER, Widen(root).c_str());
+    UserStore store("QUIRVO eBook", root);
+    EXPECT_EQ(store.Read("Book 电子书42", "bookmark"), std::nullopt);
+    ASSERT_TRUE(store.Write("Book 电子书42", "bookmark", "http://ebook/页 1.htm"));
+    EXPECT_EQ(store.Read("BOOK 电子书42", "BOOKMARK"), "http://ebook/页 1.htm");
+
+    // The value is where other programs look for it.
+    wchar_t data[256] = {};
+    DWORD size = sizeof data;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER,
+                           Widen(root + "\\QUIRVO eBook\\Book 电子书42").c_str(), L"bookmark",
+                           RRF_RT_REG_SZ, nullptr, data, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Narrow(data), "http://ebook/页 1.htm");
+
+    EXPECT_TRUE(store.EraseKey("book 电子书42"));
+    EXPECT_EQ(store.Read("Book 电子书42", "bookmark"), std::nullopt);
+    EXPECT_TRUE(store.EraseKey("never written"));
+    // Names the system would refuse are refused here, not half written.
+    for (const char *bad : {"", "\\lead", "trail\\", "a\\\\b"}) {
+        EXPECT_FALSE(store.Write(bad, "bookmark", "x")) << bad;
+        EXPECT_EQ(store.Read(bad, "bookmark"), std::nullopt) << bad;
+    }
+    RegDeleteTreeW(HKEY_CURRENT_USER, Widen(root).c_str());
+    RegDeleteKeyW(HKEY_CURRENT_USER, Widen(root).c_str());
+}
+
+TEST(Shell, WindowsFolderAndDrives) {
+    const fs::path windows = SystemFolder();
+    ASSERT_FALSE(windows.empty());
+    EXPECT_TRUE(fs::is_directory(windows));
+    EXPECT_EQ(WindowsDriveLetter(), char(windows.wstring()[0]));
+    EXPECT_EQ(VolumeRootOf("C:\\books\\a.exe"), fs::path("C:\\"));
+}
+
+TEST(Shell, DeleteFolderRemovesEverythingAndOnlyFolders) {
+    test::TempFolder temp;
+    const fs::path folder = temp / fs::u8path("TMP1-1");
+    test::WriteFile(folder / fs::u8path("页") / "a.htm", "x");
+    test::WriteFile(temp / "file", "x");
+    EXPECT_FALSE(DeleteFolder(temp / "file"));
+    EXPECT_TRUE(fs::exists(temp / "file"));
+    EXPECT_TRUE(DeleteFolder(folder));
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(DeleteFolder(folder));
+}
+
+} // namespace
+} // namespace ebook::platform
