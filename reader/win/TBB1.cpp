@@ -1,0 +1,499 @@
+#include "reader/win/TBB1.h"
+
+#include "container/colour_text.h"
+#include "container/data_flags.h"
+#include "container/ebook_layout.h"
+#include "platform/own_program.h"
+#include "platform/shell.h"
+#include "platform/wide_text.h"
+#include "reader/core/command_link.h"
+#include "reader/core/last_page.h"
+#include "reader/core/start_address.h"
+#include "reader/core/toolbar_layout.h"
+#include "reader/win/bitmap.h"
+#include "reader/win/control_ids.h"
+
+#include <commctrl.h>
+#include <wininet.h>
+
+namespace ebook::reader {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"TBB1";
+constexpr wchar_t kPanelClass[] = L"QuirvoPanel";
+constexpr int kSidePaneWidth = 240;
+constexpr const char *kDesignCaptions[kButtonCount] = {
+    "后退", "下一步", "重新加载", "主页", "停止", "搜索", "打印", "关于", "退出", "目录"};
+
+using platform::Narrow;
+using platform::Widen;
+
+// A plain child window that paints its background and passes commands and
+// notifications of its controls to the main window.
+LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        return SendMessageW(GetAncestor(window, GA_ROOT), message, w, l);
+    default:
+        return DefWindowProcW(window, message, w, l);
+    }
+}
+
+DWORD StyleOf(const WindowDescription &d, DWORD &extended) {
+    extended = 0;
+    DWORD style = WS_CLIPCHILDREN;
+    switch (d.border) {
+    case BorderStyle::None:
+        return style | WS_POPUP;
+    case BorderStyle::ToolWindow:
+        extended = WS_EX_TOOLWINDOW;
+        return style | WS_CAPTION | WS_SYSMENU;
+    case BorderStyle::SizeableToolWindow:
+        extended = WS_EX_TOOLWINDOW;
+        return style | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    case BorderStyle::Single:
+    case BorderStyle::Sizeable:
+        style |= WS_CAPTION | (d.border == BorderStyle::Sizeable ? WS_THICKFRAME : WS_BORDER);
+        if (d.systemMenu)
+            style |= WS_SYSMENU;
+        if (d.minimizeBox)
+            style |= WS_MINIMIZEBOX;
+        if (d.maximizeBox)
+            style |= WS_MAXIMIZEBOX;
+        return style;
+    }
+    return style | WS_OVERLAPPEDWINDOW;
+}
+
+// CLR_INVALID for a text that names no colour.
+COLORREF ColourRefOf(const std::string &text) {
+    try {
+        const std::uint32_t rgb = ColourToRgb(TextToColour(text));
+        return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    } catch (const std::exception &) {
+        return CLR_INVALID;
+    }
+}
+
+} // namespace
+
+TBB1::TBB1(const BlockIndex &image, std::optional<std::string> argument)
+    : image_(image), argument_(std::move(argument)) {}
+
+TBB1::~TBB1() {
+    for (HBITMAP bitmap : bitmaps_)
+        DeleteObject(bitmap);
+    if (panelBrush_)
+        DeleteObject(panelBrush_);
+    if (font_)
+        DeleteObject(font_);
+}
+
+std::wstring TBB1::Caption() const { return Widen(description_.applicationTitle); }
+
+void TBB1::ShowMessage(const std::string &text) const {
+    MessageBoxW(BB1_, Widen(text).c_str(), Caption().c_str(), MB_OK);
+}
+
+bool TBB1::Create(HINSTANCE instance) {
+    instance_ = instance;
+    WNDCLASSEXW type{sizeof type};
+    type.lpfnWndProc = WindowProc;
+    type.hInstance = instance;
+    type.hIcon = LoadIconW(instance, L"MAINICON");
+    type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    type.lpszClassName = kWindowClass;
+    RegisterClassExW(&type);
+    type.lpfnWndProc = PanelProc;
+    type.hIcon = nullptr;
+    type.lpszClassName = kPanelClass;
+    RegisterClassExW(&type);
+
+    Bytes settingsText;
+    try {
+        settingsText = image_.Get(blocks::Settings);
+    } catch (const std::exception &) {
+        // A damaged settings block reads as none: the defaults apply.
+    }
+    settings_ = ParseReaderSettings(settingsText);
+    description_ = DescribeWindow(settings_);
+    DWORD extended = 0;
+    const DWORD style = StyleOf(description_, extended);
+    BB1_ = CreateWindowExW(extended, kWindowClass, Widen(description_.caption).c_str(), style,
+                           CW_USEDEFAULT, CW_USEDEFAULT, description_.width, description_.height,
+                           nullptr, nullptr, instance, this);
+    if (!BB1_)
+        return false;
+    FormCreate();
+    return true;
+}
+
+void TBB1::FormCreate() {
+    backAllowed_ = forwardAllowed_ = firstPage_ = false;
+    font_ = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
+                        L"SimSun");
+    BuildWindow();
+    if (!settings_.data.empty()) {
+        set_toolbar(settings_.buttonWidth, settings_.buttonHeight);
+        if (!settings_.startMessage.empty())
+            ShowMessage(settings_.startMessage); // before the window shows
+        if (settings_.useToc)
+            extract_olista();
+        if (settings_.useTocAuto)
+            ShowSidePane(TocPanel_);
+    }
+    // The pages must not open in offline mode.
+    INTERNET_CONNECTED_INFO online{INTERNET_STATE_CONNECTED, 0};
+    InternetSetOptionW(nullptr, INTERNET_OPTION_CONNECTED_STATE, &online, sizeof online);
+    SetUpMode();
+}
+
+void TBB1::BuildWindow() {
+    const auto child = [&](const wchar_t *type, const wchar_t *text, DWORD style, HWND parent,
+                           int id) {
+        HWND control = CreateWindowExW(0, type, text, WS_CHILD | style, 0, 0, 10, 10, parent,
+                                       reinterpret_cast<HMENU>(INT_PTR(id)), instance_, nullptr);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        return control;
+    };
+    Panel1_ = child(kPanelClass, L"", WS_VISIBLE | WS_CLIPCHILDREN, BB1_, kPanel1);
+    for (int i = 0; i < kButtonCount; ++i) {
+        const std::string caption =
+            settings_.captions[std::size_t(i)].empty() && settings_.data.empty()
+                ? kDesignCaptions[i]
+                : settings_.captions[std::size_t(i)];
+        buttons_[std::size_t(i)] = child(L"BUTTON", Widen(caption).c_str(), BS_PUSHBUTTON | BS_FLAT,
+                                         Panel1_, kFirstButton + i);
+    }
+    Image1_ = child(L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_CENTERIMAGE | SS_NOTIFY, Panel1_,
+                    kImage1);
+    SendMessageW(Image1_, STM_SETICON,
+                 reinterpret_cast<WPARAM>(LoadIconW(instance_, L"MAINICON")), 0);
+    SetClassLongPtrW(Image1_, GCLP_HCURSOR,
+                     reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_HAND)));
+    browserArea_ = child(kPanelClass, L"", WS_VISIBLE | WS_CLIPCHILDREN, BB1_, kBrowserArea);
+    BuildPanes();
+
+    BrowserHost::Events events;
+    events.beforeNavigate = [this](const std::wstring &a) { return webbrowser1BeforeNavigate2(a); };
+    events.documentComplete = [this] { webbrowser1DocumentComplete(); };
+    events.commandStateChange = [this](long command, bool enabled) {
+        if (DataFlagIs(settings_.data, 19, '1'))
+            return; // Back and Forward follow the table of contents
+        if (command == CSC_NAVIGATEFORWARD)
+            forwardAllowed_ = enabled;
+        else if (command == CSC_NAVIGATEBACK)
+            backAllowed_ = enabled;
+    };
+    // No Ctrl shortcut reaches the control (new window, print without asking, ...).
+    events.translateAccelerator = [](const MSG &) { return GetKeyState(VK_CONTROL) < 0; };
+    browserReady_ = browser_.Create(browserArea_, std::move(events));
+    if (!browserReady_)
+        child(L"STATIC", L"This system has no web browser control: pages cannot be shown.",
+              WS_VISIBLE | SS_CENTER, browserArea_, kNoBrowser);
+}
+
+void TBB1::set_toolbar(int width, int height) {
+    if (DataFlagIs(settings_.data, 18, '1')) {
+        ShowWindow(Panel1_, SW_HIDE);
+        EnableWindow(Panel1_, FALSE);
+        return;
+    }
+    if (!settings_.bgColor.empty() && ColourRefOf(settings_.bgColor) != CLR_INVALID)
+        panelBrush_ = CreateSolidBrush(ColourRefOf(settings_.bgColor));
+    if (!settings_.txColor.empty())
+        captionColour_ = ColourRefOf(settings_.txColor);
+    for (const ButtonPlace &place : LayoutToolbar(settings_.data, width)) {
+        HWND button = buttons_[std::size_t(place.button - 1)];
+        MoveWindow(button, place.x, 1, width, height, FALSE);
+        ShowWindow(button, SW_SHOW);
+    }
+    const char logo = settings_.logoMode();
+    if (logo == '1') {
+        HBITMAP picture = BitmapFromBmpBytes(image_.Find(blocks::Logo).empty()
+                                                 ? BytesView()
+                                                 : BytesView(image_.Get(blocks::Logo)));
+        SetWindowLongPtrW(Image1_, GWL_STYLE,
+                          WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY |
+                              (settings_.logoStretch() ? SS_REALSIZECONTROL : SS_CENTERIMAGE));
+        SendMessageW(Image1_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+        if (picture)
+            bitmaps_.push_back(picture);
+    } else if (logo == '2') {
+        ShowWindow(Image1_, SW_HIDE);
+    }
+    for (int i = 0; i < kButtonCount; ++i) {
+        Bytes bytes;
+        try {
+            bytes = image_.Get(blocks::ButtonPicture(i + 1));
+        } catch (const std::exception &) {
+        }
+        if (HBITMAP picture = BitmapFromBmpBytes(bytes)) {
+            bitmaps_.push_back(picture);
+            SendMessageW(buttons_[std::size_t(i)], BM_SETIMAGE, IMAGE_BITMAP,
+                         reinterpret_cast<LPARAM>(picture));
+        }
+    }
+}
+
+void TBB1::SetUpMode() {
+    folderMode_ = settings_.folderMode();
+    if (folderMode_) {
+        try {
+            tempFolder_ = ExtractFileBlocks(image_);
+        } catch (const std::exception &e) {
+            ShowMessage(e.what());
+        }
+        baseAddress_ = tempFolder_;
+    } else {
+        protocol_ = std::make_unique<ProtocolRegistration>(image_);
+        baseAddress_ = Narrow(kSitePrefix);
+    }
+    StartInputs in;
+    in.baseAddress = baseAddress_;
+    in.home = settings_.home;
+    in.bookmarkOn = settings_.bookmark;
+    in.bookmarkAddress = LastPage(settings_.title, settings_.enumber).Read(settings_.bookmark);
+    in.folderMode = folderMode_;
+    in.tempFolder = tempFolder_;
+    in.argument = argument_;
+    in.hasData = !settings_.data.empty();
+    const std::string start = StartAddress(in);
+    if (start.empty() || !browserReady_)
+        return;
+    browser_.Navigate(Widen(start));
+    if (folderMode_) {
+        // The first page loads before the window shows; a page that never
+        // finishes does not hold the reader up for long.
+        const DWORD until = GetTickCount() + 15000;
+        VARIANT_BOOL busy = VARIANT_TRUE;
+        while (GetTickCount() < until && SUCCEEDED(browser_.browser()->get_Busy(&busy)) && busy) {
+            MSG message;
+            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&message);
+                DispatchMessageW(&message);
+            }
+            Sleep(10);
+        }
+    }
+}
+
+void TBB1::ShowAsDescribed() {
+    if (description_.centred) {
+        RECT area{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        SetWindowPos(BB1_, nullptr,
+                     area.left + (area.right - area.left - description_.width) / 2,
+                     area.top + (area.bottom - area.top - description_.height) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    }
+    ShowWindow(BB1_, description_.state == StartState::Maximized   ? SW_SHOWMAXIMIZED
+                     : description_.state == StartState::Minimized ? SW_SHOWMINIMIZED
+                                                                   : SW_SHOW);
+    UpdateWindow(BB1_);
+}
+
+void TBB1::Layout() {
+    RECT client{};
+    GetClientRect(BB1_, &client);
+    int top = 0;
+    int bottom = client.bottom;
+    if (IsWindowVisible(Panel1_)) {
+        const int height = ToolbarPanelHeight(settings_.buttonHeight);
+        const bool atBottom = settings_.toolbarAtBottom();
+        MoveWindow(Panel1_, 0, atBottom ? bottom - height : 0, client.right, height, TRUE);
+        (atBottom ? bottom : top) += atBottom ? -height : height;
+        MoveWindow(Image1_, client.right - 48, 0, 48, height, TRUE);
+    }
+    int left = 0;
+    if (IsWindowVisible(Panel2_)) {
+        MoveWindow(Panel2_, 0, top, kSidePaneWidth, bottom - top, TRUE);
+        left = kSidePaneWidth + 5; // the splitter's gap
+        RECT pane{0, 0, kSidePaneWidth, bottom - top};
+        for (HWND panel : {TocPanel_, SearchPanel_})
+            MoveWindow(panel, 0, 0, pane.right, pane.bottom, TRUE);
+        SendMessageW(Panel2_, WM_SIZE, 0, 0);
+    }
+    MoveWindow(browserArea_, left, top, client.right - left, bottom - top, TRUE);
+    RECT area{0, 0, client.right - left, bottom - top};
+    browser_.Resize(area);
+    if (HWND note = GetDlgItem(browserArea_, kNoBrowser))
+        MoveWindow(note, 0, area.bottom / 2 - 10, area.right, 20, TRUE);
+}
+
+void TBB1::NavigateToPage(const std::string &pageName) {
+    browser_.Navigate(Widen(baseAddress_ + pageName));
+}
+
+bool TBB1::webbrowser1BeforeNavigate2(const std::wstring &address) {
+    const std::string text = Narrow(address);
+    const std::optional<CommandLink> link = ParseCommandLink(text);
+    if (!link)
+        return false;
+    // Only the eBook's own pages drive the reader; a link from anywhere
+    // else is just not followed.
+    const std::string own = text.substr(0, text.find("#DO#"));
+    const std::string base = UpperAscii(baseAddress_);
+    const std::string upper = UpperAscii(own);
+    const bool ownPage = !base.empty() && (upper.rfind(base, 0) == 0 ||
+                                           upper.rfind("FILE:///" + base, 0) == 0);
+    if (!ownPage)
+        return true;
+    switch (link->command) {
+    case LinkCommand::Show:
+        ShowMessage(link->argument);
+        break;
+    case LinkCommand::Open: {
+        const std::string folder = platform::OwnProgramFolder().u8string();
+        const std::string drive = folder.substr(0, 2);
+        const std::string windows = std::string(1, platform::WindowsDriveLetter()) + ":";
+        platform::ShellOpen(ReplacePlaceholders(link->argument, drive, windows));
+        break;
+    }
+    case LinkCommand::Exit:
+        PostMessageW(BB1_, WM_CLOSE, 0, 0);
+        break;
+    case LinkCommand::Find:
+        SpeedButton6Click();
+        break;
+    case LinkCommand::Toc:
+        SpeedButton12Click();
+        break;
+    case LinkCommand::Print:
+        SpeedButton7Click();
+        break;
+    case LinkCommand::Unknown:
+        break;
+    }
+    return true;
+}
+
+void TBB1::webbrowser1DocumentComplete() {
+    SetFocus(browserArea_);
+    if (IsWindowVisible(SearchPanel_))
+        SetFocus(SearchTree_);
+    if (firstPage_ && IsWindowVisible(TocPanel_))
+        SetFocus(TOCtree_);
+    firstPage_ = true;
+}
+
+void TBB1::SpeedButton1Click() {
+    if (DataFlagIs(settings_.data, 19, '1'))
+        listaBack();
+    else if (backAllowed_ && browser_.browser())
+        browser_.browser()->GoBack();
+}
+
+void TBB1::SpeedButton2Click() {
+    if (DataFlagIs(settings_.data, 19, '1'))
+        listaNext();
+    else if (forwardAllowed_ && browser_.browser())
+        browser_.browser()->GoForward();
+}
+
+void TBB1::SpeedButton3Click() {
+    if (browser_.browser())
+        browser_.browser()->Refresh();
+}
+
+void TBB1::SpeedButton4Click() { NavigateToPage(settings_.home); }
+
+void TBB1::SpeedButton5Click() {
+    if (browser_.browser())
+        browser_.browser()->Stop();
+}
+
+void TBB1::SpeedButton7Click() { browser_.ExecCommand(OLECMDID_PRINTPREVIEW); }
+
+void TBB1::SpeedButton8Click() {
+    std::string text = settings_.title + "\n";
+    for (const std::string *line : {&settings_.enumber, &settings_.author, &settings_.email,
+                                    &settings_.web, &settings_.about})
+        if (!line->empty())
+            text += "\n" + *line;
+    ShowMessage(text);
+}
+
+void TBB1::SpeedButton9Click() { PostMessageW(BB1_, WM_CLOSE, 0, 0); }
+
+void TBB1::Image1Click() { platform::ShellOpen(settings_.logoURL); }
+
+bool TBB1::PreTranslate(MSG &message) {
+    if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST &&
+        IsChild(browserArea_, message.hwnd))
+        return browser_.PreTranslate(message);
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == Edit1_) {
+        SearchAllPages();
+        return true;
+    }
+    return false;
+}
+
+void TBB1::FormClose() {
+    if (settings_.bookmark)
+        LastPage(settings_.title, settings_.enumber).Store(Narrow(browser_.LocationURL()));
+    if (!settings_.closeMessage.empty())
+        ShowMessage(settings_.closeMessage);
+}
+
+void TBB1::FormDestroy() {
+    browser_.Destroy();
+    protocol_.reset();
+    if (!tempFolder_.empty()) {
+        std::string folder = tempFolder_;
+        folder.pop_back(); // the trailing "/"
+        platform::DeleteFolder(std::filesystem::u8path(folder));
+    }
+}
+
+LRESULT CALLBACK TBB1::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+    if (message == WM_NCCREATE) {
+        auto *self = static_cast<TBB1 *>(reinterpret_cast<CREATESTRUCTW *>(l)->lpCreateParams);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+        self->BB1_ = window;
+    }
+    auto *self = reinterpret_cast<TBB1 *>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
+}
+
+LRESULT TBB1::Handle(UINT message, WPARAM w, LPARAM l) {
+    switch (message) {
+    case WM_SIZE:
+        Layout();
+        return 0;
+    case WM_COMMAND:
+        OnCommand(LOWORD(w), HIWORD(w));
+        return 0;
+    case WM_NOTIFY:
+        return OnNotify(*reinterpret_cast<const NMHDR *>(l));
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        if (captionColour_ != CLR_INVALID)
+            SetTextColor(reinterpret_cast<HDC>(w), captionColour_);
+        if (panelBrush_ && GetParent(reinterpret_cast<HWND>(l)) == Panel1_) {
+            SetBkMode(reinterpret_cast<HDC>(w), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(panelBrush_);
+        }
+        return DefWindowProcW(BB1_, message, w, l);
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_CLOSE:
+        FormClose();
+        DestroyWindow(BB1_);
+        return 0;
+    case WM_DESTROY:
+        FormDestroy();
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcW(BB1_, message, w, l);
+    }
+}
+
+} // namespace ebook::reader

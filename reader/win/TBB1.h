@@ -1,0 +1,114 @@
+#pragma once
+// The Windows reader's main window: toolbar, side pane (table of contents,
+// search) and the system browser control showing the eBook's pages, served
+// from memory or from a temporary folder.
+#include "container/block_index.h"
+#include "reader/core/page_search.h"
+#include "reader/core/reader_settings.h"
+#include "reader/win/BrowserHost.h"
+#include "reader/win/TeProtocol.h"
+#include "treeview/toc_tree.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ebook::reader {
+
+class TBB1 {
+  public:
+    // `image` must outlive the window; `argument` is the first command-line
+    // argument, if any (a page to open).
+    TBB1(const BlockIndex &image, std::optional<std::string> argument);
+    ~TBB1();
+    TBB1(const TBB1 &) = delete;
+    TBB1 &operator=(const TBB1 &) = delete;
+
+    // Runs FormCreate; false when the window cannot be made.
+    bool Create(HINSTANCE instance);
+    void ShowAsDescribed();
+    HWND window() const { return BB1_; }
+    // Lets the browser and the panes see key messages first.
+    bool PreTranslate(MSG &message);
+
+    void SpeedButton1Click();  // Back
+    void SpeedButton2Click();  // Forward
+    void SpeedButton3Click();  // Reload
+    void SpeedButton4Click();  // Home
+    void SpeedButton5Click();  // Stop
+    void SpeedButton6Click();  // Search pane
+    void SpeedButton7Click();  // Print preview
+    void SpeedButton8Click();  // About box
+    void SpeedButton9Click();  // Exit
+    void SpeedButton12Click(); // TOC pane
+    void SpeedButton10Click(); // closes the side pane
+    void Image1Click();        // logo
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+    LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    void FormCreate();
+    void FormClose();
+    void FormDestroy();
+    void BuildWindow();
+    void set_toolbar(int width, int height);
+    void BuildPanes();
+    void extract_olista();
+    void SetUpMode();
+    void Layout();
+    void ShowSidePane(HWND pane);
+    void NavigateToPage(const std::string &pageName);
+    bool webbrowser1BeforeNavigate2(const std::wstring &address);
+    void webbrowser1DocumentComplete();
+    void OnCommand(int id, int code);
+    LRESULT OnNotify(const NMHDR &header);
+    void listaNext();
+    void listaBack();
+    void SearchAllPages();
+    void ShowMessage(const std::string &text) const;
+    std::wstring Caption() const;
+
+    const BlockIndex &image_;
+    std::optional<std::string> argument_;
+    ReaderSettings settings_;
+    WindowDescription description_;
+    std::string baseAddress_;
+    std::string tempFolder_; // folder mode: removed at close
+    bool backAllowed_ = false;
+    bool forwardAllowed_ = false;
+    bool firstPage_ = false;
+    bool folderMode_ = false;
+
+    HINSTANCE instance_ = nullptr;
+    HWND BB1_ = nullptr;
+    HWND Panel1_ = nullptr;
+    std::array<HWND, kButtonCount> buttons_{};
+    HWND Image1_ = nullptr;
+    HWND Panel2_ = nullptr;
+    HWND TocPanel_ = nullptr;
+    HWND SearchPanel_ = nullptr;
+    HWND TOCtree_ = nullptr;
+    HWND SearchTree_ = nullptr;
+    HWND Edit1_ = nullptr;
+    HWND browserArea_ = nullptr;
+    HFONT font_ = nullptr;
+    HBRUSH panelBrush_ = nullptr;
+    COLORREF captionColour_ = CLR_INVALID;
+    std::vector<HBITMAP> bitmaps_;
+    BrowserHost browser_;
+    bool browserReady_ = false;
+    std::unique_ptr<ProtocolRegistration> protocol_;
+
+    TocTree toc_;
+    std::vector<std::string> tocPages_;      // by tree item order (depth first)
+    std::vector<HTREEITEM> tocItems_;        // the same order
+    std::vector<SearchHit> hits_;
+    PageTextCache searchCache_{64u << 20};
+};
+
+} // namespace ebook::reader

@@ -1,0 +1,178 @@
+#include "reader/win/TeProtocol.h"
+
+#include "container/inflate_stream.h"
+#include "platform/wide_text.h"
+#include "reader/core/content_type.h"
+#include "reader/core/page_name.h"
+
+#include <memory>
+
+namespace ebook::reader {
+
+namespace {
+
+// {82184935-B894-4AB2-8590-603BA7D74B71}
+constexpr CLSID kClassId = {0x82184935, 0xb894, 0x4ab2, {0x85, 0x90, 0x60, 0x3b, 0xa7, 0xd7, 0x4b, 0x71}};
+
+// One request: Start finds the block, Read inflates it piece by piece, so a
+// large file never sits in memory whole.
+class TeProtocol final : public IInternetProtocol {
+  public:
+    explicit TeProtocol(const BlockIndex &image) : image_(image) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
+        if (!out)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IInternetProtocolRoot || iid == IID_IInternetProtocol) {
+            *out = static_cast<IInternetProtocol *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+
+    HRESULT STDMETHODCALLTYPE Start(LPCWSTR url, IInternetProtocolSink *sink, IInternetBindInfo *,
+                                    DWORD, HANDLE_PTR) override {
+        std::string pageName;
+        if (!url || !sink || !PageNameOfSiteAddress(url, pageName))
+            return INET_E_USE_DEFAULT_PROTOCOLHANDLER;
+        FSink = sink;
+        FSink->AddRef();
+        FUrl = url;
+        FRead = 0;
+        payload_ = image_.Find(pageName);
+        if (!payload_.empty())
+            stream_ = std::make_unique<InflateStream>(payload_);
+        // Tell the type: the control would otherwise guess from the bytes.
+        const std::wstring type = platform::Widen(ContentTypeOf(pageName));
+        FSink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, type.c_str());
+        FSink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION |
+                              BSCF_DATAFULLYAVAILABLE,
+                          0, 0);
+        FSink->ReportResult(S_OK, 0, nullptr);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Continue(PROTOCOLDATA *) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Abort(HRESULT, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Terminate(DWORD) override {
+        stream_.reset();
+        if (FSink)
+            FSink->Release();
+        FSink = nullptr;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Suspend() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Resume() override { return E_NOTIMPL; }
+
+    // S_FALSE once everything has been handed out (at once for a missing
+    // page, which reads as empty). A damaged block ends the page where the
+    // damage starts.
+    HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *got) override {
+        ULONG delivered = 0;
+        try {
+            if (stream_ && count > 0)
+                delivered = ULONG(stream_->Read(static_cast<char *>(buffer), count));
+        } catch (const std::exception &) {
+            stream_.reset();
+        }
+        if (got)
+            *got = delivered;
+        FRead += delivered;
+        return !stream_ || delivered == 0 || stream_->AtEnd() ? S_FALSE : S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER *) override {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE LockRequest(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE UnlockRequest() override { return S_OK; }
+
+  private:
+    ~TeProtocol() { Terminate(0); }
+    const BlockIndex &image_;
+    ULONG references_ = 1;
+    std::wstring FUrl;
+    std::uint64_t FRead = 0;
+    IInternetProtocolSink *FSink = nullptr;
+    BytesView payload_;
+    std::unique_ptr<InflateStream> stream_;
+};
+
+class ProtocolFactory final : public IClassFactory {
+  public:
+    explicit ProtocolFactory(const BlockIndex &image) : image_(image) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
+        if (!out)
+            return E_POINTER;
+        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
+            *out = static_cast<IClassFactory *>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown *outer, REFIID iid, void **out) override {
+        if (outer)
+            return CLASS_E_NOAGGREGATION;
+        TeProtocol *protocol = new TeProtocol(image_);
+        const HRESULT result = protocol->QueryInterface(iid, out);
+        protocol->Release();
+        return result;
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+  private:
+    const BlockIndex &image_;
+    ULONG references_ = 1;
+};
+
+} // namespace
+
+bool PageNameOfSiteAddress(const std::wstring &address, std::string &pageName) {
+    const std::size_t prefix = std::size(kSitePrefix) - 1;
+    if (address.size() < prefix)
+        return false;
+    for (std::size_t i = 0; i < prefix; ++i) {
+        const wchar_t c = address[i];
+        const wchar_t lower = c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
+        if (lower != kSitePrefix[i])
+            return false;
+    }
+    // The control escapes non-ASCII characters as UTF-8 percent escapes;
+    // raw ones arrive as UTF-16 and become the UTF-8 the blocks are named in.
+    pageName = PageNameFromAddress(platform::Narrow(address.substr(prefix)));
+    return true;
+}
+
+ProtocolRegistration::ProtocolRegistration(const BlockIndex &image) {
+    factory_ = new ProtocolFactory(image);
+    if (SUCCEEDED(CoInternetGetSession(0, &session_, 0)) && session_)
+        registered_ = SUCCEEDED(session_->RegisterNameSpace(factory_, kClassId, L"http", 0,
+                                                            nullptr, 0));
+}
+
+ProtocolRegistration::~ProtocolRegistration() {
+    if (session_) {
+        if (registered_)
+            session_->UnregisterNameSpace(factory_, L"http");
+        session_->Release();
+    }
+    factory_->Release();
+}
+
+} // namespace ebook::reader

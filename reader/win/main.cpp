@@ -1,0 +1,106 @@
+// The Windows reader: an eBook is this program with the book's blocks
+// appended. Start-up: own image, splash, main window, message loop.
+//
+//   ebook.exe [PAGE]                       opens PAGE instead of the home page
+//   ebook.exe --fetch OUTFILE ADDRESS...   (tests) fetches addresses through
+//                                          the registered page handler
+#include "container/block_buffer.h"
+#include "platform/own_program.h"
+#include "platform/wide_text.h"
+#include "reader/win/TBB1.h"
+#include "reader/win/TSplashScreen.h"
+#include "reader/win/page_fetch.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace ebook;
+
+// Pages get the newest document mode the system's browser control has,
+// not the compatibility mode it gives programs that do not ask.
+void AskForNewestDocumentMode() {
+    const std::wstring program = platform::OwnProgramFile().filename().wstring();
+    HKEY key = nullptr;
+    if (RegCreateKeyExW(HKEY_CURRENT_USER,
+                        L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
+                        L"FEATURE_BROWSER_EMULATION",
+                        0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+        return;
+    const DWORD edgeMode = 11001; // IE11 standards mode, whatever the page declares
+    RegSetValueExW(key, program.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE *>(&edgeMode),
+                   sizeof edgeMode);
+    RegCloseKey(key);
+}
+
+std::vector<std::wstring> Arguments() {
+    int count = 0;
+    wchar_t **list = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> arguments(list, list + (list ? count : 0));
+    LocalFree(list);
+    return arguments;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    BlockBuffer &buffer = TheBlockBuffer();
+    try {
+        buffer.ReadOwnImage();
+    } catch (const std::exception &e) {
+        MessageBoxW(nullptr, platform::Widen(e.what()).c_str(), L"eBook", MB_OK | MB_ICONERROR);
+        return 1;
+    }
+    const BlockIndex image(buffer.view());
+    const std::vector<std::wstring> arguments = Arguments();
+
+    if (arguments.size() >= 3 && arguments[1] == L"--fetch") {
+        OleInitialize(nullptr);
+        int failures = 0;
+        {
+            reader::ProtocolRegistration handler(image);
+            failures = handler.registered()
+                           ? reader::FetchPages({arguments.begin() + 3, arguments.end()},
+                                                std::filesystem::path(arguments[2]))
+                           : 100;
+        }
+        OleUninitialize();
+        return failures;
+    }
+
+    reader::TSplashScreen splash(image, instance);
+    OleInitialize(nullptr);
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
+    AskForNewestDocumentMode();
+
+    std::optional<std::string> page;
+    if (arguments.size() >= 2)
+        page = platform::Narrow(arguments[1]);
+    int result = 0;
+    {
+        reader::TBB1 window(image, page);
+        if (!window.Create(instance)) {
+            OleUninitialize();
+            return 1;
+        }
+        window.ShowAsDescribed();
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (window.PreTranslate(message))
+                continue;
+            if (IsWindow(window.window()) && IsDialogMessageW(window.window(), &message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        result = int(message.wParam);
+    }
+    OleUninitialize();
+    return result;
+}

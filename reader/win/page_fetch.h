@@ -1,0 +1,16 @@
+#pragma once
+// A test switch: fetches addresses through the URL layer (the path the
+// browser control takes, our registered handler included) and writes what
+// came back to a file, one record per address:
+//   <address> TAB <content type> TAB <byte count> LF <bytes> LF
+// A failed fetch records "-" as type and "error 0x..." as count.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ebook::reader {
+
+// Returns the number of addresses that could not be fetched.
+int FetchPages(const std::vector<std::wstring> &addresses, const std::filesystem::path &outFile);
+
+} // namespace ebook::reader
