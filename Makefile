@@ -13,9 +13,16 @@ ifneq ($(CCACHE),)
 CMAKE_FLAGS += -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE)
 endif
 
+# The Windows reader, cross-built with MinGW-w64: the i686 build is the one
+# eBooks ship (PE32, runs on every Windows); the x86_64 build runs the tests
+# under wine64, which runs 64-bit programs only.
+WIN32_BUILD ?= build-win32
+WIN64_BUILD ?= build-win64
+WIN_FLAGS = $(filter -DCMAKE_%LAUNCHER=%,$(CMAKE_FLAGS)) -DCMAKE_BUILD_TYPE=MinSizeRel
+
 export QTWEBENGINE_DISABLE_SANDBOX = 1
 
-.PHONY: all deps configure build test test-asan test-tsan check-layers fuzz bench demo clean test-windows windows
+.PHONY: all deps configure build test test-asan test-tsan check-layers fuzz bench demo clean test-windows windows windows-reader
 
 all: build
 
@@ -27,7 +34,8 @@ $(BUILD)/CMakeCache.txt:
 
 configure: deps $(BUILD)/CMakeCache.txt
 
-build: configure
+build: configure windows-reader
+	cmake -S . -B $(BUILD) -DEBOOK_WINDOWS_READER=$(abspath $(WIN32_BUILD))/reader/win/ebook.exe >/dev/null
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Formats, platform and logic read files that strangers send: every Qt-free
@@ -60,13 +68,6 @@ fuzz: deps
 	@bash scripts/install-deps --fuzz
 	FUZZ_SECONDS=$(FUZZ_SECONDS) FUZZ_BUILD=$(FUZZ_BUILD) bash scripts/fuzz
 
-# The Windows reader, cross-built with MinGW-w64: the i686 build is the one
-# eBooks ship (PE32, runs on every Windows); the x86_64 build runs the tests
-# under wine64, which runs 64-bit programs only.
-WIN32_BUILD ?= build-win32
-WIN64_BUILD ?= build-win64
-WIN_FLAGS = $(filter -DCMAKE_%LAUNCHER=%,$(CMAKE_FLAGS)) -DCMAKE_BUILD_TYPE=MinSizeRel
-
 $(WIN32_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(WIN32_BUILD) $(WIN_FLAGS) -DEBOOK_TESTS=OFF \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32.cmake
@@ -75,11 +76,14 @@ $(WIN64_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(WIN64_BUILD) $(WIN_FLAGS) -DEBOOK_LINUX_BUILD=$(abspath $(BUILD)) \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 
-windows: deps $(WIN32_BUILD)/CMakeCache.txt $(WIN64_BUILD)/CMakeCache.txt
-	cmake --build $(WIN32_BUILD) -j $(JOBS)
+# The shipped reader that the compiler programs carry.
+windows-reader: deps $(WIN32_BUILD)/CMakeCache.txt
+	cmake --build $(WIN32_BUILD) -j $(JOBS) --target ebook
+
+windows: windows-reader $(WIN64_BUILD)/CMakeCache.txt
 	cmake --build $(WIN64_BUILD) -j $(JOBS)
 
-test-windows: windows
+test-windows: windows build
 	cd $(WIN64_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps

@@ -1,7 +1,8 @@
-// Packaging step: makes a built program carry the reader program as its last
-// block, the raw block MAIN_PROG_FILE (the reader's bytes unchanged).
-// Usage: append-main-prog PROGRAM READER
-// Run again after either file changed, it replaces the block it added before.
+// Packaging step: makes a built program carry the reader program as the raw
+// block MAIN_PROG_FILE (the reader's bytes unchanged), followed by the
+// Windows reader as the raw block MAIN_PROG_FILE_WIN32 when one is given.
+// Usage: append-main-prog PROGRAM READER [WINDOWS_READER]
+// Run again after any file changed, it replaces the blocks it added before.
 #include "container/block_buffer.h"
 #include "container/block_name.h"
 #include "container/ebook_layout.h"
@@ -13,16 +14,19 @@
 #include <fstream>
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: append-main-prog PROGRAM READER\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: append-main-prog PROGRAM READER [WINDOWS_READER]\n");
         return 2;
     }
     const std::filesystem::path program = argv[1];
     const std::filesystem::path reader = argv[2];
     try {
         const ebook::Bytes image = ebook::ReadFileBytes(program);
-        const ebook::Bytes block =
+        ebook::Bytes block =
             ebook::EncodeBlock(ebook::blocks::MainProgFile, ebook::ReadFileBytes(reader));
+        if (argc == 4)
+            block += ebook::EncodeBlock(ebook::blocks::MainProgFileWin32,
+                                        ebook::ReadFileBytes(std::filesystem::path(argv[3])));
         // The block starts with the start marker and the name, which nothing
         // else in a program holds; a block found is the one added before.
         const ebook::Bytes start = block.substr(0, block.find(ebook::kBlockSeparator) + 1);

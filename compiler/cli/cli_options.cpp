@@ -5,15 +5,17 @@
 namespace ebook::cli {
 
 const char *const kUsage =
-    "usage: ebook-compile PROJECT.qvo [--output FILE] [--force] [--reader FILE]\n"
+    "usage: ebook-compile PROJECT.qvo [--output FILE] [--force] [--target linux|windows]\n"
+    "                     [--reader FILE]\n"
     "       ebook-compile --folder DIR --home PAGE [--title TEXT] [--enumber TEXT] [--toc]\n"
     "                     [--folder-mode]\n"
-    "                     --output FILE [--reader FILE]\n"
+    "                     --output FILE [--target linux|windows] [--reader FILE]\n"
     "options:\n"
     "  --output FILE   the eBook to write (\".exe\" is appended unless the name ends in it);\n"
     "                  an existing FILE is replaced. Without it, the project's output\n"
     "                  folder or else the project file's folder takes the eBook\n"
     "  --force         replace an existing eBook that --output does not name\n"
+    "  --target OS     the system the eBook runs on: linux (default) or windows\n"
     "  --reader FILE   take the reader program from FILE instead of this program's own copy\n"
     "  --folder DIR    build every file below DIR\n"
     "  --home PAGE     home page, a path relative to DIR with \"/\" separators\n"
@@ -47,6 +49,12 @@ Options ParseOptions(const std::vector<std::string> &args) {
             o.output = value(i);
         else if (a == "--reader")
             o.reader = value(i);
+        else if (a == "--target") {
+            const std::string target = value(i);
+            if (target != "linux" && target != "windows")
+                throw std::invalid_argument("--target is linux or windows, not \"" + target + "\"");
+            o.windows = target == "windows";
+        }
         else if (a == "--icon")
             o.icon = value(i);
         else if (a == "--folder")

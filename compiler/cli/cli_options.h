@@ -20,6 +20,7 @@ struct Options {
     bool folderMode = false;
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> reader;
+    bool windows = false; // --target windows
     std::optional<std::filesystem::path> icon;
     // Replace an existing output file that --output does not name.
     bool force = false;

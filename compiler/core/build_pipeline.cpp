@@ -230,10 +230,12 @@ Bytes ReaderProgram(const BuildSettings &settings) {
                                      " is empty");
         return reader;
     }
-    Bytes reader = GetRawBlock("main_prog_file", settings.compilerProgram);
+    const bool windows = settings.target == ReaderTarget::Windows;
+    const std::string block = windows ? blocks::MainProgFileWin32 : blocks::MainProgFile;
+    Bytes reader = GetRawBlock(block, settings.compilerProgram);
     if (reader.empty())
         throw std::runtime_error("no reader program: " + settings.compilerProgram.string() +
-                                 " carries no MAIN_PROG_FILE block");
+                                 " carries no " + block + " block");
     return reader;
 }
 

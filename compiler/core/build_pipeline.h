@@ -52,12 +52,16 @@ struct BuildHooks {
     std::function<void(bool)> running;
 };
 
+// The system a built eBook runs on: which carried reader it starts with.
+enum class ReaderTarget { Linux, Windows };
+
 struct BuildSettings {
     // The compiler's own program file, carrying the reader as MAIN_PROG_FILE.
     std::filesystem::path compilerProgram;
     // Where the eBook goes when vSave_dir is empty.
     std::filesystem::path compilerFolder;
-    // Takes the reader program from this file instead of MAIN_PROG_FILE.
+    ReaderTarget target = ReaderTarget::Linux;
+    // Takes the reader program from this file instead of the carried one.
     std::optional<std::filesystem::path> readerProgram;
     // Per-user store folder for ResetRegistry (tests); empty = the user's.
     std::filesystem::path storeRoot;

@@ -101,7 +101,8 @@ void TBB1::ShowMessage(const std::string &text) const {
 
 bool TBB1::Create(HINSTANCE instance) {
     instance_ = instance;
-    WNDCLASSEXW type{sizeof type};
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
     type.lpfnWndProc = WindowProc;
     type.hInstance = instance;
     type.hIcon = LoadIconW(instance, L"MAINICON");

@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace ebook::reader {
 
 namespace {
@@ -35,9 +37,16 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM w, LPARAM l) {
     case WM_SIZE: {
         RECT area{};
         GetClientRect(pane, &area);
+        // In the order they were made (each control carries its number).
+        std::vector<HWND> children;
+        for (HWND child = GetWindow(pane, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            children.push_back(child);
+        std::sort(children.begin(), children.end(), [](HWND a, HWND b) {
+            return GetWindowLongPtrW(a, GWLP_USERDATA) < GetWindowLongPtrW(b, GWLP_USERDATA);
+        });
         int y = 4;
         HWND last = nullptr;
-        for (HWND child = GetWindow(pane, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        for (HWND child : children) {
             const int id = GetDlgCtrlID(child);
             if (id == kTocClose || id == kSearchClose) {
                 MoveWindow(child, area.right - 24, 4, 20, 20, TRUE);
@@ -66,19 +75,22 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM w, LPARAM l) {
 } // namespace
 
 void TBB1::BuildPanes() {
-    WNDCLASSEXW type{sizeof type};
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
     type.lpfnWndProc = PaneProc;
     type.hInstance = instance_;
     type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     type.lpszClassName = L"QuirvoPane";
     RegisterClassExW(&type);
+    LONG_PTR made = 0;
     const auto make = [&](const wchar_t *kind, const std::string &text, DWORD style, HWND parent,
                           int id, DWORD extended = 0) {
         HWND control = CreateWindowExW(extended, kind, Widen(text).c_str(),
                                        WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, parent,
                                        reinterpret_cast<HMENU>(INT_PTR(id)), instance_, nullptr);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SetWindowLongPtrW(control, GWLP_USERDATA, ++made);
         return control;
     };
     Panel2_ = CreateWindowExW(0, L"QuirvoPane", L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 10, 10,

@@ -23,7 +23,8 @@ TSplashScreen::TSplashScreen(const BlockIndex &image, HINSTANCE instance) {
     BITMAP size{};
     if (picture_)
         GetObjectW(picture_, sizeof size, &size);
-    WNDCLASSEXW type{sizeof type};
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof type;
     type.lpfnWndProc = WindowProc;
     type.hInstance = instance;
     type.lpszClassName = L"TSplashScreen";

@@ -1,11 +1,11 @@
 #include "reader/win/TeProtocol.h"
 
-#include "container/inflate_stream.h"
 #include "platform/wide_text.h"
 #include "reader/core/content_type.h"
 #include "reader/core/page_name.h"
 
-#include <memory>
+#include <algorithm>
+#include <cstring>
 
 namespace ebook::reader {
 
@@ -14,8 +14,8 @@ namespace {
 // {82184935-B894-4AB2-8590-603BA7D74B71}
 constexpr CLSID kClassId = {0x82184935, 0xb894, 0x4ab2, {0x85, 0x90, 0x60, 0x3b, 0xa7, 0xd7, 0x4b, 0x71}};
 
-// One request: Start finds the block, Read inflates it piece by piece, so a
-// large file never sits in memory whole.
+// One request: Start inflates the block and reports its size (the URL layer
+// reads nothing from a request that reports no size), Read hands it out.
 class TeProtocol final : public IInternetProtocol {
   public:
     explicit TeProtocol(const BlockIndex &image) : image_(image) {}
@@ -48,22 +48,26 @@ class TeProtocol final : public IInternetProtocol {
         FSink->AddRef();
         FUrl = url;
         FRead = 0;
-        payload_ = image_.Find(pageName);
-        if (!payload_.empty())
-            stream_ = std::make_unique<InflateStream>(payload_);
+        try {
+            page_ = image_.Get(pageName);
+        } catch (const std::exception &) {
+            page_.clear(); // a damaged block serves as an empty page
+        }
         // Tell the type: the control would otherwise guess from the bytes.
         const std::wstring type = platform::Widen(ContentTypeOf(pageName));
         FSink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, type.c_str());
+        const ULONG size = ULONG(std::min<std::size_t>(page_.size(), 0xFFFFFFFFu));
         FSink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION |
                               BSCF_DATAFULLYAVAILABLE,
-                          0, 0);
+                          size, size);
         FSink->ReportResult(S_OK, 0, nullptr);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Continue(PROTOCOLDATA *) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Abort(HRESULT, DWORD) override { return E_NOTIMPL; }
+    // The page stays until the object goes: the URL layer may still read
+    // what it was told is fully available after the request ended.
     HRESULT STDMETHODCALLTYPE Terminate(DWORD) override {
-        stream_.reset();
         if (FSink)
             FSink->Release();
         FSink = nullptr;
@@ -73,20 +77,15 @@ class TeProtocol final : public IInternetProtocol {
     HRESULT STDMETHODCALLTYPE Resume() override { return E_NOTIMPL; }
 
     // S_FALSE once everything has been handed out (at once for a missing
-    // page, which reads as empty). A damaged block ends the page where the
-    // damage starts.
+    // page, which reads as empty).
     HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *got) override {
-        ULONG delivered = 0;
-        try {
-            if (stream_ && count > 0)
-                delivered = ULONG(stream_->Read(static_cast<char *>(buffer), count));
-        } catch (const std::exception &) {
-            stream_.reset();
-        }
+        const std::size_t left = page_.size() - std::size_t(FRead);
+        const ULONG delivered = ULONG(std::min<std::size_t>(left, count));
+        std::memcpy(buffer, page_.data() + FRead, delivered);
         if (got)
             *got = delivered;
         FRead += delivered;
-        return !stream_ || delivered == 0 || stream_->AtEnd() ? S_FALSE : S_OK;
+        return FRead == page_.size() ? S_FALSE : S_OK;
     }
     HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER *) override {
         return E_NOTIMPL;
@@ -101,8 +100,7 @@ class TeProtocol final : public IInternetProtocol {
     std::wstring FUrl;
     std::uint64_t FRead = 0;
     IInternetProtocolSink *FSink = nullptr;
-    BytesView payload_;
-    std::unique_ptr<InflateStream> stream_;
+    Bytes page_;
 };
 
 class ProtocolFactory final : public IClassFactory {

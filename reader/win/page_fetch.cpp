@@ -6,6 +6,7 @@
 #include <urlmon.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace ebook::reader {
@@ -39,7 +40,18 @@ class TypeWatcher final : public IBindStatusCallback {
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD *, BINDINFO *) override { return S_OK; }
+    // A plain synchronous read, as the blocking call expects of its caller.
+    HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD *flags, BINDINFO *info) override {
+        if (flags)
+            *flags = BINDF_GETNEWESTVERSION;
+        if (info) {
+            const ULONG size = info->cbSize;
+            std::memset(info, 0, size);
+            info->cbSize = size;
+            info->dwBindVerb = BINDVERB_GET;
+        }
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC *, STGMEDIUM *) override {
         return S_OK;
     }

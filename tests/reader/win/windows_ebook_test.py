@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""End to end under wine64: ebook-compile builds Windows eBooks of a small
+site with the x86_64 reader; the eBook fetches its pages through its own
+registered handler (the URL layer's path, as the browser control would), and
+in folder mode extracts below %TEMP%, shows its window (a screenshot is kept
+when Xvfb and xwd are there) and removes the folder when closed.
+
+usage: windows_ebook_test.py EBOOK_COMPILE READER WINEPREFIX WORKDIR [--with-fetch]
+
+--with-fetch also checks the pages fetched through the URL layer. Wine 8's
+URL layer calls the handler (Start reports the page and its type) but never
+reads the data of a namespace handler through URLOpenBlockingStreamW, so
+that part runs only where the URL layer does (Windows)."""
+import os
+import shutil
+import subprocess
+import sys
+import time
+import urllib.parse
+
+compile_program, reader, prefix, work = sys.argv[1:5]
+wine = "/usr/lib/wine/wine64"
+env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+shutil.rmtree(work, ignore_errors=True)
+site = os.path.join(work, "site")
+os.makedirs(os.path.join(site, "img"))
+pages = {
+    "index.htm": "<html><head><title>Home</title></head><body>"
+                 "<a href='页面.htm'>cn</a> <a href='a page.htm'>blank</a> "
+                 "<a href='index.htm?x=1#top'>query</a> <a href='missing.htm'>gone</a>"
+                 "<a href='#DO#SHOW#hello'>cmd</a></body></html>",
+    "页面.htm": "<html><head><title>页面</title></head><body>中文页面</body></html>",
+    "a page.htm": "<html><head><title>Blank</title></head><body>blank name</body></html>",
+    "style.css": "body { color: #123456 }",
+}
+for name, text in pages.items():
+    with open(os.path.join(site, name), "w", encoding="utf-8") as f:
+        f.write(text)
+png = bytes(range(256)) * 40
+with open(os.path.join(site, "img", "pic.png"), "wb") as f:
+    f.write(png)
+
+
+def build(name, *extra):
+    out = os.path.join(work, name)
+    run = subprocess.run([compile_program, "--folder", site, "--home", "index.htm", "--toc",
+                          "--show-toc", "--title", "Wine test", "--enumber", "42",
+                          "--target", "windows", "--reader", reader, "--output", out,
+                          "--quiet", *extra], capture_output=True, text=True)
+    check(run.returncode == 0, "ebook-compile --target windows " + " ".join(extra) + run.stderr)
+    check(os.path.exists(out + ".exe"), name + ".exe written")
+    return out + ".exe"
+
+
+with_fetch = "--with-fetch" in sys.argv
+book = build("book")
+fetched = os.path.join(work, "fetched.txt")
+addresses = [
+    "http://ebook/index.htm",
+    "http://ebook/" + urllib.parse.quote("页面.htm"),
+    "http://ebook/a%20page.htm",
+    "http://ebook/INDEX.HTM?x=1#top",
+    "http://ebook/missing.htm",
+    "http://ebook/style.css",
+    "http://ebook/img/pic.png",
+]
+run = subprocess.run([wine, book, "--fetch", fetched, *addresses], env=env, timeout=120)
+if with_fetch:
+  check(run.returncode == 0, "every address fetched (exit %d)" % run.returncode)
+records = {}
+if os.path.exists(fetched):
+    data = open(fetched, "rb").read()
+    at = 0
+    while at < len(data):
+        line_end = data.index(b"\n", at)
+        address, kind, size = data[at:line_end].decode("utf-8").split("\t")
+        body_start = line_end + 1
+        length = int(size) if size.isdigit() else 0
+        records[address] = (kind, data[body_start:body_start + length])
+        at = body_start + length + 1
+expect = [
+    (addresses[0], "text/html", pages["index.htm"].encode()),
+    (addresses[1], "text/html", pages["页面.htm"].encode()),
+    (addresses[2], "text/html", pages["a page.htm"].encode()),
+    (addresses[3], "text/html", pages["index.htm"].encode()),
+    (addresses[4], None, b""),
+    (addresses[5], "text/css", pages["style.css"].encode()),
+    (addresses[6], "image/png", png),
+]
+for address, kind, body in expect if with_fetch else []:
+    got = records.get(address)
+    check(got is not None and got[1] == body and (kind is None or got[0] == kind),
+          "served %s (%s)" % (address, got[0] if got else "nothing"))
+
+# Folder mode: the files go below %TEMP% while the window is open, and are
+# gone after it closed.
+folder_book = build("folder", "--folder-mode")
+temp = os.path.join(prefix, "drive_c", "users", os.environ.get("USER", "root"), "Temp")
+os.makedirs(temp, exist_ok=True)
+before = set(os.listdir(temp))
+xvfb = shutil.which("Xvfb")
+display = None
+if xvfb:
+    display = ":57"
+    server = subprocess.Popen([xvfb, display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    time.sleep(1)
+    env["DISPLAY"] = display
+reader_run = subprocess.Popen([wine, folder_book], env=env)
+made = set()
+for _ in range(60):
+    time.sleep(0.5)
+    made = {n for n in set(os.listdir(temp)) - before if n.startswith("TMP")}
+    if made:
+        break
+check(len(made) == 1, "folder mode made one TMP folder below %TEMP%: " + ", ".join(made))
+if made:
+    folder = os.path.join(temp, made.pop())
+    time.sleep(2)
+    names = sorted(os.path.relpath(os.path.join(d, f), folder)
+                   for d, _, files in os.walk(folder) for f in files)
+    check(names == sorted(["INDEX.HTM", "页面.HTM", "A PAGE.HTM", "STYLE.CSS",
+                           os.path.join("IMG", "PIC.PNG")]), "extracted " + ", ".join(names))
+    if display and shutil.which("xwd"):
+        shot = os.path.join(work, "window.xwd")
+        subprocess.run(["xwd", "-root", "-display", display, "-out", shot])
+        print("screenshot: " + shot)
+    subprocess.run([wine, "taskkill", "/im", os.path.basename(folder_book)], env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        reader_run.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        reader_run.kill()
+    check(not os.path.exists(folder), "temporary folder removed at close")
+else:
+    reader_run.kill()
+if display:
+    server.terminate()
+
+checks = 7 + (len(expect) + 1 if with_fetch else 0)
+print("%d passed, %d failed" % (checks - len(failures), len(failures)))
+sys.exit(1 if failures else 0)
