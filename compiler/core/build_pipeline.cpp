@@ -3,6 +3,7 @@
 #include "compiler/core/autorun.h"
 #include "compiler/core/build_pipeline_blocks.h"
 #include "compiler/core/ebook_icon.h"
+#include "compiler/core/fold_clashes.h"
 #include "compiler/core/link_check.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
@@ -25,7 +26,6 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
-#include <unordered_set>
 #include <vector>
 
 namespace ebook::compiler {
@@ -330,7 +330,8 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
                                      ? settings_.workers
                                      : std::max(1u, std::thread::hardware_concurrency());
         Compressor compressor(jobs, workers);
-        std::unordered_set<Bytes> storedNames;
+        FoldClashes clashes;
+        const bool folderMode = record.pageSource.IsChecked(PageSource::Load_fromFile);
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             if (!keepGoing_)
                 throw CancelledBuild{};
@@ -343,8 +344,17 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
                     for (const Bytes &piece : job.block.pieces)
                         ebookFile.Write(piece);
                     ++result.blocksWritten;
-                    if (!storedNames.insert(StoredName(job.blockName)).second)
+                    switch (clashes.Add(job.blockName)) {
+                    case FoldClashes::Clash::SameName:
                         result.unreachableFiles.push_back(job.path.string());
+                        break;
+                    case FoldClashes::Clash::FileAndFolder:
+                        if (folderMode)
+                            result.folderClashFiles.push_back(job.path.string());
+                        break;
+                    default:
+                        break;
+                    }
                 }
                 job.block = FileBlock{};
             }

@@ -96,6 +96,10 @@ struct BuildResult {
     // only in ASCII letter case fold to one block, and the eBook can reach
     // only the first. Distinct files on Linux, so the author is told.
     std::vector<std::string> unreachableFiles;
+    // Folder mode only: files whose folded name is an earlier file's folder,
+    // or whose folder is an earlier file ("data" and "Data/page.htm"). The
+    // eBook writes its files with folded names and cannot write these.
+    std::vector<std::string> folderClashFiles;
     // The link check of a complete eBook (ran = false otherwise).
     LinkReport links;
 };

@@ -336,6 +336,13 @@ void TForm1::SpeedButton14Click() {
             text += QLatin1Char('\n') + qs(file);
         m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
     }
+    if (result.outcome == ebook::compiler::BuildOutcome::Built && !result.folderClashFiles.empty()) {
+        QString text = QStringLiteral(
+            "以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们：");
+        for (const std::string &file : result.folderClashFiles)
+            text += QLatin1Char('\n') + qs(file);
+        m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+    }
 }
 
 void TForm1::doCancelClick() {

@@ -2,6 +2,7 @@
 #include "compiler/core/autorun.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/build_pipeline_blocks.h"
+#include "compiler/core/fold_clashes.h"
 #include "compiler/core/icon_file.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
@@ -190,6 +191,54 @@ TEST_F(Build, FilesFoldingToOneBlockNameAreReportedAndTheFirstWins) {
     ASSERT_TRUE(lost == site() / "A.HTM" || lost == site() / "a.htm") << lost;
     const fs::path served = lost.filename() == "A.HTM" ? site() / "a.htm" : site() / "A.HTM";
     EXPECT_EQ(DecompressBytes(FindRawPayload(ReadFile(output()), "a.htm")), ReadFile(served));
+}
+
+// A file where another file's folder is ("data" beside "Data/page.htm") is
+// reported for folder-mode books, which write folded names; memory mode
+// serves both.
+TEST_F(Build, FileAndFolderFoldingOntoEachOtherAreReportedInFolderMode) {
+    WriteFile(site() / "data", "a file");
+    WriteFile(site() / "Data" / "page.htm", "a page in a folder of the same folded name");
+    project.files.ChooseProjectFolder(project.record, site().string());
+    project.record.vproject_homefile = "index.htm";
+    BuildResult result = Run();
+    ASSERT_EQ(result.outcome, BuildOutcome::Built);
+    EXPECT_TRUE(result.folderClashFiles.empty());
+
+    project.record.pageSource.Check(PageSource::Load_fromFile);
+    answer = true; // replace the first book
+    result = Run();
+    ASSERT_EQ(result.outcome, BuildOutcome::Built);
+    ASSERT_EQ(result.folderClashFiles.size(), 1u);
+    const fs::path later = result.folderClashFiles[0];
+    EXPECT_TRUE(later == site() / "data" || later == site() / "Data" / "page.htm") << later;
+    EXPECT_TRUE(result.unreachableFiles.empty());
+}
+
+TEST(FoldClashes, FilesAndFoldersOfOneFoldedName) {
+    struct Case {
+        std::vector<const char *> names;
+        FoldClashes::Clash last;
+    };
+    using C = FoldClashes::Clash;
+    const std::vector<Case> cases = {
+        {{"a.htm", "b.htm"}, C::None},
+        {{"a.htm", "A.HTM"}, C::SameName},
+        {{"data", "DATA/page.htm"}, C::FileAndFolder},
+        {{"Data/page.htm", "data"}, C::FileAndFolder},
+        {{"a/b/c.htm", "A/B"}, C::FileAndFolder},
+        {{"a/b", "A/B/c.htm"}, C::FileAndFolder},
+        {{"a/b.htm", "a/c.htm"}, C::None},
+        {{"ab/c.htm", "a"}, C::None},
+        {{"\xC3\xB6/x.htm", "\xC3\xB6"}, C::FileAndFolder},
+    };
+    for (const Case &c : cases) {
+        FoldClashes clashes;
+        C got = C::None;
+        for (const char *name : c.names)
+            got = clashes.Add(name);
+        EXPECT_EQ(got, c.last) << c.names.back();
+    }
 }
 
 TEST_F(Build, SerialAndParallelBuildsAreByteIdentical) {
