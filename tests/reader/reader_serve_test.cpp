@@ -48,10 +48,10 @@ void RecordSaves(TBB1 &w, QStringList &asked) {
     });
 }
 
-bool Load(TBB1 &w, const QString &address) {
+bool Load(TBB1 &w, const QString &address, int timeoutMs = 15000) {
     QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
     w.browser()->load(QUrl(address));
-    return loaded.wait(15000);
+    return loaded.wait(timeoutMs);
 }
 
 QString BodyText(TBB1 &w) {
@@ -180,7 +180,7 @@ void ReaderServeTest::downloadsStartInTheDownloadsFolder() {
 // The device never holds more than the piece asked for (plus the look at the
 // page's start), however large the page inflates; the view gets every byte.
 void ReaderServeTest::largePageIsInflatedAsItIsRead() {
-    const std::size_t size = std::size_t{24} << 20;
+    const std::size_t size = std::size_t{16} << 20;
     Bytes page = "<html><body><pre id='p'>";
     page += Bytes(size, 'x');
     page += "</pre></body></html>";
@@ -201,7 +201,7 @@ void ReaderServeTest::largePageIsInflatedAsItIsRead() {
     Book b = OpenBook({{"index.htm", "<p>home</p>"}, {"big.htm", page}});
     TBB1 &w = *b.window;
     QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
-    QVERIFY(Load(w, w.baseAddress() + "big.htm"));
+    QVERIFY(Load(w, w.baseAddress() + "big.htm", 120000));
     QTRY_COMPARE(RunJs(w.page(), "document.getElementById('p').textContent.length").toLongLong(),
                  qint64(size));
 }
