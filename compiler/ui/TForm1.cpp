@@ -24,7 +24,10 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "AboutPage.h"
+#include "CompilePage.h"
 #include "FileListItemModel.h"
+#include "ProjectBinding.h"
 #include "QtNameCollator.h"
 #include "TForm2.h"
 #include "THelpWindow.h"
@@ -136,12 +139,41 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     Tab2Pages->addTab(buildSplashPage(), QStringLiteral("闪屏"));
     Tab2Pages->addTab(buildBookmarkPage(), QStringLiteral("书签"));
 
-    Tab4 = makeTabs("Tab4", "编译", &Tab4Pages);
-    Tab4Pages->addTab(buildCreatePage(), QStringLiteral("创建电子书"));
-    Tab4Pages->addTab(buildOptionsPage(), QStringLiteral("编译器选项"));
+    CompilePage::Context compileContext;
+    compileContext.project = m_project.get();
+    compileContext.dialogs = m_dialogs;
+    compileContext.programFolder = m_programFolder;
+    compileContext.helpButton = [this](const char *name, const char *topic) {
+        return helpButton(name, topic);
+    };
+    m_compile = new CompilePage(compileContext, PageC1);
+    Tab4 = m_compile;
+    Tab4Pages = m_compile->pages();
+    PageC1->addWidget(Tab4);
+    connect(m_compile, &CompilePage::runnableChanged, RunProject, &QAction::setEnabled);
+    connect(m_compile, &CompilePage::buildRunningChanged, this, &TForm1::lockProject);
+    connect(m_compile, &CompilePage::pageInFileListWanted, this, &TForm1::selectFileListPage);
+    connect(m_compile, &CompilePage::filesPageWanted, this, [this] {
+        showPage(Tab1);
+        Tab1Pages->setCurrentWidget(XPTabSheet2);
+    });
 
-    TabAbout = buildAboutPage();
+    auto *about = new AboutPage(PageC1);
+    TabAbout = about;
     PageC1->addWidget(TabAbout);
+    connect(about, &AboutPage::linkChosen, this, [this](AboutPage::Link link) {
+        switch (link) {
+        case AboutPage::Link::Web:
+            shellOpen(webAddress);
+            break;
+        case AboutPage::Link::Mail:
+            shellOpen(QStringLiteral("mailto:") + supportMail);
+            break;
+        case AboutPage::Link::Forum:
+            shellOpen(forumAddress);
+            break;
+        }
+    });
     connect(PageC1, &QStackedWidget::currentChanged, this, [this](int) {
         // The page marker follows the shown page (left, width).
         QWidget *page = PageC1->currentWidget();
@@ -160,6 +192,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
 
     setCentralWidget(central);
     wireAppearance();
+    m_binding = new ProjectBinding(this, &m_project->record);
 
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(ClientWidth, ClientHeight + menuHeight);
@@ -246,7 +279,7 @@ void TForm1::buildActions() {
     connect(Help, &QAction::triggered, this, &TForm1::HelpContentsExecute);
     connect(HelpContents, &QAction::triggered, this, &TForm1::HelpContentsExecute);
     connect(CompileProject, &QAction::triggered, this, &TForm1::CompileProjectExecute);
-    connect(RunProject, &QAction::triggered, this, &TForm1::runeBookClick);
+    connect(RunProject, &QAction::triggered, this, [this] { m_compile->runeBookClick(); });
 }
 
 void TForm1::buildMenus() {
@@ -319,9 +352,9 @@ void TForm1::lockProject(bool locked) {
         a->setEnabled(!locked);
     for (QWidget *w :
          {static_cast<QWidget *>(MI1), static_cast<QWidget *>(MI2), static_cast<QWidget *>(MI4),
-          Tab1, Tab2, Tab4Pages->widget(1), static_cast<QWidget *>(SpeedButton14),
-          static_cast<QWidget *>(SaveOutputFile), static_cast<QWidget *>(Vcompile_file)})
+          Tab1, Tab2})
         w->setEnabled(!locked);
+    m_compile->lock(locked);
 }
 
 void TForm1::refreshCaption() {
@@ -401,7 +434,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
     if (m_locked) {
         // A close while a scan or build runs would free what it works on:
         // stop the build, and let the author close once it has ended.
-        doCancelClick();
+        m_compile->doCancelClick();
         event->ignore();
         return;
     }

@@ -30,8 +30,9 @@ class QTabWidget;
 class QToolButton;
 class QTreeView;
 class QWidget;
+class CompilePage;
 class FileListItemModel;
-class LinkFindingsView;
+class ProjectBinding;
 class TocEditorItemModel;
 class TForm2;
 class TcompilerSplashForm;
@@ -41,7 +42,6 @@ class TMostRecentFiles;
 namespace ebook::compiler {
 struct Project;
 struct OpenOutcome;
-class BuildPipeline;
 } // namespace ebook::compiler
 
 class TForm1 : public QMainWindow {
@@ -59,6 +59,7 @@ class TForm1 : public QMainWindow {
     void openFromCommandLine(const QString &argument);
 
     ebook::compiler::Project &project();
+    const ebook::compiler::Project &project() const { return *m_project; }
     const QString &projectPath() const { return m_projectPath; }
     QString programFolder() const { return m_programFolder; }
     Dialogs &dialogs() { return *m_dialogs; }
@@ -119,17 +120,6 @@ class TForm1 : public QMainWindow {
     void dxButton6Click();
     void numberCheck(QLineEdit *edit, QSpinBox *upDown);
 
-    // Compile page.
-    void SpeedButton14Click();
-    void doCancelClick();
-    void SaveOutputFileClick();
-    void Vcompile_fileChange();
-    void runeBookClick();
-    void dxButton2Click();
-    void dxButton4Click();
-    bool buildRunning() const { return m_building; }
-    // Builds take the reader program from this file instead of the compiler's own.
-    void setReaderProgram(const QString &file) { m_readerProgram = file; }
     // Opens addresses, mail links and folders; the desktop's opener unless a
     // test puts its own.
     using Opener = std::function<void(const std::string &)>;
@@ -193,8 +183,6 @@ class TForm1 : public QMainWindow {
     // Toolbar page.
     QCheckBox *hide_toolbar = nullptr;
     QRadioButton *toolP1 = nullptr, *toolP2 = nullptr;
-    // The two colours of `tb_backcolor` (colour values of the settings text).
-    std::int32_t tbBackColour = 0, tbTextColour = 0;
     QFrame *ShapeBack = nullptr, *ShapeText = nullptr;
     QLabel *default_logo = nullptr, *Custom_Logo = nullptr, *Logo_hide = nullptr;
     QRadioButton *Def_logo = nullptr, *Cus_logo = nullptr;
@@ -206,7 +194,6 @@ class TForm1 : public QMainWindow {
     std::array<QCheckBox *, 10> shownBox{};
     std::array<QLineEdit *, 10> labelEdit{};
     std::array<QToolButton *, 10> pictureButton{};
-    std::array<QString, 10> buttonPicturePath{};
     QSpinBox *buttonheight = nullptr, *buttonwidth = nullptr;
 
     // Messages, splash, bookmark.
@@ -219,19 +206,6 @@ class TForm1 : public QMainWindow {
     QPushButton *splashPreviewButton = nullptr;
     QWidget *autoplayPanel = nullptr;
     QRadioButton *BookLast_no = nullptr, *BookLast_yes = nullptr;
-
-    // Compile page and options.
-    QLineEdit *Vcompile_file = nullptr, *vSave_dir = nullptr;
-    QLabel *savedirLabel = nullptr, *cStatus = nullptr, *Outname = nullptr, *OutSize = nullptr;
-    QPushButton *SaveOutputFile = nullptr, *doCancel = nullptr, *runeBook = nullptr;
-    QToolButton *SpeedButton14 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    LinkFindingsView *linkFindings = nullptr; // the link check of the last build
-    QCheckBox *autorunCD = nullptr;
-    QRadioButton *Load_fromMem = nullptr, *Load_fromFile = nullptr;
-    QLineEdit *eBookIcon = nullptr;
-    QLabel *IconImage = nullptr;
-    QPixmap OriginalIcon;
 
     // About page links (settings of this program).
     QString webAddress, supportMail, forumAddress;
@@ -253,9 +227,6 @@ class TForm1 : public QMainWindow {
     QWidget *buildMessagesPage();
     QWidget *buildSplashPage();
     QWidget *buildBookmarkPage();
-    QWidget *buildCreatePage();
-    QWidget *buildOptionsPage();
-    QWidget *buildAboutPage();
     QWidget *helpButton(const char *name, const char *page);
     void wireAppearance();
     std::pair<QString, QPixmap> choosePicture();
@@ -264,7 +235,6 @@ class TForm1 : public QMainWindow {
                                                const std::function<void()> &perFile)> &command);
 
     // Record binding.
-    void controlsToRecord();
     void recordToControls(const ebook::compiler::OpenOutcome *pictures);
     void showTrees();
     void enterProjectState();
@@ -279,8 +249,6 @@ class TForm1 : public QMainWindow {
     // Tint and header arrow of the file list's sort column (-1: none).
     void showSortColumn(int column);
     void shellOpen(const QString &target);
-    QString outputFolder() const;
-    QString outputPath() const;
 
     Dialogs *m_dialogs;
     QString m_programFolder;
@@ -288,11 +256,10 @@ class TForm1 : public QMainWindow {
     QString m_lastChosenFolder;
     bool m_projectPresent = false;
     std::unique_ptr<ebook::compiler::Project> m_project;
-    std::unique_ptr<ebook::compiler::BuildPipeline> m_pipeline;
-    bool m_building = false;
+    CompilePage *m_compile = nullptr;
+    ProjectBinding *m_binding = nullptr;
     bool m_locked = false;
     bool m_previewPlaced = false;
-    QString m_readerProgram;
     TForm2 *m_preview = nullptr;
     TcompilerSplashForm *m_splash = nullptr;
     QWidget *m_about = nullptr;

@@ -26,6 +26,7 @@
 #include "PageKit.h"
 #include "TForm2.h"
 #include "TcompilerSplashForm.h"
+#include "compiler/core/project.h"
 
 using namespace pagekit;
 
@@ -280,26 +281,26 @@ QWidget *TForm1::buildToolbarPage() {
     logoGroup->addButton(Cus_logo);
 
     connect(backButton, &QPushButton::clicked, this, [this] {
-        const QColor c = m_dialogs->colour(this, toQColor(tbBackColour));
+        const QColor c = m_dialogs->colour(this, toQColor(m_project->record.tb_backcolor.colour));
         if (!c.isValid())
             return;
-        tbBackColour = fromQColor(c);
+        m_project->record.tb_backcolor.colour = fromQColor(c);
         paintSwatch(ShapeBack, c);
         updatePreview();
     });
     connect(textButton, &QPushButton::clicked, this, [this] {
-        const QColor c = m_dialogs->colour(this, toQColor(tbTextColour));
+        const QColor c = m_dialogs->colour(this, toQColor(m_project->record.tb_backcolor.fontColour));
         if (!c.isValid())
             return;
-        tbTextColour = fromQColor(c);
+        m_project->record.tb_backcolor.fontColour = fromQColor(c);
         paintSwatch(ShapeText, c);
         updatePreview();
     });
     connect(colourDefault, &QPushButton::clicked, this, [this] {
-        tbBackColour = ebook::kClBtnFace;
-        tbTextColour = ebook::kClWindowText;
-        paintSwatch(ShapeBack, toQColor(tbBackColour));
-        paintSwatch(ShapeText, toQColor(tbTextColour));
+        m_project->record.tb_backcolor.colour = ebook::kClBtnFace;
+        m_project->record.tb_backcolor.fontColour = ebook::kClWindowText;
+        paintSwatch(ShapeBack, toQColor(m_project->record.tb_backcolor.colour));
+        paintSwatch(ShapeText, toQColor(m_project->record.tb_backcolor.fontColour));
         updatePreview();
     });
     connect(changeLogo, &QPushButton::clicked, this, &TForm1::dxButton33Click);
@@ -653,7 +654,7 @@ void TForm1::chooseButtonPicture(int button) {
     QApplication::processEvents();
     const auto [chosen, picture] = choosePicture();
     if (!chosen.isEmpty()) {
-        buttonPicturePath[button - 1] = chosen;
+        m_project->record.ButtonImage(button) = chosen.toStdString();
         pictureButton[button - 1]->setIcon(QIcon(picture));
     }
     updatePreview();
@@ -662,7 +663,7 @@ void TForm1::chooseButtonPicture(int button) {
 void TForm1::defaultButton(int button) {
     const int i = button - 1;
     pictureButton[i]->setIcon(QIcon(m_defaultPictures[i]));
-    buttonPicturePath[i].clear();
+    m_project->record.ButtonImage(button).clear();
     labelEdit[i]->setText(QString::fromUtf8(Rows[i].caption));
     updatePreview();
 }

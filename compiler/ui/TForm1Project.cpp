@@ -20,7 +20,9 @@
 
 #include "Colours.h"
 #include "FileListItemModel.h"
+#include "CompilePage.h"
 #include "PageKit.h"
+#include "ProjectBinding.h"
 #include "TForm2.h"
 #include "TMostRecentFiles.h"
 #include "TocEditorItemModel.h"
@@ -44,37 +46,6 @@ QPixmap loadPicture(const std::string &file) {
 }
 } // namespace
 
-void TForm1::controlsToRecord() {
-    ProjectRecord &record = m_project->record;
-    for (std::string_view name : ProjectRecord::FlagNames()) {
-        auto *control =
-            findChild<QAbstractButton *>(QString::fromLatin1(name.data(), int(name.size())));
-        if (control)
-            record.SetFlag(name, control->isChecked());
-    }
-    for (std::string_view name : ProjectRecord::TextNames()) {
-        std::string *field = record.Text(name);
-        const QString objectName = QString::fromLatin1(name.data(), int(name.size()));
-        if (auto *line = findChild<QLineEdit *>(objectName))
-            *field = line->text().toStdString();
-        else if (auto *memo = findChild<QPlainTextEdit *>(objectName))
-            // Memos hold their lines joined by CR LF.
-            *field = memo->toPlainText()
-                         .replace(QLatin1Char('\n'), QStringLiteral("\r\n"))
-                         .toStdString();
-        else if (auto *label = findChild<QLabel *>(objectName))
-            *field = label->text().toStdString();
-    }
-    for (std::string_view name : ProjectRecord::IntegerNames())
-        if (auto *spin = findChild<QSpinBox *>(QString::fromLatin1(name.data(), int(name.size()))))
-            *record.Integer(name) = spin->value();
-    for (int n = 1; n <= 10; ++n)
-        record.ButtonImage(n) = buttonPicturePath[static_cast<std::size_t>(n - 1)].toStdString();
-    record.tb_backcolor.colour = tbBackColour;
-    record.tb_backcolor.fontColour = tbTextColour;
-    record.projectPath = m_projectPath.toStdString();
-}
-
 // Shows the record in the controls. `pictures` names the picture files to show
 // (as Open_qvoFile reports them); without it every picture is the built-in one.
 void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
@@ -86,33 +57,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
             quiet << w;
         }
     }
-    // A project file may leave a whole radio group unchecked.
-    const auto groups = findChildren<QButtonGroup *>();
-    for (QButtonGroup *g : groups)
-        g->setExclusive(false);
-    for (std::string_view name : ProjectRecord::FlagNames()) {
-        auto *control =
-            findChild<QAbstractButton *>(QString::fromLatin1(name.data(), int(name.size())));
-        if (control)
-            control->setChecked(record.Flag(name).value_or(false));
-    }
-    for (QButtonGroup *g : groups)
-        g->setExclusive(true);
-    for (std::string_view name : ProjectRecord::TextNames()) {
-        const std::string *field = record.Text(name);
-        const QString objectName = QString::fromLatin1(name.data(), int(name.size()));
-        if (auto *line = findChild<QLineEdit *>(objectName))
-            line->setText(qs(*field));
-        else if (auto *memo = findChild<QPlainTextEdit *>(objectName))
-            memo->setPlainText(qs(*field).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        else if (auto *label = findChild<QLabel *>(objectName))
-            label->setText(qs(*field));
-    }
-    for (std::string_view name : ProjectRecord::IntegerNames())
-        if (auto *spin = findChild<QSpinBox *>(QString::fromLatin1(name.data(), int(name.size()))))
-            spin->setValue(*record.Integer(name));
-    tbBackColour = record.tb_backcolor.colour;
-    tbTextColour = record.tb_backcolor.fontColour;
+    m_binding->show();
     UpDown3->setValue(vsplashTime->text().left(9).toInt());
     UpDown4->setValue(autoplay_interval->text().left(9).toInt());
     for (QWidget *w : quiet)
@@ -126,8 +71,8 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
         w->setEnabled(WSize4->isChecked());
     BIcon1->setEnabled(BIcon3->isChecked());
     BIcon2->setEnabled(BIcon3->isChecked());
-    paintSwatch(ShapeBack, toQColor(tbBackColour));
-    paintSwatch(ShapeText, toQColor(tbTextColour));
+    paintSwatch(ShapeBack, toQColor(record.tb_backcolor.colour));
+    paintSwatch(ShapeText, toQColor(record.tb_backcolor.fontColour));
     default_logo->setVisible(!Cus_logo->isChecked());
     logo_filename->setEnabled(Cus_logo->isChecked());
     Custom_Logo->setVisible(Cus_logo->isChecked());
@@ -135,7 +80,6 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     Logo_hide->setVisible(No_logo->isChecked());
 
     for (int i = 0; i < 10; ++i) {
-        buttonPicturePath[static_cast<std::size_t>(i)] = qs(record.ButtonImage(i + 1));
         const QPixmap custom =
             pictures ? loadPicture(pictures->buttonPictures[static_cast<std::size_t>(i)])
                      : QPixmap();
@@ -147,11 +91,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     const QPixmap splash = pictures ? loadPicture(pictures->splashPicture) : QPixmap();
     vSplashIMG->setPixmap(splash);
     splashPreviewButton->setEnabled(pictures && pictures->splashPreviewEnabled);
-    const QPixmap icon = pictures ? loadPicture(pictures->iconPicture) : QPixmap();
-    IconImage->setPixmap(icon.isNull() ? OriginalIcon : icon);
-
-    savedirLabel->setText(qs(ebook::compiler::SaveDirLabel(record.vSave_dir)));
-    Vcompile_fileChange();
+    m_compile->showProject(pictures);
     VST->setEnabled(m_project->files.enabled());
     nFileLabel->clear();
     nFilePath->clear();
@@ -169,16 +109,11 @@ void TForm1::showTrees() {
 // After a reset or an open: the compile page idle, the project commands live,
 // the preview hidden and every page on its first sub-page.
 void TForm1::enterProjectState() {
-    Outname->clear();
-    OutSize->clear();
-    runeBook->hide();
-    ProgressBar1->setValue(0);
-    cStatus->setText(QString::fromUtf8(ebook::compiler::kStatusIdle));
     m_projectPresent = true;
     for (QToolButton *b : {MI1, MI2, MI4})
         b->show();
     CompileProject->setEnabled(true);
-    Vcompile_fileChange();
+    m_compile->setProjectPresent(true);
     if (m_preview)
         m_preview->hide();
     for (QTabWidget *pages : {Tab1Pages, Tab2Pages, Tab4Pages})
@@ -253,7 +188,7 @@ void TForm1::Open_qvoFile(const QString &path) {
 }
 
 bool TForm1::save2qvo() {
-    controlsToRecord();
+    m_project->record.projectPath = m_projectPath.toStdString();
     try {
         ebook::compiler::save2qvo(*m_project);
     } catch (const std::exception &error) {

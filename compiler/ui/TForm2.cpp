@@ -10,7 +10,7 @@
 
 #include "Colours.h"
 #include "TForm1.h"
-#include "compiler/core/project_record.h"
+#include "compiler/core/project.h"
 #include "container/colour_text.h"
 
 namespace {
@@ -79,12 +79,12 @@ void TForm2::updatemyform(const TForm1 &form) {
 
     Panel1->setVisible(!form.hide_toolbar->isChecked());
     QPalette barPalette = Panel1->palette();
-    barPalette.setColor(QPalette::Window, toQColor(form.tbBackColour));
+    barPalette.setColor(QPalette::Window, toQColor(form.project().record.tb_backcolor.colour));
     Panel1->setPalette(barPalette);
     Panel1->resize(Panel1->width(), h + 5);
     m_bottom = form.toolP2->isChecked();
 
-    const QColor text = toQColor(form.tbTextColour);
+    const QColor text = toQColor(form.project().record.tb_backcolor.fontColour);
     for (int n = 1; n <= 10; ++n) {
         QToolButton *b = SpeedButton[static_cast<std::size_t>(n - 1)];
         b->hide();

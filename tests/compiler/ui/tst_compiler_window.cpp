@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "CompilePage.h"
 #include "FileListItemModel.h"
 #include "ScriptedDialogs.h"
 #include "TForm1.h"
@@ -792,8 +793,9 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
+    CompilePage &c = *f.findChild<CompilePage *>();
     writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
-    f.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
+    c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
     const QString site = h.newProjectOnSite(dir);
     f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
                                     QItemSelectionModel::ClearAndSelect |
@@ -802,15 +804,15 @@ void TestCompilerWindow::buildCancelledThenFinished() {
 
     // An output folder inside the project folder is refused.
     h.dialogs.files << site + QStringLiteral("/out/book");
-    f.SaveOutputFileClick();
+    c.SaveOutputFileClick();
     QCOMPARE(h.dialogs.texts().last(), QString::fromUtf8(ebook::compiler::kOutputInsideProject));
-    QCOMPARE(f.vSave_dir->text(), QString());
+    QCOMPARE(child<QLineEdit>(&f, "vSave_dir")->text(), QString());
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     h.dialogs.files << out + QStringLiteral("/book");
-    f.SaveOutputFileClick();
-    QCOMPARE(f.Vcompile_file->text(), QStringLiteral("book.exe"));
-    QVERIFY(f.savedirLabel->text().startsWith(QStringLiteral("In: ")));
+    c.SaveOutputFileClick();
+    QCOMPARE(child<QLineEdit>(&f, "Vcompile_file")->text(), QStringLiteral("book.exe"));
+    QVERIFY(child<QLabel>(&f, "savedirLabel")->text().startsWith(QStringLiteral("In: ")));
     QVERIFY(!f.RunProject->isEnabled());
 
     // Cancel while the build runs: the click lands in one of its event pauses.
@@ -819,30 +821,30 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     bool cancelShown = false, projectLocked = false;
     QTimer::singleShot(0, &f, [&] {
-        cancelShown = !f.doCancel->isHidden();
+        cancelShown = !child<QPushButton>(&f, "doCancel")->isHidden();
         projectLocked = !f.NewProject->isEnabled() && !f.OpenProject->isEnabled();
         QVERIFY(QGuiApplication::overrideCursor());
-        QCOMPARE(f.focusWidget(), f.doCancel);
-        QTest::keyClick(f.doCancel, Qt::Key_Space);
+        QCOMPARE(f.focusWidget(), child<QPushButton>(&f, "doCancel"));
+        QTest::keyClick(child<QPushButton>(&f, "doCancel"), Qt::Key_Space);
     });
-    f.SpeedButton14->click();
+    child<QToolButton>(&f, "SpeedButton14")->click();
     QVERIFY(cancelShown);
     QVERIFY(projectLocked);
     QVERIFY(f.NewProject->isEnabled());
-    QCOMPARE(f.cStatus->text(), QStringLiteral("被用户取消。"));
-    QVERIFY(f.doCancel->isHidden());
-    QVERIFY(f.runeBook->isHidden());
+    QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("被用户取消。"));
+    QVERIFY(child<QPushButton>(&f, "doCancel")->isHidden());
+    QVERIFY(child<QPushButton>(&f, "runeBook")->isHidden());
     QVERIFY(!QGuiApplication::overrideCursor());
 
     // A run to the end replaces the bare reader after the question.
     h.dialogs.answers << QMessageBox::Yes;
-    f.SpeedButton14->click();
+    child<QToolButton>(&f, "SpeedButton14")->click();
     QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("book.exe 已经存在，您想要替换它吗？"));
-    QCOMPARE(f.cStatus->text(), QStringLiteral("电子书创建成功"));
-    QCOMPARE(f.ProgressBar1->value(), f.ProgressBar1->maximum());
-    QCOMPARE(f.Outname->text(), QStringLiteral("book.exe"));
-    QVERIFY(f.OutSize->text().endsWith(QStringLiteral(" KB")));
-    QVERIFY(!f.runeBook->isHidden());
+    QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("电子书创建成功"));
+    QCOMPARE(child<QProgressBar>(&f, "ProgressBar1")->value(), child<QProgressBar>(&f, "ProgressBar1")->maximum());
+    QCOMPARE(child<QLabel>(&f, "Outname")->text(), QStringLiteral("book.exe"));
+    QVERIFY(child<QLabel>(&f, "OutSize")->text().endsWith(QStringLiteral(" KB")));
+    QVERIFY(!child<QPushButton>(&f, "runeBook")->isHidden());
     QVERIFY(f.RunProject->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
     QFile built(out + QStringLiteral("/book.exe"));
@@ -855,7 +857,7 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     const QString other = dir.filePath(QStringLiteral("other"));
     QDir().mkpath(other);
     h.dialogs.files << other + QStringLiteral("/book.exe");
-    f.SaveOutputFileClick();
+    c.SaveOutputFileClick();
     QVERIFY(!f.RunProject->isEnabled());
 }
 
@@ -863,8 +865,9 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
+    CompilePage &c = *f.findChild<CompilePage *>();
     writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
-    f.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
+    c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
     const QString site = makeSite(dir);
     writeFile(site + QStringLiteral("/index.htm"),
               "<a href='about.htm'>about</a>\n<img src='img/missing.png'>\n"
@@ -878,17 +881,17 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     h.dialogs.files << out + QStringLiteral("/book");
-    f.SaveOutputFileClick();
+    c.SaveOutputFileClick();
     f.MI4Click();
     f.resize(900, 680);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
 
-    f.SpeedButton14->click();
-    QCOMPARE(f.cStatus->text(), QStringLiteral("电子书创建成功"));
-    QTreeWidget *list = f.linkFindings->list();
+    child<QToolButton>(&f, "SpeedButton14")->click();
+    QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("电子书创建成功"));
+    QTreeWidget *list = f.findChild<LinkFindingsView *>()->list();
     QVERIFY(list->isVisible());
-    QCOMPARE(f.linkFindings->summary()->text(),
+    QCOMPARE(f.findChild<LinkFindingsView *>()->summary()->text(),
              QStringLiteral("链接检查：发现 1 个问题。 1 个外部地址未检查。"));
     QCOMPARE(list->topLevelItemCount(), 2);
     const QTreeWidgetItem *missing = list->topLevelItem(0);
@@ -915,8 +918,8 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
     writeFile(site + QStringLiteral("/index.htm"), "<a href='about.htm'>about</a>");
     f.MI4Click();
     h.dialogs.answers << QMessageBox::Yes;
-    f.SpeedButton14->click();
-    QCOMPARE(f.linkFindings->summary()->text(), QStringLiteral("链接检查：没有发现问题。"));
+    child<QToolButton>(&f, "SpeedButton14")->click();
+    QCOMPARE(f.findChild<LinkFindingsView *>()->summary()->text(), QStringLiteral("链接检查：没有发现问题。"));
     QVERIFY(!list->isVisible());
 }
 
@@ -924,24 +927,25 @@ void TestCompilerWindow::iconChoice() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
+    CompilePage &c = *f.findChild<CompilePage *>();
     f.NewProjectExecute();
     const QString capital = dir.filePath(QStringLiteral("Icon.ICO"));
     h.dialogs.files << capital;
-    f.dxButton2Click();
+    c.dxButton2Click();
     QCOMPARE(h.dialogs.shown.last().text, capital + QStringLiteral(" 不是图标文件。"));
     QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
-    QCOMPARE(f.eBookIcon->text(), QStringLiteral("默认"));
+    QCOMPARE(child<QLineEdit>(&f, "eBookIcon")->text(), QStringLiteral("默认"));
 
     const QString icon = dir.filePath(QStringLiteral("book.ico"));
     QImage picture(32, 32, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(icon, "ICO"));
     h.dialogs.files << icon;
-    f.dxButton2Click();
-    QCOMPARE(f.eBookIcon->text(), icon);
-    QCOMPARE(f.IconImage->pixmap().toImage().pixelColor(16, 16), QColor(Qt::red));
-    f.dxButton4Click();
-    QCOMPARE(f.eBookIcon->text(), QStringLiteral("默认"));
+    c.dxButton2Click();
+    QCOMPARE(child<QLineEdit>(&f, "eBookIcon")->text(), icon);
+    QCOMPARE(child<QLabel>(&f, "IconImage")->pixmap().toImage().pixelColor(16, 16), QColor(Qt::red));
+    c.dxButton4Click();
+    QCOMPARE(child<QLineEdit>(&f, "eBookIcon")->text(), QStringLiteral("默认"));
 }
 
 void TestCompilerWindow::windowPageHandlers() {
@@ -978,13 +982,13 @@ void TestCompilerWindow::rowDefaultButton() {
     QVERIFY(image.save(picture, "BMP"));
     h.dialogs.files << picture;
     f.findChild<QToolButton *>(QStringLiteral("SpeedButton21"))->click();
-    QCOMPARE(f.buttonPicturePath[0], picture);
+    QCOMPARE(QString::fromStdString(f.project().record.Blogo1), picture);
     QCOMPARE(h.preview.SpeedButton[0]->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
              QColor(Qt::blue));
     f.labelEdit[0]->setText(QStringLiteral("返回"));
     f.findChild<QPushButton *>(QStringLiteral("dxButton23"))->click();
     QCOMPARE(f.labelEdit[0]->text(), QStringLiteral("后退"));
-    QCOMPARE(f.buttonPicturePath[0], QString());
+    QCOMPARE(QString::fromStdString(f.project().record.Blogo1), QString());
     QVERIFY(h.preview.SpeedButton[0]->icon().pixmap(16, 16).toImage().pixelColor(8, 8) !=
             QColor(Qt::blue));
 }
@@ -993,21 +997,21 @@ void TestCompilerWindow::toolbarColours() {
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
-    const ebook::ColourValue face = f.tbBackColour;
+    const ebook::ColourValue face = f.project().record.tb_backcolor.colour;
     auto barColour = [&] { return h.preview.Panel1->palette().color(QPalette::Window); };
 
     h.dialogs.colours << QColor(0x12, 0x34, 0x56);
     f.findChild<QPushButton *>(QStringLiteral("dxButton10"))->click();
-    QCOMPARE(f.tbBackColour, ebook::ColourValue(0x563412)); // stored as 0x00BBGGRR
+    QCOMPARE(f.project().record.tb_backcolor.colour, ebook::ColourValue(0x563412)); // stored as 0x00BBGGRR
     QCOMPARE(barColour(), QColor(0x12, 0x34, 0x56));
     QCOMPARE(f.ShapeBack->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
 
     // A cancelled dialog changes nothing; "默认" brings the system colours back.
     f.findChild<QPushButton *>(QStringLiteral("dxButton9"))->click();
-    QCOMPARE(f.tbTextColour, ebook::kClWindowText);
+    QCOMPARE(f.project().record.tb_backcolor.fontColour, ebook::kClWindowText);
     f.findChild<QPushButton *>(QStringLiteral("dxButton11"))->click();
-    QCOMPARE(f.tbBackColour, face);
-    QCOMPARE(f.tbBackColour, ebook::kClBtnFace);
+    QCOMPARE(f.project().record.tb_backcolor.colour, face);
+    QCOMPARE(f.project().record.tb_backcolor.colour, ebook::kClBtnFace);
 
     // Position and hiding of the bar follow their boxes at once.
     f.toolP2->click();

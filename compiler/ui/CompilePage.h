@@ -1,0 +1,106 @@
+#pragma once
+// The "编译" page of the main window: the output file, the build with its
+// progress and result ("创建电子书"), and the eBook icon, autorun file and
+// page source ("编译器选项"). The build itself is the logic layer's; this page
+// shows it and asks the author what the build needs to know.
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class Dialogs;
+class LinkFindingsView;
+class ProjectBinding;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+
+namespace ebook::compiler {
+struct Project;
+struct OpenOutcome;
+struct BuildResult;
+class BuildPipeline;
+} // namespace ebook::compiler
+
+class CompilePage : public QWidget {
+    Q_OBJECT
+  public:
+    struct Context {
+        ebook::compiler::Project *project = nullptr;
+        Dialogs *dialogs = nullptr;
+        // The compiler's own folder: the output folder when the project names none.
+        QString programFolder;
+        // A "?" button that opens the help window at a topic.
+        std::function<QWidget *(const char *name, const char *topic)> helpButton;
+    };
+    explicit CompilePage(const Context &context, QWidget *parent = nullptr);
+    ~CompilePage() override;
+
+    QTabWidget *pages() const { return Tab4Pages; }
+
+    // Handlers.
+    void SpeedButton14Click();
+    void doCancelClick();
+    void SaveOutputFileClick();
+    void Vcompile_fileChange();
+    void runeBookClick();
+    void dxButton2Click();
+    void dxButton4Click();
+
+    bool buildRunning() const { return m_building; }
+    // Builds take the reader program from this file instead of the compiler's own.
+    void setReaderProgram(const QString &file) { m_readerProgram = file; }
+    // A project exists: Run may be offered when its output file does.
+    void setProjectPresent(bool present);
+    // The page after a reset or an open: idle, the record in its controls;
+    // `pictures` names the icon file to show (null: the built-in one).
+    void showProject(const ebook::compiler::OpenOutcome *pictures);
+    // While a scan or a build lets events run, the page's commands are off.
+    void lock(bool locked);
+    QString outputPath() const;
+
+  signals:
+    // Run's state: the output file exists for a present project.
+    void runnableChanged(bool runnable);
+    // A build started (true) or ended (false).
+    void buildRunningChanged(bool running);
+    // A build was refused for want of a folder or home page: the files page
+    // should show.
+    void filesPageWanted();
+    // A link-check finding was chosen: the files page should show that page
+    // (a relative page path).
+    void pageInFileListWanted(const QString &page);
+
+  private:
+    QWidget *buildCreatePage(const Context &context);
+    QWidget *buildOptionsPage(const Context &context);
+    ebook::compiler::BuildResult runBuild();
+    void showResult(const ebook::compiler::BuildResult &result);
+    QString outputFolder() const;
+
+    ebook::compiler::Project *m_project;
+    Dialogs *m_dialogs;
+    QString m_programFolder;
+    QString m_readerProgram;
+    std::unique_ptr<ebook::compiler::BuildPipeline> m_pipeline;
+    ProjectBinding *m_binding = nullptr;
+    bool m_building = false;
+    bool m_projectPresent = false;
+    QPixmap m_originalIcon;
+
+    QTabWidget *Tab4Pages = nullptr;
+    QLineEdit *Vcompile_file = nullptr, *vSave_dir = nullptr, *eBookIcon = nullptr;
+    QLabel *savedirLabel = nullptr, *cStatus = nullptr, *Outname = nullptr, *OutSize = nullptr,
+           *IconImage = nullptr;
+    QPushButton *SaveOutputFile = nullptr, *doCancel = nullptr, *runeBook = nullptr;
+    QToolButton *SpeedButton14 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    LinkFindingsView *linkFindings = nullptr; // the link check of the last build
+    QCheckBox *autorunCD = nullptr;
+    QRadioButton *Load_fromMem = nullptr, *Load_fromFile = nullptr;
+};

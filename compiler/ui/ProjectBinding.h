@@ -1,0 +1,42 @@
+#pragma once
+// Binds the window's named controls to the project record, once, by object
+// name through the record's key tables: a change in a control changes its
+// field at once, and show() puts the record back into the controls (New,
+// Open, or after the logic layer changed fields).
+#include <QObject>
+#include <QString>
+#include <string_view>
+
+class QWidget;
+
+namespace ebook::compiler {
+struct ProjectRecord;
+}
+
+class ProjectBinding : public QObject {
+    Q_OBJECT
+  public:
+    // Binds every control below `root` whose object name the record knows,
+    // except those inside another widget that has a binding of its own (a
+    // page inside the main window binds its own controls).
+    ProjectBinding(QWidget *root, ebook::compiler::ProjectRecord *record);
+
+    // Record -> controls, without the controls' change handlers running.
+    void show();
+    // One field (by its control name) into its control, handlers quiet.
+    void show(std::string_view name);
+
+  signals:
+    // A control changed its field (the object name of the control).
+    void changed(const QString &name);
+
+  private:
+    template <class T> T *control(std::string_view name) const;
+    void bindFlag(std::string_view name);
+    void bindText(std::string_view name);
+    void bindInteger(std::string_view name);
+
+    QWidget *m_root;
+    ebook::compiler::ProjectRecord *m_record;
+    bool m_showing = false;
+};
