@@ -1,11 +1,13 @@
 #include "reader/win/TeProtocol.h"
 
+#include "container/inflate_stream.h"
 #include "platform/wide_text.h"
 #include "reader/core/content_type.h"
 #include "reader/core/page_name.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace ebook::reader {
 
@@ -14,8 +16,74 @@ namespace {
 // {82184935-B894-4AB2-8590-603BA7D74B71}
 constexpr CLSID kClassId = {0x82184935, 0xb894, 0x4ab2, {0x85, 0x90, 0x60, 0x3b, 0xa7, 0xd7, 0x4b, 0x71}};
 
-// One request: Start inflates the block and reports its size (the URL layer
-// reads nothing from a request that reports no size), Read hands it out.
+// The page piece by piece: Start inflates the first piece, which holds the
+// whole of most pages, so their size is known at no cost; a longer page is
+// measured by one inflating pass that keeps nothing. Read goes on from where
+// Start stopped, so no page is ever held whole. A damaged block ends where
+// its readable bytes end; a missing one is an empty page.
+class PageStream {
+  public:
+    void Open(BytesView payload) {
+        stream_.reset();
+        head_.clear();
+        headRead_ = 0;
+        size_ = 0;
+        if (payload.empty())
+            return;
+        stream_ = std::make_unique<InflateStream>(payload);
+        head_.resize(kPiece);
+        head_.resize(Pull(*stream_, head_.data(), kPiece));
+        size_ = head_.size();
+        if (stream_->AtEnd() || head_.size() < kPiece)
+            return;
+        InflateStream counter(payload);
+        char scratch[kPiece];
+        for (std::size_t got; (got = Pull(counter, scratch, kPiece)) > 0;)
+            size_ = counter.produced();
+        size_ = std::max<std::uint64_t>(size_, head_.size());
+    }
+    std::uint64_t size() const { return size_; }
+    std::uint64_t handedOut() const { return handedOut_; }
+    // Up to `count` bytes; 0 at the end.
+    ULONG Read(char *out, ULONG count) {
+        ULONG got = 0;
+        if (headRead_ < head_.size()) {
+            got = ULONG(std::min<std::size_t>(head_.size() - headRead_, count));
+            std::memcpy(out, head_.data() + headRead_, got);
+            headRead_ += got;
+        }
+        if (got < count && stream_ && handedOut_ + got < size_) {
+            const std::size_t want = std::min<std::uint64_t>(count - got, size_ - handedOut_ - got);
+            const std::size_t pulled = Pull(*stream_, out + got, want);
+            got += ULONG(pulled);
+            if (pulled == 0) // damaged further on than the measuring pass saw
+                size_ = handedOut_ + got;
+        }
+        handedOut_ += got;
+        return got;
+    }
+
+  private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+    // What the stream gives before the end or the first damaged byte.
+    static std::size_t Pull(InflateStream &stream, char *out, std::size_t max) {
+        try {
+            return stream.Read(out, max);
+        } catch (const std::exception &) {
+            return 0;
+        }
+    }
+    std::unique_ptr<InflateStream> stream_;
+    std::string head_;
+    std::size_t headRead_ = 0;
+    std::uint64_t size_ = 0;
+    std::uint64_t handedOut_ = 0;
+};
+
+// One request. The whole page is available at once (it comes from memory),
+// so Start announces its type and size and the end of the request; the
+// consumer then calls Read until S_FALSE, from its data callback or from the
+// stream it was given.
 class TeProtocol final : public IInternetProtocol {
   public:
     explicit TeProtocol(const BlockIndex &image) : image_(image) {}
@@ -44,48 +112,32 @@ class TeProtocol final : public IInternetProtocol {
         std::string pageName;
         if (!url || !sink || !PageNameOfSiteAddress(url, pageName))
             return INET_E_USE_DEFAULT_PROTOCOLHANDLER;
-        FSink = sink;
-        FSink->AddRef();
-        FUrl = url;
-        FRead = 0;
-        try {
-            page_ = image_.Get(pageName);
-        } catch (const std::exception &) {
-            page_.clear(); // a damaged block serves as an empty page
-        }
-        // Tell the type: the control would otherwise guess from the bytes.
+        page_.Open(image_.Find(pageName));
+        // The verified type: the control would otherwise guess from the bytes.
         const std::wstring type = platform::Widen(ContentTypeOf(pageName));
-        FSink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, type.c_str());
-        const ULONG size = ULONG(std::min<std::size_t>(page_.size(), 0xFFFFFFFFu));
-        FSink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION |
-                              BSCF_DATAFULLYAVAILABLE,
-                          size, size);
-        FSink->ReportResult(S_OK, 0, nullptr);
+        sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, type.c_str());
+        const ULONG size = ULONG(std::min<std::uint64_t>(page_.size(), 0xFFFFFFFFu));
+        sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION |
+                             BSCF_DATAFULLYAVAILABLE,
+                         size, size);
+        sink->ReportResult(S_OK, 0, nullptr);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE Continue(PROTOCOLDATA *) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE Abort(HRESULT, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Abort(HRESULT, DWORD) override { return S_OK; }
     // The page stays until the object goes: the URL layer may still read
     // what it was told is fully available after the request ended.
-    HRESULT STDMETHODCALLTYPE Terminate(DWORD) override {
-        if (FSink)
-            FSink->Release();
-        FSink = nullptr;
-        return S_OK;
-    }
+    HRESULT STDMETHODCALLTYPE Terminate(DWORD) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE Suspend() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Resume() override { return E_NOTIMPL; }
 
     // S_FALSE once everything has been handed out (at once for a missing
     // page, which reads as empty).
     HRESULT STDMETHODCALLTYPE Read(void *buffer, ULONG count, ULONG *got) override {
-        const std::size_t left = page_.size() - std::size_t(FRead);
-        const ULONG delivered = ULONG(std::min<std::size_t>(left, count));
-        std::memcpy(buffer, page_.data() + FRead, delivered);
+        const ULONG delivered = buffer ? page_.Read(static_cast<char *>(buffer), count) : 0;
         if (got)
             *got = delivered;
-        FRead += delivered;
-        return FRead == page_.size() ? S_FALSE : S_OK;
+        return page_.handedOut() >= page_.size() ? S_FALSE : S_OK;
     }
     HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER *) override {
         return E_NOTIMPL;
@@ -94,13 +146,10 @@ class TeProtocol final : public IInternetProtocol {
     HRESULT STDMETHODCALLTYPE UnlockRequest() override { return S_OK; }
 
   private:
-    ~TeProtocol() { Terminate(0); }
+    ~TeProtocol() = default;
     const BlockIndex &image_;
     ULONG references_ = 1;
-    std::wstring FUrl;
-    std::uint64_t FRead = 0;
-    IInternetProtocolSink *FSink = nullptr;
-    Bytes page_;
+    PageStream page_;
 };
 
 class ProtocolFactory final : public IClassFactory {

@@ -13,11 +13,19 @@ namespace ebook::reader {
 
 namespace {
 
-// Notes the content type the handler announces; everything else is left to
-// the URL layer's defaults.
-class TypeWatcher final : public IBindStatusCallback {
+// Binds as the browser control binds: asynchronously, with the data pulled
+// in the data callback until the handler says S_FALSE. (URLOpenBlockingStream
+// is no stand-in: Wine's never passes the data callback on, and a synchronous
+// bind of a handler without a cache file hands out its stream only when the
+// data was read to the end during the bind, so it fails with
+// INET_E_DATA_NOT_AVAILABLE although the handler did its part.)
+class PageReceiver final : public IBindStatusCallback {
   public:
     std::wstring type;
+    std::string body;
+    bool ended = false;
+    bool stopped = false;
+    HRESULT result = S_OK;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
         if (iid == IID_IUnknown || iid == IID_IBindStatusCallback) {
@@ -39,11 +47,15 @@ class TypeWatcher final : public IBindStatusCallback {
             type = text;
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
-    // A plain synchronous read, as the blocking call expects of its caller.
+    HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT status, LPCWSTR) override {
+        result = status;
+        stopped = true;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD *flags, BINDINFO *info) override {
         if (flags)
-            *flags = BINDF_GETNEWESTVERSION;
+            *flags = BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE | BINDF_PULLDATA |
+                     BINDF_GETNEWESTVERSION;
         if (info) {
             const ULONG size = info->cbSize;
             std::memset(info, 0, size);
@@ -52,11 +64,61 @@ class TypeWatcher final : public IBindStatusCallback {
         }
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC *, STGMEDIUM *) override {
+    HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC *, STGMEDIUM *medium) override {
+        if (medium && medium->tymed == TYMED_ISTREAM && medium->pstm)
+            ended = Drain(medium->pstm, body) || ended;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown *) override { return S_OK; }
+
+    // Small pieces, as the browser reads, so that a page crosses several
+    // Read calls of the handler. True at the end of the data; E_PENDING
+    // waits for the next data callback.
+    static bool Drain(IStream *stream, std::string &into) {
+        char piece[4096];
+        for (;;) {
+            ULONG got = 0;
+            const HRESULT result = stream->Read(piece, sizeof piece, &got);
+            into.append(piece, got);
+            if (result != S_OK || got == 0)
+                return result == S_FALSE || (SUCCEEDED(result) && got == 0);
+        }
+    }
 };
+// Pumps messages until the bind stops (the URL layer calls back through
+// them) or ten seconds passed.
+HRESULT Fetch(const std::wstring &address, PageReceiver &receiver) {
+    IMoniker *moniker = nullptr;
+    HRESULT result = CreateURLMonikerEx(nullptr, address.c_str(), &moniker, URL_MK_UNIFORM);
+    if (FAILED(result))
+        return result;
+    IBindCtx *context = nullptr;
+    result = CreateAsyncBindCtx(0, &receiver, nullptr, &context);
+    IStream *stream = nullptr;
+    if (SUCCEEDED(result))
+        result = moniker->BindToStorage(context, nullptr, IID_IStream,
+                                        reinterpret_cast<void **>(&stream));
+    const ULONGLONG deadline = GetTickCount64() + 10000;
+    while (SUCCEEDED(result) && !receiver.stopped && GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    if (SUCCEEDED(result))
+        result = !receiver.stopped ? E_ABORT : receiver.result;
+    // What the data callback left unread comes from the stream.
+    if (SUCCEEDED(result) && stream && !receiver.ended)
+        PageReceiver::Drain(stream, receiver.body);
+    if (stream)
+        stream->Release();
+    if (context)
+        context->Release();
+    moniker->Release();
+    return result;
+}
 
 } // namespace
 
@@ -64,26 +126,19 @@ int FetchPages(const std::vector<std::wstring> &addresses, const std::filesystem
     std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
     int failures = 0;
     for (const std::wstring &address : addresses) {
-        TypeWatcher watcher;
-        IStream *stream = nullptr;
-        const HRESULT result = URLOpenBlockingStreamW(nullptr, address.c_str(), &stream, 0, &watcher);
+        PageReceiver receiver;
+        const HRESULT result = Fetch(address, receiver);
         out << platform::Narrow(address) << '\t';
-        if (FAILED(result) || !stream) {
+        if (FAILED(result)) {
             char code[32];
             std::snprintf(code, sizeof code, "error 0x%08lX", static_cast<unsigned long>(result));
             out << "-\t" << code << "\n\n";
             ++failures;
             continue;
         }
-        std::string body;
-        char buffer[16384];
-        ULONG got = 0;
-        while (SUCCEEDED(stream->Read(buffer, sizeof buffer, &got)) && got > 0)
-            body.append(buffer, got);
-        stream->Release();
-        out << (watcher.type.empty() ? "-" : platform::Narrow(watcher.type)) << '\t' << body.size()
-            << '\n'
-            << body << '\n';
+        out << (receiver.type.empty() ? "-" : platform::Narrow(receiver.type)) << '\t'
+            << receiver.body.size() << '\n'
+            << receiver.body << '\n';
     }
     return failures;
 }

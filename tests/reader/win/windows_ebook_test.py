@@ -5,12 +5,7 @@ registered handler (the URL layer's path, as the browser control would), and
 in folder mode extracts below %TEMP%, shows its window (a screenshot is kept
 when Xvfb and xwd are there) and removes the folder when closed.
 
-usage: windows_ebook_test.py EBOOK_COMPILE READER WINEPREFIX WORKDIR [--with-fetch]
-
---with-fetch also checks the pages fetched through the URL layer. Wine 8's
-URL layer calls the handler (Start reports the page and its type) but never
-reads the data of a namespace handler through URLOpenBlockingStreamW, so
-that part runs only where the URL layer does (Windows)."""
+usage: windows_ebook_test.py EBOOK_COMPILE READER WINEPREFIX WORKDIR"""
 import os
 import shutil
 import subprocess
@@ -45,7 +40,8 @@ pages = {
 for name, text in pages.items():
     with open(os.path.join(site, name), "w", encoding="utf-8") as f:
         f.write(text)
-png = bytes(range(256)) * 40
+# Larger than the handler's first piece, so that it streams.
+png = bytes((i * 7919) % 251 for i in range(200000))
 with open(os.path.join(site, "img", "pic.png"), "wb") as f:
     f.write(png)
 
@@ -61,7 +57,6 @@ def build(name, *extra):
     return out + ".exe"
 
 
-with_fetch = "--with-fetch" in sys.argv
 book = build("book")
 fetched = os.path.join(work, "fetched.txt")
 addresses = [
@@ -74,8 +69,7 @@ addresses = [
     "http://ebook/img/pic.png",
 ]
 run = subprocess.run([wine, book, "--fetch", fetched, *addresses], env=env, timeout=120)
-if with_fetch:
-  check(run.returncode == 0, "every address fetched (exit %d)" % run.returncode)
+check(run.returncode == 0, "every address fetched (exit %d)" % run.returncode)
 records = {}
 if os.path.exists(fetched):
     data = open(fetched, "rb").read()
@@ -96,7 +90,7 @@ expect = [
     (addresses[5], "text/css", pages["style.css"].encode()),
     (addresses[6], "image/png", png),
 ]
-for address, kind, body in expect if with_fetch else []:
+for address, kind, body in expect:
     got = records.get(address)
     check(got is not None and got[1] == body and (kind is None or got[0] == kind),
           "served %s (%s)" % (address, got[0] if got else "nothing"))
@@ -146,6 +140,6 @@ else:
 if display:
     server.terminate()
 
-checks = 7 + (len(expect) + 1 if with_fetch else 0)
+checks = 8 + len(expect)
 print("%d passed, %d failed" % (checks - len(failures), len(failures)))
 sys.exit(1 if failures else 0)
