@@ -148,38 +148,48 @@ ResolvedAddress ResolveAddress(std::string_view written, const BaseAddress &base
         return r;
     }
     // The path part reads "\" as "/"; query and fragment keep theirs.
-    const std::size_t pathEnd = a.find_first_of("?#");
-    for (std::size_t i = 0; i < std::min(pathEnd, a.size()); ++i)
-        if (a[i] == '\\')
-            a[i] = '/';
+    for (char &c : a) {
+        if (c == '?' || c == '#')
+            break;
+        if (c == '\\')
+            c = '/';
+    }
     if (a.rfind("//", 0) == 0) { // another host: meant for the web
         r.kind = AddressKind::External;
         return r;
     }
     r.kind = AddressKind::Book;
-    const std::size_t hash = a.find('#');
-    if (hash != std::string::npos) {
+    std::size_t end = a.find('#');
+    if (end != std::string::npos) {
         r.hasFragment = true;
-        r.fragment = a.substr(hash + 1);
-        a.erase(hash);
+        r.fragment.assign(a, end + 1, std::string::npos);
     }
-    std::string path = a.substr(0, a.find('?'));
-    std::string query = a.substr(path.size());
-    if (a.empty()) {
+    end = std::min(end, a.find('?'));
+    if (end != std::string::npos)
+        a.resize(end);
+    std::string path;
+    if (a.empty()) { // "", "?query" and "#fragment": the page itself
         path = base.path;
-    } else if (path.empty()) { // "?query": the page itself
-        path = base.path;
-    } else if (path[0] == '/') {
+    } else if (a[0] == '/') {
         r.fromRoot = true;
-        path.erase(0, path.find_first_not_of('/'));
+        const std::size_t first = a.find_first_not_of('/');
+        if (first != std::string::npos)
+            path.assign(a, first, std::string::npos);
     } else {
         const std::size_t slash = base.path.rfind('/');
-        path = (slash == std::string::npos ? std::string() : base.path.substr(0, slash + 1)) + path;
+        if (slash == std::string::npos) {
+            path = std::move(a);
+        } else {
+            path.reserve(slash + 1 + a.size());
+            path.assign(base.path, 0, slash + 1);
+            path += a;
+        }
     }
     path = RemoveDotSegments(std::move(path));
-    if (!query.empty())
-        path += query;
-    r.page = reader::PageNameFromAddress(path);
+    // Query and fragment are off already: without a "%" the reader's rule
+    // leaves the path as it is.
+    r.page = path.find('%') == std::string::npos ? std::move(path)
+                                                 : reader::PageNameFromAddress(path);
     return r;
 }
 

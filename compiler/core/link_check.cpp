@@ -16,7 +16,6 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace ebook::compiler {
 
@@ -78,7 +77,7 @@ struct PageResult {
     std::vector<Finding> findings;
     std::vector<std::size_t> targets; // HTML pages it leads to
     std::vector<PendingAnchor> pending;
-    std::unordered_set<std::string> anchors;
+    std::vector<std::string> anchors; // sorted
     int addresses = 0;
     int commands = 0;
     int external = 0;
@@ -165,8 +164,8 @@ class Checker {
             if (scan.baseHref)
                 base = ResolveBase(*scan.baseHref, base);
             addresses = std::move(scan.addresses);
-            r.anchors.insert(std::make_move_iterator(scan.anchors.begin()),
-                             std::make_move_iterator(scan.anchors.end()));
+            r.anchors = std::move(scan.anchors);
+            std::sort(r.anchors.begin(), r.anchors.end());
         }
         r.addresses = static_cast<int>(addresses.size());
         for (FoundAddress &a : addresses)
@@ -277,10 +276,10 @@ class Checker {
 
     bool HasAnchor(std::size_t page, const std::string &fragment) const {
         const auto &anchors = results_[page].anchors;
-        if (anchors.count(fragment))
+        if (std::binary_search(anchors.begin(), anchors.end(), fragment))
             return true;
         const std::string decoded = reader::PercentDecode(fragment);
-        if (decoded != fragment && anchors.count(decoded))
+        if (decoded != fragment && std::binary_search(anchors.begin(), anchors.end(), decoded))
             return true;
         return reader::UpperAscii(decoded) == "TOP"; // "#top" always scrolls to the top
     }
