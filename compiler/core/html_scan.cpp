@@ -336,8 +336,10 @@ class HtmlScanner {
                 if (q == '"' || q == '\'') {
                     const std::size_t valueStart = ++p_;
                     const void *end = std::memchr(s_.data() + p_, q, s_.size() - p_);
-                    if (!end)
+                    if (!end) { // the rest of the file is the value of a tag never ended
+                        p_ = s_.size();
                         return;
+                    }
                     p_ = static_cast<const char *>(end) - s_.data();
                     a.value = s_.substr(valueStart, p_ - valueStart);
                     a.valuePos = valueStart;
