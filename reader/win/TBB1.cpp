@@ -316,10 +316,7 @@ void TBB1::Layout() {
     if (IsWindowVisible(Panel2_)) {
         MoveWindow(Panel2_, 0, top, kSidePaneWidth, bottom - top, TRUE);
         left = kSidePaneWidth + 5; // the splitter's gap
-        RECT pane{0, 0, kSidePaneWidth, bottom - top};
-        for (HWND panel : {TocPanel_, SearchPanel_})
-            MoveWindow(panel, 0, 0, pane.right, pane.bottom, TRUE);
-        SendMessageW(Panel2_, WM_SIZE, 0, 0);
+        SendMessageW(Panel2_, WM_SIZE, 0, 0); // also when its size stayed
     }
     MoveWindow(browserArea_, left, top, client.right - left, bottom - top, TRUE);
     RECT area{0, 0, client.right - left, bottom - top};

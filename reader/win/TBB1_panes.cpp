@@ -32,11 +32,18 @@ HTREEITEM AddItem(HWND tree, HTREEITEM parent, const std::string &text, LPARAM d
 }
 
 // Lays out a pane's controls from top to bottom; the last one fills the rest.
+// The side pane itself holds the TOC and the search pane, one over the
+// other: each fills it.
 LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_SIZE: {
         RECT area{};
         GetClientRect(pane, &area);
+        if (GetDlgCtrlID(pane) == kPanel2) {
+            for (HWND child = GetWindow(pane, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                MoveWindow(child, 0, 0, area.right, area.bottom, TRUE);
+            return 0;
+        }
         // In the order they were made (each control carries its number).
         std::vector<HWND> children;
         for (HWND child = GetWindow(pane, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))

@@ -127,7 +127,10 @@ if made:
     if display and shutil.which("xwd"):
         shot = os.path.join(work, "window.xwd")
         subprocess.run(["xwd", "-root", "-display", display, "-out", shot])
-        print("screenshot: " + shot)
+        picture = os.path.join(work, "window.png")
+        subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "xwd_to_png.py"),
+                        shot, picture])
+        print("screenshot: " + picture)
     subprocess.run([wine, "taskkill", "/im", os.path.basename(folder_book)], env=env,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
