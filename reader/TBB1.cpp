@@ -297,7 +297,7 @@ void TBB1::FormCreate(const QStringList &arguments) {
             column->addWidget(Panel1_);
         }
         set_toolbar(settings_.buttonWidth, settings_.buttonHeight);
-        if (!settings_.startMessage.empty())
+        if (!settings_.startMessage.empty() && !endingBySignal_)
             ShowMessage(settings_.startMessage);
         if (settings_.useToc)
             extract_olista();
@@ -343,7 +343,7 @@ void TBB1::FormCreate(const QStringList &arguments) {
         return;
     }
     webbrowser1_->load(QUrl(startAddress_));
-    if (folderMode_) {
+    if (folderMode_ && !endingBySignal_) {
         // Start-up returns only once the first page is there (or given up on).
         QEventLoop loop;
         connect(webbrowser1_, &QWebEngineView::loadFinished, &loop, &QEventLoop::quit);
@@ -654,6 +654,10 @@ void TBB1::showEvent(QShowEvent *event) {
 }
 
 void TBB1::closeEvent(QCloseEvent *event) {
+    if (endingBySignal_) {
+        event->accept();
+        return;
+    }
     if (settings_.bookmark)
         StoreBookmark();
     if (!settings_.closeMessage.empty())

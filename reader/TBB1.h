@@ -39,6 +39,12 @@ class TBB1 : public QMainWindow {
     // FormDestroy: stops the view, removes the temporary folder.
     ~TBB1() override;
 
+    // A signal (logout, kill) ends the program: from now on no window shows
+    // a start or close message, none stores a last page, and start-up does
+    // not wait for the first page.
+    static void EndBySignal() { endingBySignal_ = true; }
+    static bool endingBySignal() { return endingBySignal_; }
+
     // Shows the window in the start state of the settings.
     void ShowAsDescribed();
 
@@ -134,6 +140,7 @@ class TBB1 : public QMainWindow {
     std::optional<std::size_t> SelectedTocIndex() const;
     void SelectTocIndex(std::optional<std::size_t> index);
 
+    static inline bool endingBySignal_ = false;
     const BlockIndex &image_;
     ReaderSettings settings_;
     WindowDescription description_;

@@ -18,6 +18,7 @@
 
 namespace {
 
+#ifdef EBOOK_READER_TEST_HOOKS
 // Test hook: print the first loaded address and quit.
 void QuitAfterFirstLoad(ebook::reader::TBB1 &window) {
     auto report = [&window] {
@@ -37,10 +38,13 @@ void QuitAfterFirstLoad(ebook::reader::TBB1 &window) {
                                        report();
                                    });
 }
+#endif
 
-// SIGTERM, SIGINT and SIGHUP (a logout, a kill) end the event loop instead
-// of the process, so that the window is still destroyed and the temporary
-// folder of folder mode removed. The handler only writes to a pipe.
+// SIGTERM, SIGINT and SIGHUP (a logout, a kill) end every event loop (an
+// open message box's too) instead of the process, so that the window is
+// still destroyed and the temporary folder of folder mode removed at once.
+// A quit by signal shows no close message and stores no last page. The
+// handler only writes to a pipe.
 int signalPipe[2] = {-1, -1};
 // Set when a signal arrived before the main loop ran (start-up has loops of
 // its own, which the quit ends).
@@ -60,7 +64,8 @@ void QuitOnSignals(QApplication &app) {
         while (::read(signalPipe[0], &byte, 1) > 0) {
         }
         quitRequested = true;
-        QApplication::quit();
+        ebook::reader::TBB1::EndBySignal();
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = OnQuitSignal;
@@ -91,8 +96,10 @@ int main(int argc, char *argv[]) {
     ebook::reader::TSplashScreen::ShowIfPresent(index);
     QApplication::processEvents();
     ebook::reader::TBB1 window(index, QApplication::arguments());
+#ifdef EBOOK_READER_TEST_HOOKS
     if (qEnvironmentVariableIntValue("EBOOK_TEST_QUIT_AFTER_LOAD") == 1)
         QuitAfterFirstLoad(window);
+#endif
     if (quitRequested)
         return 0;
     window.ShowAsDescribed();

@@ -158,7 +158,9 @@ class ReaderWindowTest : public QObject {
     void badInputStillStarts();
     void realProgramLoadsAndQuits_data();
     void realProgramLoadsAndQuits();
+    void realProgramEndsCleanlyOnSignal_data();
     void realProgramEndsCleanlyOnSignal();
+    void shippedProgramReadsNoTestSwitch();
 };
 
 void ReaderWindowTest::showsTheSite_data() {
@@ -853,7 +855,7 @@ void ReaderWindowTest::realProgramLoadsAndQuits() {
     QFETCH(char, mode);
     QFETCH(char, border);
     TempFolder temp;
-    const Bytes program = ReadFile(EBOOK_READER_PROGRAM);
+    const Bytes program = ReadFile(EBOOK_READER_TEST_PROGRAM);
     QVERIFY(!program.empty());
     const auto book = temp / "book";
     WriteFile(
@@ -882,13 +884,25 @@ void ReaderWindowTest::realProgramLoadsAndQuits() {
     QVERIFY(std::filesystem::is_empty(temp / "tmp"));
 }
 
-// A logout or a kill (SIGTERM) still removes the temporary folder.
+void ReaderWindowTest::realProgramEndsCleanlyOnSignal_data() {
+    QTest::addColumn<QByteArray>("more");    // settings beyond DATA and home
+    QTest::addColumn<bool>("waitForFolder"); // signal once the pages are out
+    QTest::newRow("plain") << QByteArray() << true;
+    QTest::newRow("close message and last page")
+        << QByteArray("[cEve]\r\nbookmark=1\r\nclose=Goodbye\r\n") << true;
+    QTest::newRow("start message showing") << QByteArray("[cEve]\r\nstart=Welcome\r\n") << false;
+}
+
+// A logout or a kill (SIGTERM) ends the program at once: no close message
+// waits for an answer, no last page is stored, the temporary folder goes.
 void ReaderWindowTest::realProgramEndsCleanlyOnSignal() {
+    QFETCH(QByteArray, more);
+    QFETCH(bool, waitForFolder);
     TempFolder temp;
     const auto book = temp / "book";
     WriteFile(book, AssembleEbook(ReadFile(EBOOK_READER_PROGRAM),
                                   WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}),
-                                                            "docs/intro.htm"))));
+                                                            "docs/intro.htm", more.toStdString()))));
     std::filesystem::permissions(book, std::filesystem::perms::owner_all);
     std::filesystem::create_directory(temp / "tmp");
 
@@ -896,15 +910,28 @@ void ReaderWindowTest::realProgramEndsCleanlyOnSignal() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TMPDIR", QString::fromStdString((temp / "tmp").string()));
     env.insert("XDG_RUNTIME_DIR", QString::fromStdString(temp.path().string()));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString((temp / "config").string()));
     process.setProcessEnvironment(env);
     process.start(QString::fromStdString(book.string()), {});
     QVERIFY(process.waitForStarted());
-    QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::is_empty(temp / "tmp"), 30000);
+    if (waitForFolder)
+        QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::is_empty(temp / "tmp"), 30000);
+    else
+        QTest::qWait(2000);
     process.terminate();
-    QVERIFY(process.waitForFinished(30000));
+    QVERIFY(process.waitForFinished(10000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(std::filesystem::is_empty(temp / "tmp"));
+    QVERIFY(!std::filesystem::exists(temp / "config"));
+}
+
+// The shipped reader carries no test switch.
+void ReaderWindowTest::shippedProgramReadsNoTestSwitch() {
+    const Bytes program = ReadFile(EBOOK_READER_PROGRAM);
+    QVERIFY(!program.empty());
+    QCOMPARE(program.find("EBOOK_TEST_"), std::string::npos);
+    QVERIFY(ReadFile(EBOOK_READER_TEST_PROGRAM).find("EBOOK_TEST_") != std::string::npos);
 }
 
 int main(int argc, char *argv[]) {
