@@ -5,7 +5,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <cerrno>
+#include <chrono>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -130,6 +134,43 @@ Key *FindKey(std::vector<Key> &keys, const std::string &name) {
     return nullptr;
 }
 
+// Several readers (eBooks) share one store file: a change holds an exclusive
+// lock on a file beside it from its read to its rename, so no change undoes
+// another. Readers need none (the file is replaced by a rename). A lock that
+// stays taken (a stuck process) makes the change fail after a while instead
+// of hanging the program.
+class StoreLock {
+  public:
+    explicit StoreLock(const fs::path &file) {
+        std::error_code ec;
+        fs::create_directories(file.parent_path(), ec);
+        const std::string name = file.string() + ".lock";
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ < 0)
+            return;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                std::chrono::steady_clock::now() > until) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    ~StoreLock() {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    StoreLock(const StoreLock &) = delete;
+    StoreLock &operator=(const StoreLock &) = delete;
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
 fs::path ConfigRoot() {
     const char *xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/')
@@ -161,6 +202,9 @@ std::optional<std::string> UserStore::Read(const std::string &key, const std::st
 }
 
 bool UserStore::Write(const std::string &key, const std::string &value, const std::string &data) {
+    const StoreLock lock(file_);
+    if (!lock.held())
+        return false;
     std::vector<Key> keys = Load(file_);
     Key *found = FindKey(keys, key);
     if (!found) {
@@ -178,6 +222,12 @@ bool UserStore::Write(const std::string &key, const std::string &value, const st
 }
 
 bool UserStore::EraseKey(const std::string &key) {
+    std::error_code ec;
+    if (!fs::exists(file_, ec))
+        return true; // nothing stored, nothing to erase
+    const StoreLock lock(file_);
+    if (!lock.held())
+        return false;
     std::vector<Key> keys = Load(file_);
     bool changed = false;
     for (auto it = keys.begin(); it != keys.end();) {

@@ -3,6 +3,8 @@
 // HKEY_CURRENT_USER\Software\<product>\<key>. One INI file per product below
 // $XDG_CONFIG_HOME (or ~/.config). No key text can make the store read or
 // write outside its folder: key names are encoded into one safe file section.
+// Changes from several processes at once are serialised by a lock file
+// beside the store ("<product>.ini.lock").
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace ebook::platform {
 namespace {
@@ -61,6 +65,42 @@ TEST(UserStore, UnwritableStoreReportsFalse) {
     UserStore store("QUIRVO eBook", "/proc/no-such-place");
     EXPECT_FALSE(store.Write("key", "bookmark", "x"));
     EXPECT_EQ(store.Read("key", "bookmark"), std::nullopt);
+}
+
+// Two eBooks closing at once each store their last page: neither write may
+// undo the other's (each one reads, changes and rewrites the shared file).
+TEST(UserStore, TwoWritersLoseNoValue) {
+    test::TempFolder temp;
+    constexpr int kWriters = 2;
+    constexpr int kKeys = 150;
+    std::vector<pid_t> children;
+    for (int w = 0; w < kWriters; ++w) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            UserStore store("QUIRVO eBook", temp.path());
+            bool ok = true;
+            for (int k = 0; k < kKeys; ++k)
+                ok = store.Write("book" + std::to_string(w) + "-" + std::to_string(k), "bookmark",
+                                 "page" + std::to_string(k)) &&
+                     ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    UserStore store("QUIRVO eBook", temp.path());
+    int missing = 0;
+    for (int w = 0; w < kWriters; ++w)
+        for (int k = 0; k < kKeys; ++k)
+            if (store.Read("book" + std::to_string(w) + "-" + std::to_string(k), "bookmark") !=
+                "page" + std::to_string(k))
+                ++missing;
+    EXPECT_EQ(missing, 0);
 }
 
 } // namespace
