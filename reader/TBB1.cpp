@@ -4,6 +4,7 @@
 #include "container/data_flags.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
+#include "platform/own_program.h"
 #include "platform/shell.h"
 #include "reader/FolderCaseInterceptor.h"
 #include "reader/ImageList.h"
@@ -13,6 +14,7 @@
 #include "reader/TeProtocol.h"
 #include "reader/TextEncoding.h"
 #include "reader/core/book_pages.h"
+#include "reader/core/command_link.h"
 #include "reader/core/last_page.h"
 #include "reader/core/start_address.h"
 #include "reader/core/toc_navigation.h"
@@ -34,6 +36,7 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QProxyStyle>
 #include <QScreen>
 #include <QSplitter>
@@ -266,7 +269,7 @@ void TBB1::FormCreate(const QStringList &arguments) {
 
     const Bytes settingsText = BlockOrProblem(blocks::Settings);
     if (image_.Find(blocks::Settings).empty())
-        AddProblem(QStringLiteral("this eBook has no settings block (%1)")
+        AddProblem(QStringLiteral("本电子书没有设置数据块 (%1)")
                        .arg(QLatin1String(blocks::Settings)));
     settings_ = ParseReaderSettings(settingsText);
     description_ = DescribeWindow(settings_);
@@ -280,7 +283,7 @@ void TBB1::FormCreate(const QStringList &arguments) {
     const Bytes iconBytes = BlockOrProblem(blocks::Icon);
     if (!iconBytes.empty() && !icon.loadFromData(ToByteArray(iconBytes)))
         AddProblem(
-            QStringLiteral("the icon block %1 is not a picture").arg(QLatin1String(blocks::Icon)));
+            QStringLiteral("图标数据块 %1 不是图片").arg(QLatin1String(blocks::Icon)));
     setWindowIcon(icon.isNull() ? QIcon(QStringLiteral(":/reader/ebook.png")) : QIcon(icon));
     // Also for the windows that have no parent, such as the start message.
     QApplication::setWindowIcon(windowIcon());
@@ -308,7 +311,7 @@ void TBB1::FormCreate(const QStringList &arguments) {
         // toolbar; it still serves whatever pages it carries.
         Panel1_->hide();
         if (!settingsText.empty())
-            AddProblem(QStringLiteral("the settings of this eBook have no DATA string"));
+            AddProblem(QStringLiteral("本电子书的设置没有 DATA 字符串"));
     }
 
     if (folderMode_)
@@ -423,7 +426,7 @@ void TBB1::set_toolbar(int width, int height) {
             Panel1_->setPalette(p);
             Panel1_->setAutoFillBackground(true);
         } catch (const ConversionError &e) {
-            AddProblem(QStringLiteral("toolbar colour: %1").arg(QString::fromUtf8(e.what())));
+            AddProblem(QStringLiteral("工具栏颜色无效：%1").arg(QString::fromUtf8(e.what())));
         }
     }
     if (!settings_.txColor.empty()) {
@@ -437,7 +440,7 @@ void TBB1::set_toolbar(int width, int height) {
             }
         } catch (const ConversionError &e) {
             AddProblem(
-                QStringLiteral("toolbar caption colour: %1").arg(QString::fromUtf8(e.what())));
+                QStringLiteral("工具栏文字颜色无效：%1").arg(QString::fromUtf8(e.what())));
         }
     }
     for (QToolButton *button : buttons_)
@@ -453,7 +456,7 @@ void TBB1::set_toolbar(int width, int height) {
         QPixmap picture;
         const Bytes bytes = BlockOrProblem(blocks::Logo);
         if (!bytes.empty() && !picture.loadFromData(ToByteArray(bytes), "BMP"))
-            AddProblem(QStringLiteral("the logo block %1 is not a bitmap")
+            AddProblem(QStringLiteral("标志数据块 %1 不是位图")
                            .arg(QLatin1String(blocks::Logo)));
         Image1_->setPixmap(picture);
         Image1_->setFixedWidth(picture.width());
@@ -471,7 +474,7 @@ void TBB1::set_toolbar(int width, int height) {
         QPixmap picture;
         if (!picture.loadFromData(ToByteArray(bytes), "BMP")) {
             AddProblem(
-                QStringLiteral("the button picture %1 is not a bitmap").arg(FromBytes(name)));
+                QStringLiteral("按钮图片 %1 不是位图").arg(FromBytes(name)));
             continue;
         }
         QToolButton *button = buttons_[static_cast<std::size_t>(i - 1)];
@@ -501,7 +504,7 @@ void TBB1::extract_olista() {
         TOCtree_->LoadTree(LoadTocStream(stream));
     } catch (const TocStreamError &e) {
         TOCtree_->clear();
-        AddProblem(QStringLiteral("the table of contents (%1) is damaged: %2")
+        AddProblem(QStringLiteral("目录 (%1) 已损坏：%2")
                        .arg(QLatin1String(blocks::Toc), QString::fromUtf8(e.what())));
     }
 }
@@ -577,14 +580,13 @@ void TBB1::SetUpFolderMode() {
         tempFolder_ = QString::fromStdString(base);
         // A block that cannot be written costs that page only.
         for (const std::string &skipped : report.skipped)
-            AddProblem(QStringLiteral("cannot write the eBook's files: %1")
+            AddProblem(QStringLiteral("无法写出电子书的文件：%1")
                            .arg(QString::fromStdString(skipped)));
         if (report.diskFull)
-            AddProblem(QStringLiteral("cannot write the eBook's files: the disk is full, the "
-                                      "files after the one above are missing"));
+            AddProblem(QStringLiteral("无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失"));
     } catch (const std::exception &e) {
         AddProblem(
-            QStringLiteral("cannot write the eBook's files: %1").arg(QString::fromUtf8(e.what())));
+            QStringLiteral("无法写出电子书的文件：%1").arg(QString::fromUtf8(e.what())));
         // Show the pages written before the failure: the extraction's one
         // folder inside our private root.
         if (tempFolder_.isEmpty() && !tempRoot_.isEmpty()) {
@@ -647,6 +649,7 @@ void TBB1::showEvent(QShowEvent *event) {
         auto *box = new QMessageBox(QMessageBox::Warning, applicationTitle(),
                                     problems_.join(QLatin1Char('\n')), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("ProblemBox"));
+        box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
@@ -687,7 +690,7 @@ Bytes TBB1::BlockOrProblem(const char *name) {
     try {
         return image_.GetData(name);
     } catch (const DecompressionError &e) {
-        AddProblem(QStringLiteral("cannot decompress block %1: %2")
+        AddProblem(QStringLiteral("无法解压数据块 %1：%2")
                        .arg(QString::fromUtf8(name), QString::fromUtf8(e.what())));
         return {};
     }
@@ -764,8 +767,9 @@ void TBB1::SpeedButton7Click() {
 }
 
 void TBB1::Image1Click() {
+    // A relative target starts in the program's folder, as OPEN# targets do.
     if (!settings_.logoURL.empty() && opener_)
-        opener_(settings_.logoURL);
+        opener_(ResolveOpenTarget(settings_.logoURL, platform::OwnProgramFolder()));
 }
 
 std::optional<std::size_t> TBB1::SelectedTocIndex() const {

@@ -146,6 +146,8 @@ class ReaderWindowTest : public QObject {
     void toolbarFollowsTheSettings_data();
     void toolbarFollowsTheSettings();
     void toolbarPicturesColoursAndLogo();
+    void logoTargets_data();
+    void logoTargets();
     void captionAsWideAsItsButtonShowsWhole();
     void linkedFilesOpenOrSave_data();
     void linkedFilesOpenOrSave();
@@ -547,7 +549,7 @@ void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
     QCOMPARE(w.windowIcon().pixmap(32, 32).toImage().pixelColor(16, 16), QColor(Qt::yellow));
     QCOMPARE(Button(w, 2)->iconSize(), QSize(20, 18));
     QCOMPARE(Button(w, 3)->iconSize(), QSize(16, 16)); // default kept
-    QVERIFY(w.problems().join('\n').contains("the button picture B3.QVOC is not a bitmap"));
+    QVERIFY(w.problems().join('\n').contains("按钮图片 B3.QVOC 不是位图"));
     QWidget *panel = w.findChild<QWidget *>("Panel1");
     QCOMPARE(panel->palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x00));
     QCOMPARE(Button(w, 1)->palette().color(QPalette::ButtonText), QColor(0, 0, 255));
@@ -557,6 +559,27 @@ void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
     Grab(w, "toolbar");
     QTest::mouseClick(logo, Qt::LeftButton);
     QCOMPARE(opened, std::string("https://example.org/"));
+}
+
+void ReaderWindowTest::logoTargets_data() {
+    QTest::addColumn<QString>("logoURL");
+    QTest::addColumn<QString>("opened"); // "<p>" stands for the program's folder
+    QTest::newRow("web address as it stands") << "https://example.org/a b" << "https://example.org/a b";
+    QTest::newRow("relative to the program, not the current folder")
+        << "docs\\Read Me.txt" << "<p>/docs/Read Me.txt";
+    QTest::newRow("absolute path") << "/usr/share/doc" << "/usr/share/doc";
+}
+
+void ReaderWindowTest::logoTargets() {
+    QFETCH(QString, logoURL);
+    QFETCH(QString, opened);
+    Reader r = Open(WithSettings(
+        MakeSettings(MakeData(), "index.htm", "[cTool]\r\nlogoURL=" + logoURL.toStdString() + "\r\n")));
+    std::string target;
+    r.window->SetOpener([&](const std::string &t) { target = t; });
+    r.window->Image1Click();
+    QCOMPARE(QString::fromStdString(target),
+             opened.replace("<p>", QCoreApplication::applicationDirPath()));
 }
 
 void ReaderWindowTest::captionAsWideAsItsButtonShowsWhole() {
@@ -747,23 +770,23 @@ void ReaderWindowTest::badInputStillStarts_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("startAddress");
-    QTest::newRow("bare reader") << 0 << "this eBook has no settings block (XSE1.QVOC)"
+    QTest::newRow("bare reader") << 0 << "本电子书没有设置数据块 (XSE1.QVOC)"
                                  << QString();
     QTest::newRow("short DATA") << 1 << QString() << "ebook://book/index.htm";
-    QTest::newRow("damaged TOC stream") << 2 << "the table of contents (XTOC.QVOC) is damaged"
+    QTest::newRow("damaged TOC stream") << 2 << "目录 (XTOC.QVOC) 已损坏"
                                         << "ebook://book/index.htm";
     QTest::newRow("damaged settings block")
-        << 3 << "cannot decompress block XSE1.QVOC" << QString();
+        << 3 << "无法解压数据块 XSE1.QVOC" << QString();
     QTest::newRow("settings block inflating past its cap")
-        << 7 << "cannot decompress block XSE1.QVOC: inflates to more than 16 MiB" << QString();
-    QTest::newRow("colour text not a colour") << 5 << "toolbar colour: "
+        << 7 << "无法解压数据块 XSE1.QVOC：inflates to more than 16 MiB" << QString();
+    QTest::newRow("colour text not a colour") << 5 << "工具栏颜色无效："
                                               << "ebook://book/index.htm";
-    QTest::newRow("folder mode, damaged page block") << 6 << "cannot write the eBook's files: "
+    QTest::newRow("folder mode, damaged page block") << 6 << "无法写出电子书的文件："
                                                      << "file:///";
     QTest::newRow("folder mode, a file where a folder must go")
-        << 8 << "cannot write the eBook's files: DATA/PAGE.HTM: cannot create folder "
+        << 8 << "无法写出电子书的文件：DATA/PAGE.HTM: cannot create folder "
         << "file:///";
-    QTest::newRow("logo not a bitmap") << 4 << "the logo block LOGO.QVOC is not a bitmap"
+    QTest::newRow("logo not a bitmap") << 4 << "标志数据块 LOGO.QVOC 不是位图"
                                        << "ebook://book/index.htm";
 }
 
@@ -835,6 +858,8 @@ void ReaderWindowTest::badInputStillStarts() {
         QTRY_COMPARE(Text(w, "t"), QStringLiteral("home"));
     if (!problem.isEmpty()) {
         QTRY_VERIFY(w.findChild<QWidget *>("ProblemBox") != nullptr);
+        if (kind == 8)
+            Grab(*w.findChild<QWidget *>("ProblemBox"), "problems");
         if (startAddress.isEmpty()) // nothing to open: the page says why
             QTRY_VERIFY(RunJs(w.page(), "document.body.textContent").toString().contains(problem));
     }
