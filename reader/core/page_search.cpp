@@ -2,13 +2,8 @@
 
 #include "container/block_buffer.h"
 #include "container/block_name.h"
-#include "container/compression.h"
-#include "container/errors.h"
-#include "platform/charset.h"
 #include "platform/thread_priority.h"
-#include "platform/utf8.h"
 #include "reader/core/case_fold.h"
-#include "reader/core/html_entities.h"
 
 #include <algorithm>
 #include <mutex>
@@ -21,90 +16,16 @@ namespace {
 
 constexpr std::size_t kScanTail = 10; // the scan stops this many bytes before the end
 
-BytesView TrimBlanks(BytesView text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
-char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-
-// The first place of a tag mark such as "<title>" (given in lower case) in
-// text of any case.
-std::size_t FindTagNoCase(BytesView text, BytesView lowerTag) {
-    for (std::size_t at = text.find('<'); at != BytesView::npos; at = text.find('<', at + 1)) {
-        if (text.size() - at < lowerTag.size())
-            break;
-        std::size_t i = 1;
-        while (i < lowerTag.size() && LowerAsciiChar(text[at + i]) == lowerTag[i])
-            ++i;
-        if (i == lowerTag.size())
-            return at;
-    }
-    return BytesView::npos;
-}
-
-// Decompressed page, or a SearchError naming the page. An empty payload (a
-// block without end marker) reads as an empty page, as every lookup does.
-void Decompress(BytesView payload, const std::string &pageName, std::string &out) {
-    if (payload.empty()) {
-        out.clear();
-        return;
-    }
-    try {
-        out = DecompressBytes(payload);
-    } catch (const DecompressionError &e) {
-        throw SearchError("cannot decompress page block " + pageName + ": " + e.what());
-    }
-}
-
-// Whether the page is HTML (its character references are text the reader
-// sees decoded) or plain text.
-bool IsHtmlPage(BytesView pageName) {
-    const std::size_t dot = pageName.rfind('.');
-    return dot != BytesView::npos && pageName.substr(dot) != ".TXT";
-}
-
-std::optional<SearchHit> Match(const PageText &text, const std::string &query,
-                               const std::string &pageName) {
-    if (text.folded.find(query) == std::string::npos)
+std::optional<SearchHit> HitOf(const PageReading &reading, const std::string &pageName) {
+    if (!reading.found)
         return std::nullopt;
-    return SearchHit{pageName, text.caption};
+    return SearchHit{pageName, reading.text.caption};
 }
 
 } // namespace
 
 std::string SearchQuery(BytesView text) {
     return CaseFold(TrimBlanks(text));
-}
-
-PageText ReadPageText(BytesView content, BytesView pageName) {
-    const bool html = IsHtmlPage(pageName);
-    // UTF-8 pages, the most, are read as they stand: folding reads broken
-    // bytes as U+FFFD just as decoding would.
-    std::string converted;
-    BytesView decoded = content;
-    if (platform::PageCharset(content, html) == "UTF-8") {
-        if (platform::BomCharset(content) == "UTF-8")
-            decoded.remove_prefix(3);
-    } else {
-        converted = platform::PageTextToUtf8(content, html);
-        decoded = converted;
-    }
-    PageText text;
-    // The title is found in the markup as written, then shown as the reader
-    // sees it.
-    text.caption = platform::RepairUtf8(PageCaption(decoded, pageName));
-    if (html) {
-        text.caption = DecodeCharacterReferences(text.caption);
-        AppendCaseFolded(DecodeCharacterReferences(decoded), text.folded);
-    } else {
-        AppendCaseFolded(decoded, text.folded);
-    }
-    return text;
 }
 
 bool IsSearchablePage(BytesView storedName) {
@@ -115,25 +36,10 @@ bool IsSearchablePage(BytesView storedName) {
     return extension == ".HTM" || extension == ".HTML" || extension == ".TXT";
 }
 
-std::string PageCaption(BytesView content, BytesView pageName) {
-    constexpr BytesView kOpen = "<title>", kClose = "</title>";
-    const std::size_t close = FindTagNoCase(content, kClose);
-    if (close == BytesView::npos)
-        return std::string(pageName);
-    const std::size_t open = FindTagNoCase(content, kOpen);
-    // Without "<title>" the text starts at the seventh character, where it
-    // would start after a "<title>" at the very beginning.
-    const std::size_t start = (open == BytesView::npos ? 0 : open + 1) + kOpen.size() - 1;
-    if (close <= start)
-        return {};
-    return std::string(TrimBlanks(content.substr(start, close - start)));
-}
-
 SearchOutcome SerialSearch(BytesView image, const std::string &query) {
     SearchOutcome outcome;
     if (query.empty() || image.size() <= kScanTail)
         return outcome;
-    std::string content;
     std::unordered_set<std::string> listed;
     const std::size_t scanEnd = image.size() - kScanTail;
     bool first = true;
@@ -157,8 +63,7 @@ SearchOutcome SerialSearch(BytesView image, const std::string &query) {
             // The first block of that name, searched from here on: every
             // earlier marker has been seen, so none of them carries this name.
             const BytesView payload = FindRawPayloadView(image.substr(at), pageName);
-            Decompress(payload, pageName, content);
-            if (auto hit = Match(ReadPageText(content, pageName), query, pageName))
+            if (auto hit = HitOf(ReadPageForQuery(payload, pageName, query, false), pageName))
                 outcome.hits.push_back(std::move(*hit));
         } catch (const SearchError &e) {
             outcome.error = e.what();
@@ -231,26 +136,30 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
         cache->pages_.assign(pages.size(), {});
         cache->used_ = 0;
     }
-    // A page's text is kept when it fits the cache's budget.
-    auto match = [&](std::size_t i, const std::string &pageName,
-                     std::string &content) -> std::optional<SearchHit> {
+    // A page's text is kept when it fits the cache's budget; reading it for
+    // the cache goes on after its answer is known.
+    auto match = [&](std::size_t i, const std::string &pageName) -> std::optional<SearchHit> {
         PageTextCache::Page *kept = cache ? &cache->pages_[i] : nullptr;
-        if (kept && kept->kept)
-            return Match(kept->text, query, pageName);
-        Decompress(index.PayloadOf(*pages[i]), pageName, content);
-        PageText text = ReadPageText(content, pageName);
-        std::optional<SearchHit> hit = Match(text, query, pageName);
-        const std::size_t size = text.folded.size() + text.caption.size();
-        if (kept && cache->used_.fetch_add(size) + size <= cache->budget_) {
-            kept->text = std::move(text);
+        if (kept && kept->kept) {
+            if (kept->text.folded.find(query) == std::string::npos)
+                return std::nullopt;
+            return SearchHit{pageName, kept->text.caption};
+        }
+        const bool keep = kept && cache->used_.load() < cache->budget_;
+        PageReading reading = ReadPageForQuery(index.PayloadOf(*pages[i]), pageName, query, keep);
+        std::optional<SearchHit> hit = HitOf(reading, pageName);
+        if (!keep || !reading.complete)
+            return hit;
+        const std::size_t size = reading.text.folded.size() + reading.text.caption.size();
+        if (cache->used_.fetch_add(size) + size <= cache->budget_) {
+            kept->text = std::move(reading.text);
             kept->kept = true;
-        } else if (kept) {
+        } else {
             cache->used_.fetch_sub(size);
         }
         return hit;
     };
     auto work = [&] {
-        std::string content; // reused from page to page
         for (;;) {
             const std::size_t i = next.fetch_add(1);
             if (i >= pages.size() || i > firstError.load() || stopped || cancelled())
@@ -258,7 +167,7 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
             Slot result;
             try {
                 const std::string pageName = UnescapeStoredName(TrimBlanks(pages[i]->storedName));
-                if (auto hit = match(i, pageName, content)) {
+                if (auto hit = match(i, pageName)) {
                     result.state = State::Hit;
                     result.hit = std::move(*hit);
                 } else {

@@ -6,10 +6,10 @@
 // Results come in block order, one per page, captioned by the page's title.
 #include "container/block_index.h"
 #include "container/bytes.h"
+#include "reader/core/page_text.h"
 
 #include <atomic>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,32 +23,12 @@ struct SearchHit {
     }
 };
 
-// A page block that cannot be decompressed ends the search.
-class SearchError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
-
 // The query (UTF-8) as searched: trimmed of blanks and case-folded; empty
 // means "do not search".
 std::string SearchQuery(BytesView text);
 // True when the name's extension (from the last ".") is exactly ".HTM",
 // ".HTML" or ".TXT".
 bool IsSearchablePage(BytesView storedName);
-// The caption of a matching page: when the text holds "</title>" (in any
-// case), the text between the end of the first "<title>" (or,
-// without one, from the seventh character) and the first "</title>", trimmed;
-// otherwise the page name.
-std::string PageCaption(BytesView content, BytesView pageName);
-
-// What the search keeps of a page.
-struct PageText {
-    std::string folded;  // the text a reader sees, markup included, case-folded
-    std::string caption; // the title as shown, or the page name
-};
-// Reads a decompressed page: its charset is the one it declares, else the
-// one its bytes suggest; ".TXT" pages have no character references.
-PageText ReadPageText(BytesView content, BytesView pageName);
 
 struct SearchOptions;
 

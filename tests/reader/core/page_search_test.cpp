@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -127,21 +128,93 @@ TEST(AllPagesSearchErrorTest, DamagedPageStopsTheSearchAfterEarlierHits) {
     }
 }
 
-TEST(AllPagesSearchLargePagesTest, StoppingEarlyGivesTheFullScansAnswer) {
+// The answers of every way to search: the serial scan, the threaded one, and
+// the threaded one keeping text (after the pane's warm-up, and without it).
+std::vector<std::pair<std::string, SearchOutcome>> EveryWay(const Bytes &image,
+                                                           const std::string &query) {
+    const BlockIndex index(image);
+    std::vector<std::pair<std::string, SearchOutcome>> outcomes;
+    outcomes.emplace_back("serial", SerialSearch(image, query));
+    SearchOptions options;
+    options.threads = 2;
+    outcomes.emplace_back("threaded", ParallelSearch(index, query, options));
+    PageTextCache fresh(std::size_t(1) << 24), warmed(std::size_t(1) << 24);
+    options.cache = &fresh;
+    outcomes.emplace_back("keeping text", ParallelSearch(index, query, options));
+    WarmPageTextCache(index, warmed);
+    options.cache = &warmed;
+    outcomes.emplace_back("after warm-up", ParallelSearch(index, query, options));
+    outcomes.emplace_back("kept text", ParallelSearch(index, query, options));
+    return outcomes;
+}
+
+// Pages declared UTF-8 are read piece by piece (64 KiB each) and may stop
+// early; the others are read whole. Both give the whole page's answer.
+class AllPagesSearchLargePagesTest : public testing::TestWithParam<const char *> {};
+
+TEST_P(AllPagesSearchLargePagesTest, ReadingInPiecesGivesTheWholePagesAnswer) {
+    const std::string head = GetParam();
     const std::string filler(100000, 'x');
     const std::string title = "<title>Big</title>";
+    const std::size_t toEdge = 65536 - head.size() - title.size(); // to the first piece's end
     const Bytes image = MakeImage({
-        // The match straddles the first 64 KiB piece of decompressed text.
-        {"EDGE.HTM", title + std::string(65536 - 3 - title.size(), 'y') + "NeEdLe" + filler},
+        // The match straddles the end of the first piece.
+        {"EDGE.HTM", head + title + std::string(toEdge - 3, 'y') + "NeEdLe" + filler},
         // The opening mark comes only after the match: reading must go on.
-        {"LATE.HTM", "ab</title>" + filler + "needle" + filler + "<TITLE>late</title>"},
-        {"TAIL.TXT", filler + filler + "needle"},
-        {"NONE.HTM", title + filler + "needl"},
+        {"LATE.HTM", head + "ab</title>" + filler + "needle" + filler + "<TITLE>late</title>"},
+        {"TAIL.TXT", (head.empty() ? "" : "\xEF\xBB\xBF") + filler + filler + "needle"},
+        {"NONE.HTM", head + title + filler + "needl"},
+        // A character cut by the first piece's end, a reference by the second's.
+        {"CUT.HTM", head + title + std::string(toEdge - 1, 'y') + "中" +
+                        std::string(65536 - 2 - 3, 'z') + "&eacute;needle"},
     });
-    const std::vector<SearchHit> expected =
-        Hits({{"EDGE.HTM", "Big"}, {"LATE.HTM", ""}, {"TAIL.TXT", "TAIL.TXT"}});
-    EXPECT_EQ(SerialSearch(image, "needle").hits, expected);
-    EXPECT_EQ(ParallelSearch(BlockIndex(image), "needle").hits, expected);
+    const std::pair<const char *, std::vector<SearchHit>> rows[] = {
+        {"needle", Hits({{"EDGE.HTM", "Big"},
+                         {"LATE.HTM", ""},
+                         {"TAIL.TXT", "TAIL.TXT"},
+                         {"CUT.HTM", "Big"}})},
+        {"y中z", Hits({{"CUT.HTM", "Big"}})},
+        {"zéneedle", Hits({{"CUT.HTM", "Big"}})},
+    };
+    for (const auto &[query, expected] : rows)
+        for (const auto &[way, outcome] : EveryWay(image, query)) {
+            EXPECT_EQ(outcome.hits, expected) << way << ", query " << query;
+            EXPECT_EQ(outcome.error, "") << way;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Declared, AllPagesSearchLargePagesTest,
+                         testing::Values("", "<meta charset=utf-8>"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             return std::string(*info.param ? "utf8_declared" : "undeclared");
+                         });
+
+TEST(AllPagesSearchDamageTest, DamageAfterTheAnswerIsNoErrorAnyWay) {
+    // Letters that barely compress, so that half the payload still inflates
+    // well past the first piece.
+    std::string noise;
+    std::uint32_t x = 12345;
+    for (int i = 0; i < 300000; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise += char('a' + (x >> 16) % 26);
+    }
+    Bytes payload = CompressBytes("<meta charset=utf-8><title>Cut</title> needle " + noise +
+                                  " late");
+    payload.resize(payload.size() / 2);
+    Bytes image = MakeImage({{"A.HTM", "needle"}});
+    image += EncodeBlock("CUT.HTM", payload);
+    image += EncodeBlock("B.HTM", CompressBytes("needle late"));
+    for (const auto &[way, outcome] : EveryWay(image, "needle")) {
+        EXPECT_EQ(outcome.hits, Hits({{"A.HTM", "A.HTM"}, {"CUT.HTM", "Cut"}, {"B.HTM", "B.HTM"}}))
+            << way;
+        EXPECT_EQ(outcome.error, "") << way;
+    }
+    // Not settled before the damage: an error, whichever way.
+    for (const auto &[way, outcome] : EveryWay(image, "late")) {
+        EXPECT_TRUE(outcome.hits.empty()) << way;
+        EXPECT_NE(outcome.error.find("cannot decompress page block CUT.HTM"), std::string::npos)
+            << way << ": " << outcome.error;
+    }
 }
 
 TEST(AllPagesSearchCacheTest, KeptTextGivesTheSameAnswers) {
