@@ -8,7 +8,7 @@ const char *const kUsage =
     "usage: ebook-compile PROJECT.qvo [--output FILE] [--force] [--target linux|windows]\n"
     "                     [--reader FILE]\n"
     "       ebook-compile --folder DIR --home PAGE [--title TEXT] [--enumber TEXT] [--toc]\n"
-    "                     [--folder-mode]\n"
+    "                     [--folder-mode] [--last-page]\n"
     "                     --output FILE [--target linux|windows] [--reader FILE]\n"
     "options:\n"
     "  --output FILE   the eBook to write (\".exe\" is appended unless the name ends in it);\n"
@@ -26,6 +26,7 @@ const char *const kUsage =
     "  --show-toc      with --toc: the eBook opens with its table of contents shown\n"
     "  --folder-mode   the eBook writes its pages to a temporary folder instead of serving them "
     "from memory\n"
+    "  --last-page     the eBook reopens at the page shown when it was last closed\n"
     "  --icon FILE     program icon of the eBook, a .ico file (32 x 32)\n"
     "  --jobs N        compression threads (default: one per core)\n"
     "  --quiet         no progress output and no check summary (problems are still shown)\n"
@@ -71,6 +72,8 @@ Options ParseOptions(const std::vector<std::string> &args) {
             o.showToc = true;
         else if (a == "--folder-mode")
             o.folderMode = true;
+        else if (a == "--last-page")
+            o.lastPage = true;
         else if (a == "--quiet")
             o.quiet = true;
         else if (a == "--force")
@@ -106,9 +109,10 @@ Options ParseOptions(const std::vector<std::string> &args) {
             throw std::invalid_argument("--folder needs --output FILE");
         if (o.showToc && !o.toc)
             throw std::invalid_argument("--show-toc needs --toc");
-    } else if (!o.home.empty() || o.title || o.enumber || o.toc || o.showToc || o.folderMode) {
+    } else if (!o.home.empty() || o.title || o.enumber || o.toc || o.showToc || o.folderMode ||
+               o.lastPage) {
         throw std::invalid_argument(
-            "--home, --title, --enumber, --toc and --folder-mode go with --folder");
+            "--home, --title, --enumber, --toc, --folder-mode and --last-page go with --folder");
     }
     return o;
 }

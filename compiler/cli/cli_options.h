@@ -18,6 +18,7 @@ struct Options {
     bool toc = false;
     bool showToc = false;
     bool folderMode = false;
+    bool lastPage = false;
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> reader;
     bool windows = false; // --target windows

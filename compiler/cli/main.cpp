@@ -78,6 +78,8 @@ void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
     }
     if (o.folderMode)
         r.pageSource.Check(PageSource::Load_fromFile);
+    if (o.lastPage)
+        r.startPage.Check(StartPage::BookLast_yes);
 }
 
 void SetOutput(ProjectRecord &record, const fs::path &output) {

@@ -277,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const fs::path &) {
                     return std::vector<std::string>{"a.qvo", "--toc"};
                 },
-                2, "--home, --title, --enumber, --toc and --folder-mode go with --folder"},
+                2,
+                "--home, --title, --enumber, --toc, --folder-mode and --last-page go with "
+                "--folder"},
         Failure{
             "MissingProject",
             [](const fs::path &t) { return std::vector<std::string>{(t / "none.qvo").string()}; },

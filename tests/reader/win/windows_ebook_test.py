@@ -17,12 +17,28 @@ compile_program, reader, prefix, work = sys.argv[1:5]
 wine = "/usr/lib/wine/wine64"
 env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
 failures = []
+checks = 0
 
 
 def check(ok, what):
+    global checks
+    checks += 1
     print(("ok   " if ok else "FAIL ") + what)
     if not ok:
         failures.append(what)
+
+
+def close(run, book):
+    """Closes the eBook's window as a user would (WM_CLOSE) and waits."""
+    for _ in range(60):
+        subprocess.run([wine, "taskkill", "/im", os.path.basename(book)], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            run.wait(timeout=0.5)
+            return
+        except subprocess.TimeoutExpired:
+            pass
+    run.kill()
 
 
 shutil.rmtree(work, ignore_errors=True)
@@ -52,7 +68,8 @@ def build(name, *extra):
                           "--show-toc", "--title", "Wine test", "--enumber", "42",
                           "--target", "windows", "--reader", reader, "--output", out,
                           "--quiet", *extra], capture_output=True, text=True)
-    check(run.returncode == 0, "ebook-compile --target windows " + " ".join(extra) + run.stderr)
+    check(run.returncode == 0, " ".join(["ebook-compile --target windows", *extra]) +
+          ("" if run.returncode == 0 else ": " + run.stderr))
     check(os.path.exists(out + ".exe"), name + ".exe written")
     return out + ".exe"
 
@@ -131,18 +148,24 @@ if made:
         subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "xwd_to_png.py"),
                         shot, picture])
         print("screenshot: " + picture)
-    subprocess.run([wine, "taskkill", "/im", os.path.basename(folder_book)], env=env,
-                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        reader_run.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        reader_run.kill()
+    close(reader_run, folder_book)
     check(not os.path.exists(folder), "temporary folder removed at close")
 else:
     reader_run.kill()
-if display:
-    server.terminate()
 
-checks = 8 + len(expect)
+# The last page: the reader itself writes it to the registry when it closes.
+if display:
+    last_book = build("last", "--last-page")
+    key = "HKCU\\Software\\QUIRVO eBook\\Wine test42"
+    subprocess.run([wine, "reg", "delete", key, "/f"], env=env, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    reader_run = subprocess.Popen([wine, last_book], env=env, stderr=subprocess.DEVNULL)
+    time.sleep(3)
+    close(reader_run, last_book)
+    query = subprocess.run([wine, "reg", "query", key, "/v", "bookmark"], env=env,
+                           capture_output=True, text=True)
+    check("http://ebook/index.htm" in query.stdout,
+          "last page in the registry after close: " + query.stdout.strip().replace("\n", " "))
+    server.terminate()
 print("%d passed, %d failed" % (checks - len(failures), len(failures)))
 sys.exit(1 if failures else 0)
