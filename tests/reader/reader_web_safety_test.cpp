@@ -266,6 +266,7 @@ void ReaderWebSafetyTest::folderPagesReachTheWeb() {
     picture.save(&buffer, "PNG");
     web.Serve("/pic.png", {200, "image/png", png, {}});
     web.Serve("/app.js", {200, "text/javascript", "document.body.dataset.web = 'ran';", {}});
+    web.Serve("/private", {200, "text/plain", "intranet", {}});
     const QByteArray page = "<html><body><img id='pic' src='" + web.origin() +
                             "/pic.png'><script src='" + web.origin() + "/app.js'></script>"
                             "</body></html>";
@@ -280,6 +281,16 @@ void ReaderWebSafetyTest::folderPagesReachTheWeb() {
         QTRY_COMPARE(RunJs(w.page(), QStringLiteral("document.getElementById('pic').naturalWidth"))
                          .toInt(),
                      9);
+        // Reading a web page's content stays under the web's own rules (CORS),
+        // as for any web page: a site that does not allow it is not read.
+        const QString read = RunJs(w.page(), QStringLiteral(
+                                                 "(function () { try { var x = new XMLHttpRequest();"
+                                                 "x.open('GET', '%1/private', false); x.send();"
+                                                 "return x.status + ':' + x.responseText; }"
+                                                 "catch (e) { return 'refused'; } })()")
+                                                 .arg(QString::fromUtf8(web.origin())))
+                                 .toString();
+        QVERIFY2(!read.contains(QStringLiteral("intranet")), qPrintable(read));
     }
 }
 
