@@ -1,6 +1,6 @@
 #include "compiler/core/css_scan.h"
 
-#include "compiler/core/utf8_text.h"
+#include "platform/utf8.h"
 
 namespace ebook::compiler {
 
@@ -87,7 +87,8 @@ class CssScanner {
                                                           : Lower(s_[p_]) - 'a' + 10);
         if (p_ < s_.size() && IsSpace(s_[p_]))
             Advance(p_ + 1);
-        AppendUtf8(out, cp);
+        // A NUL reads as U+FFFD, as in a browser.
+        platform::AppendUtf8(out, cp == 0 ? platform::kReplacementCharacter : char32_t(cp));
     }
 
     std::string Name() {

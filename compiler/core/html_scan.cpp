@@ -1,7 +1,7 @@
 #include "compiler/core/html_scan.h"
 
 #include "compiler/core/css_scan.h"
-#include "compiler/core/utf8_text.h"
+#include "platform/utf8.h"
 
 #include <cstdint>
 #include <cstring>
@@ -70,7 +70,8 @@ std::string DecodeReferences(std::string_view v) {
             }
             if (j < v.size() && v[j] == ';')
                 ++j;
-            AppendUtf8(out, cp);
+            // A NUL reads as U+FFFD, as in a browser.
+            platform::AppendUtf8(out, cp == 0 ? platform::kReplacementCharacter : char32_t(cp));
             i = j;
             continue;
         }

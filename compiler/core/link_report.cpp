@@ -23,7 +23,7 @@ constexpr KindTexts kKinds[] = {
     {FindingKind::OutsideBook, "outside-book", "path outside the book", "书外路径"},
     {FindingKind::BadCommand, "bad-command", "bad command link", "命令链接有误"},
     {FindingKind::MissingAnchor, "missing-anchor", "missing fragment target", "锚点不存在"},
-    {FindingKind::MissingTocPage, "missing-toc-page", "entry page missing", "目录页面缺失"},
+    {FindingKind::MissingTocPage, "missing-toc-page", "entry page missing", "入口页面缺失"},
     {FindingKind::UnreachedPage, "unreached-page", "unreached page", "孤立页面"},
     {FindingKind::NameClash, "name-clash", "file name folds onto another", "文件名冲突"},
     {FindingKind::External, "external", "external address", "外部地址"},
