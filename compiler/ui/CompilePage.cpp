@@ -348,7 +348,7 @@ void CompilePage::showResult(const BuildResult &result) {
         QString text = QStringLiteral(
             "以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们：");
         for (const std::string &file : result.folderClashFiles)
-            text += QLatin1Char('\n') + qs(file);
+            text += QLatin1Char('\n') + toQ(file);
         m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
     }
 }
