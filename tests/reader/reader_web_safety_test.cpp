@@ -40,9 +40,10 @@ const char kPage2[] = "<html><body><p id='t'>two</p>"
 std::unique_ptr<Reader> Open(bool folderMode, BlockList extra = {}) {
     BlockList blocks = {{"index.htm", kIndex}, {"page2.htm", kPage2}};
     blocks.insert(blocks.end(), extra.begin(), extra.end());
-    blocks.insert(blocks.begin(),
-                  {"XSE1.QVOC", MakeSettings(MakeData({{DataPos::FolderMode, folderMode ? '1' : '0'}}),
-                                             "index.htm")});
+    blocks.insert(
+        blocks.begin(),
+        {"XSE1.QVOC",
+         MakeSettings(MakeData({{DataPos::FolderMode, folderMode ? '1' : '0'}}), "index.htm")});
     auto r = std::make_unique<Reader>();
     r->image = MakeImage(blocks);
     r->window = std::make_unique<TBB1>(r->image->index, QStringList{QStringLiteral("ebook")});
@@ -112,8 +113,9 @@ void ReaderWebSafetyTest::remoteDocumentsRunNoCommand_data() {
         {"302 to a command, whole page", "REDIRECT", true},
         {"meta refresh", "<meta http-equiv='refresh' content='0;url=CMD'>", false},
         {"meta refresh, whole page", "<meta http-equiv='refresh' content='0;url=CMD'>", true},
-        {"form", "<form action='CMD'><input name='a' value='b'></form>"
-                 "<script>document.forms[0].submit()</script>",
+        {"form",
+         "<form action='CMD'><input name='a' value='b'></form>"
+         "<script>document.forms[0].submit()</script>",
          false},
         {"window.open", "<script>window.open('CMD')</script>", false},
         {"remote frame drives a book frame's fragment",
@@ -151,7 +153,8 @@ void ReaderWebSafetyTest::remoteDocumentsRunNoCommand() {
     web.Serve("/done", {200, "text/plain", "ok", {}});
     QSignalSpy run(Links(w), &CommandLinks::commandRun);
     if (mainFrame)
-        RunJs(w.page(), QStringLiteral("location.href = '%1/how'; 1").arg(QString::fromUtf8(web.origin())));
+        RunJs(w.page(),
+              QStringLiteral("location.href = '%1/how'; 1").arg(QString::fromUtf8(web.origin())));
     else
         AddFrame(w, web.origin() + "/how");
     QTRY_VERIFY_WITH_TIMEOUT(web.WasRequested("/how"), 10000);
@@ -252,8 +255,8 @@ void ReaderWebSafetyTest::bookPagesReadOnlyTheirBook() {
     QTest::qWait(1000);
     QCOMPARE(w.browser()->url(), before);
     RunJs(w.page(), QStringLiteral("window.open('page2.htm'); 1"));
-    QTRY_VERIFY(w.browser()->url().toString().endsWith(QStringLiteral("page2.htm"),
-                                                       Qt::CaseInsensitive));
+    QTRY_VERIFY(
+        w.browser()->url().toString().endsWith(QStringLiteral("page2.htm"), Qt::CaseInsensitive));
 }
 
 void ReaderWebSafetyTest::folderPagesReachTheWeb() {
@@ -268,7 +271,8 @@ void ReaderWebSafetyTest::folderPagesReachTheWeb() {
     web.Serve("/app.js", {200, "text/javascript", "document.body.dataset.web = 'ran';", {}});
     web.Serve("/private", {200, "text/plain", "intranet", {}});
     const QByteArray page = "<html><body><img id='pic' src='" + web.origin() +
-                            "/pic.png'><script src='" + web.origin() + "/app.js'></script>"
+                            "/pic.png'><script src='" + web.origin() +
+                            "/app.js'></script>"
                             "</body></html>";
     for (bool folderMode : {false, true}) {
         auto r = Open(folderMode, {{"web.htm", Bytes(page.constData(), std::size_t(page.size()))}});
@@ -278,18 +282,18 @@ void ReaderWebSafetyTest::folderPagesReachTheWeb() {
         QTRY_COMPARE(RunJs(w.page(), QStringLiteral("document.body && document.body.dataset.web"))
                          .toString(),
                      QStringLiteral("ran"));
-        QTRY_COMPARE(RunJs(w.page(), QStringLiteral("document.getElementById('pic').naturalWidth"))
-                         .toInt(),
-                     9);
+        QTRY_COMPARE(
+            RunJs(w.page(), QStringLiteral("document.getElementById('pic').naturalWidth")).toInt(),
+            9);
         // Reading a web page's content stays under the web's own rules (CORS),
         // as for any web page: a site that does not allow it is not read.
-        const QString read = RunJs(w.page(), QStringLiteral(
-                                                 "(function () { try { var x = new XMLHttpRequest();"
-                                                 "x.open('GET', '%1/private', false); x.send();"
-                                                 "return x.status + ':' + x.responseText; }"
-                                                 "catch (e) { return 'refused'; } })()")
-                                                 .arg(QString::fromUtf8(web.origin())))
-                                 .toString();
+        const QString read =
+            RunJs(w.page(), QStringLiteral("(function () { try { var x = new XMLHttpRequest();"
+                                           "x.open('GET', '%1/private', false); x.send();"
+                                           "return x.status + ':' + x.responseText; }"
+                                           "catch (e) { return 'refused'; } })()")
+                                .arg(QString::fromUtf8(web.origin())))
+                .toString();
         QVERIFY2(!read.contains(QStringLiteral("intranet")), qPrintable(read));
     }
 }

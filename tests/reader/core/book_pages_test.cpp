@@ -99,21 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"BookFrameInRemotePage",
                     {From::Document, "ebook://book/a.htm", {"ebook://book", "http://x.org"}, {}},
                     false},
-        RequestCase{"RemoteFrame", {From::Document, "http://x.org/a.htm", {"ebook://book"}, {}},
-                    false},
+        RequestCase{
+            "RemoteFrame", {From::Document, "http://x.org/a.htm", {"ebook://book"}, {}}, false},
         RequestCase{"SrcdocFrame", {From::Document, "about:srcdoc", {"ebook://book"}, {}}, false},
         RequestCase{"RedirectInsideTheBook",
                     {From::Document, "ebook://book/a.htm", {}, {"ebook://book/b.htm"}},
                     true},
-        RequestCase{"RedirectThroughTheWeb",
-                    {From::Document,
-                     "ebook://book/a.htm",
-                     {},
-                     {"ebook://book/b.htm", "http://x.org/302"}},
-                    false},
-        RequestCase{"DrivenByARemoteFrameInside",
-                    {From::Document, "ebook://book/a.htm", {}, {}, 1},
-                    false},
+        RequestCase{
+            "RedirectThroughTheWeb",
+            {From::Document, "ebook://book/a.htm", {}, {"ebook://book/b.htm", "http://x.org/302"}},
+            false},
+        RequestCase{
+            "DrivenByARemoteFrameInside", {From::Document, "ebook://book/a.htm", {}, {}, 1}, false},
         RequestCase{"Unknown", {From::Unknown, "ebook://book/a.htm", {}, {}}, false}),
     [](const auto &info) { return info.param.name; });
 
