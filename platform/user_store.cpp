@@ -1,12 +1,12 @@
 #include "platform/user_store.h"
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <cerrno>
-#include <chrono>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>

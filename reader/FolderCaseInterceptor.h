@@ -5,8 +5,8 @@
 // a link to Intro.htm inside the folder is redirected to the folded name
 // that is really there.
 #include <QString>
-#include <string>
 #include <QWebEngineUrlRequestInterceptor>
+#include <string>
 
 namespace ebook::reader {
 

@@ -36,8 +36,8 @@
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -269,8 +269,8 @@ void TBB1::FormCreate(const QStringList &arguments) {
 
     const Bytes settingsText = BlockOrProblem(blocks::Settings);
     if (image_.Find(blocks::Settings).empty())
-        AddProblem(QStringLiteral("本电子书没有设置数据块 (%1)")
-                       .arg(QLatin1String(blocks::Settings)));
+        AddProblem(
+            QStringLiteral("本电子书没有设置数据块 (%1)").arg(QLatin1String(blocks::Settings)));
     settings_ = ParseReaderSettings(settingsText);
     description_ = DescribeWindow(settings_);
     ApplyWindowDescription();
@@ -282,8 +282,7 @@ void TBB1::FormCreate(const QStringList &arguments) {
     QPixmap icon;
     const Bytes iconBytes = BlockOrProblem(blocks::Icon);
     if (!iconBytes.empty() && !icon.loadFromData(ToByteArray(iconBytes)))
-        AddProblem(
-            QStringLiteral("图标数据块 %1 不是图片").arg(QLatin1String(blocks::Icon)));
+        AddProblem(QStringLiteral("图标数据块 %1 不是图片").arg(QLatin1String(blocks::Icon)));
     setWindowIcon(icon.isNull() ? QIcon(QStringLiteral(":/reader/ebook.png")) : QIcon(icon));
     // Also for the windows that have no parent, such as the start message.
     QApplication::setWindowIcon(windowIcon());
@@ -439,8 +438,7 @@ void TBB1::set_toolbar(int width, int height) {
                 button->setPalette(p);
             }
         } catch (const ConversionError &e) {
-            AddProblem(
-                QStringLiteral("工具栏文字颜色无效：%1").arg(QString::fromUtf8(e.what())));
+            AddProblem(QStringLiteral("工具栏文字颜色无效：%1").arg(QString::fromUtf8(e.what())));
         }
     }
     for (QToolButton *button : buttons_)
@@ -456,8 +454,7 @@ void TBB1::set_toolbar(int width, int height) {
         QPixmap picture;
         const Bytes bytes = BlockOrProblem(blocks::Logo);
         if (!bytes.empty() && !picture.loadFromData(ToByteArray(bytes), "BMP"))
-            AddProblem(QStringLiteral("标志数据块 %1 不是位图")
-                           .arg(QLatin1String(blocks::Logo)));
+            AddProblem(QStringLiteral("标志数据块 %1 不是位图").arg(QLatin1String(blocks::Logo)));
         Image1_->setPixmap(picture);
         Image1_->setFixedWidth(picture.width());
         Image1_->setScaledContents(settings_.logoStretch());
@@ -473,8 +470,7 @@ void TBB1::set_toolbar(int width, int height) {
             continue;
         QPixmap picture;
         if (!picture.loadFromData(ToByteArray(bytes), "BMP")) {
-            AddProblem(
-                QStringLiteral("按钮图片 %1 不是位图").arg(FromBytes(name)));
+            AddProblem(QStringLiteral("按钮图片 %1 不是位图").arg(FromBytes(name)));
             continue;
         }
         QToolButton *button = buttons_[static_cast<std::size_t>(i - 1)];
@@ -580,13 +576,13 @@ void TBB1::SetUpFolderMode() {
         tempFolder_ = QString::fromStdString(base);
         // A block that cannot be written costs that page only.
         for (const std::string &skipped : report.skipped)
-            AddProblem(QStringLiteral("无法写出电子书的文件：%1")
-                           .arg(QString::fromStdString(skipped)));
+            AddProblem(
+                QStringLiteral("无法写出电子书的文件：%1").arg(QString::fromStdString(skipped)));
         if (report.diskFull)
-            AddProblem(QStringLiteral("无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失"));
+            AddProblem(
+                QStringLiteral("无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失"));
     } catch (const std::exception &e) {
-        AddProblem(
-            QStringLiteral("无法写出电子书的文件：%1").arg(QString::fromUtf8(e.what())));
+        AddProblem(QStringLiteral("无法写出电子书的文件：%1").arg(QString::fromUtf8(e.what())));
         // Show the pages written before the failure: the extraction's one
         // folder inside our private root.
         if (tempFolder_.isEmpty() && !tempRoot_.isEmpty()) {

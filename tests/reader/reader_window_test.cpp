@@ -343,7 +343,7 @@ void ReaderWindowTest::folderModeRedirectsOnlyInsideItsFolder() {
 void ReaderWindowTest::foldedAddresses_data() {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("folded"); // empty: left alone
-    QTest::addColumn<bool>("blocked"); // a local file the pages may not have
+    QTest::addColumn<bool>("blocked");   // a local file the pages may not have
     QTest::newRow("inside, mixed case") << "file:///tmp/TMP1-2/Docs/Intro.htm?a=b#c"
                                         << "file:///tmp/TMP1-2/DOCS/INTRO.HTM?a=b#c" << false;
     QTest::newRow("inside, non-ASCII") << "file:///tmp/TMP1-2/%E7%9B%AE%E5%BD%95.htm"
@@ -564,17 +564,19 @@ void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
 void ReaderWindowTest::logoTargets_data() {
     QTest::addColumn<QString>("logoURL");
     QTest::addColumn<QString>("opened"); // "<p>" stands for the program's folder
-    QTest::newRow("web address as it stands") << "https://example.org/a b" << "https://example.org/a b";
-    QTest::newRow("relative to the program, not the current folder")
-        << "docs\\Read Me.txt" << "<p>/docs/Read Me.txt";
-    QTest::newRow("absolute path") << "/usr/share/doc" << "/usr/share/doc";
+    QTest::newRow("web address as it stands") << "https://example.org/a b"
+                                              << "https://example.org/a b";
+    QTest::newRow("relative to the program, not the current folder") << "docs\\Read Me.txt"
+                                                                     << "<p>/docs/Read Me.txt";
+    QTest::newRow("absolute path") << "/usr/share/doc"
+                                   << "/usr/share/doc";
 }
 
 void ReaderWindowTest::logoTargets() {
     QFETCH(QString, logoURL);
     QFETCH(QString, opened);
-    Reader r = Open(WithSettings(
-        MakeSettings(MakeData(), "index.htm", "[cTool]\r\nlogoURL=" + logoURL.toStdString() + "\r\n")));
+    Reader r = Open(WithSettings(MakeSettings(
+        MakeData(), "index.htm", "[cTool]\r\nlogoURL=" + logoURL.toStdString() + "\r\n")));
     std::string target;
     r.window->SetOpener([&](const std::string &t) { target = t; });
     r.window->Image1Click();
@@ -770,13 +772,11 @@ void ReaderWindowTest::badInputStillStarts_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("problem");
     QTest::addColumn<QString>("startAddress");
-    QTest::newRow("bare reader") << 0 << "本电子书没有设置数据块 (XSE1.QVOC)"
-                                 << QString();
+    QTest::newRow("bare reader") << 0 << "本电子书没有设置数据块 (XSE1.QVOC)" << QString();
     QTest::newRow("short DATA") << 1 << QString() << "ebook://book/index.htm";
     QTest::newRow("damaged TOC stream") << 2 << "目录 (XTOC.QVOC) 已损坏"
                                         << "ebook://book/index.htm";
-    QTest::newRow("damaged settings block")
-        << 3 << "无法解压数据块 XSE1.QVOC" << QString();
+    QTest::newRow("damaged settings block") << 3 << "无法解压数据块 XSE1.QVOC" << QString();
     QTest::newRow("settings block inflating past its cap")
         << 7 << "无法解压数据块 XSE1.QVOC：inflates to more than 16 MiB" << QString();
     QTest::newRow("colour text not a colour") << 5 << "工具栏颜色无效："
@@ -828,8 +828,7 @@ void ReaderWindowTest::badInputStillStarts() {
                                  {"index.htm", "<p id='t'>home</p>"}}));
         break;
     case 7: // 17 MiB of zeros in 17 KiB
-        AppendBlock(image, "XSE1.QVOC",
-                    CompressBytes(Bytes((std::size_t{17} << 20), '\0'), 3));
+        AppendBlock(image, "XSE1.QVOC", CompressBytes(Bytes((std::size_t{17} << 20), '\0'), 3));
         break;
     case 6:
         image = AssembleEbook(
@@ -925,9 +924,10 @@ void ReaderWindowTest::realProgramEndsCleanlyOnSignal() {
     QFETCH(bool, waitForFolder);
     TempFolder temp;
     const auto book = temp / "book";
-    WriteFile(book, AssembleEbook(ReadFile(EBOOK_READER_PROGRAM),
-                                  WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}),
-                                                            "docs/intro.htm", more.toStdString()))));
+    WriteFile(book,
+              AssembleEbook(ReadFile(EBOOK_READER_PROGRAM),
+                            WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}),
+                                                      "docs/intro.htm", more.toStdString()))));
     std::filesystem::permissions(book, std::filesystem::perms::owner_all);
     std::filesystem::create_directory(temp / "tmp");
 
