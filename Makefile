@@ -74,6 +74,7 @@ $(WIN32_BUILD)/CMakeCache.txt:
 
 $(WIN64_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(WIN64_BUILD) $(WIN_FLAGS) -DEBOOK_LINUX_BUILD=$(abspath $(BUILD)) \
+	    -DEBOOK_WINDOWS_READER=$(abspath $(WIN32_BUILD))/reader/win/ebook.exe \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 
 # The shipped reader that the compiler programs carry.

@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""The Windows readers and eBooks read by an independent PE reader (pefile):
+machine and subsystem, imports of system DLLs only, the icon image ID 1 that
+the compiler replaces, and identical bytes from two links of the reader and
+from two builds of an eBook with a fixed E-ISBN.
+
+usage: pe_check_test.py EBOOK_COMPILE READER READER_TWIN ICON WORKDIR [SHIPPED_READER]
+
+READER and READER_TWIN are two links of the x86_64 reader; SHIPPED_READER is
+the i686 reader that eBooks carry (checked when given)."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+
+import pefile
+
+compile_program, reader, twin, icon, work = sys.argv[1:6]
+shipped = sys.argv[6] if len(sys.argv) > 6 and sys.argv[6] else None
+failures = []
+checks = 0
+
+# What every Windows since 7 has in its system folder.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll",
+               "ole32.dll", "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "urlmon.dll",
+               "wininet.dll", "winspool.drv", "msvcrt.dll", "shlwapi.dll", "version.dll"}
+
+
+def check(ok, what):
+    global checks
+    checks += 1
+    print(("ok   " if ok else "FAIL ") + what)
+    if not ok:
+        failures.append(what)
+
+
+def icon_image(pe, wanted_id):
+    """Bytes of the RT_ICON image with that ID, or None."""
+    if not hasattr(pe, "DIRECTORY_ENTRY_RESOURCE"):
+        return None
+    for kind in pe.DIRECTORY_ENTRY_RESOURCE.entries:
+        if kind.id != pefile.RESOURCE_TYPE["RT_ICON"]:
+            continue
+        for entry in kind.directory.entries:
+            if entry.id == wanted_id:
+                data = entry.directory.entries[0].data.struct
+                return pe.get_data(data.OffsetToData, data.Size)
+    return None
+
+
+def group_icon_ids(pe):
+    ids = []
+    for kind in getattr(pe, "DIRECTORY_ENTRY_RESOURCE", None).entries:
+        if kind.id != pefile.RESOURCE_TYPE["RT_GROUP_ICON"]:
+            continue
+        for entry in kind.directory.entries:
+            data = entry.directory.entries[0].data.struct
+            raw = pe.get_data(data.OffsetToData, data.Size)
+            count = struct.unpack_from("<H", raw, 4)[0]
+            ids += [struct.unpack_from("<H", raw, 6 + 14 * i + 12)[0] for i in range(count)]
+    return ids
+
+
+def check_program(path, machine, label):
+    pe = pefile.PE(path)
+    check(pe.FILE_HEADER.Machine == pefile.MACHINE_TYPE[machine],
+          "%s: machine %s" % (label, machine))
+    check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"],
+          label + ": Windows GUI subsystem")
+    dlls = sorted({entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT})
+    others = [dll for dll in dlls if dll not in SYSTEM_DLLS]
+    check(not others, "%s: imports only system DLLs (%s)%s" %
+          (label, ", ".join(dlls), "; not: " + ", ".join(others) if others else ""))
+    check(pe.FILE_HEADER.TimeDateStamp == 0, label + ": no link time stamp")
+    image = icon_image(pe, 1)
+    check(image is not None and 1 in group_icon_ids(pe), label + ": icon group shows image ID 1")
+    return pe
+
+
+check_program(reader, "IMAGE_FILE_MACHINE_AMD64", "x86_64 reader")
+if shipped:
+    check_program(shipped, "IMAGE_FILE_MACHINE_I386", "i686 reader")
+check(open(reader, "rb").read() == open(twin, "rb").read(), "two links of the reader are identical")
+
+shutil.rmtree(work, ignore_errors=True)
+site = os.path.join(work, "site")
+os.makedirs(site)
+with open(os.path.join(site, "index.htm"), "w") as f:
+    f.write("<html><head><title>Icon</title></head><body>icon</body></html>")
+books = []
+for name in ("one", "two"):
+    out = os.path.join(work, name)
+    run = subprocess.run([compile_program, "--folder", site, "--home", "index.htm", "--toc",
+                          "--title", "PE", "--enumber", "7", "--icon", icon, "--target",
+                          "windows", "--reader", shipped or reader, "--output", out, "--quiet"],
+                         capture_output=True, text=True)
+    check(run.returncode == 0, "ebook-compile --icon builds " + name + run.stderr)
+    books.append(out + ".exe")
+if all(os.path.exists(book) for book in books):
+    check(open(books[0], "rb").read() == open(books[1], "rb").read(),
+          "two builds with the same --enumber are identical")
+    before = icon_image(pefile.PE(shipped or reader), 1)
+    book = pefile.PE(books[0])
+    after = icon_image(book, 1)
+    header = struct.unpack_from("<IiiHH", after, 0) if after else None
+    check(after is not None and after != before and header == (40, 32, 64, 1, 8),
+          "the chosen icon replaced image ID 1 (32 x 32, 256 colours): %s" % (header,))
+    check(1 in group_icon_ids(book), "the eBook's icon group still shows image ID 1")
+
+print("%d passed, %d failed" % (checks - len(failures), len(failures)))
+sys.exit(1 if failures else 0)
