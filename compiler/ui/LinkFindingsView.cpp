@@ -8,6 +8,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 using ebook::compiler::Finding;
@@ -74,7 +76,15 @@ LinkFindingsView::LinkFindingsView(QWidget *parent) : QWidget(parent) {
 void LinkFindingsView::Show(const LinkReport &report) {
     summary_->setText(SummaryText(report));
     list_->clear();
-    findings_ = report.findings;
+    // Problems come first; a list longer than anyone reads would only cost
+    // time and memory, so it stops here (ebook-compile --report has them all).
+    constexpr std::size_t kShown = 20000;
+    findings_.assign(report.findings.begin(),
+                     report.findings.begin() +
+                         static_cast<std::ptrdiff_t>(std::min(kShown, report.findings.size())));
+    if (report.findings.size() > kShown)
+        summary_->setText(summary_->text() +
+                          QStringLiteral(" 只列出前 %1 项。").arg(static_cast<qulonglong>(kShown)));
     list_->setVisible(!findings_.empty());
     QList<QTreeWidgetItem *> items;
     items.reserve(static_cast<qsizetype>(findings_.size()));
