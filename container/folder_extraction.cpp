@@ -159,7 +159,11 @@ std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot,
         const Bytes name = UnescapeStoredName(entry.storedName);
         if (blocks::IsDataBlockName(name))
             continue;
-        const auto skip = [&](const std::string &why) {
+        // Paths in the reasons are told relative to the eBook's folder.
+        const auto skip = [&](std::string why) {
+            const std::string prefix = base.string() + "/";
+            for (std::size_t at; (at = why.find(prefix)) != std::string::npos;)
+                why.erase(at, prefix.size());
             report.skipped.push_back(name + ": " + why);
         };
         try {

@@ -28,9 +28,13 @@ QByteArray BlockReply::Peek(qsizetype count) {
     return ahead_.left(count);
 }
 
-void BlockReply::MakeSeekable() {
+void BlockReply::MakeSeekable(qint64 knownSize) {
     if (size_ >= 0)
         return;
+    if (knownSize >= 0) {
+        size_ = knownSize;
+        return;
+    }
     InflateStream counter(payload_);
     QByteArray scratch(kScratch, Qt::Uninitialized);
     qint64 total = 0;

@@ -22,9 +22,10 @@ class BlockReply : public QIODevice {
     // True when Peek has seen the whole page.
     bool PeekedWhole() const { return stream_->AtEnd(); }
     // Makes the device random-access (media elements ask for ranges): one
-    // pass counts the size; a seek back starts inflating again from the
+    // pass counts the size, unless `knownSize` (from an earlier reply of the
+    // same block) gives it; a seek back starts inflating again from the
     // block's start. Throws DecompressionError for a damaged block.
-    void MakeSeekable();
+    void MakeSeekable(qint64 knownSize = -1);
 
     bool isSequential() const override { return size_ < 0; }
     qint64 size() const override;

@@ -73,8 +73,11 @@ TeProtocol::Reply TeProtocol::Open(const QUrl &url) const {
     try {
         const QByteArray head = device->Peek(kSniffBytes);
         QByteArray type = PageMimeType(pageName, head, device->PeekedWhole());
-        if (WantsRanges(type))
-            device->MakeSeekable();
+        if (WantsRanges(type)) {
+            const auto known = mediaSizes_.find(found->bytes.data());
+            device->MakeSeekable(known == mediaSizes_.end() ? -1 : known->second);
+            mediaSizes_[found->bytes.data()] = device->size();
+        }
         else
             type = WithCharset(type, *device);
         return {std::move(type), std::move(device)};

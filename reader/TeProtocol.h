@@ -7,6 +7,7 @@
 #include <QWebEngineUrlSchemeHandler>
 
 #include <memory>
+#include <unordered_map>
 
 class QIODevice;
 
@@ -39,6 +40,9 @@ class TeProtocol : public QWebEngineUrlSchemeHandler {
 
   private:
     const BlockIndex &image_;
+    // Inflated sizes of media blocks, by payload: a video asks for many
+    // ranges, and each would otherwise count its size again.
+    mutable std::unordered_map<const char *, qint64> mediaSizes_;
 };
 
 } // namespace ebook::reader

@@ -85,9 +85,7 @@ TEST(Extraction, UnwritableBlocksAreSkippedAndListed) {
     const fs::path folder = ExtractFileBlocks(BlockIndex(image), temp.path(), report);
     EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"DATA", "INDEX.HTM"}));
     ASSERT_EQ(report.skipped.size(), 3u);
-    EXPECT_EQ(report.skipped[0].rfind("DATA/PAGE.HTM: cannot create folder ", 0), 0u)
-        << report.skipped[0];
-    EXPECT_NE(report.skipped[0].find("File exists"), std::string::npos) << report.skipped[0];
+    EXPECT_EQ(report.skipped[0], "DATA/PAGE.HTM: cannot create folder DATA: File exists");
     EXPECT_NE(report.skipped[1].find("File name too long"), std::string::npos)
         << report.skipped[1];
     EXPECT_EQ(report.skipped[2], "BAD.HTM: cannot decompress: data error");
@@ -116,8 +114,7 @@ TEST(Extraction, AFullDiskStopsWithAReport) {
     const fs::path folder = ExtractFileBlocks(BlockIndex(image), small, report);
     EXPECT_TRUE(report.diskFull);
     ASSERT_EQ(report.skipped.size(), 1u);
-    EXPECT_EQ(report.skipped[0].rfind("BIG.BIN: cannot write ", 0), 0u) << report.skipped[0];
-    EXPECT_NE(report.skipped[0].find("No space left on device"), std::string::npos);
+    EXPECT_EQ(report.skipped[0], "BIG.BIN: cannot write BIG.BIN: No space left on device");
     EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"INDEX.HTM"}));
 }
 

@@ -76,6 +76,7 @@ class ReaderServeTest : public QObject {
     void downloadsStartInTheDownloadsFolder();
     void largePageIsInflatedAsItIsRead();
     void damageHalfwayEndsTheReply();
+    void mediaRepliesSeekBothWays();
     void defaultCharsetFollowsTheLanguage();
     void pagesWithoutCharset_data();
     void pagesWithoutCharset();
@@ -218,6 +219,29 @@ void ReaderServeTest::damageHalfwayEndsTheReply() {
         all.append(piece, got);
     QCOMPARE(got, qint64(-1));
     QVERIFY(all.size() < 200004);
+}
+
+// Audio and video ask for ranges: the device knows its size and seeks
+// forwards (inflating on) and backwards (inflating again from the start).
+void ReaderServeTest::mediaRepliesSeekBothWays() {
+    Bytes media;
+    for (int i = 0; i < 100000; ++i)
+        media += std::to_string(i) + ",";
+    const Bytes payload = CompressBytes(media);
+    reader::BlockReply device(payload);
+    device.Peek(reader::kSniffBytes);
+    device.MakeSeekable();
+    QVERIFY(!device.isSequential());
+    QCOMPARE(device.size(), qint64(media.size()));
+    for (const qint64 at : {qint64(400000), qint64(10), qint64(media.size() - 5), qint64(0)}) {
+        QVERIFY(device.seek(at));
+        QCOMPARE(device.read(5), QByteArray::fromStdString(media.substr(std::size_t(at), 5)));
+    }
+    QVERIFY(!device.seek(qint64(media.size()) + 1));
+    reader::BlockReply known(payload);
+    known.MakeSeekable(device.size()); // an earlier reply's count
+    QCOMPARE(known.size(), device.size());
+    QCOMPARE(known.readAll().size(), qint64(media.size()));
 }
 
 void ReaderServeTest::defaultCharsetFollowsTheLanguage() {
