@@ -205,7 +205,13 @@ int Run(const ebook::cli::Options &o) {
         if (!o.quiet)
             std::fprintf(stderr, "wrote %s (%s, %d files)\n", result.output.c_str(),
                          result.outputSize.c_str(), result.blocksWritten);
-        // Folding names are among the problems the check reports.
+        // Folding names are among the problems the check reports; a file
+        // beside a folder of the same folded name only matters to folder mode.
+        for (const std::string &file : result.folderClashFiles)
+            std::fprintf(stderr,
+                         "warning: %s: an earlier file or folder has the same name but for "
+                         "letter case; the eBook cannot write it to its temporary folder\n",
+                         file.c_str());
         return ReportLinks(result.links, o);
     case BuildOutcome::NotReplaced:
         Fail(OutputPath(project.record, settings.compilerFolder).string() +

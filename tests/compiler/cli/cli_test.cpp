@@ -123,6 +123,29 @@ TEST_F(Cli, SameFolderAndEnumberGiveByteIdenticalEbooks) {
     EXPECT_EQ(settings.ReadString("cInfo", "enumber", ""), "978-7-1234-5678-9");
 }
 
+// A folder-mode book writes folded names: a file "data" beside a folder
+// "Data/" cannot both be written, and the build says which one is lost.
+TEST_F(Cli, FolderModeNamesFilesFoldingOntoAFolder) {
+    const fs::path site = temp / "site";
+    WriteFile(site / "index.htm", "<p>home</p>");
+    WriteFile(site / "data", "a file");
+    WriteFile(site / "Data" / "page.htm", "<p>page</p>");
+    for (const bool folderMode : {false, true}) {
+        std::vector<std::string> args = {"--folder", site.string(), "--home", "index.htm",
+                                         "--output", out(folderMode ? "f.exe" : "m.exe"),
+                                         "--reader", fakeReader().string()};
+        if (folderMode)
+            args.push_back("--folder-mode");
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.exitCode, 0) << o.errors;
+        EXPECT_EQ(o.errors.find("warning: ") != std::string::npos, folderMode) << o.errors;
+        if (folderMode)
+            EXPECT_NE(o.errors.find("the eBook cannot write it to its temporary folder"),
+                      std::string::npos)
+                << o.errors;
+    }
+}
+
 TEST_F(Cli, ProjectFileWithItsOwnOutput) {
     test::WriteSite(temp / "site", {{"start.htm", "<title>Start</title>"}, {"pics/a.png", "png"}});
     Project project;
