@@ -9,11 +9,13 @@
 #include "TcompilerSplashForm.h"
 #include "WindowFont.h"
 #include "ui-shared/TBB2.h"
+#include "ui-shared/Translation.h"
 
 int main(int argc, char *argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quirvo eBook Compiler"));
     QApplication::setFont(CompilerWindowFont());
+    ebook::InstallTranslation(app, QStringLiteral("qcompiler"));
 
     QtDialogs dialogs;
     TForm1 form(&dialogs, QApplication::applicationDirPath());

@@ -1,4 +1,5 @@
 #include "AboutPage.h"
+#include "UiText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,11 +20,11 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent) {
 
     auto *column = new QVBoxLayout;
     column->setSpacing(10);
-    auto *title = new QLabel(QStringLiteral("QUIRVO 电子书编译器"));
+    auto *title = new QLabel(uiText("QUIRVO 电子书编译器"));
     title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1d3f73;"));
-    auto *version = new QLabel(QStringLiteral("版本 3.0.3"));
+    auto *version = new QLabel(uiText("版本 3.0.3"));
     version->setObjectName(QStringLiteral("VersionLabel"));
-    auto *intro = new QLabel(QStringLiteral("把一个网页文件夹编译成一个独立的电子书程序。\n选择“文"
+    auto *intro = new QLabel(uiText("把一个网页文件夹编译成一个独立的电子书程序。\n选择“文"
                                             "件”菜单中的“新建”或“打开”开始工作。"));
     intro->setWordWrap(true);
     column->addWidget(title);
@@ -39,9 +40,9 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent) {
         connect(label, &QLabel::linkActivated, this, [this, which] { emit linkChosen(which); });
         column->addWidget(label);
     };
-    link("WebLink", QStringLiteral("访问 QUIRVO 主页"), Link::Web);
-    link("MailLink", QStringLiteral("发送电子邮件给技术支持"), Link::Mail);
-    link("ForumLink", QStringLiteral("帮助论坛"), Link::Forum);
+    link("WebLink", uiText("访问 QUIRVO 主页"), Link::Web);
+    link("MailLink", uiText("发送电子邮件给技术支持"), Link::Mail);
+    link("ForumLink", uiText("帮助论坛"), Link::Forum);
     column->addStretch(1);
     layout->addLayout(column, 1);
 }

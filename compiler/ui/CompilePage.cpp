@@ -30,6 +30,7 @@
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_file.h"
+#include "UiText.h"
 
 using namespace pagekit;
 using ebook::compiler::BuildOutcome;
@@ -45,14 +46,14 @@ CompilePage::CompilePage(const Context &context, QWidget *parent)
       m_programFolder(context.programFolder),
       m_originalIcon(QStringLiteral(":/compiler/pictures/ebook-icon.png")) {
     setObjectName(QStringLiteral("Tab4"));
-    setWindowTitle(QStringLiteral("编译"));
+    setWindowTitle(uiText("编译"));
     auto *box = new QVBoxLayout(this);
     box->setContentsMargins(4, 4, 4, 4);
     Tab4Pages = new QTabWidget(this);
     Tab4Pages->setObjectName(QStringLiteral("Tab4Pages"));
     box->addWidget(Tab4Pages);
-    Tab4Pages->addTab(buildCreatePage(context), QStringLiteral("创建电子书"));
-    Tab4Pages->addTab(buildOptionsPage(context), QStringLiteral("编译器选项"));
+    Tab4Pages->addTab(buildCreatePage(context), uiText("创建电子书"));
+    Tab4Pages->addTab(buildOptionsPage(context), uiText("编译器选项"));
     m_binding = new ProjectBinding(this, &m_project->record);
     // Run follows the output name once the record has it.
     connect(m_binding, &ProjectBinding::changed, this, [this](const QString &name) {
@@ -69,58 +70,58 @@ QWidget *CompilePage::buildCreatePage(const Context &context) {
     auto *layout = pageLayout(page);
 
     QGridLayout *out = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("输出文件名"),
+    layout->addWidget(gridGroup(uiText("输出文件名"),
                                 context.helpButton("SpeedButton43", "Image14"), &out));
     Vcompile_file = edit("Vcompile_file");
     vSave_dir = edit("vSave_dir");
     vSave_dir->setReadOnly(true);
     SaveOutputFile = button("SaveOutputFile", QStringLiteral(".."));
     SaveOutputFile->setFixedWidth(32);
-    SaveOutputFile->setToolTip(QStringLiteral("选择输出文件"));
+    SaveOutputFile->setToolTip(uiText("选择输出文件"));
     savedirLabel = new QLabel;
     savedirLabel->setObjectName(QStringLiteral("savedirLabel"));
-    out->addWidget(buddyLabel(QStringLiteral("文件名(&N):"), Vcompile_file), 0, 0);
+    out->addWidget(buddyLabel(uiText("文件名(&N):"), Vcompile_file), 0, 0);
     out->addWidget(Vcompile_file, 0, 1);
     out->addWidget(SaveOutputFile, 0, 2);
-    out->addWidget(new QLabel(QStringLiteral("目录:")), 1, 0);
+    out->addWidget(new QLabel(uiText("目录:")), 1, 0);
     out->addWidget(vSave_dir, 1, 1, 1, 2);
     out->addWidget(savedirLabel, 2, 1, 1, 2);
     out->setColumnStretch(1, 1);
 
     QGridLayout *build = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("编译器"),
+    layout->addWidget(gridGroup(uiText("编译器"),
                                 context.helpButton("SpeedButton44", "Image15"), &build),
                       1);
     SpeedButton14 = new QToolButton;
     SpeedButton14->setObjectName(QStringLiteral("SpeedButton14"));
-    SpeedButton14->setText(QStringLiteral("创建电子书(&B)"));
+    SpeedButton14->setText(uiText("创建电子书(&B)"));
     SpeedButton14->setIcon(QIcon(QStringLiteral(":/compiler/pictures/compile.png")));
     SpeedButton14->setIconSize(QSize(48, 48));
     SpeedButton14->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     SpeedButton14->setFixedSize(110, 84);
-    cStatus = new QLabel(toQ(ebook::compiler::kStatusIdle));
+    cStatus = new QLabel(logicText(ebook::compiler::kStatusIdle));
     cStatus->setObjectName(QStringLiteral("cStatus"));
     ProgressBar1 = new QProgressBar;
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
-    doCancel = button("doCancel", QStringLiteral("取消(&C)"));
+    doCancel = button("doCancel", uiText("取消(&C)"));
     doCancel->hide();
     Outname = new QLabel;
     Outname->setObjectName(QStringLiteral("Outname"));
     OutSize = new QLabel;
     OutSize->setObjectName(QStringLiteral("OutSize"));
-    runeBook = button("runeBook", QStringLiteral("运行电子书"));
+    runeBook = button("runeBook", uiText("运行电子书"));
     runeBook->hide();
     auto *statusRow = new QHBoxLayout;
-    statusRow->addWidget(new QLabel(QStringLiteral("状态:")));
+    statusRow->addWidget(new QLabel(uiText("状态:")));
     statusRow->addWidget(cStatus, 1);
     statusRow->addWidget(doCancel);
     auto *resultRow = new QHBoxLayout;
-    resultRow->addWidget(new QLabel(QStringLiteral("电子书:")));
+    resultRow->addWidget(new QLabel(uiText("电子书:")));
     resultRow->addWidget(Outname);
     resultRow->addSpacing(16);
-    resultRow->addWidget(new QLabel(QStringLiteral("大小:")));
+    resultRow->addWidget(new QLabel(uiText("大小:")));
     resultRow->addWidget(OutSize);
     resultRow->addStretch(1);
     resultRow->addWidget(runeBook);
@@ -132,7 +133,7 @@ QWidget *CompilePage::buildCreatePage(const Context &context) {
     build->setRowStretch(3, 1);
 
     QBoxLayout *check = nullptr;
-    layout->addWidget(group(QStringLiteral("链接检查"), nullptr, &check), 3);
+    layout->addWidget(group(uiText("链接检查"), nullptr, &check), 3);
     linkFindings = new LinkFindingsView;
     check->addWidget(linkFindings);
     connect(linkFindings, &LinkFindingsView::pageActivated, this, &CompilePage::pageInFileListWanted);
@@ -153,7 +154,7 @@ QWidget *CompilePage::buildOptionsPage(const Context &context) {
     auto *layout = pageLayout(page);
 
     QGridLayout *icon = nullptr;
-    layout->addWidget(gridGroup(QStringLiteral("电子书图标"),
+    layout->addWidget(gridGroup(uiText("电子书图标"),
                                 context.helpButton("SpeedButton45", "Image16"), &icon));
     IconImage = new QLabel;
     IconImage->setObjectName(QStringLiteral("IconImage"));
@@ -163,31 +164,31 @@ QWidget *CompilePage::buildOptionsPage(const Context &context) {
     IconImage->setPixmap(m_originalIcon);
     eBookIcon = edit("eBookIcon");
     eBookIcon->setReadOnly(true);
-    auto *change = button("dxButton2", QStringLiteral("更改图标"));
-    auto *reset = button("dxButton4", QStringLiteral("默认"));
+    auto *change = button("dxButton2", uiText("更改图标"));
+    auto *reset = button("dxButton4", uiText("默认"));
     icon->addWidget(IconImage, 0, 0, 2, 1);
     icon->addWidget(eBookIcon, 0, 1, 1, 3);
     icon->addWidget(change, 1, 1);
     icon->addWidget(reset, 1, 2);
-    icon->addWidget(new QLabel(QStringLiteral("图标尺寸必须为 32x32 像素")), 2, 1, 1, 3);
+    icon->addWidget(new QLabel(uiText("图标尺寸必须为 32x32 像素")), 2, 1, 1, 3);
     icon->setColumnStretch(3, 1);
     connect(change, &QPushButton::clicked, this, &CompilePage::dxButton2Click);
     connect(reset, &QPushButton::clicked, this, &CompilePage::dxButton4Click);
 
     auto *row = new QHBoxLayout;
     QBoxLayout *autorun = nullptr;
-    row->addWidget(group(QStringLiteral("自动运行"),
+    row->addWidget(group(uiText("自动运行"),
                          context.helpButton("SpeedButton46", "Image17"), &autorun),
                    1);
-    autorunCD = check("autorunCD", QStringLiteral("创建光碟自动运行文件"));
+    autorunCD = check("autorunCD", uiText("创建光碟自动运行文件"));
     autorun->addWidget(autorunCD);
     autorun->addStretch(1);
     QBoxLayout *advanced = nullptr;
-    row->addWidget(group(QStringLiteral("高级执行选项"),
+    row->addWidget(group(uiText("高级执行选项"),
                          context.helpButton("SpeedButton47", "Image18"), &advanced),
                    1);
-    Load_fromMem = radio("Load_fromMem", QStringLiteral("直接从内存运行电子书"));
-    Load_fromFile = radio("Load_fromFile", QStringLiteral("释放文件到临时目录"));
+    Load_fromMem = radio("Load_fromMem", uiText("直接从内存运行电子书"));
+    Load_fromFile = radio("Load_fromFile", uiText("释放文件到临时目录"));
     advanced->addWidget(Load_fromMem);
     advanced->addWidget(Load_fromFile);
     layout->addLayout(row);
@@ -206,7 +207,7 @@ void CompilePage::showProject(const ebook::compiler::OpenOutcome *pictures) {
     OutSize->clear();
     runeBook->hide();
     ProgressBar1->setValue(0);
-    cStatus->setText(toQ(ebook::compiler::kStatusIdle));
+    cStatus->setText(logicText(ebook::compiler::kStatusIdle));
     const QPixmap icon = pictures && !pictures->iconPicture.empty()
                              ? QPixmap(toQ(pictures->iconPicture))
                              : QPixmap();
@@ -241,12 +242,12 @@ void CompilePage::SaveOutputFileClick() {
     QApplication::processEvents();
     auto &record = m_project->record;
     const QString chosen = m_dialogs->saveFile(this, QString(), outputFolder(),
-                                               toQ(ebook::compiler::kOutputFilter));
+                                               uiText(ebook::compiler::kOutputFilter));
     const auto refused = ebook::compiler::ApplyOutputFileChoice(
         record, chosen.isEmpty() ? std::nullopt
                                  : std::optional<std::filesystem::path>(toStd(chosen)));
     if (refused) {
-        m_dialogs->message(this, toQ(*refused), Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(*refused), Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
         return;
     }
     {
@@ -282,18 +283,18 @@ BuildResult CompilePage::runBuild() {
     // The hourglass and the cancel button live exactly as long as the run.
     std::optional<WaitCursor> wait;
     ebook::compiler::BuildHooks hooks;
-    hooks.status = [this](const std::string &text) { cStatus->setText(toQ(text)); };
+    hooks.status = [this](const std::string &text) { cStatus->setText(logicText(text)); };
     hooks.progressMaximum = [this](int maximum) { ProgressBar1->setMaximum(std::max(maximum, 1)); };
     hooks.progress = [this](int value) {
         ProgressBar1->setValue(std::clamp(value, 0, ProgressBar1->maximum()));
     };
     hooks.pump = [] { QApplication::processEvents(); };
     hooks.showFilesPageMessage = [this](const std::string &text) {
-        m_dialogs->message(this, toQ(text), Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(text), Dialogs::Icon::Information, Dialogs::Buttons::Ok);
         emit filesPageWanted();
     };
     hooks.confirm = [this](const std::string &text) {
-        return m_dialogs->message(this, toQ(text), Dialogs::Icon::Question,
+        return m_dialogs->message(this, logicText(text), Dialogs::Icon::Question,
                                   Dialogs::Buttons::YesNo) == QMessageBox::Yes;
     };
     hooks.chooseOutputFile = [this] { SaveOutputFileClick(); };
@@ -330,23 +331,22 @@ void CompilePage::showResult(const BuildResult &result) {
     }
     savedirLabel->setText(toQ(ebook::compiler::SaveDirLabel(record.vSave_dir)));
     if (!result.status.empty())
-        cStatus->setText(toQ(result.status));
+        cStatus->setText(logicText(result.status));
     Outname->setText(toQ(result.outputName));
     OutSize->setText(toQ(result.outputSize));
     runeBook->setVisible(result.outcome == BuildOutcome::Built);
     linkFindings->Show(result.links);
     Vcompile_fileChange();
     if (result.outcome == BuildOutcome::Failed && !result.error.empty())
-        m_dialogs->message(this, toQ(result.error), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(result.error), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
     if (result.outcome == BuildOutcome::Built && !result.unreachableFiles.empty()) {
-        QString text = QStringLiteral("以下文件与前面的文件只有字母大小写不同，电子书只能打开前面的文件：");
+        QString text = uiText("以下文件与前面的文件只有字母大小写不同，电子书只能打开前面的文件：");
         for (const std::string &file : result.unreachableFiles)
             text += QLatin1Char('\n') + toQ(file);
         m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
     }
     if (result.outcome == ebook::compiler::BuildOutcome::Built && !result.folderClashFiles.empty()) {
-        QString text = QStringLiteral(
-            "以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们：");
+        QString text = uiText("以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们：");
         for (const std::string &file : result.folderClashFiles)
             text += QLatin1Char('\n') + toQ(file);
         m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
@@ -369,13 +369,13 @@ void CompilePage::dxButton2Click() {
     const QString current = eBookIcon->text();
     const QString start = current == toQ(DefaultIcon) ? m_programFolder
                                                       : QFileInfo(current).absolutePath();
-    const QString chosen = m_dialogs->openFile(this, QString(), start, toQ(IconFilter));
+    const QString chosen = m_dialogs->openFile(this, QString(), start, uiText(IconFilter));
     if (chosen.isEmpty())
         return;
     try {
         ebook::compiler::CheckIconFileName(toStd(chosen));
     } catch (const std::exception &error) {
-        m_dialogs->message(this, toQ(error.what()), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
         return;
     }
     eBookIcon->setText(chosen);

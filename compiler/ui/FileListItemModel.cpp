@@ -12,6 +12,7 @@
 
 #include "compiler/core/file_list_model.h"
 #include "compiler/core/project_record.h"
+#include "UiText.h"
 
 using ebook::compiler::CheckState;
 using ebook::compiler::TreeNode;
@@ -152,11 +153,11 @@ QVariant FileListItemModel::headerData(int section, Qt::Orientation orientation,
     if (role == Qt::DisplayRole) {
         switch (section) {
         case 0:
-            return QStringLiteral("名称");
+            return uiText("名称");
         case 1:
-            return QStringLiteral("类型");
+            return uiText("类型");
         case 2:
-            return QStringLiteral("大小");
+            return uiText("大小");
         default:
             return {};
         }

@@ -1,4 +1,5 @@
 #include "FilePropertiesDialog.h"
+#include "UiText.h"
 
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -32,7 +33,7 @@ QString when(const QDateTime &time) {
 FilePropertiesDialog::FilePropertiesDialog(const QString &path, QWidget *parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FilePropertiesDialog"));
     const QFileInfo info(path);
-    setWindowTitle(info.fileName() + QStringLiteral(" 属性"));
+    setWindowTitle(info.fileName() + uiText(" 属性"));
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     auto add = [form](const QString &caption, const QString &value, const char *name) {
@@ -42,24 +43,24 @@ FilePropertiesDialog::FilePropertiesDialog(const QString &path, QWidget *parent)
         label->setWordWrap(true);
         form->addRow(caption, label);
     };
-    add(QStringLiteral("名称:"), info.fileName(), "nameValue");
-    add(QStringLiteral("位置:"), info.absolutePath(), "folderValue");
+    add(uiText("名称:"), info.fileName(), "nameValue");
+    add(uiText("位置:"), info.absolutePath(), "folderValue");
     if (!info.exists()) {
-        add(QStringLiteral("状态:"), QStringLiteral("文件不存在"), "stateValue");
+        add(uiText("状态:"), uiText("文件不存在"), "stateValue");
     } else {
-        add(QStringLiteral("类型:"),
-            info.isDir() ? QStringLiteral("文件夹")
+        add(uiText("类型:"),
+            info.isDir() ? uiText("文件夹")
                          : QMimeDatabase().mimeTypeForFile(info).comment(),
             "typeValue");
         if (!info.isDir())
-            add(QStringLiteral("大小:"),
-                QStringLiteral("%1 (%2 字节)")
+            add(uiText("大小:"),
+                uiText("%1 (%2 字节)")
                     .arg(QLocale().formattedDataSize(info.size()), QLocale().toString(info.size())),
                 "sizeValue");
-        add(QStringLiteral("创建时间:"), when(info.birthTime()), "createdValue");
-        add(QStringLiteral("修改时间:"), when(info.lastModified()), "modifiedValue");
-        add(QStringLiteral("访问时间:"), when(info.lastRead()), "readValue");
-        add(QStringLiteral("权限:"), permissions(info), "permissionsValue");
+        add(uiText("创建时间:"), when(info.birthTime()), "createdValue");
+        add(uiText("修改时间:"), when(info.lastModified()), "modifiedValue");
+        add(uiText("访问时间:"), when(info.lastRead()), "readValue");
+        add(uiText("权限:"), permissions(info), "permissionsValue");
     }
     layout->addLayout(form);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close);

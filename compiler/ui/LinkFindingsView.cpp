@@ -1,4 +1,5 @@
 #include "LinkFindingsView.h"
+#include "UiText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,14 +24,14 @@ constexpr int kRowRole = Qt::UserRole;
 
 QString SummaryText(const LinkReport &report) {
     if (!report.ran)
-        return QStringLiteral("每次创建电子书时都会检查页面中的链接。");
+        return uiText("每次创建电子书时都会检查页面中的链接。");
     QString text = report.problems() == 0
-                       ? QStringLiteral("链接检查：没有发现问题。")
-                       : QStringLiteral("链接检查：发现 %1 个问题。").arg(report.problems());
+                       ? uiText("链接检查：没有发现问题。")
+                       : uiText("链接检查：发现 %1 个问题。").arg(report.problems());
     if (report.external > 0)
-        text += QStringLiteral(" %1 个外部地址未检查。").arg(report.external);
+        text += uiText(" %1 个外部地址未检查。").arg(report.external);
     if (!report.complete)
-        text += QStringLiteral(" (检查被取消)");
+        text += uiText(" (检查被取消)");
     return text;
 }
 
@@ -46,15 +47,15 @@ LinkFindingsView::LinkFindingsView(QWidget *parent) : QWidget(parent) {
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setHeaderLabels({QStringLiteral("类型"), QStringLiteral("页面"), QStringLiteral("地址"),
-                            QStringLiteral("行")});
+    list_->setHeaderLabels({uiText("类型"), uiText("页面"), uiText("地址"),
+                            uiText("行")});
     list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     list_->setColumnWidth(0, 110);
     list_->setColumnWidth(1, 180);
     list_->setColumnWidth(3, 50);
     list_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    auto *copy = new QAction(QStringLiteral("复制(&C)"), list_);
+    auto *copy = new QAction(uiText("复制(&C)"), list_);
     copy->setObjectName(QStringLiteral("linkCopy"));
     copy->setShortcut(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetShortcut);
@@ -92,8 +93,8 @@ void LinkFindingsView::Show(const LinkReport &report) {
     for (std::size_t i = 0; i < findings_.size(); ++i) {
         const Finding &f = findings_[i];
         auto *item = new QTreeWidgetItem(
-            {QString::fromUtf8(ebook::compiler::KindCaption(f.kind)),
-             f.page.empty() ? QStringLiteral("(目录)") : qs(f.page), qs(f.address),
+            {logicText(ebook::compiler::KindCaption(f.kind)),
+             f.page.empty() ? uiText("(目录)") : qs(f.page), qs(f.address),
              f.line > 0 ? QString::number(f.line) : QString()});
         item->setData(0, kRowRole, static_cast<qulonglong>(i));
         const QString tip = qs(ebook::compiler::ProblemLine(f));

@@ -41,6 +41,7 @@
 #include "compiler/core/project_defaults.h"
 #include "platform/shell.h"
 #include "ui-shared/TBB2.h"
+#include "UiText.h"
 
 namespace {
 const char *const StartCaption = " QUIRVO 电子书编译器 - 版本 3.0";
@@ -60,7 +61,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     setObjectName(QStringLiteral("TForm1"));
     m_project->files.SetCollator(
         std::make_shared<QtNameCollator>(ebook::compiler::CollationLocaleFromEnvironment()));
-    setWindowTitle(QString::fromUtf8(StartCaption));
+    setWindowTitle(uiText(StartCaption));
     const ebook::compiler::MakerLinks links = ebook::compiler::LoadMakerLinks(
         ebook::compiler::RecentProjects::IniFileFor(m_programFolder.toStdString()));
     webAddress = QString::fromStdString(links.web);
@@ -108,7 +109,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     auto makeTabs = [this](const char *name, const char *caption, QTabWidget **tabs) {
         auto *page = new QWidget(PageC1);
         page->setObjectName(QString::fromLatin1(name));
-        page->setWindowTitle(QString::fromUtf8(caption));
+        page->setWindowTitle(uiText(caption));
         auto *box = new QVBoxLayout(page);
         box->setContentsMargins(4, 4, 4, 4);
         *tabs = new QTabWidget(page);
@@ -121,9 +122,9 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     XPTabSheet1 = buildInfoPage();
     XPTabSheet2 = buildFilesPage();
     XPTabSheet3 = buildTocPage();
-    Tab1Pages->addTab(XPTabSheet1, QStringLiteral("常规信息"));
-    Tab1Pages->addTab(XPTabSheet2, QStringLiteral("文件"));
-    Tab1Pages->addTab(XPTabSheet3, QStringLiteral("目录"));
+    Tab1Pages->addTab(XPTabSheet1, uiText("常规信息"));
+    Tab1Pages->addTab(XPTabSheet2, uiText("文件"));
+    Tab1Pages->addTab(XPTabSheet3, uiText("目录"));
     connect(Tab1Pages, &QTabWidget::currentChanged, this, [this](int) {
         if (Tab1Pages->currentWidget() == XPTabSheet3)
             TOCshowExecute();
@@ -132,12 +133,12 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     });
 
     Tab2 = makeTabs("Tab2", "自定义", &Tab2Pages);
-    Tab2Pages->addTab(buildWindowPage(), QStringLiteral("窗口设置"));
-    Tab2Pages->addTab(buildToolbarPage(), QStringLiteral("工具栏设置"));
-    Tab2Pages->addTab(buildButtonsPage(), QStringLiteral("工具栏按钮"));
-    Tab2Pages->addTab(buildMessagesPage(), QStringLiteral("信息"));
-    Tab2Pages->addTab(buildSplashPage(), QStringLiteral("闪屏"));
-    Tab2Pages->addTab(buildBookmarkPage(), QStringLiteral("书签"));
+    Tab2Pages->addTab(buildWindowPage(), uiText("窗口设置"));
+    Tab2Pages->addTab(buildToolbarPage(), uiText("工具栏设置"));
+    Tab2Pages->addTab(buildButtonsPage(), uiText("工具栏按钮"));
+    Tab2Pages->addTab(buildMessagesPage(), uiText("信息", "start and close messages"));
+    Tab2Pages->addTab(buildSplashPage(), uiText("闪屏"));
+    Tab2Pages->addTab(buildBookmarkPage(), uiText("书签"));
 
     CompilePage::Context compileContext;
     compileContext.project = m_project.get();
@@ -232,7 +233,7 @@ void TForm1::openFromCommandLine(const QString &argument) {
     if (QFileInfo(argument).suffix() == QStringLiteral("qvo"))
         Open_qvoFile(QFileInfo(argument).absoluteFilePath());
     else
-        m_dialogs->message(this, argument + QStringLiteral(" 不是兼容的文件。"),
+        m_dialogs->message(this, uiText("%1 不是兼容的文件。").arg(argument),
                            Dialogs::Icon::Error, Dialogs::Buttons::Ok);
 }
 
@@ -248,7 +249,7 @@ ebook::compiler::Project &TForm1::project() {
 void TForm1::buildActions() {
     auto make = [this](QAction *&action, const char *name, const char *caption,
                        const QKeySequence &key, QStyle::StandardPixmap icon) {
-        action = new QAction(QString::fromUtf8(caption), this);
+        action = new QAction(uiText(caption), this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(key);
         action->setIcon(style()->standardIcon(icon));
@@ -283,7 +284,7 @@ void TForm1::buildActions() {
 }
 
 void TForm1::buildMenus() {
-    FileMenu = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    FileMenu = menuBar()->addMenu(uiText("文件(&F)"));
     FileMenu->setObjectName(QStringLiteral("File1"));
     FileMenu->addAction(NewProject);
     FileMenu->addAction(OpenProject);
@@ -291,19 +292,19 @@ void TForm1::buildMenus() {
     FileMenu->addSeparator();
     FileMenu->addAction(ExitApp);
 
-    QMenu *projectMenu = menuBar()->addMenu(QStringLiteral("方案(&P)"));
+    QMenu *projectMenu = menuBar()->addMenu(uiText("方案(&P)"));
     projectMenu->addAction(CompileProject);
     projectMenu->addAction(RunProject);
 
-    QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    QMenu *helpMenu = menuBar()->addMenu(uiText("帮助(&H)"));
     helpMenu->addAction(HelpContents);
     helpMenu->addSeparator();
-    QUIRVOSoftwareHomePage1 = helpMenu->addAction(QStringLiteral("QUIRVO Software 主页"));
+    QUIRVOSoftwareHomePage1 = helpMenu->addAction(uiText("QUIRVO Software 主页"));
     QUIRVOSoftwareHomePage1->setObjectName(QStringLiteral("QUIRVOSoftwareHomePage1"));
     connect(QUIRVOSoftwareHomePage1, &QAction::triggered, this,
             [this] { shellOpen(webAddress); });
     helpMenu->addSeparator();
-    About1 = helpMenu->addAction(QStringLiteral("关于"));
+    About1 = helpMenu->addAction(uiText("关于"));
     About1->setObjectName(QStringLiteral("About1"));
     connect(About1, &QAction::triggered, this, &TForm1::About1Click);
 }
@@ -322,7 +323,7 @@ void TForm1::buildHeader(QWidget *central) {
                          int width) {
         button = new QToolButton(header);
         button->setObjectName(QString::fromLatin1(name));
-        button->setText(QString::fromUtf8(caption));
+        button->setText(uiText(caption));
         button->setAutoRaise(true);
         button->setGeometry(x, 0, width, 33);
         button->setStyleSheet(
@@ -359,9 +360,9 @@ void TForm1::lockProject(bool locked) {
 
 void TForm1::refreshCaption() {
     if (m_projectPath.isEmpty())
-        setWindowTitle(QString::fromUtf8(ProjectCaption));
+        setWindowTitle(uiText(ProjectCaption));
     else
-        setWindowTitle(QString::fromUtf8(ProjectCaption) + QStringLiteral("  [") +
+        setWindowTitle(uiText(ProjectCaption) + QStringLiteral("  [") +
                        QFileInfo(m_projectPath).fileName() + QStringLiteral("]"));
 }
 
@@ -372,7 +373,7 @@ bool TForm1::askSaveChanges(bool withCancel) {
     if (m_projectPath.isEmpty())
         return true;
     const auto answer =
-        m_dialogs->message(this, QString::fromUtf8(SaveQuestion), Dialogs::Icon::Question,
+        m_dialogs->message(this, uiText(SaveQuestion), Dialogs::Icon::Question,
                            withCancel ? Dialogs::Buttons::YesNoCancel : Dialogs::Buttons::YesNo);
     if (answer == QMessageBox::Cancel)
         return false;
@@ -393,11 +394,11 @@ void TForm1::OpenProjectExecute() {
     if (!askSaveChanges(false))
         return;
     const QString chosen =
-        m_dialogs->openFile(this, QString(), m_programFolder, QString::fromUtf8(ProjectFilter));
+        m_dialogs->openFile(this, QString(), m_programFolder, uiText(ProjectFilter));
     if (chosen.isEmpty())
         return;
     if (QFileInfo(chosen).suffix() != QStringLiteral("qvo")) {
-        m_dialogs->message(this, chosen + QStringLiteral(" 不是兼容的文件。"), Dialogs::Icon::Error,
+        m_dialogs->message(this, uiText("%1 不是兼容的文件。").arg(chosen), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
         return;
     }
@@ -412,7 +413,7 @@ void TForm1::MostRecentFiles1MenuClick(const QString &path) {
 bool TForm1::SaveProjectExecute() {
     if (m_projectPath.isEmpty()) {
         QString chosen =
-            m_dialogs->saveFile(this, QString(), m_programFolder, QString::fromUtf8(ProjectFilter));
+            m_dialogs->saveFile(this, QString(), m_programFolder, uiText(ProjectFilter));
         if (chosen.isEmpty())
             return false;
         if (!chosen.endsWith(QStringLiteral(".qvo"), Qt::CaseSensitive))
@@ -438,7 +439,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    if (m_dialogs->message(this, QStringLiteral("您想要退出吗？"), Dialogs::Icon::Question,
+    if (m_dialogs->message(this, uiText("您想要退出吗？"), Dialogs::Icon::Question,
                            Dialogs::Buttons::YesNo) != QMessageBox::Yes) {
         event->ignore();
         return;
@@ -459,7 +460,7 @@ void TForm1::HelpContentsExecute() {
     if (QFileInfo::exists(helper))
         QProcess::startDetached(helper, {}, m_programFolder);
     else
-        m_dialogs->message(this, QStringLiteral("没有找到帮助文件。"), Dialogs::Icon::Error,
+        m_dialogs->message(this, uiText("没有找到帮助文件。"), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
 }
 
@@ -502,6 +503,8 @@ void TForm1::dxButton1Click() {
     auto *about = qobject_cast<ebook::TBB2 *>(m_about);
     if (!about)
         return;
+    // The eBook's about box, as the reader shows it: its caption is not the
+    // compiler's to translate.
     about->Fill(labelEdit[7]->text(), QStringLiteral("关闭"), {});
     QStringList lines{QString()};
     for (const QString &value : {vproject_title->text(), vEnumber->text(), vauthor->text(),

@@ -27,6 +27,7 @@
 #include "TForm2.h"
 #include "TcompilerSplashForm.h"
 #include "compiler/core/project.h"
+#include "UiText.h"
 
 using namespace pagekit;
 
@@ -98,27 +99,27 @@ QWidget *TForm1::buildWindowPage() {
 
     QBoxLayout *styleBody = nullptr;
     row1->addWidget(
-        group(QStringLiteral("窗口边框样式"), helpButton("SpeedButton17", "Image3"), &styleBody));
-    Bstyle3 = radio("Bstyle3", QStringLiteral("大小可变"));
-    Bstyle1 = radio("Bstyle1", QStringLiteral("无边框"));
-    Bstyle2 = radio("Bstyle2", QStringLiteral("单个"));
-    Bstyle5 = radio("Bstyle5", QStringLiteral("工具窗口"));
-    Bstyle6 = radio("Bstyle6", QStringLiteral("大小可变工具窗口"));
+        group(uiText("窗口边框样式"), helpButton("SpeedButton17", "Image3"), &styleBody));
+    Bstyle3 = radio("Bstyle3", uiText("大小可变"));
+    Bstyle1 = radio("Bstyle1", uiText("无边框"));
+    Bstyle2 = radio("Bstyle2", uiText("单个"));
+    Bstyle5 = radio("Bstyle5", uiText("工具窗口"));
+    Bstyle6 = radio("Bstyle6", uiText("大小可变工具窗口"));
     for (QRadioButton *r : {Bstyle3, Bstyle1, Bstyle2, Bstyle5, Bstyle6})
         styleBody->addWidget(r);
     styleBody->addStretch(1);
 
     QGridLayout *sizeBody = nullptr;
     row1->addWidget(
-        gridGroup(QStringLiteral("窗口大小"), helpButton("SpeedButton18", "Image8"), &sizeBody));
-    WSize1 = radio("WSize1", QStringLiteral("小 (320 x 240)"));
-    WSize2 = radio("WSize2", QStringLiteral("中 (640 x 480)"));
-    WSize3 = radio("WSize3", QStringLiteral("大 (800 x 600)"));
-    WSize4 = radio("WSize4", QStringLiteral("自定义"));
+        gridGroup(uiText("窗口大小"), helpButton("SpeedButton18", "Image8"), &sizeBody));
+    WSize1 = radio("WSize1", uiText("小 (320 x 240)"));
+    WSize2 = radio("WSize2", uiText("中 (640 x 480)"));
+    WSize3 = radio("WSize3", uiText("大 (800 x 600)"));
+    WSize4 = radio("WSize4", uiText("自定义"));
     Win_w2 = spin("Win_w2", 0, 9999);
     Win_h2 = spin("Win_h2", 0, 9999);
-    Win_w2Label = buddyLabel(QStringLiteral("宽度:"), Win_w2);
-    Win_h2Label = buddyLabel(QStringLiteral("高度:"), Win_h2);
+    Win_w2Label = buddyLabel(uiText("宽度:"), Win_w2);
+    Win_h2Label = buddyLabel(uiText("高度:"), Win_h2);
     win_w = edit("win_w", page);
     win_h = edit("win_h", page);
     win_w->setMaxLength(4);
@@ -137,10 +138,10 @@ QWidget *TForm1::buildWindowPage() {
 
     QBoxLayout *stateBody = nullptr;
     row2->addWidget(
-        group(QStringLiteral("窗口状态"), helpButton("SpeedButton27", "Image6"), &stateBody));
-    win_normal = radio("win_normal", QStringLiteral("正常"));
-    win_min = radio("win_min", QStringLiteral("最小化"));
-    win_max = radio("win_max", QStringLiteral("最大化"));
+        group(uiText("窗口状态"), helpButton("SpeedButton27", "Image6"), &stateBody));
+    win_normal = radio("win_normal", uiText("正常"));
+    win_min = radio("win_min", uiText("最小化"));
+    win_max = radio("win_max", uiText("最大化"));
     auto *stateRow = new QHBoxLayout;
     for (QRadioButton *r : {win_normal, win_min, win_max})
         stateRow->addWidget(r);
@@ -148,10 +149,10 @@ QWidget *TForm1::buildWindowPage() {
 
     QBoxLayout *iconBody = nullptr;
     row2->addWidget(
-        group(QStringLiteral("窗口边框图标"), helpButton("SpeedButton29", "Image7"), &iconBody));
-    BIcon1 = check("BIcon1", QStringLiteral("最小化"));
-    BIcon2 = check("BIcon2", QStringLiteral("最大化"));
-    BIcon3 = check("BIcon3", QStringLiteral("关闭"));
+        group(uiText("窗口边框图标"), helpButton("SpeedButton29", "Image7"), &iconBody));
+    BIcon1 = check("BIcon1", uiText("最小化"));
+    BIcon2 = check("BIcon2", uiText("最大化"));
+    BIcon3 = check("BIcon3", uiText("关闭"));
     auto *iconRow = new QHBoxLayout;
     for (QCheckBox *c : {BIcon1, BIcon2, BIcon3})
         iconRow->addWidget(c);
@@ -159,7 +160,7 @@ QWidget *TForm1::buildWindowPage() {
 
     layout->addLayout(row1, 1);
     layout->addLayout(row2);
-    auto *live = button("dxButton19", QStringLiteral("实况预览窗口"));
+    auto *live = button("dxButton19", uiText("实况预览窗口"));
     connect(live, &QPushButton::clicked, this, &TForm1::dxButton19Click);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -186,16 +187,16 @@ QWidget *TForm1::buildToolbarPage() {
 
     QBoxLayout *barBody = nullptr;
     row1->addWidget(
-        group(QStringLiteral("工具栏"), helpButton("SpeedButton30", "Image25"), &barBody));
-    hide_toolbar = check("hide_toolbar", QStringLiteral("隐藏工具栏"));
+        group(uiText("工具栏"), helpButton("SpeedButton30", "Image25"), &barBody));
+    hide_toolbar = check("hide_toolbar", uiText("隐藏工具栏"));
     barBody->addWidget(hide_toolbar);
     barBody->addStretch(1);
 
     QBoxLayout *placeBody = nullptr;
     row1->addWidget(
-        group(QStringLiteral("工具栏布置"), helpButton("SpeedButton31", "Image24"), &placeBody));
-    toolP1 = radio("toolP1", QStringLiteral("顶端"));
-    toolP2 = radio("toolP2", QStringLiteral("底端"));
+        group(uiText("工具栏布置"), helpButton("SpeedButton31", "Image24"), &placeBody));
+    toolP1 = radio("toolP1", uiText("顶端"));
+    toolP2 = radio("toolP2", uiText("底端"));
     auto *placeRow = new QHBoxLayout;
     placeRow->addWidget(toolP1);
     placeRow->addWidget(toolP2);
@@ -203,13 +204,13 @@ QWidget *TForm1::buildToolbarPage() {
     placeBody->addStretch(1);
 
     QGridLayout *colourBody = nullptr;
-    row1->addWidget(gridGroup(QStringLiteral("工具栏颜色"), helpButton("SpeedButton33", "Image23"),
+    row1->addWidget(gridGroup(uiText("工具栏颜色"), helpButton("SpeedButton33", "Image23"),
                               &colourBody));
     ShapeBack = swatch("ShapeBack");
     ShapeText = swatch("ShapeText");
-    auto *backButton = button("dxButton10", QStringLiteral("背景颜色"));
-    auto *textButton = button("dxButton9", QStringLiteral("文本颜色"));
-    auto *colourDefault = button("dxButton11", QStringLiteral("默认"));
+    auto *backButton = button("dxButton10", uiText("背景颜色"));
+    auto *textButton = button("dxButton9", uiText("文本颜色"));
+    auto *colourDefault = button("dxButton11", uiText("默认"));
     colourBody->addWidget(ShapeBack, 0, 0);
     colourBody->addWidget(backButton, 0, 1);
     colourBody->addWidget(ShapeText, 1, 0);
@@ -219,7 +220,7 @@ QWidget *TForm1::buildToolbarPage() {
 
     QGridLayout *logoBody = nullptr;
     layout->addWidget(
-        gridGroup(QStringLiteral("工具栏徽标"), helpButton("SpeedButton32", "Image22"), &logoBody),
+        gridGroup(uiText("工具栏徽标"), helpButton("SpeedButton32", "Image22"), &logoBody),
         1);
     auto *logoBox = new QWidget;
     logoBox->setObjectName(QStringLiteral("LogoBox"));
@@ -249,12 +250,12 @@ QWidget *TForm1::buildToolbarPage() {
     logo_filename->hide();
     logo_stretch = check("logo_stretch", QString(), page);
     logo_stretch->hide();
-    No_logo = check("No_logo", QStringLiteral("隐藏徽标"));
+    No_logo = check("No_logo", uiText("隐藏徽标"));
     logo_url = edit("logo_url");
-    logo_url->setToolTip(QStringLiteral("请输入完整的网址，包括 http:// 或 https://"));
-    logo_urlLabel = buddyLabel(QStringLiteral("点击时打开网页:"), logo_url);
-    auto *changeLogo = button("dxButton33", QStringLiteral("更改徽标"));
-    auto *logoDefault = button("dxButton12", QStringLiteral("默认"));
+    logo_url->setToolTip(uiText("请输入完整的网址，包括 http:// 或 https://"));
+    logo_urlLabel = buddyLabel(uiText("点击时打开网页:"), logo_url);
+    auto *changeLogo = button("dxButton33", uiText("更改徽标"));
+    auto *logoDefault = button("dxButton12", uiText("默认"));
     logoBody->addWidget(logoBox, 0, 0, 3, 1);
     logoBody->addWidget(changeLogo, 0, 1);
     logoBody->addWidget(logoDefault, 1, 1);
@@ -266,7 +267,7 @@ QWidget *TForm1::buildToolbarPage() {
     logoBody->setRowStretch(4, 1);
     logoBody->setColumnStretch(2, 1);
 
-    auto *live = button("dxButton19b", QStringLiteral("实况预览窗口"));
+    auto *live = button("dxButton19b", uiText("实况预览窗口"));
     connect(live, &QPushButton::clicked, this, &TForm1::dxButton19Click);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -318,20 +319,20 @@ QWidget *TForm1::buildButtonsPage() {
 
     QGridLayout *grid = nullptr;
     layout->addWidget(
-        gridGroup(QStringLiteral("按钮设置"), helpButton("SpeedButton34", "Image9"), &grid));
+        gridGroup(uiText("按钮设置"), helpButton("SpeedButton34", "Image9"), &grid));
     auto addRow = [this, grid](int number, int row, int column) {
         const ButtonRow &spec = Rows[number - 1];
         const int i = number - 1;
         shownBox[i] = check(spec.shown, QString());
-        shownBox[i]->setToolTip(QStringLiteral("显示按钮"));
+        shownBox[i]->setToolTip(uiText("显示按钮"));
         labelEdit[i] = edit(spec.label);
         labelEdit[i]->setFixedWidth(120);
         pictureButton[i] = new QToolButton;
         pictureButton[i]->setObjectName(QString::fromLatin1(spec.picture));
         pictureButton[i]->setFixedSize(28, 26);
         pictureButton[i]->setIconSize(QSize(16, 16));
-        pictureButton[i]->setToolTip(QStringLiteral("更改图片"));
-        auto *reset = button(spec.defaultButton, QStringLiteral("默认"));
+        pictureButton[i]->setToolTip(uiText("更改图片"));
+        auto *reset = button(spec.defaultButton, uiText("默认"));
         reset->setFixedWidth(52);
         const int c = column * 5;
         grid->addWidget(shownBox[i], row, c);
@@ -353,13 +354,13 @@ QWidget *TForm1::buildButtonsPage() {
 
     QGridLayout *sizeBody = nullptr;
     layout->addWidget(
-        gridGroup(QStringLiteral("按钮大小"), helpButton("SpeedButton35", "Image10"), &sizeBody));
+        gridGroup(uiText("按钮大小"), helpButton("SpeedButton35", "Image10"), &sizeBody));
     buttonheight = spin("buttonheight", 0, 100);
     buttonwidth = spin("buttonwidth", 0, 100);
-    auto *sizeDefault = button("dxButton36", QStringLiteral("默认"));
-    sizeBody->addWidget(buddyLabel(QStringLiteral("高度:"), buttonheight), 0, 0);
+    auto *sizeDefault = button("dxButton36", uiText("默认"));
+    sizeBody->addWidget(buddyLabel(uiText("高度:"), buttonheight), 0, 0);
     sizeBody->addWidget(buttonheight, 0, 1);
-    sizeBody->addWidget(buddyLabel(QStringLiteral("宽度:"), buttonwidth), 0, 2);
+    sizeBody->addWidget(buddyLabel(uiText("宽度:"), buttonwidth), 0, 2);
     sizeBody->addWidget(buttonwidth, 0, 3);
     sizeBody->addWidget(sizeDefault, 0, 4);
     sizeBody->setColumnStretch(5, 1);
@@ -372,7 +373,7 @@ QWidget *TForm1::buildButtonsPage() {
     });
     layout->addStretch(1);
 
-    auto *live = button("dxButton19c", QStringLiteral("实况预览窗口"));
+    auto *live = button("dxButton19c", uiText("实况预览窗口"));
     connect(live, &QPushButton::clicked, this, &TForm1::dxButton19Click);
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -394,13 +395,13 @@ QWidget *TForm1::buildMessagesPage() {
                                   const char *memoName, const char *previewName) {
         QGridLayout *body = nullptr;
         layout->addWidget(
-            gridGroup(QString::fromUtf8(title), helpButton(helpName, "Image11"), &body), 1);
-        box = check(boxName, QString::fromUtf8(caption));
+            gridGroup(uiText(title), helpButton(helpName, "Image11"), &body), 1);
+        box = check(boxName, uiText(caption));
         memo = new QPlainTextEdit;
         memo->setObjectName(QString::fromLatin1(memoName));
         memo->setTabChangesFocus(true);
         memo->setEnabled(false);
-        auto *preview = button(previewName, QStringLiteral("预览"));
+        auto *preview = button(previewName, uiText("预览"));
         body->addWidget(box, 0, 0);
         body->addWidget(memo, 1, 0);
         body->addWidget(preview, 1, 1, Qt::AlignTop);
@@ -424,21 +425,21 @@ QWidget *TForm1::buildSplashPage() {
     auto *layout = pageLayout(page);
     QGridLayout *body = nullptr;
     layout->addWidget(
-        gridGroup(QStringLiteral("闪屏"), helpButton("SpeedButton38", "Image12"), &body), 1);
+        gridGroup(uiText("闪屏"), helpButton("SpeedButton38", "Image12"), &body), 1);
     vsplashTime = edit("vsplashTime");
     vsplashTime->setFixedWidth(60);
     UpDown3 = upDown("UpDown3", 0, 50);
     auto *timeRow = new QHBoxLayout;
     timeRow->setSpacing(0);
-    timeRow->addWidget(buddyLabel(QStringLiteral("延迟时间(&Y):"), vsplashTime));
+    timeRow->addWidget(buddyLabel(uiText("延迟时间(&Y):"), vsplashTime));
     timeRow->addSpacing(Spacing);
     timeRow->addWidget(vsplashTime);
     timeRow->addWidget(UpDown3);
     timeRow->addSpacing(Spacing);
-    timeRow->addWidget(new QLabel(QStringLiteral("秒")));
+    timeRow->addWidget(new QLabel(uiText("秒")));
     timeRow->addStretch(1);
 
-    auto *frame = new QLabel(QStringLiteral("无"));
+    auto *frame = new QLabel(uiText("无"));
     frame->setObjectName(QStringLiteral("SplashPanel"));
     frame->setFrameShape(QFrame::StyledPanel);
     frame->setAlignment(Qt::AlignCenter);
@@ -451,9 +452,9 @@ QWidget *TForm1::buildSplashPage() {
     vSplashS->hide();
     splashlogo_filename = edit("splashlogo_filename", page);
     splashlogo_filename->hide();
-    auto *load = button("dxButton3", QStringLiteral("加载图像"));
-    auto *clear = button("dxButton5", QStringLiteral("清空图像"));
-    splashPreviewButton = button("dxButton6", QStringLiteral("预览"));
+    auto *load = button("dxButton3", uiText("加载图像"));
+    auto *clear = button("dxButton5", uiText("清空图像"));
+    splashPreviewButton = button("dxButton6", uiText("预览"));
     auto *buttons = new QVBoxLayout;
     buttons->addWidget(load);
     buttons->addWidget(clear);
@@ -482,16 +483,16 @@ QWidget *TForm1::buildBookmarkPage() {
     auto *layout = pageLayout(page);
     QBoxLayout *body = nullptr;
     layout->addWidget(
-        group(QStringLiteral("永久书签"), helpButton("SpeedButton39", "Image13"), &body));
-    BookLast_no = radio("BookLast_no", QStringLiteral("总是加载主页"));
-    BookLast_yes = radio("BookLast_yes", QStringLiteral("加载最后查看的页面"));
+        group(uiText("永久书签"), helpButton("SpeedButton39", "Image13"), &body));
+    BookLast_no = radio("BookLast_no", uiText("总是加载主页"));
+    BookLast_yes = radio("BookLast_yes", uiText("加载最后查看的页面"));
     body->addWidget(BookLast_no);
     body->addWidget(BookLast_yes);
 
     // Kept only for the project file: never shown.
-    autoplayPanel = new QGroupBox(QStringLiteral(" 自动页面显示 "), page);
+    autoplayPanel = new QGroupBox(uiText(" 自动页面显示 "), page);
     autoplayPanel->setObjectName(QStringLiteral("AutoplayGroup"));
-    Autoplay = check("Autoplay", QStringLiteral("自动播放"), autoplayPanel);
+    Autoplay = check("Autoplay", uiText("自动播放"), autoplayPanel);
     autoplay_interval = edit("autoplay_interval", autoplayPanel);
     UpDown4 = upDown("UpDown4", 0, 32000, 5);
     UpDown4->setParent(autoplayPanel);
@@ -637,7 +638,7 @@ QPixmap TForm1::logoPicture() const {
 // an empty path when cancelled or when the file is no picture (said in a message).
 std::pair<QString, QPixmap> TForm1::choosePicture() {
     const QString chosen =
-        m_dialogs->openFile(this, QString(), m_programFolder, QString::fromUtf8(PictureFilter));
+        m_dialogs->openFile(this, QString(), m_programFolder, uiText(PictureFilter));
     if (chosen.isEmpty())
         return {};
     QImageReader reader(chosen);
@@ -708,7 +709,7 @@ void TForm1::numberCheck(QLineEdit *field, QSpinBox *upDown) {
     for (QChar c : text)
         digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
     if (!digits) {
-        m_dialogs->message(this, QStringLiteral("请只输入数字！"), Dialogs::Icon::Warning,
+        m_dialogs->message(this, uiText("请只输入数字！"), Dialogs::Icon::Warning,
                            Dialogs::Buttons::Ok);
         const QSignalBlocker quiet(field);
         field->setText(QStringLiteral("0"));

@@ -19,6 +19,7 @@
 #include "compiler/core/file_list_model.h"
 #include "compiler/core/project.h"
 #include "compiler/core/toc_editor_model.h"
+#include "UiText.h"
 
 namespace {
 const char *const NothingSelected = "没有选择文件。";
@@ -39,7 +40,7 @@ class TForm1::ProjectLock {
 void TForm1::open_dirClick() {
     if (!QFileInfo(m_lastChosenFolder).isDir())
         m_lastChosenFolder.clear();
-    const QString chosen = m_dialogs->folder(this, QStringLiteral("选择目录"), m_lastChosenFolder);
+    const QString chosen = m_dialogs->folder(this, uiText("选择目录"), m_lastChosenFolder);
     if (chosen.isEmpty())
         return;
     m_lastChosenFolder = chosen;
@@ -66,7 +67,7 @@ void TForm1::scanFolder(const QString &folder) {
         m_project->files.ChooseProjectFolder(record, vproject_dir->text().toStdString(), pump);
     } catch (const std::exception &error) {
         vstModel->endChange();
-        m_dialogs->message(this, QString::fromUtf8(error.what()), Dialogs::Icon::Error,
+        m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
         return;
     }
@@ -91,7 +92,7 @@ void TForm1::SetHomepageExecute() {
     auto &record = m_project->record;
     record.vproject_dir = vproject_dir->text().toStdString();
     if (!m_project->files.SetHomePageToSelected(record)) {
-        m_dialogs->message(this, QString::fromUtf8(NothingSelected), Dialogs::Icon::Information,
+        m_dialogs->message(this, uiText(NothingSelected), Dialogs::Icon::Information,
                            Dialogs::Buttons::Ok);
         return;
     }
@@ -102,7 +103,7 @@ void TForm1::SetHomepageExecute() {
 void TForm1::FilePropertiesExecute() {
     const ebook::compiler::TreeNode *focused = vstModel->node(VST->currentIndex());
     if (!focused) {
-        m_dialogs->message(this, QString::fromUtf8(NothingSelected), Dialogs::Icon::Information,
+        m_dialogs->message(this, uiText(NothingSelected), Dialogs::Icon::Information,
                            Dialogs::Buttons::Ok);
         return;
     }
@@ -165,7 +166,7 @@ std::optional<int> TForm1::addToToc(
     try {
         vst2Model->change([&] { added = command(folder, pump); });
     } catch (const std::exception &error) {
-        m_dialogs->message(this, QString::fromUtf8(error.what()), Dialogs::Icon::Error,
+        m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
         added.reset();
     }
@@ -179,7 +180,7 @@ void TForm1::TOCAddHTMLExecute() {
         });
     if (added)
         m_dialogs->message(this,
-                           QString::fromStdString(ebook::compiler::FoundHtmlFilesMessage(*added)),
+                           logicText(ebook::compiler::FoundHtmlFilesMessage(*added)),
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 
@@ -189,7 +190,7 @@ void TForm1::TOCaddAllExecute() {
             return m_project->toc.AddAllFiles(m_project->files, folder, pump);
         });
     if (added)
-        m_dialogs->message(this, QString::fromStdString(ebook::compiler::FoundFilesMessage(*added)),
+        m_dialogs->message(this, logicText(ebook::compiler::FoundFilesMessage(*added)),
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 

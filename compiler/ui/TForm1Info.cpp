@@ -21,6 +21,7 @@
 #include "THelpWindow.h"
 #include "TocEditorItemModel.h"
 #include "compiler/core/project.h"
+#include "UiText.h"
 
 using namespace pagekit;
 
@@ -29,7 +30,7 @@ QWidget *TForm1::helpButton(const char *name, const char *page) {
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoRaise(true);
     button->setText(QStringLiteral("?"));
-    button->setToolTip(QStringLiteral("帮助"));
+    button->setToolTip(uiText("帮助"));
     button->setFixedSize(20, 20);
     const QString topic = QString::fromLatin1(page);
     connect(button, &QToolButton::clicked, this, [this, topic] {
@@ -46,7 +47,7 @@ QWidget *TForm1::buildInfoPage() {
 
     QGridLayout *grid = nullptr;
     layout->addWidget(
-        gridGroup(QStringLiteral("常规信息"), helpButton("SpeedButton12", "Image5"), &grid));
+        gridGroup(uiText("常规信息"), helpButton("SpeedButton12", "Image5"), &grid));
     vEnumber = edit("vEnumber");
     vproject_title = edit("vproject_title");
     vauthor = edit("vauthor");
@@ -55,21 +56,21 @@ QWidget *TForm1::buildInfoPage() {
     vabout = new QPlainTextEdit;
     vabout->setObjectName(QStringLiteral("vabout"));
     vabout->setTabChangesFocus(true);
-    createGUID = button("createGUID", QStringLiteral("新建 E-ISBN"));
-    dxButton1 = button("dxButton1", QStringLiteral("预览"));
+    createGUID = button("createGUID", uiText("新建 E-ISBN"));
+    dxButton1 = button("dxButton1", uiText("预览"));
 
-    grid->addWidget(buddyLabel(QStringLiteral("标题(&T):"), vproject_title), 0, 0);
+    grid->addWidget(buddyLabel(uiText("标题(&T):"), vproject_title), 0, 0);
     grid->addWidget(vproject_title, 0, 1, 1, 2);
     grid->addWidget(buddyLabel(QStringLiteral("E-ISBN(&I):"), vEnumber), 1, 0);
     grid->addWidget(vEnumber, 1, 1);
     grid->addWidget(createGUID, 1, 2);
-    grid->addWidget(buddyLabel(QStringLiteral("作者(&U):"), vauthor), 2, 0);
+    grid->addWidget(buddyLabel(uiText("作者(&U):"), vauthor), 2, 0);
     grid->addWidget(vauthor, 2, 1, 1, 2);
-    grid->addWidget(buddyLabel(QStringLiteral("电子邮件(&M):"), vemail), 3, 0);
+    grid->addWidget(buddyLabel(uiText("电子邮件(&M):"), vemail), 3, 0);
     grid->addWidget(vemail, 3, 1, 1, 2);
-    grid->addWidget(buddyLabel(QStringLiteral("网址(&W):"), vweb), 4, 0);
+    grid->addWidget(buddyLabel(uiText("网址(&W):"), vweb), 4, 0);
     grid->addWidget(vweb, 4, 1, 1, 2);
-    grid->addWidget(buddyLabel(QStringLiteral("其他信息(&B):"), vabout), 5, 0, Qt::AlignTop);
+    grid->addWidget(buddyLabel(uiText("其他信息(&B):"), vabout), 5, 0, Qt::AlignTop);
     grid->addWidget(vabout, 5, 1, 1, 2);
     grid->addWidget(dxButton1, 6, 2);
     grid->setColumnStretch(1, 1);
@@ -87,24 +88,24 @@ QWidget *TForm1::buildFilesPage() {
 
     QBoxLayout *dirBody = nullptr;
     layout->addWidget(
-        group(QStringLiteral("方案目录"), helpButton("SpeedButton13", "Image27"), &dirBody));
+        group(uiText("方案目录"), helpButton("SpeedButton13", "Image27"), &dirBody));
     auto *dirRow = new QHBoxLayout;
     vproject_dir = edit("vproject_dir");
     vproject_dir->setReadOnly(true);
     open_dir = button("open_dir", QStringLiteral(".."));
     open_dir->setFixedWidth(32);
-    open_dir->setToolTip(QStringLiteral("选择目录"));
+    open_dir->setToolTip(uiText("选择目录"));
     vproject_homefile = edit("vproject_homefile", page);
     vproject_homefile->setReadOnly(true);
     vproject_homefile->hide();
-    dirRow->addWidget(buddyLabel(QStringLiteral("目录(&D):"), open_dir));
+    dirRow->addWidget(buddyLabel(uiText("目录(&D):"), open_dir));
     dirRow->addWidget(vproject_dir, 1);
     dirRow->addWidget(open_dir);
     dirBody->addLayout(dirRow);
 
     QBoxLayout *filesBody = nullptr;
     layout->addWidget(
-        group(QStringLiteral("方案文件"), helpButton("SpeedButton15", "Image2"), &filesBody));
+        group(uiText("方案文件"), helpButton("SpeedButton15", "Image2"), &filesBody));
     JvPanel26 = new QWidget;
     JvPanel26->setObjectName(QStringLiteral("JvPanel26"));
     JvPanel26->setFixedSize(665, 216);
@@ -145,10 +146,10 @@ QWidget *TForm1::buildFilesPage() {
     ltotalfiles->setObjectName(QStringLiteral("ltotalfiles"));
     Ltotalsize = new QLabel(QStringLiteral("0"));
     Ltotalsize->setObjectName(QStringLiteral("Ltotalsize"));
-    totals->addWidget(new QLabel(QStringLiteral("文件总数:")));
+    totals->addWidget(new QLabel(uiText("文件总数:")));
     totals->addWidget(ltotalfiles);
     totals->addSpacing(24);
-    totals->addWidget(new QLabel(QStringLiteral("总大小:")));
+    totals->addWidget(new QLabel(uiText("总大小:")));
     totals->addWidget(Ltotalsize);
     totals->addStretch(1);
     filesBody->addLayout(totals);
@@ -161,16 +162,16 @@ QWidget *TForm1::buildFilesPage() {
         action = VSTPopupMenu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
     };
-    item(CheckSelected, "CheckSelected", QStringLiteral("选中选定"));
-    item(UnCheckSelected, "UnCheckSelected", QStringLiteral("取消选定"));
+    item(CheckSelected, "CheckSelected", uiText("选中选定"));
+    item(UnCheckSelected, "UnCheckSelected", uiText("取消选定"));
     VSTPopupMenu->addSeparator();
-    item(Check1, "Check1", QStringLiteral("选中全部"));
-    item(UnCheckAll1, "UnCheckAll1", QStringLiteral("全部不选中"));
+    item(Check1, "Check1", uiText("选中全部"));
+    item(UnCheckAll1, "UnCheckAll1", uiText("全部不选中"));
     VSTPopupMenu->addSeparator();
-    item(SetHomepage, "SetHomepage", QStringLiteral("设置为主页"));
+    item(SetHomepage, "SetHomepage", uiText("设置为主页"));
     VSTPopupMenu->addSeparator();
-    item(FileProperties, "FileProperties", QStringLiteral("文件属性"));
-    item(BrowseFolder, "BrowseFolder", QStringLiteral("浏览方案目录"));
+    item(FileProperties, "FileProperties", uiText("文件属性"));
+    item(BrowseFolder, "BrowseFolder", uiText("浏览方案目录"));
     connect(CheckSelected, &QAction::triggered, this, [this] { CheckSelectedExecute(true); });
     connect(UnCheckSelected, &QAction::triggered, this, [this] { CheckSelectedExecute(false); });
     connect(Check1, &QAction::triggered, this, [this] { CheckAll(true); });
@@ -200,10 +201,10 @@ QWidget *TForm1::buildTocPage() {
 
     auto *top = new QHBoxLayout;
     QBoxLayout *tocBody = nullptr;
-    top->addWidget(group(QStringLiteral("目录"), helpButton("SpeedButton16", "Image4"), &tocBody),
+    top->addWidget(group(uiText("目录"), helpButton("SpeedButton16", "Image4"), &tocBody),
                    1);
-    UseTOC = check("UseTOC", QStringLiteral("使用目录(TOC)"));
-    UseTOCauto = check("UseTOCauto", QStringLiteral("启动时显示目录"));
+    UseTOC = check("UseTOC", uiText("使用目录(TOC)"));
+    UseTOCauto = check("UseTOCauto", uiText("启动时显示目录"));
     auto *tocRow = new QHBoxLayout;
     tocRow->addWidget(UseTOC);
     tocRow->addWidget(UseTOCauto);
@@ -211,9 +212,9 @@ QWidget *TForm1::buildTocPage() {
     tocBody->addLayout(tocRow);
     QBoxLayout *navBody = nullptr;
     top->addWidget(
-        group(QStringLiteral("导航方式"), helpButton("SpeedButton51", "Image28"), &navBody), 1);
-    Nav_web = radio("Nav_web", QStringLiteral("网页浏览器形式"));
-    Nav_order = radio("Nav_order", QStringLiteral("电子书形式(使用目录)"));
+        group(uiText("导航方式"), helpButton("SpeedButton51", "Image28"), &navBody), 1);
+    Nav_web = radio("Nav_web", uiText("网页浏览器形式"));
+    Nav_order = radio("Nav_order", uiText("电子书形式(使用目录)"));
     auto *navRow = new QHBoxLayout;
     navRow->addWidget(Nav_web);
     navRow->addWidget(Nav_order);
@@ -243,18 +244,18 @@ QWidget *TForm1::buildTocPage() {
         connect(b, &QToolButton::clicked, action, &QAction::trigger);
         buttons->addWidget(b);
     };
-    tocButton(TOCaddFiles, "TOCaddFiles", QStringLiteral("添加选定"),
-              QStringLiteral("添加选定的文件"), QStringLiteral(">"));
-    tocButton(TOCaddAll, "TOCaddAll", QStringLiteral("添加所有"), QStringLiteral("添加所有文件"),
+    tocButton(TOCaddFiles, "TOCaddFiles", uiText("添加选定"),
+              uiText("添加选定的文件"), QStringLiteral(">"));
+    tocButton(TOCaddAll, "TOCaddAll", uiText("添加所有"), uiText("添加所有文件"),
               QStringLiteral(">>"));
-    tocButton(TOCRemoveFiles, "TOCRemoveFiles", QStringLiteral("移除选定"),
-              QStringLiteral("移除选定文件"), QStringLiteral("<"));
-    tocButton(TOCRemoveAll, "TOCRemoveAll", QStringLiteral("全部移除"),
-              QStringLiteral("移除所有文件"), QStringLiteral("<<"));
-    tocButton(TOCNew, "TOCNew", QStringLiteral("新建"), QStringLiteral("添加新文件或者类别"),
+    tocButton(TOCRemoveFiles, "TOCRemoveFiles", uiText("移除选定"),
+              uiText("移除选定文件"), QStringLiteral("<"));
+    tocButton(TOCRemoveAll, "TOCRemoveAll", uiText("全部移除"),
+              uiText("移除所有文件"), QStringLiteral("<<"));
+    tocButton(TOCNew, "TOCNew", uiText("新建"), uiText("添加新文件或者类别"),
               QStringLiteral("+"));
-    tocButton(TOCAddHTML, "TOCAddHTML", QStringLiteral("添加所有 HTML 文件"),
-              QStringLiteral("添加所有 HTML 文件"), QStringLiteral("H"));
+    tocButton(TOCAddHTML, "TOCAddHTML", uiText("添加所有 HTML 文件"),
+              uiText("添加所有 HTML 文件"), QStringLiteral("H"));
     buttons->addStretch(1);
     lists->addLayout(buttons);
 
@@ -278,9 +279,9 @@ QWidget *TForm1::buildTocPage() {
     nFilePath = edit("nFilePath");
     auto *edits = new QGridLayout;
     edits->setSpacing(4);
-    edits->addWidget(buddyLabel(QStringLiteral("标签(&L):"), nFileLabel), 0, 0);
+    edits->addWidget(buddyLabel(uiText("标签(&L):"), nFileLabel), 0, 0);
     edits->addWidget(nFileLabel, 0, 1);
-    edits->addWidget(buddyLabel(QStringLiteral("文件(&E):"), nFilePath), 1, 0);
+    edits->addWidget(buddyLabel(uiText("文件(&E):"), nFilePath), 1, 0);
     edits->addWidget(nFilePath, 1, 1);
     editor->addLayout(edits);
     lists->addLayout(editor, 1);

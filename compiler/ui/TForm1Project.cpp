@@ -32,6 +32,7 @@
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/project_file.h"
 #include "container/colour_text.h"
+#include "UiText.h"
 
 using ebook::compiler::ProjectRecord;
 using pagekit::paintSwatch;
@@ -161,7 +162,7 @@ void TForm1::Open_qvoFile(const QString &path) {
             outcome = ebook::compiler::Open_qvoFile(*m_project, path.toStdString(),
                                                     &MostRecentFiles1->list());
         } catch (const std::exception &error) {
-            failure = QString::fromUtf8(error.what());
+            failure = logicText(error.what());
             failed = true;
         }
     }
@@ -179,7 +180,7 @@ void TForm1::Open_qvoFile(const QString &path) {
     else
         m_projectPath = path;
     if (outcome.refused)
-        m_dialogs->message(this, qs(outcome.message), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(outcome.message), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
     refreshCaption();
     updatePreview();
     // A refused file stops the open before the information page is shown.
@@ -192,7 +193,7 @@ bool TForm1::save2qvo() {
     try {
         ebook::compiler::save2qvo(*m_project);
     } catch (const std::exception &error) {
-        m_dialogs->message(this, QString::fromUtf8(error.what()), Dialogs::Icon::Error,
+        m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "TForm1.h"
 #include "compiler/core/project.h"
 #include "container/colour_text.h"
+#include "UiText.h"
 
 namespace {
 // Reader buttons in the order the toolbar places them.
@@ -21,7 +22,7 @@ constexpr int PlacementOrder[10] = {1, 2, 5, 3, 4, 10, 6, 7, 8, 9};
 
 TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TForm2"));
-    setWindowTitle(QStringLiteral("预览"));
+    setWindowTitle(uiText("预览"));
     resize(585, 185);
 
     Panel1 = new QWidget(this);
@@ -41,7 +42,7 @@ TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOn
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setAlignment(Qt::AlignCenter);
 
-    Panel2 = new QLabel(QStringLiteral("电子书窗口"), this);
+    Panel2 = new QLabel(uiText("电子书窗口"), this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setAlignment(Qt::AlignCenter);
     Panel2->setAutoFillBackground(true);

@@ -1,4 +1,5 @@
 #include "THelpWindow.h"
+#include "UiText.h"
 
 #include <QFile>
 #include <QFrame>
@@ -11,7 +12,7 @@
 
 THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("THelpWindow"));
-    setWindowTitle(QStringLiteral(" 帮助"));
+    setWindowTitle(uiText(" 帮助"));
     setFixedSize(526, 333);
 
     auto *row = new QHBoxLayout(this);
@@ -42,7 +43,7 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     Bevel1->setFrameShape(QFrame::HLine);
     Bevel1->setFrameShadow(QFrame::Sunken);
     column->addWidget(Bevel1);
-    auto *close = new QPushButton(QStringLiteral("关闭"));
+    auto *close = new QPushButton(uiText("关闭"));
     close->setObjectName(QStringLiteral("dxButton1"));
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);

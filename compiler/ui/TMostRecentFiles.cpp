@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "Dialogs.h"
+#include "UiText.h"
 
 TMostRecentFiles::TMostRecentFiles(QMenu *ownerMenu, const QString &iniFile, Dialogs *dialogs,
                                    QWidget *messageOwner, QObject *parent)
@@ -54,7 +55,7 @@ void TMostRecentFiles::clickEntry(int index) {
         if (m_onClick)
             m_onClick(QString::fromStdString(choice.path));
     } else if (!choice.message.empty()) {
-        m_dialogs->message(m_owner, QString::fromStdString(choice.message),
+        m_dialogs->message(m_owner, logicText(choice.message),
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);
         rebuildMenu();
     }

@@ -8,6 +8,7 @@
 #include "FileListItemModel.h"
 #include "compiler/core/file_list_model.h"
 #include "compiler/core/toc_editor_model.h"
+#include "UiText.h"
 
 using ebook::compiler::AttachMode;
 using ebook::compiler::DropEffect;
@@ -147,7 +148,7 @@ bool TocEditorItemModel::dropMimeData(const QMimeData *data, Qt::DropAction acti
         try {
             work();
         } catch (const std::exception &error) {
-            failure = QString::fromUtf8(error.what());
+            failure = logicText(error.what());
         }
     });
     if (!failure.isEmpty())

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QImage>
@@ -23,6 +24,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QClipboard>
 #include <QTest>
 #include <QTreeWidget>
@@ -50,7 +52,9 @@
 #include "QtNameCollator.h"
 #include "WindowFont.h"
 #include "compiler/cli/icu_name_collator.h"
+#include "UiText.h"
 #include "ui-shared/TBB2.h"
+#include "ui-shared/Translation.h"
 
 namespace {
 template <class T> T *child(QObject *parent, const char *name) {
@@ -192,6 +196,9 @@ class TestCompilerWindow : public QObject {
     void collationMatchesCommandLine_data();
     void collationMatchesCommandLine();
     void screenshots();
+    void translationChoice_data();
+    void translationChoice();
+    void englishInterface();
 };
 
 void TestCompilerWindow::startState() {
@@ -1260,6 +1267,133 @@ void TestCompilerWindow::screenshots() {
     shoot(&h.preview, QStringLiteral("50-preview"));
     h.form->findChild<QToolButton *>(QStringLiteral("SpeedButton15"))->click();
     shoot(&h.help, QStringLiteral("60-help"));
+}
+
+void TestCompilerWindow::translationChoice_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("installed");
+    QTest::newRow("Chinese is the source") << "zh_CN" << "";
+    QTest::newRow("Taiwan too") << "zh_TW" << "";
+    QTest::newRow("plain C locale") << "C" << "";
+    QTest::newRow("English") << "en_US" << "en";
+    QTest::newRow("no German shipped: English") << "de_DE" << "en";
+}
+
+void TestCompilerWindow::translationChoice() {
+    QFETCH(QString, locale);
+    QFETCH(QString, installed);
+    QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(), QStringLiteral("qcompiler"),
+                                       QLocale(locale)),
+             installed);
+    for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+namespace {
+// Labels and buttons of the shown page whose text needs more room than
+// they have.
+QStringList clippedTexts(QWidget *window) {
+    QStringList clipped;
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || w->width() <= 0)
+            continue;
+        QString text;
+        int needed = 0, room = w->width();
+        const QFontMetrics metrics(w->font());
+        auto widest = [&metrics](QString shown) {
+            shown.remove(QLatin1Char('&'));
+            int most = 0;
+            for (const QString &line : shown.split(QLatin1Char('\n')))
+                most = std::max(most, metrics.horizontalAdvance(line));
+            return most;
+        };
+        if (auto *label = qobject_cast<QLabel *>(w); label && !label->wordWrap() &&
+                                                   label->pixmap().isNull()) {
+            text = label->text();
+            needed = widest(text);
+            room = label->contentsRect().width();
+        } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+            text = static_cast<QAbstractButton *>(w)->text();
+            needed = w->sizeHint().width();
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            text = button->text();
+            needed = widest(text) + 8;
+        }
+        // Rich text wraps; the "?" help buttons hold one glyph.
+        if (text.isEmpty() || text.startsWith(QLatin1Char('<')) || text.size() <= 2)
+            continue;
+        if (needed > room + 1)
+            clipped << QStringLiteral("%1 \"%2\" (%3 < %4)")
+                           .arg(w->objectName(), text)
+                           .arg(room)
+                           .arg(needed);
+    }
+    return clipped;
+}
+
+// Every page and sub-page of the main window, shown in turn.
+void forEachPage(TForm1 &f, const std::function<void(const QString &)> &shot) {
+    f.About1Click();
+    shot(QStringLiteral("00-about"));
+    const std::pair<void (TForm1::*)(), const char *> pages[] = {
+        {&TForm1::MI1Click, "Tab1Pages"}, {&TForm1::MI2Click, "Tab2Pages"},
+        {&TForm1::MI4Click, "Tab4Pages"}};
+    int n = 1;
+    for (const auto &[show, tabsName] : pages) {
+        (f.*show)();
+        auto *tabs = f.findChild<QTabWidget *>(QString::fromLatin1(tabsName));
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            shot(QStringLiteral("%1%2").arg(n).arg(i));
+        }
+        ++n;
+    }
+}
+} // namespace
+
+// With the system language English, the compiler speaks English, and no
+// label is cut short; the author's own texts stay as the author wrote them.
+void TestCompilerWindow::englishInterface() {
+    QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(), QStringLiteral("qcompiler"),
+                                       QLocale(QLocale::English)),
+             QStringLiteral("en"));
+    {
+        QTemporaryDir dir;
+        Harness h;
+        TForm1 &f = *h.form;
+        QCOMPARE(child<QAction>(&f, "NewProject")->text(), QStringLiteral("&New"));
+        h.newProjectOnSite(dir);
+        QCOMPARE(f.Tab2Pages->tabText(3), QStringLiteral("Messages"));
+        QCOMPARE(f.Tab1->windowTitle(), QStringLiteral("Information"));
+        QCOMPARE(f.Tab4Pages->tabText(0), QStringLiteral("Create eBook"));
+        QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("Idle"));
+        QCOMPARE(logicText("book.exe 已经存在，您想要替换它吗？"),
+                 QStringLiteral("book.exe already exists. Do you want to replace it?"));
+        QCOMPARE(logicText(ebook::compiler::kStatusDone), QStringLiteral("eBook created successfully"));
+        // Texts of the eBook are the author's: never translated.
+        QCOMPARE(child<QLineEdit>(&f, "Bl1")->text(), QStringLiteral("后退"));
+        QCOMPARE(child<QPlainTextEdit>(&f, "vOnStart")->toPlainText(),
+                 QStringLiteral("这里是您的信息..."));
+
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const QString folder = QStringLiteral(SCREENSHOT_DIR);
+        QDir().mkpath(folder);
+        QStringList clipped;
+        forEachPage(f, [&](const QString &name) {
+            QCoreApplication::processEvents();
+            QVERIFY(f.grab().save(folder + QStringLiteral("/en-") + name + QStringLiteral(".png")));
+            for (const QString &c : clippedTexts(&f))
+                clipped << name + QStringLiteral(": ") + c;
+        });
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    }
+    for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
 }
 
 QTEST_MAIN(TestCompilerWindow)

@@ -1,0 +1,878 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+  <context>
+    <name>QCompiler</name>
+    <message>
+      <source>QUIRVO 电子书编译器</source>
+      <translation>QUIRVO eBook Compiler</translation>
+    </message>
+    <message>
+      <source>版本 3.0.3</source>
+      <translation>Version 3.0.3</translation>
+    </message>
+    <message>
+      <source>把一个网页文件夹编译成一个独立的电子书程序。
+选择“文件”菜单中的“新建”或“打开”开始工作。</source>
+      <translation>Compiles a folder of web pages into one self-contained eBook program.
+Choose New or Open in the File menu to begin.</translation>
+    </message>
+    <message>
+      <source>访问 QUIRVO 主页</source>
+      <translation>Visit the QUIRVO home page</translation>
+    </message>
+    <message>
+      <source>发送电子邮件给技术支持</source>
+      <translation>E-mail technical support</translation>
+    </message>
+    <message>
+      <source>帮助论坛</source>
+      <translation>Help forum</translation>
+    </message>
+    <message>
+      <source>图标文件 32x32 (*.ico) |*.ico</source>
+      <translation>Icon files 32x32 (*.ico) |*.ico</translation>
+    </message>
+    <message>
+      <source>默认</source>
+      <translation>Default</translation>
+    </message>
+    <message>
+      <source>编译</source>
+      <translation>Compile</translation>
+    </message>
+    <message>
+      <source>创建电子书</source>
+      <translation>Create eBook</translation>
+    </message>
+    <message>
+      <source>编译器选项</source>
+      <translation>Compiler options</translation>
+    </message>
+    <message>
+      <source>输出文件名</source>
+      <translation>Output file</translation>
+    </message>
+    <message>
+      <source>选择输出文件</source>
+      <translation>Choose the output file</translation>
+    </message>
+    <message>
+      <source>文件名(&amp;N):</source>
+      <translation>File &amp;name:</translation>
+    </message>
+    <message>
+      <source>目录:</source>
+      <translation>Folder:</translation>
+    </message>
+    <message>
+      <source>编译器</source>
+      <translation>Compiler</translation>
+    </message>
+    <message>
+      <source>创建电子书(&amp;B)</source>
+      <translation>&amp;Build eBook</translation>
+    </message>
+    <message>
+      <source>取消(&amp;C)</source>
+      <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+      <source>运行电子书</source>
+      <translation>Run eBook</translation>
+    </message>
+    <message>
+      <source>状态:</source>
+      <translation>Status:</translation>
+    </message>
+    <message>
+      <source>电子书:</source>
+      <translation>eBook:</translation>
+    </message>
+    <message>
+      <source>大小:</source>
+      <translation>Size:</translation>
+    </message>
+    <message>
+      <source>链接检查</source>
+      <translation>Link check</translation>
+    </message>
+    <message>
+      <source>电子书图标</source>
+      <translation>eBook icon</translation>
+    </message>
+    <message>
+      <source>更改图标</source>
+      <translation>Change icon</translation>
+    </message>
+    <message>
+      <source>图标尺寸必须为 32x32 像素</source>
+      <translation>The icon must be 32 x 32 pixels</translation>
+    </message>
+    <message>
+      <source>自动运行</source>
+      <translation>Autorun</translation>
+    </message>
+    <message>
+      <source>创建光碟自动运行文件</source>
+      <translation>Create a CD autorun file</translation>
+    </message>
+    <message>
+      <source>高级执行选项</source>
+      <translation>Advanced run options</translation>
+    </message>
+    <message>
+      <source>直接从内存运行电子书</source>
+      <translation>Run the eBook straight from memory</translation>
+    </message>
+    <message>
+      <source>释放文件到临时目录</source>
+      <translation>Extract the files to a temporary folder</translation>
+    </message>
+    <message>
+      <source>以下文件与前面的文件只有字母大小写不同，电子书只能打开前面的文件：</source>
+      <translation>These files differ from earlier files only in letter case; the eBook can open only the earlier ones:</translation>
+    </message>
+    <message>
+      <source>以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们：</source>
+      <translation>These files have the name of an earlier file or folder (ignoring letter case); the eBook cannot write them out when it extracts its files:</translation>
+    </message>
+    <message>
+      <source>名称</source>
+      <translation>Name</translation>
+    </message>
+    <message>
+      <source>类型</source>
+      <translation>Type</translation>
+    </message>
+    <message>
+      <source>大小</source>
+      <translation>Size</translation>
+    </message>
+    <message>
+      <source> 属性</source>
+      <translation> Properties</translation>
+    </message>
+    <message>
+      <source>名称:</source>
+      <translation>Name:</translation>
+    </message>
+    <message>
+      <source>位置:</source>
+      <translation>Location:</translation>
+    </message>
+    <message>
+      <source>文件不存在</source>
+      <translation>File does not exist</translation>
+    </message>
+    <message>
+      <source>类型:</source>
+      <translation>Type:</translation>
+    </message>
+    <message>
+      <source>文件夹</source>
+      <translation>Folder</translation>
+    </message>
+    <message>
+      <source>%1 (%2 字节)</source>
+      <translation>%1 (%2 bytes)</translation>
+    </message>
+    <message>
+      <source>创建时间:</source>
+      <translation>Created:</translation>
+    </message>
+    <message>
+      <source>修改时间:</source>
+      <translation>Modified:</translation>
+    </message>
+    <message>
+      <source>访问时间:</source>
+      <translation>Accessed:</translation>
+    </message>
+    <message>
+      <source>权限:</source>
+      <translation>Permissions:</translation>
+    </message>
+    <message>
+      <source>每次创建电子书时都会检查页面中的链接。</source>
+      <translation>The links in the pages are checked every time the eBook is built.</translation>
+    </message>
+    <message>
+      <source>链接检查：没有发现问题。</source>
+      <translation>Link check: no problems found.</translation>
+    </message>
+    <message>
+      <source>链接检查：发现 %1 个问题。</source>
+      <translation>Link check: %1 problems found.</translation>
+    </message>
+    <message>
+      <source> %1 个外部地址未检查。</source>
+      <translation> %1 external addresses not checked.</translation>
+    </message>
+    <message>
+      <source> (检查被取消)</source>
+      <translation> (check cancelled)</translation>
+    </message>
+    <message>
+      <source>页面</source>
+      <translation>Page</translation>
+    </message>
+    <message>
+      <source>地址</source>
+      <translation>Address</translation>
+    </message>
+    <message>
+      <source>行</source>
+      <translation>Line</translation>
+    </message>
+    <message>
+      <source>复制(&amp;C)</source>
+      <translation>&amp;Copy</translation>
+    </message>
+    <message>
+      <source>(目录)</source>
+      <translation>(contents)</translation>
+    </message>
+    <message>
+      <source>文件与该版本不兼容</source>
+      <translation>The file is not compatible with this version</translation>
+    </message>
+    <message>
+      <source>资源不在区段的开始！</source>
+      <translation>The resources do not start at the beginning of their section!</translation>
+    </message>
+    <message>
+      <source>复制图标时出错。</source>
+      <translation>Error while copying the icon.</translation>
+    </message>
+    <message>
+      <source>文件未选中</source>
+      <translation>File not checked</translation>
+    </message>
+    <message>
+      <source>文件不在列表中</source>
+      <translation>File not in the file list</translation>
+    </message>
+    <message>
+      <source>书外路径</source>
+      <translation>Path outside the book</translation>
+    </message>
+    <message>
+      <source>命令链接有误</source>
+      <translation>Bad command link</translation>
+    </message>
+    <message>
+      <source>锚点不存在</source>
+      <translation>Anchor does not exist</translation>
+    </message>
+    <message>
+      <source>目录页面缺失</source>
+      <translation>Contents page missing</translation>
+    </message>
+    <message>
+      <source>孤立页面</source>
+      <translation>Unreached page</translation>
+    </message>
+    <message>
+      <source>文件名冲突</source>
+      <translation>File name clash</translation>
+    </message>
+    <message>
+      <source>外部地址</source>
+      <translation>External address</translation>
+    </message>
+    <message>
+      <source>%1 已经存在，您想要替换它吗？</source>
+      <translation>%1 already exists. Do you want to replace it?</translation>
+    </message>
+    <message>
+      <source>%1 不是图标文件。</source>
+      <translation>%1 is not an icon file.</translation>
+    </message>
+    <message>
+      <source>%1 不是兼容的文件。</source>
+      <translation>%1 is not a compatible file.</translation>
+    </message>
+    <message>
+      <source>文件...
+"%1"
+已经不存在了。</source>
+      <translation>The file...
+"%1"
+no longer exists.</translation>
+    </message>
+    <message>
+      <source>没有资源区段在
+%1</source>
+      <translation>No resource section in
+%1</translation>
+    </message>
+    <message>
+      <source>没有匹配的图标在
+%1</source>
+      <translation>No matching icon in
+%1</translation>
+    </message>
+    <message>
+      <source>找到 %1 个HTML文件</source>
+      <translation>Found %1 HTML files</translation>
+    </message>
+    <message>
+      <source>找到 %1 个文件</source>
+      <translation>Found %1 files</translation>
+    </message>
+    <message>
+      <source>正在检查完整性... 请稍候！</source>
+      <translation>Checking integrity... please wait!</translation>
+    </message>
+    <message>
+      <source>正在工作... 请稍候！</source>
+      <translation>Working... please wait!</translation>
+    </message>
+    <message>
+      <source>电子书创建成功</source>
+      <translation>eBook created successfully</translation>
+    </message>
+    <message>
+      <source>没有创建电子书</source>
+      <translation>No eBook was created</translation>
+    </message>
+    <message>
+      <source>被用户取消。</source>
+      <translation>Cancelled by the user.</translation>
+    </message>
+    <message>
+      <source>空转</source>
+      <translation>Idle</translation>
+    </message>
+    <message>
+      <source>还没有选择目录，请选择一个方案目录。</source>
+      <translation>No folder has been chosen yet. Please choose a project folder.</translation>
+    </message>
+    <message>
+      <source>还没有选择主页。要设置主页，请用鼠标右击您想要设置为主页的文件，然后在弹出的小菜单中选择 '设置为主页' 选项。</source>
+      <translation>No home page has been chosen yet. To set the home page, right-click the file you want as home page and choose 'Set as home page' in the small menu that opens.</translation>
+    </message>
+    <message>
+      <source>您不可以将编译后的电子书保存到源目录中，请选择另外一个目录来保存编译后的电子书。</source>
+      <translation>You cannot save the compiled eBook in the source folder. Please choose another folder for the compiled eBook.</translation>
+    </message>
+    <message>
+      <source>信息</source>
+      <comment>start and close messages</comment>
+      <translation>Messages</translation>
+    </message>
+    <message>
+      <source> QUIRVO 电子书编译器 - 版本 3.0</source>
+      <translation> QUIRVO eBook Compiler - Version 3.0</translation>
+    </message>
+    <message>
+      <source>Quirvo 电子书编译器 - V3.0</source>
+      <translation>Quirvo eBook Compiler - V3.0</translation>
+    </message>
+    <message>
+      <source>Quirvo 文件 (*.qvo)|*.qvo</source>
+      <translation>Quirvo files (*.qvo)|*.qvo</translation>
+    </message>
+    <message>
+      <source>要保存对目前方案的更改吗？</source>
+      <translation>Do you want to save the changes to the current project?</translation>
+    </message>
+    <message>
+      <source>信息</source>
+      <translation>Information</translation>
+    </message>
+    <message>
+      <source>常规信息</source>
+      <translation>General</translation>
+    </message>
+    <message>
+      <source>文件</source>
+      <translation>Files</translation>
+    </message>
+    <message>
+      <source>目录</source>
+      <translation>Contents</translation>
+    </message>
+    <message>
+      <source>自定义</source>
+      <translation>Customize</translation>
+    </message>
+    <message>
+      <source>窗口设置</source>
+      <translation>Window</translation>
+    </message>
+    <message>
+      <source>工具栏设置</source>
+      <translation>Toolbar</translation>
+    </message>
+    <message>
+      <source>工具栏按钮</source>
+      <translation>Toolbar buttons</translation>
+    </message>
+    <message>
+      <source>闪屏</source>
+      <translation>Splash</translation>
+    </message>
+    <message>
+      <source>书签</source>
+      <translation>Bookmark</translation>
+    </message>
+    <message>
+      <source>新建(&amp;N)</source>
+      <translation>&amp;New</translation>
+    </message>
+    <message>
+      <source>打开(&amp;O)</source>
+      <translation>&amp;Open</translation>
+    </message>
+    <message>
+      <source>保存(&amp;S)</source>
+      <translation>&amp;Save</translation>
+    </message>
+    <message>
+      <source>退出(&amp;X)</source>
+      <translation>E&amp;xit</translation>
+    </message>
+    <message>
+      <source>帮助(&amp;H)</source>
+      <translation>&amp;Help</translation>
+    </message>
+    <message>
+      <source>运行(&amp;R)</source>
+      <translation>&amp;Run</translation>
+    </message>
+    <message>
+      <source>文件(&amp;F)</source>
+      <translation>&amp;File</translation>
+    </message>
+    <message>
+      <source>方案(&amp;P)</source>
+      <translation>&amp;Project</translation>
+    </message>
+    <message>
+      <source>QUIRVO Software 主页</source>
+      <translation>QUIRVO Software home page</translation>
+    </message>
+    <message>
+      <source>关于</source>
+      <translation>About</translation>
+    </message>
+    <message>
+      <source>您想要退出吗？</source>
+      <translation>Do you want to quit?</translation>
+    </message>
+    <message>
+      <source>没有找到帮助文件。</source>
+      <translation>The help program was not found.</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>Close</translation>
+    </message>
+    <message>
+      <source>位图 (*.Bmp)  |*.bmp</source>
+      <translation>Bitmaps (*.Bmp)  |*.bmp</translation>
+    </message>
+    <message>
+      <source>后退</source>
+      <translation>Back</translation>
+    </message>
+    <message>
+      <source>前进</source>
+      <translation>Forward</translation>
+    </message>
+    <message>
+      <source>刷新</source>
+      <translation>Refresh</translation>
+    </message>
+    <message>
+      <source>主页</source>
+      <translation>Home</translation>
+    </message>
+    <message>
+      <source>停止</source>
+      <translation>Stop</translation>
+    </message>
+    <message>
+      <source>搜索</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>打印</source>
+      <translation>Print</translation>
+    </message>
+    <message>
+      <source>退出</source>
+      <translation>Exit</translation>
+    </message>
+    <message>
+      <source>窗口边框样式</source>
+      <translation>Window border style</translation>
+    </message>
+    <message>
+      <source>大小可变</source>
+      <translation>Sizeable</translation>
+    </message>
+    <message>
+      <source>无边框</source>
+      <translation>None</translation>
+    </message>
+    <message>
+      <source>单个</source>
+      <translation>Single</translation>
+    </message>
+    <message>
+      <source>工具窗口</source>
+      <translation>Tool window</translation>
+    </message>
+    <message>
+      <source>大小可变工具窗口</source>
+      <translation>Sizeable tool window</translation>
+    </message>
+    <message>
+      <source>窗口大小</source>
+      <translation>Window size</translation>
+    </message>
+    <message>
+      <source>小 (320 x 240)</source>
+      <translation>Small (320 x 240)</translation>
+    </message>
+    <message>
+      <source>中 (640 x 480)</source>
+      <translation>Medium (640 x 480)</translation>
+    </message>
+    <message>
+      <source>大 (800 x 600)</source>
+      <translation>Large (800 x 600)</translation>
+    </message>
+    <message>
+      <source>宽度:</source>
+      <translation>Width:</translation>
+    </message>
+    <message>
+      <source>高度:</source>
+      <translation>Height:</translation>
+    </message>
+    <message>
+      <source>窗口状态</source>
+      <translation>Window state</translation>
+    </message>
+    <message>
+      <source>正常</source>
+      <translation>Normal</translation>
+    </message>
+    <message>
+      <source>最小化</source>
+      <translation>Minimized</translation>
+    </message>
+    <message>
+      <source>最大化</source>
+      <translation>Maximized</translation>
+    </message>
+    <message>
+      <source>窗口边框图标</source>
+      <translation>Title bar buttons</translation>
+    </message>
+    <message>
+      <source>实况预览窗口</source>
+      <translation>Live preview</translation>
+    </message>
+    <message>
+      <source>工具栏</source>
+      <translation>Toolbar</translation>
+    </message>
+    <message>
+      <source>隐藏工具栏</source>
+      <translation>Hide the toolbar</translation>
+    </message>
+    <message>
+      <source>工具栏布置</source>
+      <translation>Toolbar position</translation>
+    </message>
+    <message>
+      <source>顶端</source>
+      <translation>Top</translation>
+    </message>
+    <message>
+      <source>底端</source>
+      <translation>Bottom</translation>
+    </message>
+    <message>
+      <source>工具栏颜色</source>
+      <translation>Toolbar colours</translation>
+    </message>
+    <message>
+      <source>背景颜色</source>
+      <translation>Background</translation>
+    </message>
+    <message>
+      <source>文本颜色</source>
+      <translation>Text colour</translation>
+    </message>
+    <message>
+      <source>工具栏徽标</source>
+      <translation>Toolbar logo</translation>
+    </message>
+    <message>
+      <source>隐藏徽标</source>
+      <translation>Hide the logo</translation>
+    </message>
+    <message>
+      <source>请输入完整的网址，包括 http:// 或 https://</source>
+      <translation>Enter the whole address, with http:// or https://</translation>
+    </message>
+    <message>
+      <source>点击时打开网页:</source>
+      <translation>Opens on click:</translation>
+    </message>
+    <message>
+      <source>更改徽标</source>
+      <translation>Change logo</translation>
+    </message>
+    <message>
+      <source>按钮设置</source>
+      <translation>Buttons</translation>
+    </message>
+    <message>
+      <source>显示按钮</source>
+      <translation>Show the button</translation>
+    </message>
+    <message>
+      <source>更改图片</source>
+      <translation>Change the picture</translation>
+    </message>
+    <message>
+      <source>按钮大小</source>
+      <translation>Button size</translation>
+    </message>
+    <message>
+      <source>预览</source>
+      <translation>Preview</translation>
+    </message>
+    <message>
+      <source>欢迎信息</source>
+      <translation>Start message</translation>
+    </message>
+    <message>
+      <source>显示启动信息(&amp;A)</source>
+      <translation>Show a st&amp;art message</translation>
+    </message>
+    <message>
+      <source>关闭信息</source>
+      <translation>Close message</translation>
+    </message>
+    <message>
+      <source>显示关闭信息(&amp;E)</source>
+      <translation>Show a clos&amp;e message</translation>
+    </message>
+    <message>
+      <source>延迟时间(&amp;Y):</source>
+      <translation>Dela&amp;y:</translation>
+    </message>
+    <message>
+      <source>秒</source>
+      <translation>seconds</translation>
+    </message>
+    <message>
+      <source>无</source>
+      <translation>None</translation>
+    </message>
+    <message>
+      <source>加载图像</source>
+      <translation>Load picture</translation>
+    </message>
+    <message>
+      <source>清空图像</source>
+      <translation>Clear picture</translation>
+    </message>
+    <message>
+      <source>永久书签</source>
+      <translation>Lasting bookmark</translation>
+    </message>
+    <message>
+      <source>总是加载主页</source>
+      <translation>Always open the home page</translation>
+    </message>
+    <message>
+      <source>加载最后查看的页面</source>
+      <translation>Open the page last viewed</translation>
+    </message>
+    <message>
+      <source> 自动页面显示 </source>
+      <translation> Automatic page display </translation>
+    </message>
+    <message>
+      <source>自动播放</source>
+      <translation>Autoplay</translation>
+    </message>
+    <message>
+      <source>请只输入数字！</source>
+      <translation>Please enter digits only!</translation>
+    </message>
+    <message>
+      <source>没有选择文件。</source>
+      <translation>No file is selected.</translation>
+    </message>
+    <message>
+      <source>选择目录</source>
+      <translation>Choose a folder</translation>
+    </message>
+    <message>
+      <source>帮助</source>
+      <translation>Help</translation>
+    </message>
+    <message>
+      <source>新建 E-ISBN</source>
+      <translation>New E-ISBN</translation>
+    </message>
+    <message>
+      <source>标题(&amp;T):</source>
+      <translation>&amp;Title:</translation>
+    </message>
+    <message>
+      <source>作者(&amp;U):</source>
+      <translation>A&amp;uthor:</translation>
+    </message>
+    <message>
+      <source>电子邮件(&amp;M):</source>
+      <translation>E-&amp;mail:</translation>
+    </message>
+    <message>
+      <source>网址(&amp;W):</source>
+      <translation>&amp;Web:</translation>
+    </message>
+    <message>
+      <source>其他信息(&amp;B):</source>
+      <translation>Other info (&amp;B):</translation>
+    </message>
+    <message>
+      <source>方案目录</source>
+      <translation>Project folder</translation>
+    </message>
+    <message>
+      <source>目录(&amp;D):</source>
+      <translation>Fol&amp;der:</translation>
+    </message>
+    <message>
+      <source>方案文件</source>
+      <translation>Project files</translation>
+    </message>
+    <message>
+      <source>文件总数:</source>
+      <translation>Files:</translation>
+    </message>
+    <message>
+      <source>总大小:</source>
+      <translation>Total size:</translation>
+    </message>
+    <message>
+      <source>选中选定</source>
+      <translation>Check selected</translation>
+    </message>
+    <message>
+      <source>取消选定</source>
+      <translation>Uncheck selected</translation>
+    </message>
+    <message>
+      <source>选中全部</source>
+      <translation>Check all</translation>
+    </message>
+    <message>
+      <source>全部不选中</source>
+      <translation>Uncheck all</translation>
+    </message>
+    <message>
+      <source>设置为主页</source>
+      <translation>Set as home page</translation>
+    </message>
+    <message>
+      <source>文件属性</source>
+      <translation>File properties</translation>
+    </message>
+    <message>
+      <source>浏览方案目录</source>
+      <translation>Browse the project folder</translation>
+    </message>
+    <message>
+      <source>使用目录(TOC)</source>
+      <translation>Use a TOC</translation>
+    </message>
+    <message>
+      <source>启动时显示目录</source>
+      <translation>Show the contents at start</translation>
+    </message>
+    <message>
+      <source>导航方式</source>
+      <translation>Navigation</translation>
+    </message>
+    <message>
+      <source>网页浏览器形式</source>
+      <translation>Like a web browser</translation>
+    </message>
+    <message>
+      <source>电子书形式(使用目录)</source>
+      <translation>Like a book (by the TOC)</translation>
+    </message>
+    <message>
+      <source>添加选定</source>
+      <translation>Add selected</translation>
+    </message>
+    <message>
+      <source>添加选定的文件</source>
+      <translation>Add the selected files</translation>
+    </message>
+    <message>
+      <source>添加所有</source>
+      <translation>Add all</translation>
+    </message>
+    <message>
+      <source>添加所有文件</source>
+      <translation>Add all files</translation>
+    </message>
+    <message>
+      <source>移除选定</source>
+      <translation>Remove selected</translation>
+    </message>
+    <message>
+      <source>移除选定文件</source>
+      <translation>Remove the selected entries</translation>
+    </message>
+    <message>
+      <source>全部移除</source>
+      <translation>Remove all</translation>
+    </message>
+    <message>
+      <source>移除所有文件</source>
+      <translation>Remove all entries</translation>
+    </message>
+    <message>
+      <source>新建</source>
+      <translation>New</translation>
+    </message>
+    <message>
+      <source>添加新文件或者类别</source>
+      <translation>Add a new file or category</translation>
+    </message>
+    <message>
+      <source>添加所有 HTML 文件</source>
+      <translation>Add all HTML files</translation>
+    </message>
+    <message>
+      <source>标签(&amp;L):</source>
+      <translation>&amp;Label:</translation>
+    </message>
+    <message>
+      <source>文件(&amp;E):</source>
+      <translation>Fil&amp;e:</translation>
+    </message>
+    <message>
+      <source>电子书窗口</source>
+      <translation>eBook window</translation>
+    </message>
+    <message>
+      <source> 帮助</source>
+      <translation> Help</translation>
+    </message>
+  </context>
+</TS>
