@@ -1,9 +1,15 @@
-// The settings text parser and the colour text on arbitrary input.
+// The settings text parser and the colour text on arbitrary input, and the
+// reader's reading of an eBook's settings block: window, toolbar and splash
+// values stay within what a window can take.
 #include "container/colour_text.h"
 #include "container/errors.h"
 #include "container/settings_text.h"
+#include "reader/core/reader_settings.h"
+#include "reader/core/splash_settings.h"
+#include "reader/core/toolbar_layout.h"
 
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const ebook::BytesView text(reinterpret_cast<const char *>(data), size);
@@ -17,5 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ebook::ColourToText(ebook::TextToColour(std::string(text.substr(0, 40))));
     } catch (const ebook::ConversionError &) {
     }
+    const ebook::reader::ReaderSettings settings = ebook::reader::ParseReaderSettings(text);
+    const ebook::reader::WindowDescription window = ebook::reader::DescribeWindow(settings);
+    if (window.width < -2000000 || window.width > 2000000)
+        std::abort();
+    for (const auto &place : ebook::reader::LayoutToolbar(settings.data, settings.buttonWidth)) {
+        if (place.button < 1 || place.button > 10)
+            std::abort();
+    }
+    if (ebook::reader::SplashIntervalMs(doc.ReadString("cSettings", "XSEI", "")) <= 0)
+        std::abort();
     return 0;
 }

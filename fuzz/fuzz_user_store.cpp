@@ -1,8 +1,8 @@
 // The per-user store over a file that anyone may have edited, with key,
 // value and data texts of any bytes. The input is split at "\n--\n" into the
-// store file, a product name, a key, a value name and the data. The store
-// stays in its folder, a written value reads back exactly, and an erased key
-// is gone.
+// store file, a product name (its first 32 bytes), a key, a value name and
+// the data. The store stays in its folder, a written value reads back
+// exactly, and an erased key is gone.
 #include "fuzz/scratch_folder.h"
 #include "platform/user_store.h"
 
@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const auto &[file, product, key, value, text] = parts;
 
     const fs::path root = ebook::fuzz::FreshScratchSubfolder("store");
-    ebook::platform::UserStore store(product, root);
+    // The product is the program's own short name, never outside input; a
+    // long one would only meet the file system's name limit.
+    ebook::platform::UserStore store(product.substr(0, 32), root);
     if (store.file().parent_path() != root / "quirvo-ebook")
         std::abort();
     fs::create_directories(store.file().parent_path());
@@ -36,8 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort();
     if (!store.EraseKey(key) || store.Read(key, value).has_value())
         std::abort();
+    // The store, its folder and the lock file beside it; nothing else.
+    const fs::path lock = store.file().string() + ".lock";
     for (const auto &entry : fs::recursive_directory_iterator(root)) {
-        if (entry.path() != store.file() && entry.path() != store.file().parent_path())
+        if (entry.path() != store.file() && entry.path() != store.file().parent_path() &&
+            entry.path() != lock)
             std::abort();
     }
     return 0;
