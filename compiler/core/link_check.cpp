@@ -100,7 +100,7 @@ class Checker {
                     packed_.push_back(i);
                 else
                     clashes_.push_back({i, at->second});
-            } else {
+            } else if (!f.checked) { // a checked file gone from the disk is simply missing
                 listed_.emplace(std::move(name), i);
             }
         }
@@ -383,7 +383,7 @@ class Checker {
 
     const LinkCheckInput &in_;
     std::unordered_map<Bytes, std::size_t> blocks_; // folded name -> first packed file
-    std::unordered_map<Bytes, std::size_t> listed_; // folded name -> a file not packed
+    std::unordered_map<Bytes, std::size_t> listed_; // folded name -> an unchecked file
     std::vector<FileType> types_; // parallel to the files
     std::vector<std::size_t> packed_;
     std::vector<std::pair<std::size_t, std::size_t>> clashes_; // later, earlier

@@ -131,6 +131,18 @@ TEST_F(LinkCheckSite, FolderModeSendsPathsFromTheRootOutOfTheBook) {
         EXPECT_NE(f.address, "/img/logo.png") << "served from the book's root in memory mode";
 }
 
+TEST_F(LinkCheckSite, ACheckedFileGoneFromTheDiskIsMissing) {
+    fs::remove(temp / "img/logo.png");
+    fs::remove(temp / "img/LOGO.png");
+    bool found = false;
+    for (const Finding &f : CheckLinks(input).findings)
+        if (f.address == "IMG/LOGO.PNG") {
+            EXPECT_EQ(f.kind, FindingKind::MissingFile);
+            found = true;
+        }
+    EXPECT_TRUE(found);
+}
+
 TEST_F(LinkCheckSite, StopsWhenAskedAndSaysSo) {
     const LinkReport report = CheckLinks(input, [] { return false; }, 1);
     EXPECT_FALSE(report.complete);
