@@ -11,6 +11,7 @@
 #include "container/settings_text.h"
 
 #include <limits>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -178,10 +179,28 @@ bool IsHeadKey(const Key &k) {
            (std::string(k.section) == "PFiles" && k.kind == Kind::Text);
 }
 
-// Decompressed payload of a block of the file, empty when it is missing.
-Bytes BlockOf(BytesView file, const char *name) {
+// Decompressed payload of a block of the file, empty when it is missing;
+// nothing when it inflates past `cap`.
+std::optional<Bytes> BlockOf(BytesView file, const char *name, std::size_t cap) {
     const BytesView raw = FindRawPayloadView(file, name);
-    return raw.empty() ? Bytes() : DecompressBytes(raw);
+    if (raw.empty())
+        return Bytes();
+    try {
+        return DecompressBytes(raw, cap);
+    } catch (const DecompressionError &e) {
+        if (e.zlibCode() != kTooLargeCode)
+            throw;
+        return std::nullopt;
+    }
+}
+
+// The file is none this version reads: the reset project, without a path.
+OpenOutcome Refuse(Project &project) {
+    ApplyDefaults(project);
+    OpenOutcome outcome;
+    outcome.refused = true;
+    outcome.message = setmessages().incompatible;
+    return outcome;
 }
 
 // The path an existing picture file is loaded from; empty when there is none.
@@ -226,15 +245,15 @@ OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects 
     ProjectRecord &r = project.record;
     r.projectPath = file;
     const Bytes bytes = ReadFileBytes(file);
-    const SettingsText ini = SettingsText::Parse(BlockOf(bytes, blocks::ProjectSettings));
+    const std::optional<Bytes> settings =
+        BlockOf(bytes, blocks::ProjectSettings, kProjectSettingsCap);
+    if (!settings)
+        return Refuse(project);
+    const SettingsText ini = SettingsText::Parse(*settings);
+    if (ini.ReadInteger("APP", "Version", 0) < kProjectVersion)
+        return Refuse(project);
 
     OpenOutcome outcome;
-    if (ini.ReadInteger("APP", "Version", 0) < kProjectVersion) {
-        r.projectPath.clear();
-        outcome.refused = true;
-        outcome.message = setmessages().incompatible;
-        return outcome;
-    }
 
     for (const auto &k : KeyTable())
         if (IsHeadKey(k))
@@ -242,14 +261,16 @@ OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects 
 
     std::error_code ec;
     if (!r.vproject_dir.empty() && fs::is_directory(r.vproject_dir, ec)) {
-        const Bytes list = BlockOf(bytes, blocks::ProjectFileList);
-        if (!list.empty())
-            project.files.LoadFromStream(list);
+        if (const auto list = BlockOf(bytes, blocks::ProjectFileList, kProjectTreeCap); !list)
+            return Refuse(project);
+        else if (!list->empty())
+            project.files.LoadFromStream(*list);
         project.files.setEnabled(true);
         outcome.fileListLoaded = true;
-        const Bytes toc = BlockOf(bytes, blocks::ProjectToc);
-        if (!toc.empty())
-            project.toc.LoadFromStream(toc);
+        if (const auto toc = BlockOf(bytes, blocks::ProjectToc, kProjectTreeCap); !toc)
+            return Refuse(project);
+        else if (!toc->empty())
+            project.toc.LoadFromStream(*toc);
     }
 
     // The order of the window group decides which size and start state win.

@@ -4,6 +4,7 @@
 #include "container/bytes.h"
 
 #include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +14,13 @@ struct Project;
 class RecentProjects;
 
 constexpr long long kProjectVersion = 300;
+
+// Largest inflated size of a project file's blocks. A list of 100,000 files
+// with 150-character paths saves as a 36 MB tree stream; a block that
+// inflates past its cap is a file of no version of this program and is
+// refused as one, with memory bounded.
+constexpr std::size_t kProjectTreeCap = std::size_t{256} << 20;    // PF1, PF20
+constexpr std::size_t kProjectSettingsCap = std::size_t{16} << 20; // SETTINGS.QVOC
 
 // The settings document of a project, as written.
 Bytes ProjectSettingsText(const Project &project);
@@ -39,7 +47,8 @@ struct OpenOutcome {
 };
 
 // Makes the file the current project: reset, read, apply. The path is added to
-// `recent` first (when given), before any check. A damaged tree stream throws
+// `recent` first (when given), before any check. An old version, or a block
+// past its cap, is refused and leaves the reset project. A damaged tree stream throws
 // SavedTreeError and a damaged block DecompressionError, leaving the fields
 // read so far; an unreadable file throws FileError.
 OpenOutcome Open_qvoFile(Project &project, const std::filesystem::path &file,

@@ -11,6 +11,7 @@
 #include "treeview/saved_tree_stream.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 namespace ebook::compiler {
 namespace {
@@ -184,6 +185,73 @@ TEST(ProjectFile, FilesWithoutBlocksAreRefused) {
         WriteFile(dir / "x.qvo", content);
         Project p;
         EXPECT_TRUE(Open_qvoFile(p, dir / "x.qvo").refused);
+    }
+}
+
+// `mib` MiB of zeros as a zlib stream of about mib * 1000 bytes. After a full
+// flush deflate starts afresh, so every further MiB compresses to the same
+// bytes: made in a moment, without holding the zeros.
+Bytes ZerosBomb(std::size_t mib) {
+    const Bytes zeros(std::size_t{1} << 20, '\0');
+    z_stream z{};
+    deflateInit(&z, Z_BEST_COMPRESSION);
+    const auto deflateMiB = [&](int flush) {
+        Bytes out(zeros.size(), '\0');
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.data()));
+        z.avail_in = flush == Z_FINISH ? 0 : static_cast<uInt>(zeros.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, flush);
+        out.resize(out.size() - z.avail_out);
+        return out;
+    };
+    Bytes bomb = deflateMiB(Z_FULL_FLUSH);
+    const Bytes again = deflateMiB(Z_FULL_FLUSH);
+    for (std::size_t i = 1; i < mib; ++i)
+        bomb += again;
+    bomb += deflateMiB(Z_FINISH);
+    deflateEnd(&z);
+    // The check sum of all the zeros, not of the two MiB deflate saw.
+    const uLong one = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef *>(zeros.data()),
+                              static_cast<uInt>(zeros.size()));
+    uLong sum = one;
+    for (std::size_t i = 1; i < mib; ++i)
+        sum = adler32_combine(sum, one, static_cast<z_off_t>(zeros.size()));
+    for (int k = 0; k < 4; ++k)
+        bomb[bomb.size() - 1 - k] = static_cast<char>((sum >> (8 * k)) & 0xff);
+    return bomb;
+}
+
+// A block that inflates past its cap is refused as a file of no known
+// version, before it fills memory, and leaves the reset project.
+TEST(ProjectFile, BlocksPastTheirCapAreRefused) {
+    TempFolder dir;
+    const std::string settings = "[APP]\r\nVersion=300\r\n[Info]\r\ntitle=T\r\n[PFiles]\r\nprojectdir=" +
+                                 dir.path().string() + "\r\n";
+    const Bytes emptyTree = CompressBytes(SaveTreeStream({}));
+    struct Case {
+        const char *bomb;
+        std::size_t cap;
+    };
+    for (const Case c : {Case{"PF1", kProjectTreeCap}, Case{"PF20", kProjectTreeCap},
+                         Case{"SETTINGS.QVOC", kProjectSettingsCap}}) {
+        SCOPED_TRACE(c.bomb);
+        const auto block = [&](const char *name, const Bytes &normal) {
+            return std::string(name) == c.bomb ? ZerosBomb((c.cap >> 20) + 1) : normal;
+        };
+        BlockBuffer buffer;
+        buffer.AddBlock("PF1", block("PF1", emptyTree));
+        buffer.AddBlock("PF20", block("PF20", emptyTree));
+        buffer.AddBlock("SETTINGS.QVOC", block("SETTINGS.QVOC", CompressBytes(settings)));
+        ASSERT_LT(buffer.bytes().size(), c.cap / 500);
+        WriteFile(dir / "bomb.qvo", buffer.bytes());
+        Project p;
+        const OpenOutcome outcome = Open_qvoFile(p, dir / "bomb.qvo");
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_EQ(outcome.message, "文件与该版本不兼容");
+        EXPECT_TRUE(p.record.projectPath.empty());
+        EXPECT_EQ(p.record.vproject_title, "");
+        EXPECT_TRUE(p.files.tree().empty());
     }
 }
 
