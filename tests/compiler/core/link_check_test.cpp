@@ -5,6 +5,8 @@
 #include "compiler/core/html_scan.h"
 #include "compiler/core/link_address.h"
 #include "compiler/core/link_check.h"
+#include "compiler/core/project.h"
+#include "compiler/core/project_defaults.h"
 #include "tests/support/fixtures.h"
 
 #include <gmock/gmock.h>
@@ -147,6 +149,38 @@ TEST_F(LinkCheckSite, StopsWhenAskedAndSaysSo) {
     const LinkReport report = CheckLinks(input, [] { return false; }, 1);
     EXPECT_FALSE(report.complete);
     EXPECT_LT(report.pages, 7);
+}
+
+TEST(LinkCheckProject, TakesWhatTheBuildPacks) {
+    TempFolder temp;
+    test::WriteSite(temp.path(), {{"index.htm", "<a href='a.htm'></a><a href='b.htm'></a>"},
+                                  {"a.htm", ""},
+                                  {"b.htm", ""}});
+    Project project;
+    ApplyDefaults(project);
+    ProjectRecord &record = project.record;
+    project.files.ChooseProjectFolder(record, temp.path().string());
+    record.vproject_homefile = "index.htm";
+    project.files.tree().ForEach([&](TreeNode &node) {
+        if (node.data.Name == "b.htm")
+            project.files.SetChecked(&node, false);
+    });
+    record.UseTOC = true;
+    project.toc.AddHtmlFiles(project.files, record.vproject_dir);
+    TreeNode *entry = project.toc.AddNewEntry();
+    entry->selected = true;
+    project.toc.SetSelectedPath("chapters/gone.htm");
+    record.pageSource.Check(PageSource::Load_fromFile);
+
+    const LinkCheckInput input = LinkCheckInputOf(project);
+    EXPECT_TRUE(input.folderMode);
+    EXPECT_EQ(input.homePage, "index.htm");
+    ASSERT_EQ(input.toc.size(), 3u) << "index.htm and a.htm from the list, then the new entry";
+    EXPECT_EQ(input.toc.back().page, "chapters/gone.htm");
+    EXPECT_THAT(Rows(CheckLinks(input)),
+                UnorderedElementsAreArray(std::vector<Row>{
+                    {FindingKind::MissingTocPage, "", "chapters/gone.htm", 0},
+                    {FindingKind::UncheckedFile, "index.htm", "b.htm", 1}}));
 }
 
 TEST(LinkReportText, JsonAndLinesNameEveryFinding) {
