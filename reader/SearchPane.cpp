@@ -104,6 +104,8 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
 }
 
 SearchPane::~SearchPane() {
+    // Asked to stop, the warm-up's threads end within one piece of a page,
+    // so even at idle priority on a busy machine this wait is short.
     StopWarmUp(true);
     StopSearch();
 }

@@ -16,6 +16,9 @@ namespace {
 
 constexpr std::size_t kScanTail = 10; // the scan stops this many bytes before the end
 
+// A page whose reading was cancelled half-way.
+struct Stopped {};
+
 std::optional<SearchHit> HitOf(const PageReading &reading, const std::string &pageName) {
     if (!reading.found)
         return std::nullopt;
@@ -146,7 +149,10 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
             return SearchHit{pageName, kept->text.caption};
         }
         const bool keep = kept && cache->used_.load() < cache->budget_;
-        PageReading reading = ReadPageForQuery(index.PayloadOf(*pages[i]), pageName, query, keep);
+        PageReading reading =
+            ReadPageForQuery(index.PayloadOf(*pages[i]), pageName, query, keep, options.cancel);
+        if (reading.stopped)
+            throw Stopped{};
         std::optional<SearchHit> hit = HitOf(reading, pageName);
         if (!keep || !reading.complete)
             return hit;
@@ -179,6 +185,8 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
                 std::size_t seen = firstError.load();
                 while (i < seen && !firstError.compare_exchange_weak(seen, i)) {
                 }
+            } catch (const Stopped &) {
+                return; // cancelled inside a page: its slot stays open
             }
             {
                 std::lock_guard<std::mutex> lock(flushMutex);

@@ -66,7 +66,7 @@ class PageTextCache {
 
 struct SearchOptions {
     unsigned threads = 0;                      // 0: one per core
-    const std::atomic<bool> *cancel = nullptr; // checked between pages
+    const std::atomic<bool> *cancel = nullptr; // checked between pages and their pieces
     HitSink onHit;                             // optional, called in order
     PageTextCache *cache = nullptr;            // optional
     bool lowPriority = false; // the threads it starts yield to the window

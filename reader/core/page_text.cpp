@@ -171,7 +171,7 @@ PageText ReadPageText(BytesView content, BytesView pageName) {
 }
 
 PageReading ReadPageForQuery(BytesView payload, BytesView pageName, const std::string &query,
-                             bool toTheEnd) {
+                             bool toTheEnd, const std::atomic<bool> *stop) {
     PageReading reading;
     const bool html = IsHtmlPage(pageName);
     if (payload.empty()) {
@@ -186,6 +186,10 @@ PageReading ReadPageForQuery(BytesView payload, BytesView pageName, const std::s
     bool atEnd = false;
     try {
         while (!atEnd) {
+            if (stop && stop->load(std::memory_order_relaxed)) {
+                reading.stopped = true;
+                return reading;
+            }
             const std::size_t before = content.size();
             content.resize(before + kPiece);
             const std::size_t got = stream.Read(&content[before], kPiece);

@@ -4,6 +4,7 @@
 // markup included), case-folded, and the caption of its result.
 #include "container/bytes.h"
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
@@ -38,6 +39,7 @@ PageText ReadPageText(BytesView content, BytesView pageName);
 struct PageReading {
     bool found = false;    // the query occurs in the page's folded text
     bool complete = false; // read to its end: `text.folded` is all of it
+    bool stopped = false;  // `stop` was raised: nothing else here holds
     PageText text;         // the caption is set when found
 };
 
@@ -48,8 +50,8 @@ struct PageReading {
 // never an error, whether it is read or not. Other pages, whose charset
 // may rest on all their bytes, are read whole. Throws SearchError naming the
 // page when it does not inflate before it is settled; an empty payload is an
-// empty page.
+// empty page. A raised `stop` ends the reading at the next piece.
 PageReading ReadPageForQuery(BytesView payload, BytesView pageName, const std::string &query,
-                             bool toTheEnd);
+                             bool toTheEnd, const std::atomic<bool> *stop = nullptr);
 
 } // namespace ebook::reader

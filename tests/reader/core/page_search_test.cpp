@@ -245,6 +245,16 @@ TEST(AllPagesSearchCancelTest, RaisedFlagEndsTheSearch) {
     EXPECT_TRUE(outcome.hits.empty());
 }
 
+TEST(AllPagesSearchCancelTest, RaisedFlagStopsReadingAPage) {
+    const Bytes payload = CompressBytes("<meta charset=utf-8>" + std::string(300000, 'x'));
+    std::atomic<bool> stop{true};
+    EXPECT_TRUE(ReadPageForQuery(payload, "A.HTM", "x", true, &stop).stopped);
+    stop = false;
+    const PageReading read = ReadPageForQuery(payload, "A.HTM", "x", true, &stop);
+    EXPECT_FALSE(read.stopped);
+    EXPECT_TRUE(read.found && read.complete);
+}
+
 TEST(AllPagesSearchTest, ProgramMarkerFollowedByANameIsNoPage) {
     // The reader's own marker constant happens to be followed by a page-like name.
     Bytes image = Bytes("prog ") + Bytes(kStartMarker) + "FAKE.HTM" + kBlockSeparator + "x";
