@@ -21,7 +21,8 @@ struct Options {
     bool lastPage = false;
     std::optional<std::filesystem::path> output;
     std::optional<std::filesystem::path> reader;
-    bool windows = false; // --target windows
+    // --target: Windows (true) or Linux; without it, the project's choice.
+    std::optional<bool> windows;
     std::optional<std::filesystem::path> icon;
     // Replace an existing output file that --output does not name.
     bool force = false;

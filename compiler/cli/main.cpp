@@ -177,7 +177,9 @@ int Run(const ebook::cli::Options &o) {
         o.project ? Absolute(*o.project).parent_path() : ebook::platform::OwnProgramFolder();
     if (o.reader)
         settings.readerProgram = Absolute(*o.reader);
-    settings.target = o.windows ? ReaderTarget::Windows : ReaderTarget::Linux;
+    settings.target = !o.windows ? TargetOf(project.record)
+                      : *o.windows ? ReaderTarget::Windows
+                                   : ReaderTarget::Linux;
     settings.workers = o.jobs;
     settings.pauseMs = 0; // no window to keep alive
 

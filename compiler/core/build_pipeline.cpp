@@ -222,6 +222,11 @@ int ParseCount(const std::string &text) {
 
 } // namespace
 
+ReaderTarget TargetOf(const ProjectRecord &record) {
+    return record.target.IsChecked(TargetSystem::Target_windows) ? ReaderTarget::Windows
+                                                                 : ReaderTarget::Linux;
+}
+
 Bytes ReaderProgram(const BuildSettings &settings) {
     if (settings.readerProgram) {
         Bytes reader = ReadFileBytes(*settings.readerProgram);

@@ -17,6 +17,7 @@
 namespace ebook::compiler {
 
 struct Project;
+struct ProjectRecord;
 
 // Texts of the compile page.
 constexpr const char *kStatusChecking = "正在检查完整性... 请稍候！";
@@ -54,6 +55,8 @@ struct BuildHooks {
 
 // The system a built eBook runs on: which carried reader it starts with.
 enum class ReaderTarget { Linux, Windows };
+// The project's choice: Windows when it says so, Linux otherwise.
+ReaderTarget TargetOf(const ProjectRecord &record);
 
 struct BuildSettings {
     // The compiler's own program file, carrying the reader as MAIN_PROG_FILE.

@@ -86,6 +86,8 @@ const RadioMember kRadioMembers[] = {
     EBOOK_RADIO(logoSource, LogoSource, Cus_logo),
     EBOOK_RADIO(pageSource, PageSource, Load_fromMem),
     EBOOK_RADIO(pageSource, PageSource, Load_fromFile),
+    EBOOK_RADIO(target, TargetSystem, Target_linux),
+    EBOOK_RADIO(target, TargetSystem, Target_windows),
 };
 #undef EBOOK_RADIO
 

@@ -25,6 +25,8 @@ enum class StartPage { BookLast_no, BookLast_yes };
 enum class ToolbarPosition { toolP1, toolP2 };
 enum class LogoSource { Def_logo, Cus_logo };
 enum class PageSource { Load_fromMem, Load_fromFile };
+// The system the eBook is built for: which carried reader it starts with.
+enum class TargetSystem { Target_linux, Target_windows };
 
 using BorderStyleGroup = RadioGroup<BorderStyle, 5>;
 using WindowSizeGroup = RadioGroup<WindowSize, 4>;
@@ -34,6 +36,7 @@ using StartPageGroup = RadioGroup<StartPage, 2>;
 using ToolbarPositionGroup = RadioGroup<ToolbarPosition, 2>;
 using LogoSourceGroup = RadioGroup<LogoSource, 2>;
 using PageSourceGroup = RadioGroup<PageSource, 2>;
+using TargetGroup = RadioGroup<TargetSystem, 2>;
 
 // The hidden panel whose colour is the toolbar background and whose font
 // colour is the toolbar text.
@@ -122,6 +125,7 @@ struct ProjectRecord {
     std::string vSave_dir;
     std::string Vcompile_file = "eBook.exe";
     bool autorunCD = false;
+    TargetGroup target{TargetSystem::Target_linux};
     std::string eBookIcon = kDefaultIcon;
 
     // Toolbar button n (1..10): shown box, caption, picture path.

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +40,17 @@ using ebook::compiler::BuildResult;
 namespace {
 const char *const IconFilter = "图标文件 32x32 (*.ico) |*.ico";
 const char *const DefaultIcon = "默认";
+
+// Windows eBooks run here with wine, when it is installed.
+QString WineProgram() {
+    for (const char *name : {"wine", "wine64"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        if (!found.isEmpty())
+            return found;
+    }
+    const QString debian = QStringLiteral("/usr/lib/wine/wine64");
+    return QFileInfo(debian).isExecutable() ? debian : QString();
+}
 } // namespace
 
 CompilePage::CompilePage(const Context &context, QWidget *parent)
@@ -57,7 +69,7 @@ CompilePage::CompilePage(const Context &context, QWidget *parent)
     m_binding = new ProjectBinding(this, &m_project->record);
     // Run follows the output name once the record has it.
     connect(m_binding, &ProjectBinding::changed, this, [this](const QString &name) {
-        if (name == QLatin1String("Vcompile_file"))
+        if (name == QLatin1String("Vcompile_file") || name.startsWith(QLatin1String("Target_")))
             Vcompile_fileChange();
     });
 }
@@ -191,6 +203,12 @@ QWidget *CompilePage::buildOptionsPage(const Context &context) {
     Load_fromFile = radio("Load_fromFile", uiText("释放文件到临时目录"));
     advanced->addWidget(Load_fromMem);
     advanced->addWidget(Load_fromFile);
+    QBoxLayout *system = nullptr;
+    row->addWidget(group(QStringLiteral("目标系统"), nullptr, &system), 1);
+    Target_linux = radio("Target_linux", QStringLiteral("Linux 电子书"));
+    Target_windows = radio("Target_windows", QStringLiteral("Windows 电子书（.exe）"));
+    system->addWidget(Target_linux);
+    system->addWidget(Target_windows);
     layout->addLayout(row);
     layout->addStretch(1);
     return page;
@@ -234,8 +252,17 @@ QString CompilePage::outputPath() const {
 void CompilePage::Vcompile_fileChange() {
     // Without a project there is nothing of the author's to run, whatever
     // file happens to sit beside the program.
-    emit runnableChanged(m_projectPresent && ebook::compiler::RunProjectEnabled(
-                                                 m_project->record, toStd(m_programFolder)));
+    const bool windows =
+        ebook::compiler::TargetOf(m_project->record) == ebook::compiler::ReaderTarget::Windows;
+    const bool noWine = windows && WineProgram().isEmpty();
+    const QString why = noWine ? QStringLiteral("Windows 电子书要用 wine 运行，本机没有安装 wine")
+                               : QString();
+    runeBook->setEnabled(!noWine);
+    runeBook->setToolTip(why);
+    emit runToolTipChanged(why);
+    emit runnableChanged(!noWine && m_projectPresent &&
+                         ebook::compiler::RunProjectEnabled(m_project->record,
+                                                            toStd(m_programFolder)));
 }
 
 void CompilePage::SaveOutputFileClick() {
@@ -276,6 +303,7 @@ BuildResult CompilePage::runBuild() {
     ebook::compiler::BuildSettings settings;
     settings.compilerProgram = toStd(QCoreApplication::applicationFilePath());
     settings.compilerFolder = toStd(m_programFolder);
+    settings.target = ebook::compiler::TargetOf(m_project->record);
     if (!m_readerProgram.isEmpty())
         settings.readerProgram = toStd(m_readerProgram);
     m_pipeline = std::make_unique<ebook::compiler::BuildPipeline>(settings);
@@ -360,8 +388,16 @@ void CompilePage::doCancelClick() {
 
 void CompilePage::runeBookClick() {
     const QString program = outputPath();
-    if (QFileInfo(program).isFile())
-        QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
+    if (!QFileInfo(program).isFile())
+        return;
+    const QString folder = QFileInfo(program).absolutePath();
+    if (ebook::compiler::TargetOf(m_project->record) == ebook::compiler::ReaderTarget::Windows) {
+        const QString wine = WineProgram();
+        if (!wine.isEmpty())
+            QProcess::startDetached(wine, {program}, folder);
+        return;
+    }
+    QProcess::startDetached(program, {}, folder);
 }
 
 void CompilePage::dxButton2Click() {

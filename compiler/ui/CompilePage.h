@@ -65,8 +65,10 @@ class CompilePage : public QWidget {
     QString outputPath() const;
 
   signals:
-    // Run's state: the output file exists for a present project.
+    // Run's state: the output file exists for a present project (and, for a
+    // Windows eBook, wine is installed); `why` says why Run is off, if it is.
     void runnableChanged(bool runnable);
+    void runToolTipChanged(const QString &why);
     // A build started (true) or ended (false).
     void buildRunningChanged(bool running);
     // A build was refused for want of a folder or home page: the files page
@@ -103,4 +105,5 @@ class CompilePage : public QWidget {
     LinkFindingsView *linkFindings = nullptr; // the link check of the last build
     QCheckBox *autorunCD = nullptr;
     QRadioButton *Load_fromMem = nullptr, *Load_fromFile = nullptr;
+    QRadioButton *Target_linux = nullptr, *Target_windows = nullptr;
 };

@@ -152,6 +152,9 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     Tab4Pages = m_compile->pages();
     PageC1->addWidget(Tab4);
     connect(m_compile, &CompilePage::runnableChanged, RunProject, &QAction::setEnabled);
+    connect(m_compile, &CompilePage::runToolTipChanged, RunProject, [this](const QString &why) {
+        RunProject->setToolTip(why.isEmpty() ? RunProject->text().remove(QLatin1Char('&')) : why);
+    });
     connect(m_compile, &CompilePage::buildRunningChanged, this, &TForm1::lockProject);
     connect(m_compile, &CompilePage::pageInFileListWanted, this, &TForm1::selectFileListPage);
     connect(m_compile, &CompilePage::filesPageWanted, this, [this] {

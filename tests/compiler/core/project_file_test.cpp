@@ -1,5 +1,7 @@
 #include "compiler/core/project_file.h"
 
+#include "compiler/core/build_pipeline.h"
+
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/recent_projects.h"
@@ -35,7 +37,7 @@ Project FullProject(const TempFolder &dir) {
     for (auto name : {"BIcon2", "vT1", "Vt3", "Vt10"})
         r.SetFlag(name, false);
     for (auto name : {"Bstyle5", "WSize4", "win_min", "Nav_order", "BookLast_yes", "toolP2",
-                      "Cus_logo", "Load_fromFile"})
+                      "Cus_logo", "Load_fromFile", "Target_windows"})
         r.SetFlag(name, true);
     r.tb_backcolor = {0x00123456, static_cast<ColourValue>(0x80000005)};
     r.vproject_dir = dir.path().string();
@@ -123,7 +125,8 @@ TEST(ProjectFile, LayoutIsThreeBlocksAndKeysInTableOrder) {
           "bgColor=clBtnFace\r\ntxColor=clWindowText\r\n",
           "B1=1\r\nBLabel1=后退\r\nBlogo1=\r\nB2=1\r\n", "BLabel10=目录\r\nBlogo10=\r\n\r\n",
           "[Advanced]\r\nmemory=1\r\nfile=0\r\n\r\n",
-          "[Compile]\r\ndirectory=\r\nfile=eBook.exe\r\nautorun=0\r\neBookIcon=默认\r\n\r\n"}) {
+          "[Compile]\r\ndirectory=\r\nfile=eBook.exe\r\nautorun=0\r\nlinux=1\r\nwindows=0\r\n"
+          "eBookIcon=默认\r\n\r\n"}) {
         const auto found = text.find(line, at);
         ASSERT_NE(found, Bytes::npos) << line;
         at = found;
@@ -274,6 +277,25 @@ TEST(ProjectFile, OnlyAppSectionGivesTheReadDefaults) {
     EXPECT_EQ(r.vOnStart, "");
     EXPECT_EQ(r.tb_backcolor, ToolbarColours{});
     EXPECT_EQ(r.win_w, "640");
+}
+
+// Files written before Windows eBooks have no target keys: they build for
+// Linux, as they always did.
+TEST(ProjectFile, TargetSystemReadsAsLinuxUnlessTheFileSaysWindows) {
+    const struct {
+        const char *compile;
+        ReaderTarget target;
+    } cases[] = {{"", ReaderTarget::Linux},
+                 {"[Compile]\r\nautorun=1\r\n", ReaderTarget::Linux},
+                 {"[Compile]\r\nlinux=0\r\nwindows=1\r\n", ReaderTarget::Windows},
+                 {"[Compile]\r\nlinux=1\r\nwindows=0\r\n", ReaderTarget::Linux},
+                 {"[Compile]\r\nlinux=0\r\nwindows=0\r\n", ReaderTarget::Linux}};
+    for (const auto &c : cases) {
+        TempFolder dir;
+        Project p;
+        Open_qvoFile(p, WriteProjectFile(dir, std::string("[APP]\r\nVersion=300\r\n") + c.compile));
+        EXPECT_EQ(TargetOf(p.record), c.target) << c.compile;
+    }
 }
 
 struct GroupCase {
