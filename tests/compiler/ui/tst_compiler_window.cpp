@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QFrame>
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -859,6 +861,19 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     const QByteArray bytes = built.readAll();
     QVERIFY(bytes.startsWith("READER-PROGRAM"));
     QVERIFY(bytes.contains("INDEX.HTM"));
+
+    // A Windows eBook runs with wine: Run is on where wine is installed, and
+    // off with a tooltip that names wine where it is not.
+    child<QRadioButton>(&f, "Target_windows")->click();
+    QVERIFY(child<QRadioButton>(&f, "Target_windows")->isChecked());
+    const bool wine = !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty() ||
+                      !QStandardPaths::findExecutable(QStringLiteral("wine64")).isEmpty() ||
+                      QFileInfo(QStringLiteral("/usr/lib/wine/wine64")).isExecutable();
+    QCOMPARE(f.RunProject->isEnabled(), wine);
+    QCOMPARE(child<QPushButton>(&f, "runeBook")->isEnabled(), wine);
+    QCOMPARE(f.RunProject->toolTip().contains(QStringLiteral("wine")), !wine);
+    child<QRadioButton>(&f, "Target_linux")->click();
+    QVERIFY(f.RunProject->isEnabled());
 
     // The same name in another folder: nothing there to run yet.
     const QString other = dir.filePath(QStringLiteral("other"));
