@@ -204,9 +204,9 @@ QWidget *CompilePage::buildOptionsPage(const Context &context) {
     advanced->addWidget(Load_fromMem);
     advanced->addWidget(Load_fromFile);
     QBoxLayout *system = nullptr;
-    row->addWidget(group(QStringLiteral("目标系统"), nullptr, &system), 1);
-    Target_linux = radio("Target_linux", QStringLiteral("Linux 电子书"));
-    Target_windows = radio("Target_windows", QStringLiteral("Windows 电子书（.exe）"));
+    row->addWidget(group(uiText("目标系统"), nullptr, &system), 1);
+    Target_linux = radio("Target_linux", uiText("Linux 电子书"));
+    Target_windows = radio("Target_windows", uiText("Windows 电子书（.exe）"));
     system->addWidget(Target_linux);
     system->addWidget(Target_windows);
     layout->addLayout(row);
@@ -255,7 +255,7 @@ void CompilePage::Vcompile_fileChange() {
     const bool windows =
         ebook::compiler::TargetOf(m_project->record) == ebook::compiler::ReaderTarget::Windows;
     const bool noWine = windows && WineProgram().isEmpty();
-    const QString why = noWine ? QStringLiteral("Windows 电子书要用 wine 运行，本机没有安装 wine")
+    const QString why = noWine ? uiText("Windows 电子书要用 wine 运行，本机没有安装 wine")
                                : QString();
     runeBook->setEnabled(!noWine);
     runeBook->setToolTip(why);

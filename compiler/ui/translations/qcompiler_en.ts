@@ -130,6 +130,22 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Extract the files to a temporary folder</translation>
     </message>
     <message>
+      <source>目标系统</source>
+      <translation>Target system</translation>
+    </message>
+    <message>
+      <source>Linux 电子书</source>
+      <translation>Linux eBook</translation>
+    </message>
+    <message>
+      <source>Windows 电子书（.exe）</source>
+      <translation>Windows eBook (.exe)</translation>
+    </message>
+    <message>
+      <source>Windows 电子书要用 wine 运行，本机没有安装 wine</source>
+      <translation>A Windows eBook runs here with wine, which is not installed</translation>
+    </message>
+    <message>
       <source>以下文件与前面的文件只有字母大小写不同，电子书只能打开前面的文件：</source>
       <translation>These files differ from earlier files only in letter case; the eBook can open only the earlier ones:</translation>
     </message>
@@ -228,6 +244,10 @@ Choose New or Open in the File menu to begin.</translation>
     <message>
       <source>复制(&amp;C)</source>
       <translation>&amp;Copy</translation>
+    </message>
+    <message>
+      <source> 只列出前 %1 项。</source>
+      <translation type="unfinished" />
     </message>
     <message>
       <source>(目录)</source>
