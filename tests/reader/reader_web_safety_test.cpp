@@ -244,11 +244,16 @@ void ReaderWebSafetyTest::bookPagesReadOnlyTheirBook() {
     QVERIFY2(got[1].endsWith(QStringLiteral(":own")), qPrintable(got[1]));
     // A picture or a frame from a local file shows nothing.
     RunJs(w.page(), QStringLiteral("window.pic = new Image(); pic.src = '%1.png';"
-                                   "var f = document.createElement('iframe'); f.src = '%1.htm';"
+                                   "window.f = document.createElement('iframe'); f.src = '%1.htm';"
                                    "document.body.appendChild(f); 1")
                         .arg(secret));
     QTest::qWait(1000);
     QCOMPARE(RunJs(w.page(), QStringLiteral("pic.naturalWidth")).toInt(), 0);
+    const QString inFrame =
+        RunJs(w.page(), QStringLiteral("(function () { try { return f.contentDocument.body"
+                                       ".textContent; } catch (e) { return 'unreadable'; } })()"))
+            .toString();
+    QVERIFY2(!inFrame.contains(QStringLiteral("secret")), qPrintable(inFrame));
     // window.open of a local file is refused: the book page stays.
     const QUrl before = w.browser()->url();
     RunJs(w.page(), QStringLiteral("window.open('%1.htm'); 1").arg(secret));
