@@ -3,12 +3,28 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QVariant>
+#include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
 
 namespace ebook::reader {
 
 ReaderPage::ReaderPage(QWebEngineProfile *profile, QObject *parent)
-    : QWebEnginePage(profile, parent) {}
+    : QWebEnginePage(profile, parent) {
+    // The reader has one view: a window a page opens (window.open, a link
+    // with a target of its own) shows its address there. No page is made for
+    // it, so a page that opens windows in a loop costs nothing.
+    connect(this, &QWebEnginePage::newWindowRequested, this,
+            [this](QWebEngineNewWindowRequest &request) {
+                const QUrl url = request.requestedUrl();
+                if (url.isEmpty() || url.scheme() == QLatin1String("about"))
+                    return;
+                bool refuse = false;
+                emit windowRequested(url, &refuse);
+                if (!refuse)
+                    QMetaObject::invokeMethod(
+                        this, [this, url] { setUrl(url); }, Qt::QueuedConnection);
+            });
+}
 
 bool ReaderPage::acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) {
     bool cancel = false;
@@ -16,42 +32,6 @@ bool ReaderPage::acceptNavigationRequest(const QUrl &url, NavigationType type, b
     if (cancel)
         return false;
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-}
-
-namespace {
-// The page of a new window: it loads nothing, only learns the window's
-// address and hands it on.
-class WindowCatcher : public QWebEnginePage {
-    Q_OBJECT
-  public:
-    using QWebEnginePage::QWebEnginePage;
-  signals:
-    void wanted(const QUrl &url);
-
-  protected:
-    bool acceptNavigationRequest(const QUrl &url, NavigationType, bool isMainFrame) override {
-        if (isMainFrame && !url.isEmpty() && !handedOn_) {
-            handedOn_ = true;
-            emit wanted(url);
-            deleteLater();
-        }
-        return false;
-    }
-
-  private:
-    bool handedOn_ = false;
-};
-} // namespace
-
-QWebEnginePage *ReaderPage::createWindow(WebWindowType) {
-    auto *catcher = new WindowCatcher(profile(), this);
-    connect(catcher, &WindowCatcher::wanted, this, [this](const QUrl &url) {
-        bool refuse = false;
-        emit windowRequested(url, &refuse);
-        if (!refuse)
-            setUrl(url);
-    });
-    return catcher;
 }
 
 void ReaderPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message,
@@ -88,5 +68,3 @@ bool ReaderPage::javaScriptPrompt(const QUrl &, const QString &msg, const QStrin
 }
 
 } // namespace ebook::reader
-
-#include "ReaderPage.moc"

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QWebEnginePage>
 
+#include <memory>
+
 namespace ebook::test {
 
 std::unique_ptr<EbookImage> MakeImage(const BlockList &blocks) {
@@ -74,14 +76,19 @@ Bytes BmpPicture(int width, int height) {
 }
 
 QVariant RunJs(QWebEnginePage *page, const QString &script) {
-    QVariant result;
-    bool done = false;
-    page->runJavaScript(script, [&](const QVariant &value) {
-        result = value;
-        done = true;
+    // Shared with the callback: a script that answers after the wait has
+    // given up must not write into a stack frame that is gone.
+    struct Answer {
+        QVariant result;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    page->runJavaScript(script, [answer](const QVariant &value) {
+        answer->result = value;
+        answer->done = true;
     });
-    (void)QTest::qWaitFor([&] { return done; }, 10000);
-    return result;
+    (void)QTest::qWaitFor([&] { return answer->done; }, 10000);
+    return answer->result;
 }
 
 } // namespace ebook::test

@@ -259,6 +259,12 @@ void ReaderWebSafetyTest::bookPagesReadOnlyTheirBook() {
     RunJs(w.page(), QStringLiteral("window.open('%1.htm'); 1").arg(secret));
     QTest::qWait(1000);
     QCOMPARE(w.browser()->url(), before);
+    // Windows that never name an address leave nothing behind, also when a
+    // page opens them in a loop.
+    RunJs(w.page(), QStringLiteral("for (var i = 0; i < 2; ++i) window.open(''); 1"));
+    QCOMPARE(w.page()->findChildren<QWebEnginePage *>().size(), 0);
+    QTest::qWait(500);
+    QCOMPARE(w.browser()->url(), before);
     RunJs(w.page(), QStringLiteral("window.open('page2.htm'); 1"));
     QTRY_VERIFY(
         w.browser()->url().toString().endsWith(QStringLiteral("page2.htm"), Qt::CaseInsensitive));
