@@ -12,7 +12,7 @@ ReaderPage::ReaderPage(QWebEngineProfile *profile, QObject *parent)
     : QWebEnginePage(profile, parent) {
     // The reader has one view: a window a page opens (window.open, a link
     // with a target of its own) shows its address there. No page is made for
-    // it, so a page that opens windows in a loop costs nothing.
+    // it, so a page that opens windows in a loop leaves nothing behind.
     connect(this, &QWebEnginePage::newWindowRequested, this,
             [this](QWebEngineNewWindowRequest &request) {
                 const QUrl url = request.requestedUrl();
