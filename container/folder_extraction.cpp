@@ -1,15 +1,14 @@
-// Folder mode: the eBook's file blocks written out below a temporary folder.
+// Folder mode: the eBook's file blocks written out below a temporary folder,
+// each inflated piece by piece into its file (bounded memory on every system).
 #include "container/block_name.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "container/inflate_stream.h"
 
+#include "platform/file_system.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
-#include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -22,70 +21,44 @@ namespace {
 
 constexpr std::size_t kPiece = 256 * 1024;
 
-enum class WriteResult { Written, Skipped, DiskFull };
-
-bool IsDiskFull(int error) {
-    return error == ENOSPC
-#ifdef EDQUOT
-           || error == EDQUOT
-#endif
-        ;
-}
-
 // Inflates `payload` into a new file, never holding more than one piece. A
 // block that inflates to nothing writes no file. On failure the half-written
 // file is removed and `why` says what happened.
-WriteResult InflateToFile(BytesView payload, const fs::path &file, std::string &why) {
+platform::WriteStatus InflateToFile(BytesView payload, const fs::path &file, std::string &why) {
+    using platform::WriteStatus;
     InflateStream stream(payload);
     Bytes piece(kPiece, '\0');
-    int fd = -1;
-    auto fail = [&](WriteResult result, const std::string &text) {
-        if (fd >= 0) {
-            ::close(fd);
-            ::unlink(file.c_str());
-        }
-        why = text;
-        return result;
+    // A fresh name in a fresh private folder: never an existing file, never
+    // through a link.
+    platform::NewFile out;
+    bool created = false;
+    std::string reason;
+    const auto cannotWrite = [&](WriteStatus status) {
+        why = "cannot write " + platform::PathText(file) + ": " + reason;
+        return status;
     };
     try {
         for (;;) {
             const std::size_t got = stream.Read(&piece[0], piece.size());
             if (got == 0)
                 break;
-            if (fd < 0) {
-                // A fresh name in a fresh private folder: never an existing
-                // file, never through a link.
-                fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            0600);
-                if (fd < 0) {
-                    const int error = errno;
-                    return fail(IsDiskFull(error) ? WriteResult::DiskFull : WriteResult::Skipped,
-                                "cannot write " + file.string() + ": " + std::strerror(error));
-                }
+            if (!created) {
+                if (const WriteStatus status = out.Create(file, reason); status != WriteStatus::Ok)
+                    return cannotWrite(status);
+                created = true;
             }
-            for (std::size_t done = 0; done < got;) {
-                const ssize_t wrote = ::write(fd, piece.data() + done, got - done);
-                if (wrote < 0 && errno == EINTR)
-                    continue;
-                if (wrote <= 0) {
-                    const int error = wrote < 0 ? errno : ENOSPC;
-                    return fail(IsDiskFull(error) ? WriteResult::DiskFull : WriteResult::Skipped,
-                                "cannot write " + file.string() + ": " + std::strerror(error));
-                }
-                done += static_cast<std::size_t>(wrote);
-            }
+            if (const WriteStatus status = out.Write(BytesView(piece.data(), got), reason);
+                status != WriteStatus::Ok)
+                return cannotWrite(status);
         }
     } catch (const DecompressionError &e) {
-        return fail(WriteResult::Skipped, std::string("cannot decompress: ") + e.what());
+        why = std::string("cannot decompress: ") + e.what();
+        return WriteStatus::Failed; // `out` removes the half-written file
     }
-    if (fd >= 0 && ::close(fd) != 0) {
-        const int error = errno;
-        fd = -1;
-        ::unlink(file.c_str());
-        why = "cannot write " + file.string() + ": " + std::strerror(error);
-        return IsDiskFull(error) ? WriteResult::DiskFull : WriteResult::Skipped;
-    }
-    return WriteResult::Written;
+    if (created)
+        if (const WriteStatus status = out.Close(reason); status != WriteStatus::Ok)
+            return cannotWrite(status);
+    return WriteStatus::Ok;
 }
 
 // End markers that close a block where the next one starts (or at the end of
@@ -125,6 +98,9 @@ class BlockEnds {
     std::unordered_map<BytesView, std::vector<std::size_t>> byName_;
 };
 
+// The browser takes "/" separators on every system.
+std::string FolderAddress(const fs::path &base) { return base.generic_u8string() + "/"; }
+
 } // namespace
 
 std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot,
@@ -161,7 +137,7 @@ std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot,
             continue;
         // Paths in the reasons are told relative to the eBook's folder.
         const auto skip = [&](std::string why) {
-            const std::string prefix = base.string() + "/";
+            const std::string prefix = platform::PathText(base / "");
             for (std::size_t at; (at = why.find(prefix)) != std::string::npos;)
                 why.erase(at, prefix.size());
             report.skipped.push_back(name + ": " + why);
@@ -174,19 +150,19 @@ std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot,
             continue;
         }
         std::string why;
-        switch (InflateToFile(payload.bytes, base / name, why)) {
-        case WriteResult::Written:
+        switch (InflateToFile(payload.bytes, base / fs::u8path(name), why)) {
+        case platform::WriteStatus::Ok:
             break;
-        case WriteResult::Skipped:
+        case platform::WriteStatus::Failed:
             skip(why);
             break;
-        case WriteResult::DiskFull:
+        case platform::WriteStatus::DiskFull:
             skip(why);
             report.diskFull = true;
-            return base.string() + "/";
+            return FolderAddress(base);
         }
     }
-    return base.string() + "/";
+    return FolderAddress(base);
 }
 
 std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot) {

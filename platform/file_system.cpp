@@ -185,4 +185,62 @@ FolderStatus CreatePrivateFolder(const fs::path &folder, std::string &reason) {
     return errno == EEXIST ? FolderStatus::Exists : FolderStatus::Failed;
 }
 
+namespace {
+WriteStatus WriteFailure(int error, std::string &reason) {
+    reason = std::strerror(error);
+    const bool full = error == ENOSPC
+#ifdef EDQUOT
+                      || error == EDQUOT
+#endif
+        ;
+    return full ? WriteStatus::DiskFull : WriteStatus::Failed;
+}
+} // namespace
+
+NewFile::~NewFile() { Discard(); }
+
+void NewFile::Discard() {
+    if (handle_ < 0)
+        return;
+    ::close(static_cast<int>(handle_));
+    handle_ = -1;
+    ::unlink(path_.c_str());
+}
+
+WriteStatus NewFile::Create(const fs::path &file, std::string &reason) {
+    Discard();
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return WriteFailure(errno, reason);
+    path_ = file;
+    handle_ = fd;
+    return WriteStatus::Ok;
+}
+
+WriteStatus NewFile::Write(std::string_view bytes, std::string &reason) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t wrote =
+            ::write(static_cast<int>(handle_), bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0) {
+            const WriteStatus status = WriteFailure(wrote < 0 ? errno : ENOSPC, reason);
+            Discard();
+            return status;
+        }
+        done += static_cast<std::size_t>(wrote);
+    }
+    return WriteStatus::Ok;
+}
+
+WriteStatus NewFile::Close(std::string &reason) {
+    const int fd = static_cast<int>(handle_);
+    handle_ = -1;
+    if (::close(fd) == 0)
+        return WriteStatus::Ok;
+    const WriteStatus status = WriteFailure(errno, reason);
+    ::unlink(path_.c_str());
+    return status;
+}
+
 } // namespace ebook::platform

@@ -117,4 +117,64 @@ FolderStatus CreatePrivateFolder(const fs::path &folder, std::string &reason) {
     return code == ERROR_ALREADY_EXISTS ? FolderStatus::Exists : FolderStatus::Failed;
 }
 
+namespace {
+WriteStatus WriteFailure(std::string &reason) {
+    const DWORD code = GetLastError();
+    reason = LastSystemErrorText();
+    return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? WriteStatus::DiskFull
+                                                                      : WriteStatus::Failed;
+}
+HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+} // namespace
+
+NewFile::~NewFile() { Discard(); }
+
+void NewFile::Discard() {
+    if (handle_ == -1)
+        return;
+    CloseHandle(AsHandle(handle_));
+    handle_ = -1;
+    DeleteFileW(path_.c_str());
+}
+
+// CREATE_NEW fails on any existing name, a link included; the file inherits
+// the private folder's access list.
+WriteStatus NewFile::Create(const fs::path &file, std::string &reason) {
+    Discard();
+    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return WriteFailure(reason);
+    path_ = file;
+    handle_ = reinterpret_cast<std::intptr_t>(handle);
+    return WriteStatus::Ok;
+}
+
+WriteStatus NewFile::Write(std::string_view bytes, std::string &reason) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        DWORD wrote = 0;
+        const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 30));
+        const BOOL ok = WriteFile(AsHandle(handle_), bytes.data() + done, chunk, &wrote, nullptr);
+        if (!ok || wrote == 0) {
+            if (ok) // nothing written and no error: the disk took no more
+                SetLastError(ERROR_DISK_FULL);
+            const WriteStatus status = WriteFailure(reason);
+            Discard();
+            return status;
+        }
+        done += wrote;
+    }
+    return WriteStatus::Ok;
+}
+
+WriteStatus NewFile::Close(std::string &reason) {
+    const HANDLE handle = AsHandle(handle_);
+    handle_ = -1;
+    if (CloseHandle(handle))
+        return WriteStatus::Ok;
+    const WriteStatus status = WriteFailure(reason);
+    DeleteFileW(path_.c_str());
+    return status;
+}
+
 } // namespace ebook::platform
