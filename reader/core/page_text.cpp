@@ -7,6 +7,7 @@
 #include "reader/core/case_fold.h"
 #include "reader/core/html_entities.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace ebook::reader {
@@ -191,10 +192,11 @@ PageReading ReadPageForQuery(BytesView payload, BytesView pageName, const std::s
                 return reading;
             }
             const std::size_t before = content.size();
-            content.resize(before + kPiece);
-            const std::size_t got = stream.Read(&content[before], kPiece);
+            const std::size_t want = std::min(kPiece, kSearchedPageLimit - before);
+            content.resize(before + want);
+            const std::size_t got = stream.Read(&content[before], want);
             content.resize(before + got);
-            atEnd = got < kPiece || stream.AtEnd();
+            atEnd = got < want || stream.AtEnd() || content.size() >= kSearchedPageLimit;
             if (before == 0) {
                 // The first piece holds every place a declaration may be.
                 const std::string declared =

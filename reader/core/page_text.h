@@ -35,6 +35,11 @@ std::string PageCaption(BytesView content, BytesView pageName);
 // one its bytes suggest; ".TXT" pages have no character references.
 PageText ReadPageText(BytesView content, BytesView pageName);
 
+// A page is searched in its first 64 MiB: no real page comes near, and a
+// block that inflates without end (a few megabytes can hold gigabytes)
+// cannot fill the memory.
+constexpr std::size_t kSearchedPageLimit = std::size_t(64) << 20;
+
 // What reading a page block for a query gave.
 struct PageReading {
     bool found = false;    // the query occurs in the page's folded text

@@ -245,6 +245,15 @@ TEST(AllPagesSearchCancelTest, RaisedFlagEndsTheSearch) {
     EXPECT_TRUE(outcome.hits.empty());
 }
 
+TEST(AllPagesSearchLimitTest, OnlyTheFirst64MiBOfAPageAreSearched) {
+    // Zeros inflate a thousandfold: this block is about 64 KiB.
+    const std::string page =
+        std::string(kSearchedPageLimit - 14, '\0') + " near end; far beyond";
+    const Bytes image = MakeImage({{"BIG.TXT", page}});
+    EXPECT_EQ(SerialSearch(image, "near").hits, Hits({{"BIG.TXT", "BIG.TXT"}}));
+    EXPECT_TRUE(SerialSearch(image, "beyond").hits.empty());
+}
+
 TEST(AllPagesSearchCancelTest, RaisedFlagStopsReadingAPage) {
     const Bytes payload = CompressBytes("<meta charset=utf-8>" + std::string(300000, 'x'));
     std::atomic<bool> stop{true};
