@@ -16,23 +16,14 @@ import sys
 
 import pefile
 
+from checklist import check, finish
+
 compile_program, reader, twin, icon, work = sys.argv[1:6]
 shipped = sys.argv[6] if len(sys.argv) > 6 and sys.argv[6] else None
-failures = []
-checks = 0
-
 # What every Windows since 7 has in its system folder.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll",
                "ole32.dll", "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "urlmon.dll",
                "wininet.dll", "winspool.drv", "msvcrt.dll", "shlwapi.dll", "version.dll"}
-
-
-def check(ok, what):
-    global checks
-    checks += 1
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
 
 
 def icon_image(pe, wanted_id):
@@ -108,5 +99,4 @@ if all(os.path.exists(book) for book in books):
           "the chosen icon replaced image ID 1 (32 x 32, 256 colours): %s" % (header,))
     check(1 in group_icon_ids(book), "the eBook's icon group still shows image ID 1")
 
-print("%d passed, %d failed" % (checks - len(failures), len(failures)))
-sys.exit(1 if failures else 0)
+finish()

@@ -13,19 +13,11 @@ import sys
 import time
 import urllib.parse
 
+from checklist import check, finish
+
 compile_program, reader, prefix, work = sys.argv[1:5]
 wine = "/usr/lib/wine/wine64"
 env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-failures = []
-checks = 0
-
-
-def check(ok, what):
-    global checks
-    checks += 1
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
 
 
 def close(run, book):
@@ -167,5 +159,4 @@ if display:
     check("http://ebook/index.htm" in query.stdout,
           "last page in the registry after close: " + query.stdout.strip().replace("\n", " "))
     server.terminate()
-print("%d passed, %d failed" % (checks - len(failures), len(failures)))
-sys.exit(1 if failures else 0)
+finish()
