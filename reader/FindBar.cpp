@@ -1,5 +1,7 @@
 #include "reader/FindBar.h"
 
+#include "reader/ReaderText.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -31,13 +33,13 @@ FindBar::FindBar(QWebEngineView *view) : QFrame(view), view_(view) {
         button->setAutoRaise(true);
         return button;
     };
-    FindPrevious = tool("FindPrevious", QStringLiteral("▲"), QStringLiteral("上一个"));
-    FindNext = tool("FindNext", QStringLiteral("▼"), QStringLiteral("下一个"));
-    MatchCase = new QCheckBox(QStringLiteral("区分大小写"), this);
+    FindPrevious = tool("FindPrevious", QStringLiteral("▲"), readerText("上一个"));
+    FindNext = tool("FindNext", QStringLiteral("▼"), readerText("下一个"));
+    MatchCase = new QCheckBox(readerText("区分大小写"), this);
     MatchCase->setObjectName(QStringLiteral("MatchCase"));
     FindStatus = new QLabel(this);
     FindStatus->setObjectName(QStringLiteral("FindStatus"));
-    FindClose = tool("FindClose", QStringLiteral("X"), QStringLiteral("关闭"));
+    FindClose = tool("FindClose", QStringLiteral("X"), readerText("关闭"));
     for (QWidget *w : std::initializer_list<QWidget *>{FindEdit, FindPrevious, FindNext, MatchCase,
                                                        FindStatus, FindClose})
         row->addWidget(w);
@@ -89,7 +91,7 @@ void FindBar::Find(bool backward) {
         if (text.isEmpty())
             FindStatus->clear();
         else if (result.numberOfMatches() == 0)
-            FindStatus->setText(QStringLiteral("未找到"));
+            FindStatus->setText(readerText("未找到"));
         else
             FindStatus->setText(
                 QStringLiteral("%1/%2").arg(result.activeMatch()).arg(result.numberOfMatches()));

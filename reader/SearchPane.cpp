@@ -1,5 +1,6 @@
 #include "reader/SearchPane.h"
 
+#include "reader/ReaderText.h"
 #include "reader/TTreeViewEx.h"
 
 #include <QEvent>
@@ -44,7 +45,7 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
     column->setContentsMargins(4, 4, 4, 0);
 
     auto *header = new QHBoxLayout;
-    SearchLabel = NamedLabel(QStringLiteral("SearchLabel"), QStringLiteral("搜索"), searchPanel);
+    SearchLabel = NamedLabel(QStringLiteral("SearchLabel"), readerText("搜索"), searchPanel);
     QFont bold = SearchLabel->font();
     bold.setBold(true);
     SearchLabel->setFont(bold);
@@ -169,7 +170,7 @@ void SearchPane::Button1Click() {
     Button1->setEnabled(false);
     SearchTree->clear();
     SearchTree->window()->setCursor(Qt::BusyCursor);
-    Label3->setText(QStringLiteral("正在搜索..."));
+    Label3->setText(readerText("正在搜索..."));
 
     cancel_ = false;
     finished_ = false;
@@ -201,7 +202,7 @@ void SearchPane::Finish(const QString &error) {
     Button1->setEnabled(true);
     SearchTree->window()->unsetCursor();
     const int count = SearchTree->topLevelItemCount();
-    Label3->setText(QString::number(count) + QStringLiteral(" 页面找到"));
+    Label3->setText(readerText("%1 页面找到").arg(count));
     if (!error.isEmpty()) {
         auto *box = new QMessageBox(QMessageBox::Critical, SearchTree->window()->windowTitle(),
                                     error, QMessageBox::Ok, SearchTree->window());

@@ -10,6 +10,7 @@
 #include "reader/ImageList.h"
 #include "reader/ReaderFeatures.h"
 #include "reader/ReaderPage.h"
+#include "reader/ReaderText.h"
 #include "reader/TTreeViewEx.h"
 #include "reader/TeProtocol.h"
 #include "reader/TextEncoding.h"
@@ -219,7 +220,7 @@ void TBB1::BuildWindow() {
     auto *tocLayout = new QVBoxLayout(TocPanel_);
     tocLayout->setContentsMargins(4, 4, 4, 4);
     auto *tocHeader = new QHBoxLayout;
-    auto *tocLabel = new QLabel(QStringLiteral("目录"), TocPanel_);
+    auto *tocLabel = new QLabel(readerText("目录"), TocPanel_);
     tocLabel->setObjectName(QStringLiteral("TocLabel"));
     QFont bold = tocLabel->font();
     bold.setBold(true);
@@ -227,7 +228,7 @@ void TBB1::BuildWindow() {
     auto *close = new QToolButton(TocPanel_);
     close->setObjectName(QStringLiteral("SpeedButton11"));
     close->setText(QStringLiteral("X"));
-    close->setToolTip(QStringLiteral("关闭"));
+    close->setToolTip(readerText("关闭"));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &TBB1::SpeedButton10Click);
     tocHeader->addWidget(tocLabel);
@@ -270,19 +271,21 @@ void TBB1::FormCreate(const QStringList &arguments) {
     const Bytes settingsText = BlockOrProblem(blocks::Settings);
     if (image_.Find(blocks::Settings).empty())
         AddProblem(
-            QStringLiteral("本电子书没有设置数据块 (%1)").arg(QLatin1String(blocks::Settings)));
+            readerText("本电子书没有设置数据块 (%1)").arg(QLatin1String(blocks::Settings)));
     settings_ = ParseReaderSettings(settingsText);
     description_ = DescribeWindow(settings_);
     ApplyWindowDescription();
 
     bookmarkAddress_ = ReadBookmark();
-    setWindowTitle(FromBytes(description_.caption));
+    // A blank title shows the reader's own caption, in the reader's language.
+    setWindowTitle(settings_.title.empty() ? readerText("电子书")
+                                           : FromBytes(description_.caption));
 
     // Window icon: the one the author chose when the compiler stored one.
     QPixmap icon;
     const Bytes iconBytes = BlockOrProblem(blocks::Icon);
     if (!iconBytes.empty() && !icon.loadFromData(ToByteArray(iconBytes)))
-        AddProblem(QStringLiteral("图标数据块 %1 不是图片").arg(QLatin1String(blocks::Icon)));
+        AddProblem(readerText("图标数据块 %1 不是图片").arg(QLatin1String(blocks::Icon)));
     setWindowIcon(icon.isNull() ? QIcon(QStringLiteral(":/reader/ebook.png")) : QIcon(icon));
     // Also for the windows that have no parent, such as the start message.
     QApplication::setWindowIcon(windowIcon());
@@ -310,7 +313,7 @@ void TBB1::FormCreate(const QStringList &arguments) {
         // toolbar; it still serves whatever pages it carries.
         Panel1_->hide();
         if (!settingsText.empty())
-            AddProblem(QStringLiteral("本电子书的设置没有 DATA 字符串"));
+            AddProblem(readerText("本电子书的设置没有 DATA 字符串"));
     }
 
     if (folderMode_)
@@ -425,7 +428,7 @@ void TBB1::set_toolbar(int width, int height) {
             Panel1_->setPalette(p);
             Panel1_->setAutoFillBackground(true);
         } catch (const ConversionError &e) {
-            AddProblem(QStringLiteral("工具栏颜色无效：%1").arg(QString::fromUtf8(e.what())));
+            AddProblem(readerText("工具栏颜色无效：%1").arg(QString::fromUtf8(e.what())));
         }
     }
     if (!settings_.txColor.empty()) {
@@ -438,7 +441,7 @@ void TBB1::set_toolbar(int width, int height) {
                 button->setPalette(p);
             }
         } catch (const ConversionError &e) {
-            AddProblem(QStringLiteral("工具栏文字颜色无效：%1").arg(QString::fromUtf8(e.what())));
+            AddProblem(readerText("工具栏文字颜色无效：%1").arg(QString::fromUtf8(e.what())));
         }
     }
     for (QToolButton *button : buttons_)
@@ -454,7 +457,7 @@ void TBB1::set_toolbar(int width, int height) {
         QPixmap picture;
         const Bytes bytes = BlockOrProblem(blocks::Logo);
         if (!bytes.empty() && !picture.loadFromData(ToByteArray(bytes), "BMP"))
-            AddProblem(QStringLiteral("标志数据块 %1 不是位图").arg(QLatin1String(blocks::Logo)));
+            AddProblem(readerText("标志数据块 %1 不是位图").arg(QLatin1String(blocks::Logo)));
         Image1_->setPixmap(picture);
         Image1_->setFixedWidth(picture.width());
         Image1_->setScaledContents(settings_.logoStretch());
@@ -470,7 +473,7 @@ void TBB1::set_toolbar(int width, int height) {
             continue;
         QPixmap picture;
         if (!picture.loadFromData(ToByteArray(bytes), "BMP")) {
-            AddProblem(QStringLiteral("按钮图片 %1 不是位图").arg(FromBytes(name)));
+            AddProblem(readerText("按钮图片 %1 不是位图").arg(FromBytes(name)));
             continue;
         }
         QToolButton *button = buttons_[static_cast<std::size_t>(i - 1)];
@@ -500,7 +503,7 @@ void TBB1::extract_olista() {
         TOCtree_->LoadTree(LoadTocStream(stream));
     } catch (const TocStreamError &e) {
         TOCtree_->clear();
-        AddProblem(QStringLiteral("目录 (%1) 已损坏：%2")
+        AddProblem(readerText("目录 (%1) 已损坏：%2")
                        .arg(QLatin1String(blocks::Toc), QString::fromUtf8(e.what())));
     }
 }
@@ -577,12 +580,12 @@ void TBB1::SetUpFolderMode() {
         // A block that cannot be written costs that page only.
         for (const std::string &skipped : report.skipped)
             AddProblem(
-                QStringLiteral("无法写出电子书的文件：%1").arg(QString::fromStdString(skipped)));
+                readerText("无法写出电子书的文件：%1").arg(QString::fromStdString(skipped)));
         if (report.diskFull)
             AddProblem(
-                QStringLiteral("无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失"));
+                readerText("无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失"));
     } catch (const std::exception &e) {
-        AddProblem(QStringLiteral("无法写出电子书的文件：%1").arg(QString::fromUtf8(e.what())));
+        AddProblem(readerText("无法写出电子书的文件：%1").arg(QString::fromUtf8(e.what())));
         // Show the pages written before the failure: the extraction's one
         // folder inside our private root.
         if (tempFolder_.isEmpty() && !tempRoot_.isEmpty()) {
@@ -645,7 +648,7 @@ void TBB1::showEvent(QShowEvent *event) {
         auto *box = new QMessageBox(QMessageBox::Warning, applicationTitle(),
                                     problems_.join(QLatin1Char('\n')), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("ProblemBox"));
-        box->button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+        box->button(QMessageBox::Ok)->setText(readerText("确定"));
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
@@ -686,7 +689,7 @@ Bytes TBB1::BlockOrProblem(const char *name) {
     try {
         return image_.GetData(name);
     } catch (const DecompressionError &e) {
-        AddProblem(QStringLiteral("无法解压数据块 %1：%2")
+        AddProblem(readerText("无法解压数据块 %1：%2")
                        .arg(QString::fromUtf8(name), QString::fromUtf8(e.what())));
         return {};
     }
@@ -751,6 +754,7 @@ void TBB1::SpeedButton7Click() {
     // seconds and a gigabyte.
     QPrinter printer(QPrinter::ScreenResolution);
     QPrintPreviewDialog preview(&printer, this);
+    preview.setWindowTitle(readerText("打印预览"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter *target) {
         QEventLoop loop;
         connect(webbrowser1_, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);

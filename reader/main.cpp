@@ -5,6 +5,7 @@
 #include "reader/TBB1.h"
 #include "reader/TSplashScreen.h"
 #include "reader/reader_scheme.h"
+#include "ui-shared/Translation.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -89,6 +90,7 @@ int main(int argc, char *argv[]) {
     ebook::reader::RegisterReaderScheme();
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    ebook::InstallTranslation(app, QStringLiteral("ebook"));
     QuitOnSignals(app);
 
     const ebook::BlockIndex index(image.view());

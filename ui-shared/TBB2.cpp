@@ -1,5 +1,6 @@
 #include "ui-shared/TBB2.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPalette>
@@ -15,6 +16,12 @@ QFont SongTi(int pixelSize) {
     QFont font(QStringLiteral("宋体"));
     font.setPixelSize(pixelSize);
     return font;
+}
+
+// The about box's own texts: the reader and the compiler's preview
+// translate them in one context of their own.
+QString aboutText(const char *source) {
+    return QCoreApplication::translate("TBB2", source);
 }
 
 QFrame *MakeBevel(QWidget *parent, const QString &name, int y) {
@@ -53,7 +60,7 @@ TBB2::TBB2(QWidget *parent) : QDialog(parent) {
 
     Bevel8 = MakeBevel(this, QStringLiteral("Bevel8"), 243);
 
-    Label1 = new QLabel(QStringLiteral("使用 Quirvo 电子书编译器创建"), this);
+    Label1 = new QLabel(aboutText("使用 Quirvo 电子书编译器创建"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, 253, 250, 16);
     Label1->setEnabled(false);

@@ -1,0 +1,106 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+  <context>
+    <name>ebook</name>
+    <message>
+      <source>上一个</source>
+      <translation>Previous</translation>
+    </message>
+    <message>
+      <source>下一个</source>
+      <translation>Next</translation>
+    </message>
+    <message>
+      <source>区分大小写</source>
+      <translation>Match case</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>Close</translation>
+    </message>
+    <message>
+      <source>未找到</source>
+      <translation>Not found</translation>
+    </message>
+    <message>
+      <source>搜索</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>正在搜索...</source>
+      <translation>Searching...</translation>
+    </message>
+    <message>
+      <source>%1 页面找到</source>
+      <translation>Pages found: %1</translation>
+    </message>
+    <message>
+      <source>目录</source>
+      <translation>Contents</translation>
+    </message>
+    <message>
+      <source>本电子书没有设置数据块 (%1)</source>
+      <translation>This eBook has no settings block (%1)</translation>
+    </message>
+    <message>
+      <source>电子书</source>
+      <translation>eBook</translation>
+    </message>
+    <message>
+      <source>图标数据块 %1 不是图片</source>
+      <translation>Icon block %1 is not a picture</translation>
+    </message>
+    <message>
+      <source>本电子书的设置没有 DATA 字符串</source>
+      <translation>This eBook's settings have no DATA string</translation>
+    </message>
+    <message>
+      <source>工具栏颜色无效：%1</source>
+      <translation>Invalid toolbar colour: %1</translation>
+    </message>
+    <message>
+      <source>工具栏文字颜色无效：%1</source>
+      <translation>Invalid toolbar text colour: %1</translation>
+    </message>
+    <message>
+      <source>标志数据块 %1 不是位图</source>
+      <translation>Logo block %1 is not a bitmap</translation>
+    </message>
+    <message>
+      <source>按钮图片 %1 不是位图</source>
+      <translation>Button picture %1 is not a bitmap</translation>
+    </message>
+    <message>
+      <source>目录 (%1) 已损坏：%2</source>
+      <translation>Table of contents (%1) is damaged: %2</translation>
+    </message>
+    <message>
+      <source>无法写出电子书的文件：%1</source>
+      <translation>Cannot write the eBook's files: %1</translation>
+    </message>
+    <message>
+      <source>无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失</source>
+      <translation>Cannot write the eBook's files: the disk is full; the files after the one above are missing</translation>
+    </message>
+    <message>
+      <source>确定</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>无法解压数据块 %1：%2</source>
+      <translation>Cannot decompress block %1: %2</translation>
+    </message>
+    <message>
+      <source>打印预览</source>
+      <translation>Print Preview</translation>
+    </message>
+  </context>
+  <context>
+    <name>TBB2</name>
+    <message>
+      <source>使用 Quirvo 电子书编译器创建</source>
+      <translation>Created with Quirvo eBook Compiler</translation>
+    </message>
+  </context>
+</TS>
