@@ -99,7 +99,9 @@ class BlockEnds {
 };
 
 // The browser takes "/" separators on every system.
-std::string FolderAddress(const fs::path &base) { return base.generic_u8string() + "/"; }
+std::string FolderAddress(const fs::path &base) {
+    return base.generic_u8string() + "/";
+}
 
 } // namespace
 

@@ -54,8 +54,8 @@ class PageReceiver final : public IBindStatusCallback {
     }
     HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD *flags, BINDINFO *info) override {
         if (flags)
-            *flags = BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE | BINDF_PULLDATA |
-                     BINDF_GETNEWESTVERSION;
+            *flags =
+                BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE | BINDF_PULLDATA | BINDF_GETNEWESTVERSION;
         if (info) {
             const ULONG size = info->cbSize;
             std::memset(info, 0, size);
@@ -64,7 +64,8 @@ class PageReceiver final : public IBindStatusCallback {
         }
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC *, STGMEDIUM *medium) override {
+    HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC *,
+                                              STGMEDIUM *medium) override {
         if (medium && medium->tymed == TYMED_ISTREAM && medium->pstm)
             ended = Drain(medium->pstm, body) || ended;
         return S_OK;
