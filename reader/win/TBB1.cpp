@@ -16,6 +16,8 @@
 #include <commctrl.h>
 #include <wininet.h>
 
+#include <algorithm>
+
 namespace ebook::reader {
 
 namespace {
@@ -246,10 +248,24 @@ void TBB1::set_toolbar(int width, int height) {
 void TBB1::SetUpMode() {
     folderMode_ = settings_.folderMode();
     if (folderMode_) {
+        const std::string cannotWrite = "无法写出电子书的文件：";
         try {
-            tempFolder_ = ExtractFileBlocks(image_);
+            // A block that cannot be written costs that page only; the
+            // message names the first few.
+            ExtractionReport report;
+            tempFolder_ = ExtractFileBlocks(image_, {}, report);
+            std::string problems;
+            constexpr std::size_t kListed = 20;
+            for (std::size_t i = 0; i < std::min(report.skipped.size(), kListed); ++i)
+                problems += cannotWrite + report.skipped[i] + "\n";
+            if (report.skipped.size() > kListed)
+                problems += "……\n";
+            if (report.diskFull)
+                problems += cannotWrite + "磁盘已满，上面那个文件之后的文件都缺失\n";
+            if (!problems.empty())
+                ShowMessage(problems);
         } catch (const std::exception &e) {
-            ShowMessage(e.what());
+            ShowMessage(cannotWrite + e.what());
         }
         baseAddress_ = tempFolder_;
     } else {
