@@ -97,6 +97,13 @@ std::string BookmarkKey(const ProjectRecord &record) {
     return reader::BookmarkKey(title, record.vEnumber);
 }
 
+std::string CompilerCaption(const std::string &projectPath) {
+    if (projectPath.empty())
+        return kCompilerCaption;
+    return std::string(kCompilerCaption) + "  [" +
+           std::filesystem::path(projectPath).filename().string() + "]";
+}
+
 void ResetRegistry(const ProjectRecord &record, const std::filesystem::path &storeRoot) {
     try {
         platform::UserStore store(kStoreProduct, storeRoot);

@@ -315,7 +315,7 @@ OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects 
         if (outcome.iconPicture.empty())
             r.eBookIcon = kDefaultIcon;
     }
-    project.caption = std::string(kCompilerCaption) + "  [" + file.filename().string() + "]";
+    project.caption = CompilerCaption(file.string());
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include "UiText.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/output_name.h"
+#include "compiler/core/project.h"
 
 namespace {
 const char *const ExactTexts[] = {
@@ -14,7 +15,8 @@ const char *const ExactTexts[] = {
     ebook::compiler::kStatusDone,     ebook::compiler::kStatusNotDone,
     ebook::compiler::kStatusCancelled, ebook::compiler::kStatusIdle,
     ebook::compiler::kNoFolderMessage, ebook::compiler::kNoHomePageMessage,
-    ebook::compiler::kOutputInsideProject,
+    ebook::compiler::kOutputInsideProject, ebook::compiler::kStartCaption,
+    ebook::compiler::kCompilerCaption,
     "文件与该版本不兼容", "资源不在区段的开始！", "复制图标时出错。",
     // Kinds of link-check findings.
     "文件不存在", "文件未选中", "文件不在列表中", "书外路径", "命令链接有误", "锚点不存在",
@@ -30,6 +32,7 @@ const char *const Patterns[] = {
     "没有匹配的图标在\n%1",
     "找到 %1 个HTML文件",
     "找到 %1 个文件",
+    "Quirvo 电子书编译器 - V3.0  [%1]",
 };
 
 QRegularExpression patternExpression(const QString &pattern) {

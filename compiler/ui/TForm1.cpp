@@ -44,8 +44,6 @@
 #include "UiText.h"
 
 namespace {
-const char *const StartCaption = " QUIRVO 电子书编译器 - 版本 3.0";
-const char *const ProjectCaption = "Quirvo 电子书编译器 - V3.0";
 const char *const ProjectFilter = "Quirvo 文件 (*.qvo)|*.qvo";
 const char *const SaveQuestion = "要保存对目前方案的更改吗？";
 
@@ -61,7 +59,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     setObjectName(QStringLiteral("TForm1"));
     m_project->files.SetCollator(
         std::make_shared<QtNameCollator>(ebook::compiler::CollationLocaleFromEnvironment()));
-    setWindowTitle(uiText(StartCaption));
+    setWindowTitle(logicText(ebook::compiler::kStartCaption));
     const ebook::compiler::MakerLinks links = ebook::compiler::LoadMakerLinks(
         ebook::compiler::RecentProjects::IniFileFor(m_programFolder.toStdString()));
     webAddress = QString::fromStdString(links.web);
@@ -197,6 +195,18 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     setCentralWidget(central);
     wireAppearance();
     m_binding = new ProjectBinding(this, &m_project->record);
+    // The preview shows the record: it follows every change of it.
+    connect(m_binding, &ProjectBinding::changed, this, &TForm1::updatePreview);
+    connect(m_binding, &ProjectBinding::changed, this, [this](const QString &name) {
+        static const QStringList sizeFields{
+            QStringLiteral("WSize1"), QStringLiteral("WSize2"), QStringLiteral("WSize3"),
+            QStringLiteral("WSize4"), QStringLiteral("Win_w2"), QStringLiteral("Win_h2")};
+        if (!sizeFields.contains(name))
+            return;
+        m_project->record.SyncWindowSize();
+        m_binding->show("win_w");
+        m_binding->show("win_h");
+    });
 
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(ClientWidth, ClientHeight + menuHeight);
@@ -362,11 +372,7 @@ void TForm1::lockProject(bool locked) {
 }
 
 void TForm1::refreshCaption() {
-    if (m_projectPath.isEmpty())
-        setWindowTitle(uiText(ProjectCaption));
-    else
-        setWindowTitle(uiText(ProjectCaption) + QStringLiteral("  [") +
-                       QFileInfo(m_projectPath).fileName() + QStringLiteral("]"));
+    setWindowTitle(logicText(ebook::compiler::CompilerCaption(m_projectPath.toStdString())));
 }
 
 // Asks whether to save the present project; Yes saves it. False when the

@@ -24,6 +24,7 @@
 
 #include "Colours.h"
 #include "PageKit.h"
+#include "PreviewDescription.h"
 #include "TForm2.h"
 #include "TcompilerSplashForm.h"
 #include "compiler/core/project.h"
@@ -536,34 +537,13 @@ void TForm1::wireAppearance() {
             m_preview->setFrameButton(Qt::WindowCloseButtonHint, on);
     });
 
-    const std::pair<QRadioButton *, QSize> sizes[] = {
-        {WSize1, {320, 240}}, {WSize2, {640, 480}}, {WSize3, {800, 600}}};
-    for (const auto &[radioButton, size] : sizes) {
-        const QSize s = size;
-        connect(radioButton, &QRadioButton::clicked, this, [this, s] {
-            win_w->setText(QString::number(s.width()));
-            win_h->setText(QString::number(s.height()));
-            for (QWidget *w :
-                 {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
-                  static_cast<QWidget *>(Win_w2Label), static_cast<QWidget *>(Win_h2Label)})
-                w->setEnabled(false);
-        });
-    }
-    connect(WSize4, &QRadioButton::clicked, this, [this] {
-        win_w->setText(QString::number(Win_w2->value()));
-        win_h->setText(QString::number(Win_h2->value()));
+    // The custom size fields are live only with the custom size chosen; the
+    // effective size itself is the record's rule (windowSizeChanged).
+    connect(WSize4, &QRadioButton::toggled, this, [this](bool custom) {
         for (QWidget *w :
              {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
               static_cast<QWidget *>(Win_w2Label), static_cast<QWidget *>(Win_h2Label)})
-            w->setEnabled(true);
-    });
-    connect(Win_w2, &QSpinBox::valueChanged, this, [this](int v) {
-        if (WSize4->isChecked())
-            win_w->setText(QString::number(v));
-    });
-    connect(Win_h2, &QSpinBox::valueChanged, this, [this](int v) {
-        if (WSize4->isChecked())
-            win_h->setText(QString::number(v));
+            w->setEnabled(custom);
     });
 
     connect(hide_toolbar, &QCheckBox::clicked, this, &TForm1::updatePreview);
@@ -606,8 +586,14 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void TForm1::updatePreview() {
-    if (m_preview)
-        m_preview->updatemyform(*this);
+    if (!m_preview)
+        return;
+    PreviewDescription preview;
+    preview.record = &m_project->record;
+    for (int n = 1; n <= 10; ++n)
+        preview.buttonPictures[static_cast<std::size_t>(n - 1)] = buttonPicture(n);
+    preview.logo = logoPicture();
+    m_preview->updatemyform(preview);
 }
 
 void TForm1::dxButton19Click() {

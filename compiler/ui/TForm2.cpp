@@ -9,16 +9,12 @@
 #include <QToolButton>
 
 #include "Colours.h"
-#include "TForm1.h"
-#include "compiler/core/project.h"
+#include "PreviewDescription.h"
+#include "compiler/core/project_record.h"
+#include "compiler/core/settings_writer.h"
+#include "reader/core/toolbar_layout.h"
 #include "container/colour_text.h"
 #include "UiText.h"
-
-namespace {
-// Reader buttons in the order the toolbar places them.
-constexpr int PlacementOrder[10] = {1, 2, 5, 3, 4, 10, 6, 7, 8, 9};
-
-} // namespace
 
 TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TForm2"));
@@ -70,45 +66,47 @@ void TForm2::placePanels() {
     }
 }
 
-void TForm2::updatemyform(const TForm1 &form) {
+void TForm2::updatemyform(const PreviewDescription &preview) {
+    const ebook::compiler::ProjectRecord &record = *preview.record;
     Image1->show();
     Image1->setScaledContents(false);
-    int x = 0;
-    const int h = form.buttonheight->value();
-    const int w = form.buttonwidth->value();
-    const int step = w + 1;
+    const int h = record.buttonheight;
+    const int w = record.buttonwidth;
 
-    Panel1->setVisible(!form.hide_toolbar->isChecked());
+    Panel1->setVisible(!record.hide_toolbar);
     QPalette barPalette = Panel1->palette();
-    barPalette.setColor(QPalette::Window, toQColor(form.project().record.tb_backcolor.colour));
+    barPalette.setColor(QPalette::Window, toQColor(record.tb_backcolor.colour));
     Panel1->setPalette(barPalette);
     Panel1->resize(Panel1->width(), h + 5);
-    m_bottom = form.toolP2->isChecked();
+    m_bottom = record.toolbarPosition.IsChecked(ebook::compiler::ToolbarPosition::toolP2);
 
-    const QColor text = toQColor(form.project().record.tb_backcolor.fontColour);
+    const QColor text = toQColor(record.tb_backcolor.fontColour);
     for (int n = 1; n <= 10; ++n) {
         QToolButton *b = SpeedButton[static_cast<std::size_t>(n - 1)];
         b->hide();
         b->resize(w, h);
-        b->setText(form.labelEdit[static_cast<std::size_t>(n - 1)]->text());
+        // The author's captions, shown as the eBook will show them.
+        b->setText(QString::fromStdString(record.ButtonLabel(n)));
         b->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(text.name()));
-        b->setIcon(QIcon(form.buttonPicture(n)));
+        b->setIcon(QIcon(preview.buttonPictures[static_cast<std::size_t>(n - 1)]));
     }
-    for (int n : PlacementOrder) {
-        if (!form.shownBox[static_cast<std::size_t>(n - 1)]->isChecked())
-            continue;
-        QToolButton *b = SpeedButton[static_cast<std::size_t>(n - 1)];
-        b->move(x, 2);
+    // The reader's own layout rule places the shown buttons; the preview
+    // shows the bar even when the eBook would hide it, so it asks with the
+    // bar shown.
+    ebook::compiler::ProjectRecord shown = record;
+    shown.hide_toolbar = false;
+    for (const ebook::reader::ButtonPlace &place :
+         ebook::reader::LayoutToolbar(ebook::compiler::Generate_Data(shown), w)) {
+        QToolButton *b = SpeedButton[static_cast<std::size_t>(place.button - 1)];
+        b->move(place.x, 2);
         b->show();
-        x += step;
     }
 
-    const QPixmap logo = form.logoPicture();
-    Image1->setPixmap(logo);
-    Image1->resize(logo.size());
-    m_logoVisible = !form.No_logo->isChecked();
+    Image1->setPixmap(preview.logo);
+    Image1->resize(preview.logo.size());
+    m_logoVisible = !record.No_logo;
     Image1->setVisible(m_logoVisible);
-    Image1->setScaledContents(form.logo_stretch->isChecked());
+    Image1->setScaledContents(record.logo_stretch);
     placePanels();
 }
 

@@ -6,7 +6,7 @@
 
 class QLabel;
 class QToolButton;
-class TForm1;
+struct PreviewDescription;
 
 class TForm2 : public QWidget {
     Q_OBJECT
@@ -15,8 +15,8 @@ class TForm2 : public QWidget {
 
     explicit TForm2(QWidget *parent = nullptr);
 
-    // Shows the main window's present toolbar settings.
-    void updatemyform(const TForm1 &form);
+    // Shows the toolbar the description sets out.
+    void updatemyform(const PreviewDescription &preview);
     void setBorder(Border border);
     void setFrameButton(Qt::WindowType hint, bool on);
 

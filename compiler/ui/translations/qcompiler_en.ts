@@ -247,7 +247,7 @@ Choose New or Open in the File menu to begin.</translation>
     </message>
     <message>
       <source> 只列出前 %1 项。</source>
-      <translation type="unfinished" />
+      <translation> Only the first %1 are listed.</translation>
     </message>
     <message>
       <source>(目录)</source>
@@ -342,6 +342,10 @@ no longer exists.</translation>
       <translation>Found %1 files</translation>
     </message>
     <message>
+      <source>Quirvo 电子书编译器 - V3.0  [%1]</source>
+      <translation>Quirvo eBook Compiler - V3.0  [%1]</translation>
+    </message>
+    <message>
       <source>正在检查完整性... 请稍候！</source>
       <translation>Checking integrity... please wait!</translation>
     </message>
@@ -378,17 +382,17 @@ no longer exists.</translation>
       <translation>You cannot save the compiled eBook in the source folder. Please choose another folder for the compiled eBook.</translation>
     </message>
     <message>
-      <source>信息</source>
-      <comment>start and close messages</comment>
-      <translation>Messages</translation>
-    </message>
-    <message>
       <source> QUIRVO 电子书编译器 - 版本 3.0</source>
       <translation> QUIRVO eBook Compiler - Version 3.0</translation>
     </message>
     <message>
       <source>Quirvo 电子书编译器 - V3.0</source>
       <translation>Quirvo eBook Compiler - V3.0</translation>
+    </message>
+    <message>
+      <source>信息</source>
+      <comment>start and close messages</comment>
+      <translation>Messages</translation>
     </message>
     <message>
       <source>Quirvo 文件 (*.qvo)|*.qvo</source>
