@@ -4,12 +4,15 @@
 //   ebook.exe [PAGE]                       opens PAGE instead of the home page
 //   ebook.exe --fetch OUTFILE ADDRESS...   (tests) fetches addresses through
 //                                          the registered page handler
+//   ebook.exe --describe-window OUTFILE    (tests) opens the window, writes
+//                                          its child windows, and closes
 #include "container/block_buffer.h"
 #include "platform/own_program.h"
 #include "platform/wide_text.h"
 #include "reader/win/TBB1.h"
 #include "reader/win/TSplashScreen.h"
 #include "reader/win/page_fetch.h"
+#include "reader/win/window_description.h"
 
 #include <windows.h>
 #include <commctrl.h>
@@ -79,8 +82,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     InitCommonControlsEx(&controls);
     AskForNewestDocumentMode();
 
+    const bool describe = arguments.size() >= 3 && arguments[1] == L"--describe-window";
     std::optional<std::string> page;
-    if (arguments.size() >= 2)
+    if (arguments.size() >= 2 && !describe)
         page = platform::Narrow(arguments[1]);
     int result = 0;
     {
@@ -90,6 +94,20 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             return 1;
         }
         window.ShowAsDescribed();
+        if (describe) {
+            // The layout settles within the messages already queued.
+            MSG pending;
+            for (int round = 0; round < 20; ++round) {
+                while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
+                    TranslateMessage(&pending);
+                    DispatchMessageW(&pending);
+                }
+                Sleep(25);
+            }
+            if (!reader::DescribeWindow(window.window(), arguments[2]))
+                result = 1;
+            PostMessageW(window.window(), WM_CLOSE, 0, 0);
+        }
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             if (window.PreTranslate(message))
@@ -99,7 +117,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        result = int(message.wParam);
+        result = result ? result : int(message.wParam);
     }
     OleUninitialize();
     return result;

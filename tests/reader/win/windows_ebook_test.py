@@ -145,6 +145,28 @@ if made:
 else:
     reader_run.kill()
 
+# The window's layout, as the reader itself describes it: the toolbar's
+# buttons, the TOC tree with the three pages, the browser's area.
+if display:
+    described = os.path.join(work, "window.txt")
+    subprocess.run([wine, book, "--describe-window", described], env=env, timeout=60,
+                   stderr=subprocess.DEVNULL)
+    children = {}
+    if os.path.exists(described):
+        for line in open(described, encoding="utf-8"):
+            ident, kind, visible, box, items = line.rstrip("\n").split("\t")
+            children[int(ident)] = (kind, visible == "1", [int(v) for v in box.split()],
+                                    int(items))
+    buttons = [children.get(ident) for ident in range(101, 111)]
+    check(all(b and b[1] and b[2][2] > 0 for b in buttons), "ten toolbar buttons shown")
+    tree = children.get(135)
+    check(tree is not None and tree[0].lower() == "systreeview32" and tree[1] and
+          tree[2][2] > 100 and tree[2][3] > 100 and tree[3] == 3,
+          "TOC tree shown with its three pages: %s" % (tree,))
+    area = children.get(121)
+    check(area is not None and area[1] and tree is not None and area[2][0] >= tree[2][2],
+          "browser area beside the TOC pane: %s" % (area,))
+
 # The last page: the reader itself writes it to the registry when it closes.
 if display:
     last_book = build("last", "--last-page")
