@@ -3,7 +3,9 @@
 site with the x86_64 reader; the eBook fetches its pages through its own
 registered handler (the URL layer's path, as the browser control would), and
 in folder mode extracts below %TEMP%, shows its window (a screenshot is kept
-when Xvfb and xwd are there) and removes the folder when closed.
+when Xvfb and xwd are there) and removes the folder when closed. Under Xvfb
+the reader also describes its window's layout (--describe-window) and writes
+its last page to Wine's registry when its window closes.
 
 usage: windows_ebook_test.py EBOOK_COMPILE READER WINEPREFIX WORKDIR"""
 import os
