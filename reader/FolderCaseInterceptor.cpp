@@ -12,9 +12,7 @@ FolderCaseInterceptor::FolderCaseInterceptor(const QString &folder, const QStrin
     : QWebEngineUrlRequestInterceptor(parent), folder_(folder), base_(baseAddress.toStdString()) {}
 
 bool FolderCaseInterceptor::Blocked(const QUrl &url) const {
-    if (url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0)
-        return false;
-    return !IsBookAddress(url.toString(QUrl::FullyEncoded).toStdString(), base_);
+    return IsForeignLocalFile(url.toString(QUrl::FullyEncoded).toStdString(), base_);
 }
 
 QUrl FolderCaseInterceptor::Folded(const QUrl &url) const {

@@ -528,6 +528,15 @@ void TBB1::CreatePage() {
     page_->setDialogCaption(applicationTitle());
     // A window a page opens shows in the view: the book's pages and the web,
     // never a local file (OPEN# is the way to those).
+    // Nor does a page's link or script take the view to such a file (the
+    // reader's own loads may: the start page, the table of contents).
+    connect(page_, &ReaderPage::beforeNavigate, this,
+            [this](const QUrl &url, QWebEnginePage::NavigationType type, bool, bool *cancel) {
+                if (type != QWebEnginePage::NavigationTypeTyped &&
+                    IsForeignLocalFile(url.toString(QUrl::FullyEncoded).toStdString(),
+                                       baseAddress_.toStdString()))
+                    *cancel = true;
+            });
     connect(page_, &ReaderPage::windowRequested, this, [this](const QUrl &url, bool *refuse) {
         if (!MayOpenInView(url.toString(QUrl::FullyEncoded).toStdString(),
                            baseAddress_.toStdString()))

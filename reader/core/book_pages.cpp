@@ -63,6 +63,11 @@ bool IsBookOrigin(std::string_view origin, std::string_view baseAddress) {
     return !own.empty() && SameIgnoringAsciiCase(origin, own);
 }
 
+bool IsForeignLocalFile(std::string_view address, std::string_view baseAddress) {
+    return address.size() >= 5 && SameIgnoringAsciiCase(address.substr(0, 5), "file:") &&
+           !IsBookAddress(address, baseAddress);
+}
+
 bool MayOpenInView(std::string_view address, std::string_view baseAddress) {
     const std::string_view origin = OriginPart(address);
     const std::size_t colon = origin.find(':');

@@ -21,6 +21,10 @@ bool IsBookAddress(std::string_view address, std::string_view baseAddress);
 // the book's pages.
 bool IsBookOrigin(std::string_view origin, std::string_view baseAddress);
 
+// True for a local file (a "file:" address) that is not one of the book's
+// pages: book pages may neither read nor open it.
+bool IsForeignLocalFile(std::string_view address, std::string_view baseAddress);
+
 // True for what a book page may open in a window of its own (which the
 // reader shows in its one view): the book's pages and web addresses (http,
 // https). Local files and other schemes are refused; OPEN# opens those.

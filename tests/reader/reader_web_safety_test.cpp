@@ -254,9 +254,11 @@ void ReaderWebSafetyTest::bookPagesReadOnlyTheirBook() {
                                        ".textContent; } catch (e) { return 'unreadable'; } })()"))
             .toString();
     QVERIFY2(!inFrame.contains(QStringLiteral("secret")), qPrintable(inFrame));
-    // window.open of a local file is refused: the book page stays.
+    // window.open of a local file, or a link to one, is refused: the book
+    // page stays.
     const QUrl before = w.browser()->url();
     RunJs(w.page(), QStringLiteral("window.open('%1.htm'); 1").arg(secret));
+    RunJs(w.page(), QStringLiteral("location.href = '%1.htm'; 1").arg(secret));
     QTest::qWait(1000);
     QCOMPARE(w.browser()->url(), before);
     // Windows that never name an address leave nothing behind, also when a

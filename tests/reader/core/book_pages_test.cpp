@@ -60,6 +60,15 @@ TEST(IsBookOrigin, OriginOfTheBasesPages) {
     EXPECT_FALSE(IsBookOrigin("ebook://book", ""));
 }
 
+TEST(IsForeignLocalFile, LocalFilesOutsideTheBook) {
+    EXPECT_TRUE(IsForeignLocalFile("file:///etc/passwd", kFolder));
+    EXPECT_TRUE(IsForeignLocalFile("FILE:///etc/passwd", kSite));
+    EXPECT_TRUE(IsForeignLocalFile("file:///tmp/r1/TMP12/%2e%2e/x", kFolder));
+    EXPECT_FALSE(IsForeignLocalFile("file:///tmp/r1/TMP12/A.HTM", kFolder));
+    EXPECT_FALSE(IsForeignLocalFile("https://example.org/", kFolder));
+    EXPECT_FALSE(IsForeignLocalFile("ebook://book/a.htm", kSite));
+}
+
 TEST(MayOpenInView, BookPagesAndTheWebOnly) {
     EXPECT_TRUE(MayOpenInView("ebook://book/a.htm", kSite));
     EXPECT_TRUE(MayOpenInView("https://example.org/", kSite));
