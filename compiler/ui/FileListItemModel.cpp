@@ -1,4 +1,5 @@
 #include "FileListItemModel.h"
+#include "StringConversion.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -18,10 +19,6 @@ using ebook::compiler::CheckState;
 using ebook::compiler::TreeNode;
 
 namespace {
-QString qs(const std::string &text) {
-    return QString::fromStdString(text);
-}
-
 Qt::CheckState toQt(CheckState state) {
     switch (state) {
     case CheckState::Checked:
@@ -92,11 +89,11 @@ QVariant FileListItemModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole:
         if (column == 0)
-            return qs(n->data.Name);
+            return toQ(n->data.Name);
         if (column == 1)
-            return qs(n->data.TypeText);
+            return toQ(n->data.TypeText);
         if (column == 2)
-            return qs(n->data.SizeText);
+            return toQ(n->data.SizeText);
         return {};
     case Qt::DecorationRole:
         if (column == 0) {
@@ -104,10 +101,10 @@ QVariant FileListItemModel::data(const QModelIndex &index, int role) const {
                 return n->expanded ? m_folderOpenIcon : m_folderIcon;
             // The desktop's icon for the file kind, looked up once per kind.
             static QHash<QString, QIcon> byType;
-            const QString type = qs(n->data.TypeText).toLower();
+            const QString type = toQ(n->data.TypeText).toLower();
             auto found = byType.find(type);
             if (found == byType.end()) {
-                QIcon icon = QFileIconProvider().icon(QFileInfo(qs(n->data.FullPath)));
+                QIcon icon = QFileIconProvider().icon(QFileInfo(toQ(n->data.FullPath)));
                 found = byType.insert(type, icon.isNull() ? m_fileIcon : icon);
             }
             return *found;
@@ -130,7 +127,7 @@ QVariant FileListItemModel::data(const QModelIndex &index, int role) const {
             return QBrush(QColor(0xF7, 0xF7, 0xF7));
         return {};
     case Qt::ToolTipRole:
-        return qs(n->data.FullPath);
+        return toQ(n->data.FullPath);
     default:
         return {};
     }

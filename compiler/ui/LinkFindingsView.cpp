@@ -1,4 +1,5 @@
 #include "LinkFindingsView.h"
+#include "StringConversion.h"
 #include "UiText.h"
 
 #include <QAction>
@@ -15,10 +16,6 @@ namespace {
 
 using ebook::compiler::Finding;
 using ebook::compiler::LinkReport;
-
-QString qs(const std::string &text) {
-    return QString::fromStdString(text);
-}
 
 constexpr int kRowRole = Qt::UserRole;
 
@@ -64,7 +61,7 @@ LinkFindingsView::LinkFindingsView(QWidget *parent) : QWidget(parent) {
     connect(list_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         const std::size_t row = item->data(0, kRowRole).toULongLong();
         if (row < findings_.size() && !findings_[row].page.empty())
-            emit pageActivated(qs(findings_[row].page));
+            emit pageActivated(toQ(findings_[row].page));
     });
 
     auto *layout = new QVBoxLayout(this);
@@ -94,10 +91,10 @@ void LinkFindingsView::Show(const LinkReport &report) {
         const Finding &f = findings_[i];
         auto *item = new QTreeWidgetItem(
             {logicText(ebook::compiler::KindCaption(f.kind)),
-             f.page.empty() ? uiText("(目录)") : qs(f.page), qs(f.address),
+             f.page.empty() ? uiText("(目录)") : toQ(f.page), toQ(f.address),
              f.line > 0 ? QString::number(f.line) : QString()});
         item->setData(0, kRowRole, static_cast<qulonglong>(i));
-        const QString tip = qs(ebook::compiler::ProblemLine(f));
+        const QString tip = toQ(ebook::compiler::ProblemLine(f));
         for (int c = 0; c < 4; ++c)
             item->setToolTip(c, tip);
         if (!ebook::compiler::IsProblem(f.kind))
@@ -113,7 +110,7 @@ QString LinkFindingsView::SelectedText() const {
     for (int i = 0; i < list_->topLevelItemCount(); ++i) {
         const QTreeWidgetItem *item = list_->topLevelItem(i);
         if (item->isSelected())
-            lines << qs(ebook::compiler::ProblemLine(findings_[static_cast<std::size_t>(i)]));
+            lines << toQ(ebook::compiler::ProblemLine(findings_[static_cast<std::size_t>(i)]));
     }
     return lines.join(QLatin1Char('\n'));
 }

@@ -1,11 +1,12 @@
 #include "QtNameCollator.h"
+#include "StringConversion.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace {
 QLocale LocaleFor(const std::string &posixLocale) {
-    QString name = QString::fromStdString(posixLocale);
+    QString name = toQ(posixLocale);
     const qsizetype end = name.indexOf(QRegularExpression(QStringLiteral("[.@]")));
     if (end >= 0)
         name.truncate(end);

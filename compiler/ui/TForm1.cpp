@@ -1,4 +1,5 @@
 #include "TForm1.h"
+#include "StringConversion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -62,9 +63,9 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     setWindowTitle(logicText(ebook::compiler::kStartCaption));
     const ebook::compiler::MakerLinks links = ebook::compiler::LoadMakerLinks(
         ebook::compiler::RecentProjects::IniFileFor(m_programFolder.toStdString()));
-    webAddress = QString::fromStdString(links.web);
-    supportMail = QString::fromStdString(links.mail);
-    forumAddress = QString::fromStdString(links.forum);
+    webAddress = toQ(links.web);
+    supportMail = toQ(links.mail);
+    forumAddress = toQ(links.forum);
 
     buildActions();
     buildMenus();
@@ -505,7 +506,7 @@ void TForm1::About1Click() {
 }
 
 void TForm1::createGUIDClick() {
-    vEnumber->setText(QString::fromStdString(ebook::compiler::NewGuidText()));
+    vEnumber->setText(toQ(ebook::compiler::NewGuidText()));
 }
 
 void TForm1::dxButton1Click() {

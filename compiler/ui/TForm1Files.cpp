@@ -1,5 +1,6 @@
 // Handlers of the project files page and the TOC editor.
 #include "TForm1.h"
+#include "StringConversion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,9 +78,9 @@ void TForm1::scanFolder(const QString &folder) {
     for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
         if (n->expanded)
             VST->expand(vstModel->indexOf(n));
-    vproject_homefile->setText(QString::fromStdString(record.vproject_homefile));
-    setFileTotals(QString::fromStdString(record.ltotalfiles),
-                  QString::fromStdString(record.Ltotalsize));
+    vproject_homefile->setText(toQ(record.vproject_homefile));
+    setFileTotals(toQ(record.ltotalfiles),
+                  toQ(record.Ltotalsize));
 }
 
 void TForm1::setFileTotals(const QString &files, const QString &size) {
@@ -96,7 +97,7 @@ void TForm1::SetHomepageExecute() {
                            Dialogs::Buttons::Ok);
         return;
     }
-    vproject_homefile->setText(QString::fromStdString(record.vproject_homefile));
+    vproject_homefile->setText(toQ(record.vproject_homefile));
     vstModel->checksChanged();
 }
 
@@ -107,7 +108,7 @@ void TForm1::FilePropertiesExecute() {
                            Dialogs::Buttons::Ok);
         return;
     }
-    FilePropertiesDialog dialog(QString::fromStdString(focused->data.FullPath), this);
+    FilePropertiesDialog dialog(toQ(focused->data.FullPath), this);
     dialog.exec();
 }
 

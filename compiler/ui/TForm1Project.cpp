@@ -1,5 +1,6 @@
 // The project record and the controls: binding both ways, reset, open, save.
 #include "TForm1.h"
+#include "StringConversion.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,12 +39,8 @@ using ebook::compiler::ProjectRecord;
 using pagekit::paintSwatch;
 
 namespace {
-QString qs(const std::string &text) {
-    return QString::fromStdString(text);
-}
-
 QPixmap loadPicture(const std::string &file) {
-    return file.empty() ? QPixmap() : QPixmap(qs(file));
+    return file.empty() ? QPixmap() : QPixmap(toQ(file));
 }
 } // namespace
 

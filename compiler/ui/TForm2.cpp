@@ -1,4 +1,5 @@
 #include "TForm2.h"
+#include "StringConversion.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -86,7 +87,7 @@ void TForm2::updatemyform(const PreviewDescription &preview) {
         b->hide();
         b->resize(w, h);
         // The author's captions, shown as the eBook will show them.
-        b->setText(QString::fromStdString(record.ButtonLabel(n)));
+        b->setText(toQ(record.ButtonLabel(n)));
         b->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(text.name()));
         b->setIcon(QIcon(preview.buttonPictures[static_cast<std::size_t>(n - 1)]));
     }

@@ -1,4 +1,5 @@
 #include "TMostRecentFiles.h"
+#include "StringConversion.h"
 
 #include <QAction>
 #include <QMenu>
@@ -29,7 +30,7 @@ void TMostRecentFiles::rebuildMenu() {
     QAction *before = existing.isEmpty() ? nullptr : existing.first();
     for (std::size_t i = 0; i < files.size(); ++i) {
         auto *entry = new QAction(
-            QStringLiteral("&%1  %2").arg(i + 1).arg(QString::fromStdString(files[i])), m_menu);
+            QStringLiteral("&%1  %2").arg(i + 1).arg(toQ(files[i])), m_menu);
         entry->setObjectName(QStringLiteral("MRU%1").arg(i + 1));
         const int index = static_cast<int>(i);
         connect(entry, &QAction::triggered, this, [this, index] { clickEntry(index); });
@@ -53,7 +54,7 @@ void TMostRecentFiles::clickEntry(int index) {
         if (!wasFirst)
             rebuildMenu();
         if (m_onClick)
-            m_onClick(QString::fromStdString(choice.path));
+            m_onClick(toQ(choice.path));
     } else if (!choice.message.empty()) {
         m_dialogs->message(m_owner, logicText(choice.message),
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);

@@ -1,4 +1,5 @@
 #include "TocEditorItemModel.h"
+#include "StringConversion.h"
 
 #include <QItemSelectionModel>
 #include <QMimeData>
@@ -61,9 +62,9 @@ QVariant TocEditorItemModel::data(const QModelIndex &index, int role) const {
     if (!n)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromStdString(n->data.Name);
+        return toQ(n->data.Name);
     if (role == Qt::ToolTipRole)
-        return QString::fromStdString(n->data.FullPath);
+        return toQ(n->data.FullPath);
     if (role == Qt::DecorationRole) {
         if (n->parent)
             return m_page;
@@ -159,12 +160,12 @@ bool TocEditorItemModel::dropMimeData(const QMimeData *data, Qt::DropAction acti
 
 QString TocEditorItemModel::label(const QModelIndex &index) const {
     const TreeNode *n = node(index);
-    return n ? QString::fromStdString(n->data.Name) : QString();
+    return n ? toQ(n->data.Name) : QString();
 }
 
 QString TocEditorItemModel::page(const QModelIndex &index) const {
     const TreeNode *n = node(index);
-    return n ? QString::fromStdString(n->data.FullPath) : QString();
+    return n ? toQ(n->data.FullPath) : QString();
 }
 
 void TocEditorItemModel::setLabel(const QModelIndex &index, const QString &text) {
