@@ -4,6 +4,7 @@
 #include "reader/CtrlKeyGuard.h"
 #include "reader/FindBar.h"
 #include "reader/ReaderPage.h"
+#include "reader/ReaderText.h"
 #include "reader/SearchPane.h"
 #include "reader/TBB1.h"
 #include "ui-shared/TBB2.h"
@@ -79,6 +80,7 @@ void ReaderFeatures::ShowMessage(const QString &text) {
     QMessageBox box(QMessageBox::NoIcon, window_.applicationTitle(), text, QMessageBox::Ok,
                     &window_);
     box.setObjectName(QStringLiteral("CommandMessage"));
+    NameButtons(box);
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -1,7 +1,10 @@
 #include "reader/ReaderPage.h"
 
+#include "reader/ReaderText.h"
+
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QVariant>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
@@ -44,6 +47,7 @@ namespace {
 int ScriptDialog(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
                  const QString &text, QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, caption, text, buttons, parent);
+    NameButtons(box);
     box.setTextFormat(Qt::PlainText);
     return box.exec();
 }
@@ -61,9 +65,16 @@ bool ReaderPage::javaScriptConfirm(const QUrl &, const QString &msg) {
 
 bool ReaderPage::javaScriptPrompt(const QUrl &, const QString &msg, const QString &defaultValue,
                                   QString *result) {
-    bool ok = false;
-    *result = QInputDialog::getText(QWebEngineView::forPage(this), dialogCaption_, msg,
-                                    QLineEdit::Normal, defaultValue, &ok);
+    // On the heap, as QInputDialog::getText does: the view may go (and take
+    // the dialog with it) while the dialog is open.
+    QPointer<QInputDialog> dialog = new QInputDialog(QWebEngineView::forPage(this));
+    dialog->setWindowTitle(dialogCaption_);
+    dialog->setLabelText(msg);
+    dialog->setTextValue(defaultValue);
+    NameButtons(*dialog);
+    const bool ok = dialog->exec() == QDialog::Accepted && dialog;
+    *result = ok ? dialog->textValue() : QString();
+    delete dialog;
     return ok;
 }
 

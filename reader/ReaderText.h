@@ -8,10 +8,18 @@
 #include <QCoreApplication>
 #include <QString>
 
+class QInputDialog;
+class QMessageBox;
+
 namespace ebook::reader {
 
 inline QString readerText(const char *source) {
     return QCoreApplication::translate("ebook", source);
 }
+
+// Names the OK and Cancel buttons of a box the reader shows in the reader's
+// language (Qt names them in English whatever the language).
+void NameButtons(QMessageBox &box);
+void NameButtons(QInputDialog &dialog);
 
 } // namespace ebook::reader

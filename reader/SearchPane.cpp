@@ -207,6 +207,7 @@ void SearchPane::Finish(const QString &error) {
         auto *box = new QMessageBox(QMessageBox::Critical, SearchTree->window()->windowTitle(),
                                     error, QMessageBox::Ok, SearchTree->window());
         box->setObjectName(QStringLiteral("SearchErrorBox"));
+        NameButtons(*box);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

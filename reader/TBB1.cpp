@@ -657,7 +657,7 @@ void TBB1::showEvent(QShowEvent *event) {
         auto *box = new QMessageBox(QMessageBox::Warning, applicationTitle(),
                                     problems_.join(QLatin1Char('\n')), QMessageBox::Ok, this);
         box->setObjectName(QStringLiteral("ProblemBox"));
-        box->button(QMessageBox::Ok)->setText(readerText("确定"));
+        NameButtons(*box);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setModal(false);
         box->show();
@@ -680,6 +680,7 @@ void TBB1::ShowMessage(const std::string &text) {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), FromBytes(text), QMessageBox::Ok,
                     isVisible() ? this : nullptr);
     box.setObjectName(QStringLiteral("MessageBox"));
+    NameButtons(box);
     box.setTextFormat(Qt::PlainText); // the author's text, "<" and all
     box.exec();
 }

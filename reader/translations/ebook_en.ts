@@ -24,6 +24,14 @@
       <translation>Not found</translation>
     </message>
     <message>
+      <source>确定</source>
+      <translation>OK</translation>
+    </message>
+    <message>
+      <source>取消</source>
+      <translation>Cancel</translation>
+    </message>
+    <message>
       <source>搜索</source>
       <translation>Search</translation>
     </message>
@@ -82,10 +90,6 @@
     <message>
       <source>无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失</source>
       <translation>Cannot write the eBook's files: the disk is full; the files after the one above are missing</translation>
-    </message>
-    <message>
-      <source>确定</source>
-      <translation>OK</translation>
     </message>
     <message>
       <source>无法解压数据块 %1：%2</source>

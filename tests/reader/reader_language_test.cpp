@@ -4,6 +4,7 @@
 #include "reader_test_support.h"
 
 #include "reader/FindBar.h"
+#include "reader/ReaderPage.h"
 #include "reader/ReaderFeatures.h"
 #include "reader/SearchPane.h"
 #include "reader/TBB1.h"
@@ -15,7 +16,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -34,7 +37,8 @@ namespace {
 
 // The author's texts: captions, search pane texts and title, all Chinese.
 BlockList AuthorsBook() {
-    std::string more = "[cInfo]\r\ntitle=我的书\r\n[cTool]\r\nbgColor=no colour\r\n";
+    std::string more = "[cInfo]\r\ntitle=我的书\r\n[cEve]\r\nstart=作者的消息\r\n"
+                       "[cTool]\r\nbgColor=no colour\r\n";
     for (int i = 1; i <= 10; ++i)
         more += "BL" + std::to_string(i) + "=按钮" + std::to_string(i) + "\r\n";
     more += "[search]\r\n1=作者的本页:\r\n2=作者的按钮\r\n3=作者的全部:\r\n4=作者的结果:\r\n"
@@ -131,8 +135,25 @@ void ReaderLanguageTest::ownTextsFollowTheLanguage() {
     ebook::InstallTranslation(*QCoreApplication::instance(), QStringLiteral("ebook"),
                               QLocale(locale));
     {
+        // The author's start message, in a box with the reader's button.
+        QString message, button;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(top);
+                if (box && box->isVisible() && box->objectName() == "MessageBox") {
+                    message = box->text();
+                    button = box->button(QMessageBox::Ok)->text();
+                    box->accept();
+                }
+            }
+        });
+        poll.start(20);
         const auto image = MakeImage(AuthorsBook());
         TBB1 w(image->index, {"ebook"});
+        poll.stop();
+        QCOMPARE(message, QStringLiteral("作者的消息"));
+        QCOMPARE(button, texts[4]);
         w.resize(725, 488);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -149,6 +170,27 @@ void ReaderLanguageTest::ownTextsFollowTheLanguage() {
         QCOMPARE(problems->button(QMessageBox::Ok)->text(), texts[4]);
         problems->close();
         QCOMPARE(w.features()->aboutBox()->Label1->text(), texts[5]);
+
+        // A page's prompt: the page's question, the reader's buttons.
+        QString okText;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QInputDialog *>(top);
+                if (dialog && dialog->isVisible()) {
+                    okText = dialog->findChild<QDialogButtonBox *>()
+                                 ->button(QDialogButtonBox::Ok)
+                                 ->text();
+                    dialog->setTextValue(QStringLiteral("回答"));
+                    dialog->accept();
+                }
+            }
+        });
+        answer.start(20);
+        QCOMPARE(RunJs(w.page(), QStringLiteral("prompt('问题', '默认')")).toString(),
+                 QStringLiteral("回答"));
+        answer.stop();
+        QCOMPARE(okText, texts[4]);
 
         // The author's texts, as written.
         QCOMPARE(w.windowTitle(), QStringLiteral("我的书"));
