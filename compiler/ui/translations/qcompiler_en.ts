@@ -899,4 +899,11 @@ no longer exists.</translation>
       <translation> Help</translation>
     </message>
   </context>
+  <context>
+    <name>TBB2</name>
+    <message>
+      <source>使用 Quirvo 电子书编译器创建</source>
+      <translation>Created with Quirvo eBook Compiler</translation>
+    </message>
+  </context>
 </TS>
