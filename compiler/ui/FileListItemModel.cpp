@@ -35,50 +35,12 @@ Qt::CheckState toQt(CheckState state) {
 
 FileListItemModel::FileListItemModel(ebook::compiler::FileListModel *files,
                                      const ebook::compiler::ProjectRecord *record, QObject *parent)
-    : QAbstractItemModel(parent), m_files(files), m_record(record),
+    : TreeItemModel(&files->tree(), 4, parent), m_files(files), m_record(record),
       m_homeMarker(QStringLiteral(":/compiler/pictures/home.png")) {
     QStyle *style = QApplication::style();
     m_folderIcon = style->standardIcon(QStyle::SP_DirClosedIcon);
     m_folderOpenIcon = style->standardIcon(QStyle::SP_DirOpenIcon);
     m_fileIcon = style->standardIcon(QStyle::SP_FileIcon);
-}
-
-TreeNode *FileListItemModel::node(const QModelIndex &index) const {
-    return index.isValid() ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
-}
-
-QModelIndex FileListItemModel::indexOf(const TreeNode *n, int column) const {
-    if (!n)
-        return {};
-    const int row = static_cast<int>(m_files->tree().RowOf(n));
-    return createIndex(row, column, const_cast<TreeNode *>(n));
-}
-
-QModelIndex FileListItemModel::index(int row, int column, const QModelIndex &parent) const {
-    if (m_frozen || row < 0 || column < 0 || column >= 4)
-        return {};
-    const auto &siblings = parent.isValid() ? node(parent)->children : m_files->tree().roots();
-    if (row >= static_cast<int>(siblings.size()))
-        return {};
-    return createIndex(row, column, siblings[static_cast<std::size_t>(row)].get());
-}
-
-QModelIndex FileListItemModel::parent(const QModelIndex &child) const {
-    const TreeNode *n = node(child);
-    return n ? indexOf(n->parent) : QModelIndex();
-}
-
-int FileListItemModel::rowCount(const QModelIndex &parent) const {
-    if (m_frozen)
-        return 0;
-    if (parent.isValid() && parent.column() != 0)
-        return 0;
-    return static_cast<int>(parent.isValid() ? node(parent)->children.size()
-                                             : m_files->tree().roots().size());
-}
-
-int FileListItemModel::columnCount(const QModelIndex &) const {
-    return 4;
 }
 
 QVariant FileListItemModel::data(const QModelIndex &index, int role) const {
@@ -228,23 +190,3 @@ void FileListItemModel::headerClick(int column) {
     emit layoutChanged();
 }
 
-void FileListItemModel::syncSelection(const QItemSelectionModel *selection) {
-    for (TreeNode *n : m_files->tree().AllNodes())
-        n->selected = false;
-    if (!selection)
-        return;
-    for (const QModelIndex &i : selection->selectedRows())
-        node(i)->selected = true;
-}
-
-void FileListItemModel::beginChange() {
-    beginResetModel();
-    m_frozen = true;
-    endResetModel();
-}
-
-void FileListItemModel::endChange() {
-    beginResetModel();
-    m_frozen = false;
-    endResetModel();
-}

@@ -2,7 +2,8 @@
 // The file list (VST) as a Qt item model over the core's FileListModel:
 // four columns (name, type, size, home-page marker), tri-state checks in
 // column 0, drags that carry "the selected files of the list".
-#include <QAbstractItemModel>
+#include "TreeItemModel.h"
+
 #include <QIcon>
 #include <QPixmap>
 #include <functional>
@@ -15,7 +16,7 @@ class TreeNode;
 struct ProjectRecord;
 } // namespace ebook::compiler
 
-class FileListItemModel : public QAbstractItemModel {
+class FileListItemModel : public TreeItemModel {
     Q_OBJECT
   public:
     static constexpr const char *MimeType = "application/x-quirvo-file-list";
@@ -23,10 +24,6 @@ class FileListItemModel : public QAbstractItemModel {
     FileListItemModel(ebook::compiler::FileListModel *files,
                       const ebook::compiler::ProjectRecord *record, QObject *parent = nullptr);
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     bool setData(const QModelIndex &index, const QVariant &value, int role) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
@@ -35,22 +32,12 @@ class FileListItemModel : public QAbstractItemModel {
     QMimeData *mimeData(const QModelIndexList &indexes) const override;
     Qt::DropActions supportedDragActions() const override;
 
-    ebook::compiler::TreeNode *node(const QModelIndex &index) const;
-    QModelIndex indexOf(const ebook::compiler::TreeNode *node, int column = 0) const;
-
-    // Structural changes made by the core: the view shows an empty list until
-    // endChange, so nothing reads nodes the core is replacing (a fill lets
-    // events run on the way).
-    void beginChange();
-    void endChange();
     // Sorts through the core, keeping selection and expansion.
     void headerClick(int column);
     // Check marks changed by the core (whole list repainted).
     void checksChanged();
     // The tinted column (-1 none).
     void setTintedColumn(int column);
-    // The core reads the selection from the nodes.
-    void syncSelection(const QItemSelectionModel *selection);
 
   private:
     void emitAllChanged(const QModelIndex &parent);
@@ -58,7 +45,6 @@ class FileListItemModel : public QAbstractItemModel {
     ebook::compiler::FileListModel *m_files;
     const ebook::compiler::ProjectRecord *m_record;
     int m_tinted = -1;
-    bool m_frozen = false;
     QPixmap m_homeMarker;
     QIcon m_folderIcon, m_folderOpenIcon, m_fileIcon;
 };

@@ -17,45 +17,10 @@ using ebook::compiler::TreeNode;
 
 TocEditorItemModel::TocEditorItemModel(ebook::compiler::TocEditorModel *toc,
                                        ebook::compiler::FileListModel *files, QObject *parent)
-    : QAbstractItemModel(parent), m_toc(toc), m_files(files),
+    : TreeItemModel(&toc->tree(), 1, parent), m_toc(toc), m_files(files),
       m_closed(QPixmap(QStringLiteral(":/compiler/pictures/book-closed.png"))),
       m_open(QPixmap(QStringLiteral(":/compiler/pictures/book-open.png"))),
       m_page(QPixmap(QStringLiteral(":/compiler/pictures/page.png"))) {}
-
-TreeNode *TocEditorItemModel::node(const QModelIndex &index) const {
-    return index.isValid() ? static_cast<TreeNode *>(index.internalPointer()) : nullptr;
-}
-
-QModelIndex TocEditorItemModel::indexOf(const TreeNode *n) const {
-    if (!n)
-        return {};
-    return createIndex(static_cast<int>(m_toc->tree().RowOf(n)), 0, const_cast<TreeNode *>(n));
-}
-
-QModelIndex TocEditorItemModel::index(int row, int column, const QModelIndex &parent) const {
-    if (m_frozen || row < 0 || column != 0)
-        return {};
-    const auto &siblings = parent.isValid() ? node(parent)->children : m_toc->tree().roots();
-    if (row >= static_cast<int>(siblings.size()))
-        return {};
-    return createIndex(row, 0, siblings[static_cast<std::size_t>(row)].get());
-}
-
-QModelIndex TocEditorItemModel::parent(const QModelIndex &child) const {
-    const TreeNode *n = node(child);
-    return n ? indexOf(n->parent) : QModelIndex();
-}
-
-int TocEditorItemModel::rowCount(const QModelIndex &parent) const {
-    if (m_frozen)
-        return 0;
-    return static_cast<int>(parent.isValid() ? node(parent)->children.size()
-                                             : m_toc->tree().roots().size());
-}
-
-int TocEditorItemModel::columnCount(const QModelIndex &) const {
-    return 1;
-}
 
 QVariant TocEditorItemModel::data(const QModelIndex &index, int role) const {
     const TreeNode *n = node(index);
@@ -179,18 +144,6 @@ void TocEditorItemModel::setPage(const QModelIndex &index, const QString &text) 
         emit dataChanged(index, index);
 }
 
-void TocEditorItemModel::beginChange() {
-    beginResetModel();
-    m_frozen = true;
-    endResetModel();
-}
-
-void TocEditorItemModel::endChange() {
-    beginResetModel();
-    m_frozen = false;
-    endResetModel();
-}
-
 void TocEditorItemModel::change(const std::function<void()> &work) {
     beginChange();
     struct End {
@@ -198,15 +151,6 @@ void TocEditorItemModel::change(const std::function<void()> &work) {
         ~End() { model->endChange(); }
     } end{this};
     work();
-}
-
-void TocEditorItemModel::syncSelection(const QItemSelectionModel *selection) {
-    for (TreeNode *n : m_toc->tree().AllNodes())
-        n->selected = false;
-    if (!selection)
-        return;
-    for (const QModelIndex &i : selection->selectedRows())
-        node(i)->selected = true;
 }
 
 void TocEditorItemModel::restoreExpansion(QTreeView *view, const QModelIndex &parent) const {

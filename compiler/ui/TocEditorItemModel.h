@@ -2,7 +2,8 @@
 // The TOC editor (VST2) as a Qt item model over the core's TocEditorModel:
 // one column of entry labels with book/page images, drops from the file list
 // and moves or copies (Ctrl) of its own entries.
-#include <QAbstractItemModel>
+#include "TreeItemModel.h"
+
 #include <QIcon>
 #include <functional>
 
@@ -15,7 +16,7 @@ class TocEditorModel;
 class TreeNode;
 } // namespace ebook::compiler
 
-class TocEditorItemModel : public QAbstractItemModel {
+class TocEditorItemModel : public TreeItemModel {
     Q_OBJECT
   public:
     static constexpr const char *MimeType = "application/x-quirvo-toc-entries";
@@ -30,10 +31,6 @@ class TocEditorItemModel : public QAbstractItemModel {
     }
     void setFileListSelection(std::function<void()> sync) { m_syncFileSelection = std::move(sync); }
 
-    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
-    QModelIndex parent(const QModelIndex &child) const override;
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QStringList mimeTypes() const override;
@@ -45,9 +42,6 @@ class TocEditorItemModel : public QAbstractItemModel {
     bool dropMimeData(const QMimeData *data, Qt::DropAction action, int row, int column,
                       const QModelIndex &parent) override;
 
-    ebook::compiler::TreeNode *node(const QModelIndex &index) const;
-    QModelIndex indexOf(const ebook::compiler::TreeNode *node) const;
-
     QString label(const QModelIndex &index) const;
     QString page(const QModelIndex &index) const;
     void setLabel(const QModelIndex &index, const QString &text);
@@ -57,10 +51,6 @@ class TocEditorItemModel : public QAbstractItemModel {
     // then shows the tree anew. Between beginChange and endChange the view
     // sees an empty tree, so it never reads nodes the core is replacing.
     void change(const std::function<void()> &work);
-    void beginChange();
-    void endChange();
-    bool frozen() const { return m_frozen; }
-    void syncSelection(const QItemSelectionModel *selection);
     // Expands in `view` every entry the core marks expanded.
     void restoreExpansion(QTreeView *view, const QModelIndex &parent = {}) const;
 
@@ -75,5 +65,4 @@ class TocEditorItemModel : public QAbstractItemModel {
     std::function<std::string()> m_projectDir;
     std::function<void()> m_syncFileSelection;
     QIcon m_closed, m_open, m_page;
-    bool m_frozen = false;
 };
