@@ -24,8 +24,7 @@ using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
 
-const fs::path kData =
-    fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "pe-icon";
+const fs::path kData = fs::path(EBOOK_TEST_DATA) / "pe-icon";
 constexpr std::size_t kImageSize = 2216;
 
 std::uint32_t U32(const Bytes &b, std::size_t at) {
