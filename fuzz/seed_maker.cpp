@@ -118,7 +118,7 @@ int main(int argc, char **argv) {
     Seed("fuzz_extract", "file-and-folder",
          Image({{"DATA", "x"}, {"DATA/PAGE.HTM", "y"}, {"INDEX.HTM", "z"}}, program));
     Bytes markers = program;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 5000; ++i)
         markers += Bytes(ebook::kStartMarker) + "A" + ebook::kBlockSeparator + "..";
     Seed("fuzz_extract", "chance-markers", Image({{"INDEX.HTM", "home"}}, markers));
 

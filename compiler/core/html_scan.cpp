@@ -39,7 +39,7 @@ std::string DecodeReferences(std::string_view v) {
     static constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
         {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"},
     };
-    if (std::memchr(v.data(), '&', v.size()) == nullptr)
+    if (v.find('&') == std::string_view::npos)
         return std::string(v);
     std::string out;
     out.reserve(v.size());
@@ -122,7 +122,8 @@ class LineCounter {
         }
         const char *p = text_.data() + pos_;
         const char *end = text_.data() + pos;
-        while ((p = static_cast<const char *>(std::memchr(p, '\n', end - p))) != nullptr) {
+        // An empty text may have no storage at all: memchr must not see it.
+        while (p < end && (p = static_cast<const char *>(std::memchr(p, '\n', end - p)))) {
             ++line_;
             ++p;
         }
