@@ -245,7 +245,7 @@ class TForm1 : public QMainWindow {
     void lockProject(bool locked);
     class ProjectLock;
     bool askSaveChanges(bool withCancel);
-    void setFileTotals(const QString &files, const QString &size);
+    void showFilesFields();
     // Tint and header arrow of the file list's sort column (-1: none).
     void showSortColumn(int column);
     void shellOpen(const QString &target);

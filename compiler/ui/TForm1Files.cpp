@@ -1,5 +1,6 @@
 // Handlers of the project files page and the TOC editor.
 #include "TForm1.h"
+#include "ProjectBinding.h"
 #include "StringConversion.h"
 
 #include <QApplication>
@@ -54,9 +55,6 @@ void TForm1::scanFolder(const QString &folder) {
     WaitCursor wait;
     const ProjectLock lock(this);
     auto &record = m_project->record;
-    vproject_homefile->clear();
-    vproject_dir->setText(QDir::toNativeSeparators(folder));
-    QApplication::processEvents();
 
     // Keep the window live during long scans; the list stays empty until filled.
     const auto pump = [](std::size_t) {
@@ -65,9 +63,10 @@ void TForm1::scanFolder(const QString &folder) {
     };
     vstModel->beginChange();
     try {
-        m_project->files.ChooseProjectFolder(record, vproject_dir->text().toStdString(), pump);
+        m_project->files.ChooseProjectFolder(record, folder.toStdString(), pump);
     } catch (const std::exception &error) {
         vstModel->endChange();
+        showFilesFields();
         m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
         return;
@@ -78,26 +77,23 @@ void TForm1::scanFolder(const QString &folder) {
     for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
         if (n->expanded)
             VST->expand(vstModel->indexOf(n));
-    vproject_homefile->setText(toQ(record.vproject_homefile));
-    setFileTotals(toQ(record.ltotalfiles),
-                  toQ(record.Ltotalsize));
+    showFilesFields();
 }
 
-void TForm1::setFileTotals(const QString &files, const QString &size) {
-    ltotalfiles->setText(files);
-    Ltotalsize->setText(size);
+// The fields the logic layer sets when it scans a folder or picks the home page.
+void TForm1::showFilesFields() {
+    for (const char *name : {"vproject_dir", "vproject_homefile", "ltotalfiles", "Ltotalsize"})
+        m_binding->show(name);
 }
 
 void TForm1::SetHomepageExecute() {
     vstModel->syncSelection(VST->selectionModel());
-    auto &record = m_project->record;
-    record.vproject_dir = vproject_dir->text().toStdString();
-    if (!m_project->files.SetHomePageToSelected(record)) {
+    if (!m_project->files.SetHomePageToSelected(m_project->record)) {
         m_dialogs->message(this, uiText(NothingSelected), Dialogs::Icon::Information,
                            Dialogs::Buttons::Ok);
         return;
     }
-    vproject_homefile->setText(toQ(record.vproject_homefile));
+    showFilesFields();
     vstModel->checksChanged();
 }
 
@@ -161,7 +157,7 @@ std::optional<int> TForm1::addToToc(
         return std::nullopt;
     WaitCursor wait;
     const ProjectLock lock(this);
-    const std::string folder = vproject_dir->text().toStdString();
+    const std::string folder = m_project->record.vproject_dir;
     const auto pump = [] { QApplication::processEvents(); };
     std::optional<int> added;
     try {
