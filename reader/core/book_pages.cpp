@@ -17,15 +17,6 @@ bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
            });
 }
 
-// "scheme://authority" of an address, or nothing when it has no "://".
-std::string_view OriginPart(std::string_view address) {
-    const std::size_t marker = address.find("://");
-    if (marker == std::string_view::npos)
-        return {};
-    const std::size_t pathStart = address.find('/', marker + 3);
-    return address.substr(0, pathStart == std::string_view::npos ? address.size() : pathStart);
-}
-
 // True when a step of the path below the base would leave it: "." and ".."
 // in any spelling the view could still undo, or a "\" separator.
 bool LeavesBase(std::string_view below) {
@@ -46,8 +37,16 @@ bool LeavesBase(std::string_view below) {
 
 } // namespace
 
+std::string_view OriginOf(std::string_view address) {
+    const std::size_t marker = address.find("://");
+    if (marker == std::string_view::npos)
+        return {};
+    const std::size_t pathStart = address.find_first_of("/?#", marker + 3);
+    return address.substr(0, pathStart == std::string_view::npos ? address.size() : pathStart);
+}
+
 bool IsBookAddress(std::string_view address, std::string_view baseAddress) {
-    const std::string_view origin = OriginPart(baseAddress);
+    const std::string_view origin = OriginOf(baseAddress);
     if (origin.empty() || address.size() < baseAddress.size())
         return false;
     if (!SameIgnoringAsciiCase(address.substr(0, origin.size()), origin))
@@ -59,7 +58,7 @@ bool IsBookAddress(std::string_view address, std::string_view baseAddress) {
 }
 
 bool IsBookOrigin(std::string_view origin, std::string_view baseAddress) {
-    const std::string_view own = OriginPart(baseAddress);
+    const std::string_view own = OriginOf(baseAddress);
     return !own.empty() && SameIgnoringAsciiCase(origin, own);
 }
 
@@ -69,7 +68,7 @@ bool IsForeignLocalFile(std::string_view address, std::string_view baseAddress) 
 }
 
 bool MayOpenInView(std::string_view address, std::string_view baseAddress) {
-    const std::string_view origin = OriginPart(address);
+    const std::string_view origin = OriginOf(address);
     const std::size_t colon = origin.find(':');
     const std::string_view scheme = origin.substr(0, colon == std::string_view::npos ? 0 : colon);
     return IsBookAddress(address, baseAddress) || SameIgnoringAsciiCase(scheme, "http") ||

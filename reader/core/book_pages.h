@@ -11,6 +11,10 @@
 
 namespace ebook::reader {
 
+// "scheme://authority" of an address ("file://" for a local file), or
+// nothing when it has no "://" ("about:blank").
+std::string_view OriginOf(std::string_view address);
+
 // True when `address` lies below `baseAddress` ("ebook://book/",
 // "file:///tmp/x/TMP1/"): scheme and host compare without regard to case,
 // the path exactly, and no "." or ".." step (escaped or not) leads out of it.

@@ -1,5 +1,8 @@
 #include "reader/win/BrowserHost.h"
 
+#include "platform/wide_text.h"
+#include "reader/win/frame_chain.h"
+
 #include <exdispid.h>
 
 namespace ebook::reader {
@@ -85,6 +88,7 @@ void BrowserHost::Resize(const RECT &area) {
 void BrowserHost::Navigate(const std::wstring &address) {
     if (!browser_)
         return;
+    ownNavigation_ = address;
     BSTR url = SysAllocString(address.c_str());
     VARIANT empty;
     VariantInit(&empty);
@@ -170,12 +174,17 @@ HRESULT BrowserHost::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *parameter
     switch (id) {
     case DISPID_BEFORENAVIGATE2:
         // (pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel)
-        if (count == 7 && handlers_.beforeNavigate && (args[5].vt & VT_BYREF) &&
-            args[5].pvarVal && args[5].pvarVal->vt == VT_BSTR && (args[0].vt & VT_BYREF)) {
+        if (count == 7 && args[6].vt == VT_DISPATCH && (args[5].vt & VT_BYREF) && args[5].pvarVal &&
+            args[5].pvarVal->vt == VT_BSTR && (args[0].vt & VT_BYREF)) {
             const BSTR url = args[5].pvarVal->bstrVal;
-            if (handlers_.beforeNavigate(std::wstring(url, SysStringLen(url))))
-                *args[0].pboolVal = VARIANT_TRUE;
+            BeforeNavigate2(args[6].pdispVal, std::wstring(url, SysStringLen(url)),
+                            args[0].pboolVal);
         }
+        break;
+    case DISPID_NAVIGATECOMPLETE2: // (pDisp, URL)
+    case DISPID_NAVIGATEERROR:     // (pDisp, URL, Frame, StatusCode, Cancel)
+        if (count >= 2 && args[count - 1].vt == VT_DISPATCH)
+            NavigationEnded(args[count - 1].pdispVal);
         break;
     case DISPID_DOCUMENTCOMPLETE:
         if (handlers_.documentComplete)
@@ -190,6 +199,42 @@ HRESULT BrowserHost::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *parameter
         break;
     }
     return S_OK;
+}
+
+void BrowserHost::BeforeNavigate2(IDispatch *frame, const std::wstring &address,
+                                  VARIANT_BOOL *cancel) {
+    IUnknown *identity = IdentityOf(frame);
+    const bool top = identity && identity == IdentityOf(browser_);
+    const bool byReader = top && !ownNavigation_.empty() &&
+                          WindowsAddressKey(platform::Narrow(ownNavigation_)) ==
+                              WindowsAddressKey(platform::Narrow(address));
+    if (top)
+        ownNavigation_.clear();
+    const auto whoAsked = [&] {
+        FrameNavigation navigation;
+        navigation.byReader = byReader;
+        if (byReader)
+            return navigation;
+        navigation = DescribeFrames(browser_, frame);
+        if (const auto hops = pending_.find(identity); hops != pending_.end())
+            navigation.hops = hops->second;
+        return navigation;
+    };
+    // The handler may show a message box, whose message loop delivers
+    // other events of the control (and changes pending_) meanwhile.
+    if (handlers_.beforeNavigate && handlers_.beforeNavigate(address, whoAsked))
+        *cancel = VARIANT_TRUE;
+    else
+        pending_[identity].push_back(platform::Narrow(address));
+}
+
+void BrowserHost::NavigationEnded(IDispatch *frame) {
+    IUnknown *identity = IdentityOf(frame);
+    // A new top page has new frames: what was under way in the old ones is over.
+    if (identity && identity == IdentityOf(browser_))
+        pending_.clear();
+    else
+        pending_.erase(identity);
 }
 
 } // namespace ebook::reader

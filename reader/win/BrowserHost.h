@@ -7,8 +7,12 @@
 #include <exdisp.h>
 #include <mshtmhst.h>
 
+#include "reader/core/frame_request.h"
+
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace ebook::reader {
 
@@ -19,8 +23,11 @@ class BrowserHost final : public IOleClientSite,
                           public IDispatch {
   public:
     struct Events {
-        // True cancels the navigation (command links).
-        std::function<bool(const std::wstring &address)> beforeNavigate;
+        // True cancels the navigation (command links). `whoAsked` reads,
+        // when called, the frames that may have asked for it.
+        std::function<bool(const std::wstring &address,
+                           const std::function<FrameNavigation()> &whoAsked)>
+            beforeNavigate;
         std::function<void()> documentComplete;
         // Command 1 is forward, 2 back.
         std::function<void(long command, bool enabled)> commandStateChange;
@@ -35,7 +42,10 @@ class BrowserHost final : public IOleClientSite,
     void Resize(const RECT &area);
     IWebBrowser2 *browser() const { return browser_; }
 
+    // The reader's own navigation (start page, table of contents, Home).
     void Navigate(const std::wstring &address);
+    // Forgets the navigations under way (the reader stopped them).
+    void ForgetPendingNavigations() { pending_.clear(); }
     // The address shown now; empty when none.
     std::wstring LocationURL() const;
     // Print preview, find and the like, by the control's command numbers.
@@ -129,6 +139,9 @@ class BrowserHost final : public IOleClientSite,
                                      VARIANT *, EXCEPINFO *, UINT *) override;
 
   private:
+    void BeforeNavigate2(IDispatch *frame, const std::wstring &address, VARIANT_BOOL *cancel);
+    void NavigationEnded(IDispatch *frame);
+
     HWND parent_ = nullptr;
     IOleObject *object_ = nullptr;
     IWebBrowser2 *browser_ = nullptr;
@@ -136,6 +149,12 @@ class BrowserHost final : public IOleClientSite,
     DWORD cookie_ = 0;
     RECT area_{};
     Events handlers_;
+    // The address of the reader's own Navigate call until the control
+    // reports it (or another navigation of the top page).
+    std::wstring ownNavigation_;
+    // By frame identity: the addresses its navigation under way passed
+    // (a redirect comes as another navigation of the same frame).
+    std::map<IUnknown *, std::vector<std::string>> pending_;
 };
 
 } // namespace ebook::reader

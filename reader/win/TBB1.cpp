@@ -7,6 +7,7 @@
 #include "platform/shell.h"
 #include "platform/wide_text.h"
 #include "reader/core/command_link.h"
+#include "reader/core/frame_request.h"
 #include "reader/core/last_page.h"
 #include "reader/core/start_address.h"
 #include "reader/core/toolbar_layout.h"
@@ -184,7 +185,10 @@ void TBB1::BuildWindow() {
     BuildPanes();
 
     BrowserHost::Events events;
-    events.beforeNavigate = [this](const std::wstring &a) { return webbrowser1BeforeNavigate2(a); };
+    events.beforeNavigate = [this](const std::wstring &a,
+                                   const std::function<FrameNavigation()> &whoAsked) {
+        return webbrowser1BeforeNavigate2(a, whoAsked);
+    };
     events.documentComplete = [this] { webbrowser1DocumentComplete(); };
     events.commandStateChange = [this](long command, bool enabled) {
         if (DataFlagIs(settings_.data, 19, '1'))
@@ -345,19 +349,15 @@ void TBB1::NavigateToPage(const std::string &pageName) {
     browser_.Navigate(Widen(baseAddress_ + pageName));
 }
 
-bool TBB1::webbrowser1BeforeNavigate2(const std::wstring &address) {
-    const std::string text = Narrow(address);
-    const std::optional<CommandLink> link = ParseCommandLink(text);
+bool TBB1::webbrowser1BeforeNavigate2(const std::wstring &address,
+                                      const std::function<FrameNavigation()> &whoAsked) {
+    const std::optional<CommandLink> link = ParseCommandLink(Narrow(address));
     if (!link)
         return false;
-    // Only the eBook's own pages drive the reader; a link from anywhere
-    // else is just not followed.
-    const std::string own = text.substr(0, text.find("#DO#"));
-    const std::string base = UpperAscii(baseAddress_);
-    const std::string upper = UpperAscii(own);
-    const bool ownPage = !base.empty() && (upper.rfind(base, 0) == 0 ||
-                                           upper.rfind("FILE:///" + base, 0) == 0);
-    if (!ownPage)
+    // Only the reader and the eBook's own pages drive the reader; a command
+    // that anything else may have asked for is just not followed.
+    const std::string base = WindowsAddressKey(baseAddress_);
+    if (!MayRunCommand(RequestOfFrameNavigation(whoAsked(), base), base))
         return true;
     switch (link->command) {
     case LinkCommand::Show:
@@ -421,6 +421,7 @@ void TBB1::SpeedButton4Click() { NavigateToPage(settings_.home); }
 void TBB1::SpeedButton5Click() {
     if (browser_.browser())
         browser_.browser()->Stop();
+    browser_.ForgetPendingNavigations();
 }
 
 void TBB1::SpeedButton7Click() { browser_.ExecCommand(OLECMDID_PRINTPREVIEW); }

@@ -13,6 +13,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,7 +64,8 @@ class TBB1 {
     void Layout();
     void ShowSidePane(HWND pane);
     void NavigateToPage(const std::string &pageName);
-    bool webbrowser1BeforeNavigate2(const std::wstring &address);
+    bool webbrowser1BeforeNavigate2(const std::wstring &address,
+                                    const std::function<FrameNavigation()> &whoAsked);
     void webbrowser1DocumentComplete();
     void OnCommand(int id, int code);
     LRESULT OnNotify(const NMHDR &header);
