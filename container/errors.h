@@ -6,7 +6,14 @@
 
 namespace ebook {
 
-enum class FileErrorKind { CannotOpen, CannotRead, CannotWrite, CannotCreateFolder, OutsideFolder };
+enum class FileErrorKind {
+    CannotOpen,
+    CannotRead,
+    CannotWrite,
+    CannotCreateFolder,
+    OutsideFolder,
+    NotRegularFile, // a device, FIFO, socket or folder where a file's bytes were wanted
+};
 
 class FileError : public std::runtime_error {
 public:

@@ -37,9 +37,33 @@ Bytes ReadFileBytes(const fs::path &file) {
         return bytes;
     case platform::FileStatus::CannotOpen:
         Fail(FileErrorKind::CannotOpen, "cannot open file", path, reason);
+    case platform::FileStatus::NotRegularFile:
+        Fail(FileErrorKind::NotRegularFile, "cannot read file", path, reason);
     default:
         Fail(FileErrorKind::CannotRead, "cannot read file", path, reason);
     }
+}
+
+RegularFile::RegularFile(const fs::path &file) : path_(FromProgramFolder(file)) {
+    std::string reason;
+    switch (reader_.Open(path_, reason)) {
+    case platform::FileStatus::Ok:
+        return;
+    case platform::FileStatus::CannotOpen:
+        Fail(FileErrorKind::CannotOpen, "cannot open file", path_, reason);
+    case platform::FileStatus::NotRegularFile:
+        Fail(FileErrorKind::NotRegularFile, "cannot read file", path_, reason);
+    default:
+        Fail(FileErrorKind::CannotRead, "cannot read file", path_, reason);
+    }
+}
+
+std::size_t RegularFile::Read(char *buffer, std::size_t count) {
+    std::size_t got = 0;
+    std::string reason;
+    if (reader_.Read(buffer, count, got, reason) != platform::FileStatus::Ok)
+        Fail(FileErrorKind::CannotRead, "cannot read file", path_, reason);
+    return got;
 }
 
 void WriteBytesToFile(BytesView bytes, const fs::path &file) {

@@ -2,17 +2,41 @@
 // Whole-file reads and writes. Relative paths are taken from the program's own
 // folder (the working folder is never changed: that is process-wide state).
 #include "container/bytes.h"
+#include "platform/file_system.h"
 
+#include <cstdint>
 #include <filesystem>
 
 namespace ebook {
 
-// Throws FileError(CannotOpen/CannotRead) naming the file.
+// Throws FileError(CannotOpen/CannotRead) naming the file and the system's
+// reason, FileError(NotRegularFile) for a device, FIFO, socket or folder.
+// Reads no more than the size the file had when it was opened (a file that
+// reports no size, as under /proc, is read to its end).
 Bytes ReadFileBytes(const std::filesystem::path &file);
 
+// A regular file open for reading. Opening never waits (a FIFO without a
+// writer), and anything but a regular file is refused, so outside input can
+// neither hang a read nor make it endless: Read stops at the size the file
+// had when it was opened. Throws FileError naming the file and the reason.
+class RegularFile {
+public:
+    explicit RegularFile(const std::filesystem::path &file);
+
+    // Size when opened; 0 for files that report none (/proc).
+    std::uint64_t size() const { return reader_.size(); }
+    // Fills up to `count` bytes; returns fewer only at the end.
+    std::size_t Read(char *buffer, std::size_t count);
+
+private:
+    std::filesystem::path path_;
+    platform::RegularFileReader reader_;
+};
+
 // Nothing happens for empty bytes (the file is neither created nor truncated).
-// Writes to a temporary file beside the target and renames it into place, so a
-// failed write leaves the old file (or no file) behind, never half a file.
+// Writes to a temporary file beside the target, flushes it to the disk and
+// renames it into place, so a failed write or a crash leaves the old file (or
+// no file) behind, never half a file.
 // Throws FileError(CannotWrite) naming the file.
 void WriteBytesToFile(BytesView bytes, const std::filesystem::path &file);
 

@@ -57,58 +57,99 @@ private:
 
 std::string PathText(const fs::path &path) { return path.string(); }
 
-FileStatus ReadWholeFile(const fs::path &path, std::string &bytes, std::string &reason) {
-    const auto fail = [&](FileStatus status) {
+namespace {
+// What a file is, for the reason given when it is not a regular file.
+const char *KindOfFile(mode_t mode) {
+    if (S_ISCHR(mode))
+        return "a character device, not a regular file";
+    if (S_ISBLK(mode))
+        return "a block device, not a regular file";
+    if (S_ISFIFO(mode))
+        return "a FIFO, not a regular file";
+    if (S_ISSOCK(mode))
+        return "a socket, not a regular file";
+    return "not a regular file";
+}
+} // namespace
+
+RegularFileReader::~RegularFileReader() {
+    if (handle_ >= 0)
+        ::close(static_cast<int>(handle_));
+}
+
+FileStatus RegularFileReader::Open(const fs::path &path, std::string &reason) {
+    // Non-blocking: a FIFO would otherwise wait here for a writer.
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0) {
         reason = Reason();
-        return status;
-    };
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return fail(FileStatus::CannotOpen);
+        return FileStatus::CannotOpen;
+    }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        return fail(FileStatus::CannotRead);
+    if (::fstat(fd.get(), &info) != 0) {
+        reason = Reason();
+        return FileStatus::CannotRead;
+    }
     if (S_ISDIR(info.st_mode)) {
         errno = EISDIR;
-        return fail(FileStatus::CannotRead);
+        reason = Reason();
+        return FileStatus::CannotRead;
     }
+    if (!S_ISREG(info.st_mode)) {
+        reason = KindOfFile(info.st_mode);
+        return FileStatus::NotRegularFile;
+    }
+    // Regular files ignore O_NONBLOCK; clear it all the same.
+    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    size_ = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    done_ = 0;
+    handle_ = fd.release();
+    return FileStatus::Ok;
+}
 
-    bytes.clear();
-    // The size is a hint only: files under /proc report 0, others may grow.
-    std::size_t filled = 0;
-    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 4096;
-    bytes.reserve(expected);
-    AdviseHugePages(&bytes[0], bytes.capacity());
-    bytes.resize(expected);
-    for (;;) {
-        if (filled == bytes.size()) {
-            // Usually the size was right: look for more in a small buffer
-            // before doubling one as large as the file.
-            char probe[4096];
-            const ssize_t more = ::read(fd.get(), probe, sizeof probe);
-            if (more < 0) {
-                if (errno == EINTR)
-                    continue;
-                return fail(FileStatus::CannotRead);
-            }
-            if (more == 0)
-                break;
-            bytes.resize(std::max(bytes.size() * 2, filled + static_cast<std::size_t>(more)));
-            std::memcpy(&bytes[filled], probe, static_cast<std::size_t>(more));
-            filled += static_cast<std::size_t>(more);
-            continue;
-        }
-        const ssize_t got = ::read(fd.get(), &bytes[filled], bytes.size() - filled);
-        if (got < 0) {
+FileStatus RegularFileReader::Read(char *buffer, std::size_t count, std::size_t &got,
+                                   std::string &reason) {
+    got = 0;
+    if (size_ > 0)
+        count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - done_));
+    while (got < count) {
+        const ssize_t n = ::read(static_cast<int>(handle_), buffer + got, count - got);
+        if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return fail(FileStatus::CannotRead);
+            reason = Reason();
+            return FileStatus::CannotRead;
         }
-        if (got == 0)
+        if (n == 0)
             break;
-        filled += static_cast<std::size_t>(got);
+        got += static_cast<std::size_t>(n);
     }
-    bytes.resize(filled);
+    done_ += got;
+    return FileStatus::Ok;
+}
+
+FileStatus ReadWholeFile(const fs::path &path, std::string &bytes, std::string &reason) {
+    RegularFileReader file;
+    const FileStatus opened = file.Open(path, reason);
+    if (opened != FileStatus::Ok)
+        return opened;
+    bytes.clear();
+    std::size_t got = 0;
+    if (file.size() > 0) {
+        bytes.reserve(static_cast<std::size_t>(file.size()));
+        AdviseHugePages(&bytes[0], bytes.capacity());
+        bytes.resize(static_cast<std::size_t>(file.size()));
+        const FileStatus read = file.Read(&bytes[0], bytes.size(), got, reason);
+        bytes.resize(got);
+        return read;
+    }
+    // No size reported (/proc): read to the end.
+    char chunk[4096];
+    do {
+        const FileStatus read = file.Read(chunk, sizeof chunk, got, reason);
+        if (read != FileStatus::Ok)
+            return read;
+        bytes.append(chunk, got);
+    } while (got != 0);
     return FileStatus::Ok;
 }
 
@@ -158,7 +199,8 @@ FileStatus ReplaceFileContents(const fs::path &file, std::string_view bytes, std
         }
         written += static_cast<std::size_t>(put);
     }
-    if (::fchmod(fd.get(), mode) != 0)
+    // Flushed before the rename, so a crash never leaves a renamed empty file.
+    if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0)
         return failAndRemove();
     if (::close(fd.release()) != 0) {
         const int saved = errno;

@@ -9,10 +9,36 @@
 
 namespace ebook::platform {
 
-enum class FileStatus { Ok, CannotOpen, CannotRead, CannotCreate, CannotWrite };
+// NotRegularFile: a device, FIFO, socket or anything else that is not a
+// plain file, where a file's bytes were wanted.
+enum class FileStatus { Ok, CannotOpen, CannotRead, CannotCreate, CannotWrite, NotRegularFile };
 
-// Reads the whole file into `bytes`. On failure `reason` holds the system's
-// text for it.
+// A regular file open for reading. Opening never waits (a FIFO without a
+// writer) and anything but a regular file is refused, so a named file can
+// neither hang a read nor make it endless: reads stop at the size the file
+// had when it was opened (a file that reports no size, as under /proc, is
+// read to its end). On failure `reason` holds the system's text for it.
+class RegularFileReader {
+public:
+    RegularFileReader() = default;
+    ~RegularFileReader();
+    RegularFileReader(const RegularFileReader &) = delete;
+    RegularFileReader &operator=(const RegularFileReader &) = delete;
+
+    FileStatus Open(const std::filesystem::path &file, std::string &reason);
+    // Size when opened; 0 for a file that reports none.
+    std::uint64_t size() const { return size_; }
+    // Fills up to `count` bytes into `buffer`; `got` is less only at the end.
+    FileStatus Read(char *buffer, std::size_t count, std::size_t &got, std::string &reason);
+
+private:
+    std::intptr_t handle_ = -1; // a descriptor or a HANDLE
+    std::uint64_t size_ = 0;
+    std::uint64_t done_ = 0;
+};
+
+// Reads the whole file into `bytes` through a RegularFileReader. On failure
+// `reason` holds the system's text for it.
 FileStatus ReadWholeFile(const std::filesystem::path &file, std::string &bytes,
                          std::string &reason);
 

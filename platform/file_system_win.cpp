@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <random>
 
 namespace ebook::platform {
@@ -43,28 +44,59 @@ FileStatus Fail(FileStatus status, std::string &reason) {
 
 std::string PathText(const fs::path &path) { return path.u8string(); }
 
-FileStatus ReadWholeFile(const fs::path &path, std::string &bytes, std::string &reason) {
+RegularFileReader::~RegularFileReader() {
+    if (handle_ != -1)
+        CloseHandle(reinterpret_cast<HANDLE>(handle_));
+}
+
+FileStatus RegularFileReader::Open(const fs::path &path, std::string &reason) {
     // Others may read but not write while the file is read.
     Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid())
         return Fail(FileStatus::CannotOpen, reason);
+    // Devices, pipes and consoles are no files to read whole.
+    if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+        reason = "not a regular file";
+        return FileStatus::NotRegularFile;
+    }
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size))
         return Fail(FileStatus::CannotRead, reason);
-    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        DWORD got = 0;
-        const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
-        if (!ReadFile(file.get(), &bytes[filled], chunk, &got, nullptr))
-            return Fail(FileStatus::CannotRead, reason);
-        if (got == 0)
-            break; // shrank while we read
-        filled += got;
-    }
-    bytes.resize(filled);
+    size_ = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
+    done_ = 0;
+    handle_ = reinterpret_cast<std::intptr_t>(file.get());
+    file.reset(INVALID_HANDLE_VALUE);
     return FileStatus::Ok;
+}
+
+FileStatus RegularFileReader::Read(char *buffer, std::size_t count, std::size_t &got,
+                                   std::string &reason) {
+    got = 0;
+    count = static_cast<std::size_t>(std::min<std::uint64_t>(count, size_ - done_));
+    while (got < count) {
+        DWORD n = 0;
+        const DWORD chunk = DWORD(std::min<std::size_t>(count - got, 1u << 30));
+        if (!ReadFile(reinterpret_cast<HANDLE>(handle_), buffer + got, chunk, &n, nullptr))
+            return Fail(FileStatus::CannotRead, reason);
+        if (n == 0)
+            break; // shrank while we read
+        got += n;
+    }
+    done_ += got;
+    return FileStatus::Ok;
+}
+
+FileStatus ReadWholeFile(const fs::path &path, std::string &bytes, std::string &reason) {
+    RegularFileReader file;
+    const FileStatus opened = file.Open(path, reason);
+    if (opened != FileStatus::Ok)
+        return opened;
+    bytes.assign(static_cast<std::size_t>(file.size()), '\0');
+    std::size_t got = 0;
+    const FileStatus read = file.Read(bytes.data(), bytes.size(), got, reason);
+    bytes.resize(got);
+    return read;
 }
 
 FileStatus ReplaceFileContents(const fs::path &path, std::string_view bytes, std::string &reason) {

@@ -3,10 +3,10 @@
 #include "container/block_buffer.h"
 #include "container/block_name.h"
 #include "container/errors.h"
+#include "container/file_io.h"
 
 #include <zlib.h>
 
-#include <fstream>
 
 namespace ebook::compiler {
 
@@ -49,9 +49,7 @@ FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file) {
     const Bytes frame = EncodeBlock(name, {});
     const std::size_t payloadAt = frame.find(kBlockSeparator) + 1;
 
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw FileError(FileErrorKind::CannotOpen, "cannot open file " + file.string());
+    RegularFile in(file);
     FileBlock block;
     block.pieces.push_back(frame.substr(0, payloadAt));
     Deflater z;
@@ -59,12 +57,10 @@ FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file) {
     Bytes output(kSlice, '\0');
     bool finished = false;
     while (!finished) {
-        in.read(input.data(), static_cast<std::streamsize>(input.size()));
-        if (in.bad())
-            throw FileError(FileErrorKind::CannotRead, "cannot read file " + file.string());
-        const bool last = in.eof();
+        const std::size_t got = in.Read(input.data(), input.size());
+        const bool last = got < input.size();
         z.stream.next_in = reinterpret_cast<Bytef *>(input.data());
-        z.stream.avail_in = static_cast<uInt>(in.gcount());
+        z.stream.avail_in = static_cast<uInt>(got);
         do {
             z.stream.next_out = reinterpret_cast<Bytef *>(output.data());
             z.stream.avail_out = static_cast<uInt>(output.size());

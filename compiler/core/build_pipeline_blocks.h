@@ -16,8 +16,9 @@ struct FileBlock {
     Bytes Joined() const;
 };
 
-// Throws FileError naming the file when it cannot be opened or read, and
-// CompressionError when zlib fails.
+// Throws FileError naming the file and the reason when it cannot be opened or
+// read or is not a regular file, and CompressionError when zlib fails. Reads
+// no more than the file's size when opened.
 FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file);
 
 } // namespace ebook::compiler

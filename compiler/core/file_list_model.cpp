@@ -118,8 +118,11 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
         std::vector<fs::directory_entry> entries;
         for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
             entries.push_back(*it);
-        if (ec)
-            return result; // an unreadable folder ends the scan
+        if (ec) {
+            // Its files are missing from the list: say so, and go on with the rest.
+            result.unreadableFolders.push_back({folder.string(), ec.message()});
+            continue;
+        }
         // Directory order differs between file systems; names keep it stable.
         std::sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) {
             return a.path().filename() < b.path().filename();
@@ -157,6 +160,7 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
 
 void FileListModel::Clear() {
     tree_.Clear();
+    unreadable_.clear();
     enabled_ = false;
 }
 
@@ -245,6 +249,7 @@ bool FileListModel::ChooseProjectFolder(ProjectRecord &record, const std::string
     record.vproject_homefile.clear();
     record.vproject_dir = dir;
     const ScanResult scan = ScanFolder(dir, progress);
+    unreadable_ = scan.unreadableFolders;
     enabled_ = true;
     const bool filled = Fill(scan, progress) && !scan.cancelled;
     if (!tree_.empty())

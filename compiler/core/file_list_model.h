@@ -21,6 +21,12 @@ struct ProjectRecord;
 // events; return false to cancel (what was filled so far stays).
 using NodeProgress = std::function<bool(std::size_t done)>;
 
+// A folder the scan could not list, with the system's reason.
+struct UnreadableFolder {
+    std::string path;
+    std::string reason;
+};
+
 // One scan of a folder, files in the order met.
 struct ScanResult {
     std::string root;
@@ -28,6 +34,9 @@ struct ScanResult {
     std::vector<std::string> sizeTexts; // parallel to files
     std::uint64_t totalSize = 0;        // bytes
     bool cancelled = false;
+    // Folders left out because they could not be listed; the scan goes on
+    // with the others, and the author is told which are missing.
+    std::vector<UnreadableFolder> unreadableFolders;
     std::size_t fileCount() const { return files.size(); }
 };
 
@@ -46,8 +55,8 @@ std::string RelativePagePath(const std::string &fullPath, const std::string &pro
 std::vector<std::string> SplitPath(const std::string &relative);
 
 // Recursive scan: files and folders; folders whose name starts with "." are
-// skipped, sub-folders are searched after the folder's own entries. An
-// unreadable folder stops the scan; what was found stays.
+// skipped, sub-folders are searched after the folder's own entries. A folder
+// that cannot be listed is recorded in unreadableFolders and skipped.
 ScanResult ScanFolder(const std::filesystem::path &root, const NodeProgress &progress = {});
 
 class FileListModel {
@@ -72,6 +81,8 @@ class FileListModel {
     // scans, fills, enables, expands the root and sets both totals.
     bool ChooseProjectFolder(ProjectRecord &record, const std::string &folder,
                              const NodeProgress &progress = {});
+    // Folders the last scan could not list (their files are not in the list).
+    const std::vector<UnreadableFolder> &unreadableFolders() const { return unreadable_; }
 
     // The collation of names and folders; without one, byte order after
     // ASCII case folding. Kept across Clear().
@@ -115,6 +126,7 @@ class FileListModel {
     ChildIndex *fillIndex_ = nullptr;
     Tree tree_;
     std::shared_ptr<const NameCollator> collator_;
+    std::vector<UnreadableFolder> unreadable_;
     bool enabled_ = false;
     int sortColumn_ = -1;
     SortDirection sortDirection_ = SortDirection::Ascending;

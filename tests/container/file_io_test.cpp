@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -103,6 +104,46 @@ INSTANTIATE_TEST_SUITE_P(
                     FileErrorKind::CannotWrite, "cannot create file "},
         FailureCase{"Is a directory", true, "dir", FileErrorKind::CannotWrite,
                     "cannot write file "}));
+
+// Outside input names what it likes: nothing but a regular file is read, and
+// opening never waits for a writer.
+TEST(FileIo, OnlyRegularFilesAreReadAndNothingWaits) {
+    test::TempFolder folder;
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
+    const std::pair<fs::path, std::string> cases[] = {
+        {"/dev/urandom", "a character device"},
+        {"/dev/null", "a character device"},
+        {folder / "fifo", "a FIFO"},
+    };
+    for (const auto &[path, kind] : cases) {
+        try {
+            ReadFileBytes(path);
+            ADD_FAILURE() << path << " was read";
+        } catch (const FileError &e) {
+            EXPECT_EQ(e.kind(), FileErrorKind::NotRegularFile);
+            EXPECT_EQ(std::string(e.what()),
+                      "cannot read file " + path.string() + ": " + kind + ", not a regular file");
+        }
+    }
+    fs::create_symlink("/dev/zero", folder / "link");
+    EXPECT_THROW(RegularFile(folder / "link"), FileError) << "a link is judged by its target";
+}
+
+TEST(FileIo, ReadStopsAtTheSizeSeenWhenOpened) {
+    test::TempFolder folder;
+    test::WriteFile(folder / "grows", "0123456789");
+    RegularFile in(folder / "grows");
+    EXPECT_EQ(in.size(), 10u);
+    std::FILE *append = std::fopen((folder / "grows").c_str(), "ab");
+    std::fputs("appended later", append);
+    std::fclose(append);
+    char buffer[64];
+    EXPECT_EQ(in.Read(buffer, 4), 4u);
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 6u);
+    EXPECT_EQ(std::string(buffer, 6), "456789");
+    EXPECT_EQ(in.Read(buffer, sizeof buffer), 0u);
+    EXPECT_EQ(ReadFileBytes("/proc/self/status").substr(0, 5), "Name:") << "no size, read whole";
+}
 
 } // namespace
 } // namespace ebook

@@ -5,6 +5,9 @@
 #include "platform/file_system.h"
 
 #include <cstdlib>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -68,6 +71,33 @@ Bytes AssembleEbook(const Bytes &readerProgram,
 Bytes FakeReaderProgram() {
     return Bytes("\x7F" "ELF fake reader program\0code\0#1!#\0constant\0", 44) +
            Bytes(200, '\x90');
+}
+
+namespace {
+// Capabilities are per thread on Linux: capset changes only the caller.
+bool Capabilities(__user_cap_data_struct (&data)[2], bool set) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(set ? SYS_capset : SYS_capget, &header, data) == 0;
+}
+} // namespace
+
+HonourFilePermissions::HonourFilePermissions() {
+    __user_cap_data_struct data[2]{};
+    if (!Capabilities(data, false))
+        return;
+    saved_[0] = data[0].effective;
+    saved_[1] = data[1].effective;
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    changed_ = Capabilities(data, true);
+}
+
+HonourFilePermissions::~HonourFilePermissions() {
+    __user_cap_data_struct data[2]{};
+    if (!changed_ || !Capabilities(data, false))
+        return;
+    data[0].effective = saved_[0];
+    data[1].effective = saved_[1];
+    Capabilities(data, true);
 }
 
 } // namespace ebook::test

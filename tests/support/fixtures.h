@@ -45,4 +45,19 @@ Bytes AssembleEbook(const Bytes &readerProgram,
 // text once, as a real reader's code does, but no block.
 Bytes FakeReaderProgram();
 
+// While alive, file permissions bind the calling thread even when it runs as
+// root (the capabilities that override them are dropped from the thread's
+// effective set), so "unreadable" means unreadable in tests run as root.
+class HonourFilePermissions {
+public:
+    HonourFilePermissions();
+    ~HonourFilePermissions();
+    HonourFilePermissions(const HonourFilePermissions &) = delete;
+    HonourFilePermissions &operator=(const HonourFilePermissions &) = delete;
+
+private:
+    unsigned saved_[2] = {};
+    bool changed_ = false;
+};
+
 } // namespace ebook::test

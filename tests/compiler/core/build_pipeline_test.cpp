@@ -405,8 +405,10 @@ TEST(FileBlock, SlicedDeflateGivesTheBytesOfTheWholeFileBlock) {
         FAIL() << "no error";
     } catch (const FileError &e) {
         EXPECT_EQ(e.kind(), FileErrorKind::CannotOpen);
-        EXPECT_EQ(std::string(e.what()), "cannot open file " + (temp / "missing").string());
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot open file " + (temp / "missing").string() + ": No such file or directory");
     }
+    EXPECT_THROW(EncodeFileBlock("X", "/dev/urandom"), FileError) << "never read endlessly";
 }
 
 TEST(OutputName, ExeIsAppendedUnlessTheNameEndsInExactlyExe) {

@@ -8,6 +8,7 @@
 namespace ebook::compiler {
 namespace {
 
+namespace fs = std::filesystem;
 using test::TempFolder;
 
 TreeNode *Child(TreeNode *n, const std::string &name) {
@@ -224,6 +225,28 @@ TEST_F(FileListTest, StreamRoundTripKeepsRecordsAndStates) {
         EXPECT_EQ(after[i]->data.FileIndex, 0);
     }
     EXPECT_EQ(loaded.SaveToStream(), files.SaveToStream());
+}
+
+TEST(FileList, UnreadableFoldersAreListedAndTheScanGoesOn) {
+    TempFolder dir;
+    test::WriteSite(dir.path(), {{"a/locked/secret.htm", "1"},
+                                 {"a/open.htm", "2"},
+                                 {"b/later.htm", "3"},
+                                 {"index.htm", "4"}});
+    fs::permissions(dir / "a" / "locked", fs::perms::none);
+    ProjectRecord record;
+    FileListModel files;
+    {
+        test::HonourFilePermissions asUser;
+        EXPECT_TRUE(files.ChooseProjectFolder(record, dir.path().string()));
+    }
+    fs::permissions(dir / "a" / "locked", fs::perms::owner_all);
+    EXPECT_EQ(record.ltotalfiles, "3") << "the folders after the locked one are scanned too";
+    ASSERT_EQ(files.unreadableFolders().size(), 1u);
+    EXPECT_EQ(files.unreadableFolders()[0].path, (dir / "a" / "locked").string());
+    EXPECT_EQ(files.unreadableFolders()[0].reason, "Permission denied");
+    files.Clear();
+    EXPECT_TRUE(files.unreadableFolders().empty());
 }
 
 TEST(FileList, ProgressCanCancelAScan) {
