@@ -6,7 +6,7 @@ namespace ebook::cli {
 
 const char *const kUsage =
     "usage: ebook-compile PROJECT.qvo [--output FILE] [--force] [--target linux|windows]\n"
-    "                     [--reader FILE]\n"
+    "                     [--reader FILE] [--allow-outside]\n"
     "       ebook-compile --folder DIR --home PAGE [--title TEXT] [--enumber TEXT] [--toc]\n"
     "                     [--folder-mode] [--last-page]\n"
     "                     --output FILE [--target linux|windows] [--reader FILE]\n"
@@ -31,6 +31,9 @@ const char *const kUsage =
     "  --icon FILE     program icon of the eBook, a .ico file (32 x 32)\n"
     "  --jobs N        compression threads (default: one per core)\n"
     "  --quiet         no progress output and no check summary (problems are still shown)\n"
+    "  --allow-outside build file-list entries that lie outside the project folder (refused\n"
+    "                  otherwise: a project file may name any file on the machine)\n"
+    "  --keep-going    build even when folders of DIR cannot be read (they are left out)\n"
     "link check (runs with every build):\n"
     "  --check-only    check the links without building (--output is not needed)\n"
     "  --strict        exit with status 3 when the check finds a problem\n"
@@ -85,6 +88,10 @@ Options ParseOptions(const std::vector<std::string> &args) {
             o.strict = true;
         else if (a == "--report")
             o.report = value(i);
+        else if (a == "--allow-outside")
+            o.allowOutside = true;
+        else if (a == "--keep-going")
+            o.keepGoing = true;
         else if (a == "--jobs") {
             const std::string &n = value(i);
             if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 4)

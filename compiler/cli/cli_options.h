@@ -27,6 +27,10 @@ struct Options {
     // Replace an existing output file that --output does not name.
     bool force = false;
     unsigned jobs = 0; // 0 = one per core
+    // Packs file-list entries outside the project folder instead of refusing.
+    bool allowOutside = false;
+    // Builds even when the scan met folders it could not read.
+    bool keepGoing = false;
     bool quiet = false;
     bool help = false;
     // Link check: without a build; problems as exit status 3; JSON report.

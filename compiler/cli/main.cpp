@@ -5,6 +5,7 @@
 // --strict is given and the check finds a problem.
 #include "compiler/cli/cli_options.h"
 #include "compiler/cli/icu_name_collator.h"
+#include "compiler/cli/signal_watch.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/ebook_icon.h"
 #include "compiler/core/link_check.h"
@@ -16,6 +17,7 @@
 #include "platform/own_program.h"
 
 #include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -28,13 +30,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ebook::compiler;
-
-ebook::compiler::BuildPipeline *runningBuild = nullptr;
-
-extern "C" void OnInterrupt(int) {
-    if (runningBuild)
-        runningBuild->Cancel();
-}
 
 [[noreturn]] void Fail(const std::string &message) {
     throw std::runtime_error(message);
@@ -64,6 +59,14 @@ void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
         Fail("the folder " + o.folder->string() + " does not exist");
     ProjectRecord &r = project.record;
     project.files.ChooseProjectFolder(r, dir.string());
+    // Warned even with --quiet: the eBook would lack their files.
+    for (const UnreadableFolder &f : project.files.unreadableFolders())
+        std::fprintf(stderr,
+                     "ebook-compile: warning: cannot read folder %s: %s; its files are left out\n",
+                     f.path.c_str(), f.reason.c_str());
+    if (!project.files.unreadableFolders().empty() && !o.keepGoing)
+        Fail("some folders of " + dir.string() +
+             " cannot be read (--keep-going builds without their files)");
     if (!fs::is_regular_file(dir / o.home, ec))
         Fail("the home page " + o.home + " is not a file in " + dir.string());
     r.vproject_homefile = fs::path(o.home).lexically_normal().generic_string();
@@ -193,15 +196,28 @@ int Run(const ebook::cli::Options &o) {
     // Naming the output on the command line, or --force, is the consent to
     // replace it; otherwise an existing file stays.
     hooks.confirm = [&](const std::string &) { return o.force || o.output.has_value(); };
+    hooks.allowOutsideFiles = [&](const std::vector<std::string> &) { return o.allowOutside; };
 
     BuildPipeline pipeline(settings);
-    runningBuild = &pipeline;
-    std::signal(SIGINT, OnInterrupt);
-    std::signal(SIGTERM, OnInterrupt);
-    const BuildResult result = pipeline.Run(project, hooks);
-    runningBuild = nullptr;
+    BuildResult result;
+    int signal = 0;
+    {
+        ebook::cli::SignalWatch watch(pipeline);
+        result = pipeline.Run(project, hooks);
+        signal = watch.signal();
+    }
     progress.End();
 
+    for (const std::string &file : result.linksLeavingSite)
+        std::fprintf(stderr,
+                     "ebook-compile: warning: %s links to a file outside the project folder; "
+                     "that file is in the eBook\n",
+                     file.c_str());
+    if (signal != 0 && result.outcome != BuildOutcome::Built) {
+        std::fprintf(stderr, "ebook-compile: stopped by %s; %s is unchanged\n", strsignal(signal),
+                     result.output.c_str());
+        return 128 + signal;
+    }
     switch (result.outcome) {
     case BuildOutcome::Built:
         if (!o.quiet)
@@ -221,8 +237,15 @@ int Run(const ebook::cli::Options &o) {
     case BuildOutcome::NoFolder:
     case BuildOutcome::NoHomePage:
         Fail(refusal);
+    case BuildOutcome::OutsideFiles: {
+        std::string list;
+        for (const std::string &file : result.outsideFiles)
+            list += "\n  " + file;
+        Fail("the file list names files outside the project folder " +
+             project.record.vproject_dir + ":" + list + "\n(--allow-outside builds them)");
+    }
     case BuildOutcome::Cancelled:
-        Fail("cancelled; " + result.output.string() + " holds the bare reader program");
+        Fail("cancelled; " + result.output.string() + " is unchanged");
     default:
         Fail(result.error.empty() ? result.status : result.error);
     }

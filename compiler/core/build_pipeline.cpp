@@ -6,9 +6,11 @@
 #include "compiler/core/fold_clashes.h"
 #include "compiler/core/link_check.h"
 #include "compiler/core/output_name.h"
+#include "compiler/core/part_file.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/settings_writer.h"
+#include "compiler/core/site_paths.h"
 #include "container/block_buffer.h"
 #include "container/block_name.h"
 #include "container/ebook_layout.h"
@@ -18,14 +20,15 @@
 #include "platform/shell.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <mutex>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace ebook::compiler {
@@ -34,78 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Everyone who may read the eBook may also run it.
-void MakeExecutable(const fs::path &file) {
-    std::error_code ec;
-    const fs::perms p = fs::status(file, ec).permissions();
-    if (ec)
-        return;
-    fs::perms add = fs::perms::owner_exec;
-    if ((p & fs::perms::group_read) != fs::perms::none)
-        add |= fs::perms::group_exec;
-    if ((p & fs::perms::others_read) != fs::perms::none)
-        add |= fs::perms::others_exec;
-    fs::permissions(file, add, fs::perm_options::add, ec);
-}
-
-// The eBook under construction: a fresh file beside the target, renamed over
-// it once complete. Dropped without Commit, it is removed.
-class StreamFile {
-  public:
-    explicit StreamFile(const fs::path &target) : target_(target) {
-        // Like the other writes: replace what a link points to, not the link.
-        std::error_code ec;
-        if (fs::is_symlink(target_, ec)) {
-            const fs::path resolved = fs::canonical(target_, ec);
-            if (!ec)
-                target_ = resolved;
-        }
-        std::random_device random;
-        for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
-            temp_ = target_.parent_path() / ("." + target_.filename().string() + ".part-" +
-                                             std::to_string(random() % 1000000000u));
-            file_ = std::fopen(temp_.c_str(), "wbx"); // exclusive: never someone else's file
-        }
-        if (!file_)
-            throw FileError(FileErrorKind::CannotWrite, "cannot write file " + target.string());
-    }
-    ~StreamFile() {
-        if (file_)
-            std::fclose(file_);
-        if (!committed_) {
-            std::error_code ec;
-            fs::remove(temp_, ec);
-        }
-    }
-    StreamFile(const StreamFile &) = delete;
-    StreamFile &operator=(const StreamFile &) = delete;
-
-    void Write(BytesView bytes) {
-        if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
-            Fail();
-    }
-    void Commit() {
-        const bool closed = std::fclose(file_) == 0;
-        file_ = nullptr;
-        if (!closed)
-            Fail();
-        MakeExecutable(temp_);
-        std::error_code ec;
-        fs::rename(temp_, target_, ec);
-        if (ec)
-            Fail();
-        committed_ = true;
-    }
-
-  private:
-    [[noreturn]] void Fail() const {
-        throw FileError(FileErrorKind::CannotWrite, "cannot write file " + target_.string());
-    }
-    fs::path target_;
-    fs::path temp_;
-    std::FILE *file_ = nullptr;
-    bool committed_ = false;
-};
+struct CancelledBuild {};
 
 // One checked file on its way into the eBook.
 struct FileJob {
@@ -123,7 +55,8 @@ struct FileJob {
 // the largest file's size (one job always runs), which bounds memory.
 class Compressor {
   public:
-    Compressor(std::vector<FileJob> &jobs, unsigned workers) : jobs_(jobs) {
+    Compressor(std::vector<FileJob> &jobs, unsigned workers, const std::atomic<bool> &keepGoing)
+        : jobs_(jobs), keepGoing_(keepGoing) {
         for (const FileJob &job : jobs_)
             budget_ = std::max(budget_, job.size);
         const unsigned count =
@@ -135,10 +68,17 @@ class Compressor {
     Compressor(const Compressor &) = delete;
     Compressor &operator=(const Compressor &) = delete;
 
-    // Waits for job i; hands its block over and frees its place.
+    // Waits for job i; hands its block over and frees its place. A cancel
+    // ends the wait at once (Wake), so a long file does not hold it up.
     FileJob &Take(std::size_t i) {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return jobs_[i].done; });
+        // Cancel() comes from any thread without a notification: look again
+        // now and then.
+        while (!changed_.wait_for(lock, std::chrono::milliseconds(50),
+                                  [&] { return jobs_[i].done || !keepGoing_; })) {
+        }
+        if (!jobs_[i].done)
+            throw CancelledBuild{};
         inFlight_ -= jobs_[i].size;
         changed_.notify_all();
         return jobs_[i];
@@ -174,7 +114,7 @@ class Compressor {
             try {
                 std::error_code ec;
                 if (fs::exists(job.path, ec) && !fs::is_directory(job.path, ec))
-                    job.block = EncodeFileBlock(job.blockName, job.path);
+                    job.block = EncodeFileBlock(job.blockName, job.path, &keepGoing_);
                 else
                     job.missing = true;
             } catch (...) {
@@ -189,6 +129,7 @@ class Compressor {
     }
 
     std::vector<FileJob> &jobs_;
+    const std::atomic<bool> &keepGoing_;
     std::vector<std::thread> threads_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -197,8 +138,6 @@ class Compressor {
     std::uintmax_t budget_ = 0;
     bool stopping_ = false;
 };
-
-struct CancelledBuild {};
 
 void Call(const std::function<void(const std::string &)> &f, const std::string &text) {
     if (f)
@@ -244,6 +183,60 @@ Bytes ReaderProgram(const BuildSettings &settings) {
     return reader;
 }
 
+namespace {
+
+// The checked files of the list in tree order, and the node each comes from.
+std::vector<FileJob> CollectJobs(const std::vector<TreeNode *> &nodes, const std::string &projectDir,
+                                 std::vector<std::size_t> &jobOfNode) {
+    std::vector<FileJob> jobs;
+    jobOfNode.assign(nodes.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        const TreeNode &node = *nodes[i];
+        if (node.checkState != CheckState::Checked || !node.IsFile())
+            continue;
+        FileJob job;
+        job.path = node.data.FullPath;
+        job.blockName = RelativePagePath(node.data.FullPath, projectDir);
+        if (job.blockName.empty())
+            continue;
+        std::error_code ec;
+        job.size = fs::file_size(job.path, ec);
+        if (ec)
+            job.size = 0;
+        jobOfNode[i] = jobs.size();
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+std::vector<std::string> Paths(const std::vector<FileJob> &jobs) {
+    std::vector<std::string> paths;
+    for (const FileJob &job : jobs)
+        paths.push_back(job.path.string());
+    return paths;
+}
+
+} // namespace
+
+std::string OutsideFilesMessage(const std::vector<std::string> &files) {
+    std::string text = kOutsideFilesQuestion;
+    for (const std::string &file : files)
+        text += "\n" + file;
+    return text;
+}
+
+void BuildPipeline::RegisterPartFile(const fs::path &part) {
+    std::lock_guard<std::mutex> lock(partMutex_);
+    partFile_ = part;
+}
+
+void BuildPipeline::RemovePartFile() {
+    std::lock_guard<std::mutex> lock(partMutex_);
+    if (!partFile_.empty())
+        ::unlink(partFile_.c_str());
+    partFile_.clear();
+}
+
 BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
     ProjectRecord &record = project.record;
     BuildResult result;
@@ -269,6 +262,21 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
         result.outcome = BuildOutcome::NoHomePage;
         return result;
     }
+    // A project file may name any path: files outside the project folder go
+    // in only with the author's say, and nothing is written before that.
+    const std::vector<TreeNode *> nodes = project.files.tree().AllNodes();
+    std::vector<std::size_t> jobOfNode;
+    std::vector<FileJob> jobs = CollectJobs(nodes, record.vproject_dir, jobOfNode);
+    const SiteCheck site = CheckSiteFiles(Paths(jobs), record.vproject_dir);
+    if (!site.outside.empty() &&
+        !(hooks.allowOutsideFiles && hooks.allowOutsideFiles(site.outside))) {
+        result.outcome = BuildOutcome::OutsideFiles;
+        result.outsideFiles = site.outside;
+        result.error = OutsideFilesMessage(site.outside);
+        return result;
+    }
+    result.linksLeavingSite = site.linksLeaving;
+
     record.Vcompile_file = WithExeSuffix(record.Vcompile_file);
     std::error_code ec;
     if (fs::exists(OutputPath(record, settings_.compilerFolder), ec)) {
@@ -293,48 +301,33 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
     result.output = output;
     bool complete = false;
     try {
+        // The reader and the icon are checked before anything is written.
+        Bytes reader = ReaderProgram(settings_);
+        std::optional<CheckedIcon> icon;
+        if (record.eBookIcon != kDefaultIcon)
+            icon = CheckEbookIcon(reader, record.eBookIcon, output.string());
+
         ResetRegistry(record, settings_.storeRoot);
         Call(hooks.status, kStatusChecking);
         maximum = ParseCount(record.ltotalfiles);
         Call(hooks.progressMaximum, maximum);
         platform::Delay(settings_.pauseMs, pump);
 
-        Bytes reader = ReaderProgram(settings_);
-        WriteBytesInFolder(reader, record.Vcompile_file, folder);
-        MakeExecutable(output);
-
         Call(hooks.status, kStatusWorking);
         if (record.vsplashTime.empty())
             record.vsplashTime = "0";
-        StreamFile ebookFile(output);
+        // The whole eBook goes to a part file; the previous eBook stays
+        // until the new one is complete.
+        PartFile ebookFile(output, [this](const fs::path &part) { RegisterPartFile(part); });
         ebookFile.Write(reader);
         Bytes().swap(reader);
         ebookFile.Write(SaveSettings(project));
         platform::Delay(settings_.pauseMs, pump);
 
-        // Walk the file list; every checked file becomes a job.
-        const std::vector<TreeNode *> nodes = project.files.tree().AllNodes();
-        std::vector<FileJob> jobs;
-        std::vector<std::size_t> jobOfNode(nodes.size(), SIZE_MAX);
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            const TreeNode &node = *nodes[i];
-            if (node.checkState != CheckState::Checked || !node.IsFile())
-                continue;
-            FileJob job;
-            job.path = node.data.FullPath;
-            job.blockName = RelativePagePath(node.data.FullPath, record.vproject_dir);
-            if (job.blockName.empty())
-                continue;
-            job.size = fs::file_size(job.path, ec);
-            if (ec)
-                job.size = 0;
-            jobOfNode[i] = jobs.size();
-            jobs.push_back(std::move(job));
-        }
         const unsigned workers = settings_.workers
                                      ? settings_.workers
                                      : std::max(1u, std::thread::hardware_concurrency());
-        Compressor compressor(jobs, workers);
+        Compressor compressor(jobs, workers, keepGoing_);
         FoldClashes clashes;
         const bool folderMode = record.pageSource.IsChecked(PageSource::Load_fromFile);
         for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -366,14 +359,17 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
             setProgress(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
         }
         compressor.Stop();
+        if (icon && icon->linuxReader)
+            ebookFile.Write(IconBlock(*icon));
+        else if (icon)
+            PatchEbookIcon(*icon, ebookFile.path());
+        if (!keepGoing_)
+            throw CancelledBuild{};
         ebookFile.Commit();
         complete = true;
 
         if (record.autorunCD)
             WriteAutorun(folder, record.Vcompile_file);
-        if (record.eBookIcon != kDefaultIcon)
-            ReplaceEbookIcon(output, record.eBookIcon);
-        // Measured last: the icon may add a block.
         result.outputName = record.Vcompile_file;
         result.outputSize = FileSizeText(output);
     } catch (const CancelledBuild &) {
@@ -381,9 +377,8 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
         result.error = e.what();
     }
 
-    const bool cancelled = !keepGoing_;
     // While the window still shows the build running: cancel stops the check.
-    if (complete && !cancelled && settings_.checkLinks) {
+    if (complete && keepGoing_ && settings_.checkLinks) {
         try {
             result.links = CheckLinks(LinkCheckInputOf(project), [&] {
                 pump();
@@ -395,6 +390,8 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
         }
     }
     Call(hooks.running, false);
+    // A cancel that came after the eBook was complete changes nothing.
+    const bool cancelled = !keepGoing_ && !complete;
     if (cancelled)
         result.status = kStatusCancelled;
     else

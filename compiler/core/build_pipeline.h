@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,13 @@ constexpr const char *kNoFolderMessage = "还没有选择目录，请选择一�
 constexpr const char *kNoHomePageMessage = "还没有选择主页。要设置主页，请用鼠标右击您想要设置为主"
                                            "页的文件，然后在弹出的小菜单中选择 '设置为主页' 选项。";
 constexpr const char *kReplaceQuestion = " 已经存在，您想要替换它吗？";
+// Asked (window) or reported (command line) before a build packs files that
+// lie outside the project folder; the files follow, one a line.
+constexpr const char *kOutsideFilesQuestion =
+    "文件列表中的下列文件不在方案目录中。要把它们也编入电子书吗？";
+
+// The question or report about files outside the project folder, with them.
+std::string OutsideFilesMessage(const std::vector<std::string> &files);
 
 // What the build needs from its surroundings. Every hook may be empty.
 struct BuildHooks {
@@ -51,6 +59,9 @@ struct BuildHooks {
     std::function<void()> chooseOutputFile;
     // Running (doCancel shown, hourglass) and back to idle.
     std::function<void(bool)> running;
+    // The file list names files outside the project folder (a project file
+    // may name any path): true packs them. Empty: refused.
+    std::function<bool(const std::vector<std::string> &)> allowOutsideFiles;
 };
 
 // The system a built eBook runs on: which carried reader it starts with.
@@ -77,12 +88,13 @@ struct BuildSettings {
 };
 
 enum class BuildOutcome {
-    Built,       // the complete eBook is at the output path
-    Cancelled,   // by doCancel; the output holds the bare reader program
-    Failed,      // stopped by an error (error holds its text)
+    Built,        // the complete eBook is at the output path
+    Cancelled,    // by Cancel(); the previous output file is unchanged
+    Failed,       // stopped by an error (error holds its text); output unchanged
     NoFolder,    // refused before anything was written
     NoHomePage,  // refused before anything was written
-    NotReplaced, // the author kept the existing output file
+    NotReplaced,  // the author kept the existing output file
+    OutsideFiles, // refused before anything was written: files outside the folder
 };
 
 struct BuildResult {
@@ -105,6 +117,11 @@ struct BuildResult {
     std::vector<std::string> folderClashFiles;
     // The link check of a complete eBook (ran = false otherwise).
     LinkReport links;
+    // Entries naming files outside the project folder (refused, or allowed).
+    std::vector<std::string> outsideFiles;
+    // Files in the folder whose symbolic links lead out of it: built, and
+    // the author is told.
+    std::vector<std::string> linksLeavingSite;
 };
 
 // The build of the compile page. Reads and may change
@@ -118,12 +135,20 @@ class BuildPipeline {
     // Asks the running build to stop at its next file-list node. Safe to call
     // from any thread.
     void Cancel() { keepGoing_ = false; }
+    // Removes the part file of the running build at once: the last step of
+    // a program that must end while a worker is stuck in a read. Safe to
+    // call from any thread.
+    void RemovePartFile();
 
     const BuildSettings &settings() const { return settings_; }
 
   private:
+    void RegisterPartFile(const std::filesystem::path &part);
+
     BuildSettings settings_;
     std::atomic<bool> keepGoing_{true};
+    std::mutex partMutex_;
+    std::filesystem::path partFile_;
 };
 
 // The reader program a build starts with: the --reader file whole, or the

@@ -7,6 +7,8 @@
 
 #include <zlib.h>
 
+#include <stdexcept>
+
 
 namespace ebook::compiler {
 
@@ -44,7 +46,8 @@ Bytes FileBlock::Joined() const {
     return out;
 }
 
-FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file) {
+FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file,
+                          const std::atomic<bool> *keepGoing) {
     // The framing of an empty block, split where the payload goes.
     const Bytes frame = EncodeBlock(name, {});
     const std::size_t payloadAt = frame.find(kBlockSeparator) + 1;
@@ -57,6 +60,8 @@ FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file) {
     Bytes output(kSlice, '\0');
     bool finished = false;
     while (!finished) {
+        if (keepGoing && !*keepGoing)
+            throw std::runtime_error("cancelled while reading " + file.string());
         const std::size_t got = in.Read(input.data(), input.size());
         const bool last = got < input.size();
         z.stream.next_in = reinterpret_cast<Bytef *>(input.data());

@@ -4,6 +4,7 @@
 // its file size. The bytes equal EncodeBlock(name, CompressBytes(file)).
 #include "container/bytes.h"
 
+#include <atomic>
 #include <filesystem>
 #include <vector>
 
@@ -19,6 +20,8 @@ struct FileBlock {
 // Throws FileError naming the file and the reason when it cannot be opened or
 // read or is not a regular file, and CompressionError when zlib fails. Reads
 // no more than the file's size when opened.
-FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file);
+// Gives up between slices, with std::runtime_error, once *keepGoing is false.
+FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file,
+                          const std::atomic<bool> *keepGoing = nullptr);
 
 } // namespace ebook::compiler

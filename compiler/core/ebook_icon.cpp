@@ -9,6 +9,7 @@
 #include "container/file_io.h"
 
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 namespace ebook::compiler {
@@ -17,17 +18,15 @@ namespace {
 
 constexpr int kEightBits = 2;
 constexpr std::uint32_t kProgramIconId = 1;
+// Directory and one entry in front of the image of a one-image icon file.
+constexpr std::size_t kIconFileHeader = 22;
 
-bool IsLinuxProgram(const std::filesystem::path &file) {
-    std::ifstream in(file, std::ios::binary);
-    char magic[4] = {};
-    return in.read(magic, 4) && magic[0] == '\x7F' && magic[1] == 'E' && magic[2] == 'L' &&
-           magic[3] == 'F';
+bool IsLinuxProgram(BytesView program) {
+    return program.substr(0, 4) == BytesView("\x7F" "ELF", 4);
 }
 
 // Appends the icon block; a failed append is cut off again.
-void AppendIconBlock(const std::filesystem::path &output, const Bytes &ico) {
-    const Bytes block = EncodeBlock(blocks::Icon, CompressBytes(ico));
+void AppendIconBlock(const std::filesystem::path &output, const Bytes &block) {
     std::error_code ec;
     const auto oldSize = std::filesystem::file_size(output, ec);
     if (ec)
@@ -64,20 +63,56 @@ void CheckIconFileName(const std::string &name) {
         throw IconError(IconErrorKind::NotIconFile, name + " 不是图标文件。");
 }
 
-bool ReplaceEbookIcon(const std::filesystem::path &output, const std::filesystem::path &iconFile) {
-    const Bytes ico = ReadFileBytes(iconFile);
-    const IconImage image = ReadIconImage(ico, iconFile.string());
-    if (IsLinuxProgram(output)) {
-        AppendIconBlock(output, ico);
-        return true;
+CheckedIcon CheckEbookIcon(BytesView reader, const std::filesystem::path &iconFile,
+                           const std::string &programName) {
+    CheckedIcon icon;
+    icon.file = iconFile;
+    icon.ico = ReadFileBytes(iconFile);
+    icon.image = ReadIconImage(icon.ico, iconFile.string());
+    icon.linuxReader = IsLinuxProgram(reader);
+    if (icon.linuxReader)
+        return icon;
+    // The checks the patch makes, on the reader's bytes instead of the file.
+    std::istringstream program{std::string(reader)};
+    const ResourceSection section = FindResourceSection(program, programName);
+    TResTree tree(program, section.rawDataPointer, programName);
+    tree.Read();
+    const TResData *target = nullptr;
+    for (const TResData *data : tree.dataEntries()) {
+        if (data->resourceId == kProgramIconId && data->size != 0 && data->dataAddress != 0) {
+            target = data;
+            break;
+        }
     }
+    if (!target)
+        throw IconError(IconErrorKind::NoMatchingIcon, "没有匹配的图标在\n" + programName);
+    const Bytes converted = EncodeIconFile(icon.image, kEightBits);
+    if (converted.size() < kIconFileHeader || converted.size() - kIconFileHeader != target->size)
+        throw IconError(IconErrorKind::NoMatchingIcon, "没有匹配的图标在\nTempIcon.ico");
+    return icon;
+}
+
+Bytes IconBlock(const CheckedIcon &icon) {
+    return EncodeBlock(blocks::Icon, CompressBytes(icon.ico));
+}
+
+bool PatchEbookIcon(const CheckedIcon &icon, const std::filesystem::path &ebook) {
     TempIconFolder temp;
-    if (WriteIconFile(temp.file(), image, kEightBits) < 0)
+    if (WriteIconFile(temp.file(), icon.image, kEightBits) < 0)
         return false;
     std::error_code ec;
     if (std::filesystem::exists(temp.file(), ec))
-        ReplaceIconResource(output, output, temp.file(), kProgramIconId);
+        ReplaceIconResource(ebook, ebook, temp.file(), kProgramIconId);
     return true;
+}
+
+bool ReplaceEbookIcon(const std::filesystem::path &output, const std::filesystem::path &iconFile) {
+    const CheckedIcon icon = CheckEbookIcon(ReadFileBytes(output), iconFile, output.string());
+    if (icon.linuxReader) {
+        AppendIconBlock(output, IconBlock(icon));
+        return true;
+    }
+    return PatchEbookIcon(icon, output);
 }
 
 } // namespace ebook::compiler

@@ -16,6 +16,7 @@
 #include "container/errors.h"
 #include "container/settings_text.h"
 #include "platform/user_store.h"
+#include "tests/compiler/core/build_fixture.h"
 #include "tests/support/fixtures.h"
 #include "treeview/toc_stream.h"
 
@@ -25,83 +26,6 @@
 
 namespace ebook::compiler {
 namespace {
-
-namespace fs = std::filesystem;
-using test::ReadFile;
-using test::TempFolder;
-using test::WriteFile;
-
-// Names of the blocks behind the reader program, in file order.
-std::vector<std::string> BlockNames(const Bytes &ebook, std::size_t readerSize) {
-    std::vector<std::string> names;
-    const BlockIndex index(BytesView(ebook).substr(readerSize));
-    for (const BlockIndex::Entry &e : index.entries())
-        names.emplace_back(e.storedName);
-    return names;
-}
-
-TreeNode *Node(Project &p, const std::string &name) {
-    for (TreeNode *n : p.files.tree().AllNodes())
-        if (n->data.Name == name)
-            return n;
-    ADD_FAILURE() << "no node " << name;
-    return nullptr;
-}
-
-// A project over a small site, a compiler file carrying a reader, and hooks
-// that record what the window would show.
-class Build : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        reader = test::FakeReaderProgram();
-        WriteFile(compilerFile(),
-                  Bytes("compiler program code") + EncodeBlock(blocks::MainProgFile, reader));
-        fs::create_directories(temp / "prog");
-        fs::create_directories(temp / "out");
-        test::WriteSite(site(), {{"index.htm", "<title>Home</title>home page"},
-                                 {"a.htm", "<title>A</title>page a"},
-                                 {"skip.htm", "not checked"},
-                                 {"gone.htm", "deleted after the scan"},
-                                 {"img/p.png", Bytes("\x89PNG picture bytes", 18)},
-                                 {"sub/x.htm", "in a folder whose files are unchecked"}});
-        ApplyDefaults(project);
-        project.files.ChooseProjectFolder(project.record, site().string());
-        project.record.vproject_homefile = "index.htm";
-        project.record.Vcompile_file = "book";
-        project.record.vSave_dir = (temp / "out").string() + "/";
-
-        hooks.status = [this](const std::string &s) { statuses.push_back(s); };
-        hooks.showFilesPageMessage = [this](const std::string &s) { messages.push_back(s); };
-        hooks.confirm = [this](const std::string &q) {
-            questions.push_back(q);
-            return answer;
-        };
-    }
-    fs::path site() const { return temp / "site"; }
-    fs::path compilerFile() const { return temp / "prog" / "QCompiler"; }
-    fs::path output() const { return temp / "out" / "book.exe"; }
-    BuildSettings Settings(unsigned workers = 0) const {
-        BuildSettings s;
-        s.compilerProgram = compilerFile();
-        s.compilerFolder = temp / "prog";
-        s.storeRoot = temp / "store";
-        s.workers = workers;
-        s.pauseMs = 0;
-        return s;
-    }
-    BuildResult Run(BuildPipeline &pipeline) { return pipeline.Run(project, hooks); }
-    BuildResult Run() {
-        BuildPipeline pipeline(Settings());
-        return Run(pipeline);
-    }
-
-    TempFolder temp;
-    Bytes reader;
-    Project project;
-    BuildHooks hooks;
-    std::vector<std::string> statuses, messages, questions;
-    bool answer = false;
-};
 
 // The size shown after a build is the size of the finished file, icon included.
 TEST_F(Build, SizeShownIncludesTheIcon) {
@@ -267,7 +191,9 @@ TEST_F(Build, SerialAndParallelBuildsAreByteIdentical) {
     EXPECT_EQ(BlockNames(one, reader.size()).size(), 1 + 6 + 60u);
 }
 
-TEST_F(Build, CancelStopsAtTheNextNodeAndLeavesTheBareReader) {
+TEST_F(Build, CancelStopsAtTheNextNodeAndKeepsThePreviousEbook) {
+    WriteFile(output(), "the previous eBook");
+    answer = true;
     BuildPipeline pipeline(Settings());
     hooks.progress = [&](int position) {
         if (position == 2)
@@ -279,7 +205,7 @@ TEST_F(Build, CancelStopsAtTheNextNodeAndLeavesTheBareReader) {
     EXPECT_EQ(result.status, kStatusCancelled);
     EXPECT_EQ(statuses.back(), kStatusCancelled);
     EXPECT_EQ(result.progressPosition, 2);
-    EXPECT_EQ(ReadFile(output()), reader);
+    EXPECT_EQ(ReadFile(output()), "the previous eBook");
     EXPECT_EQ(std::distance(fs::directory_iterator(temp / "out"), fs::directory_iterator()), 1);
 }
 
@@ -363,14 +289,16 @@ TEST_F(Build, ErrorsStopTheBuildWithTheirMessage) {
     EXPECT_EQ(result.error.rfind("cannot open file " + project.record.Blogo1, 0), 0u)
         << result.error;
     EXPECT_EQ(result.status, kStatusNotDone);
-    EXPECT_EQ(ReadFile(output()), reader) << "stopped after the bare reader was written";
+    EXPECT_FALSE(fs::exists(output())) << "no bare reader left behind";
+    EXPECT_EQ(std::distance(fs::directory_iterator(temp / "out"), fs::directory_iterator()), 0);
 
     project.record.Blogo1.clear();
     project.record.vSave_dir = (temp / "missing").string() + "/";
     result = Run();
     EXPECT_EQ(result.outcome, BuildOutcome::Failed);
     EXPECT_EQ(
-        result.error.rfind("cannot create file " + (temp / "missing" / "book.exe").string(), 0), 0u)
+        result.error, "cannot write file " + (temp / "missing" / "book.exe").string() +
+                          ": No such file or directory")
         << result.error;
     EXPECT_EQ(result.status, kStatusNotDone);
 }
