@@ -15,8 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <random>
 #include <set>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace ebook::compiler {
 namespace {
@@ -345,6 +354,200 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 1, "cannot open file $T/missing-reader"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A site large enough that a build takes a while: incompressible files.
+fs::path SlowSite(const fs::path &folder) {
+    std::mt19937_64 random(11);
+    std::vector<std::pair<std::string, Bytes>> files = {{"index.htm", "<title>Home</title>"}};
+    for (int i = 0; i < 24; ++i) {
+        Bytes noise(256 * 1024, '\0');
+        for (std::size_t at = 0; at < noise.size(); at += 8) {
+            const std::uint64_t r = random();
+            std::memcpy(&noise[at], &r, 8);
+        }
+        files.emplace_back("data/" + std::to_string(i) + ".bin", std::move(noise));
+    }
+    return test::WriteSite(folder, files);
+}
+
+extern "C" char **environ;
+
+// Starts ebook-compile without waiting for it.
+pid_t Start(const std::vector<std::string> &args, const fs::path &errors) {
+    std::vector<std::string> all = {EBOOK_COMPILE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : all)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    posix_spawn(&pid, EBOOK_COMPILE, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+std::vector<std::string> FolderNames(const fs::path &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// kill -9 wherever the build stands: the output is the previous eBook or the
+// complete new one, never anything between; the part file a killed build
+// leaves is removed by the next build.
+TEST_F(Cli, KillNineAtAnyPointKeepsThePreviousEbook) {
+    const fs::path site = SlowSite(temp / "site");
+    const std::vector<std::string> args = {"--folder", site.string(), "--home", "index.htm",
+                                           "--enumber", "1", "--output", out("book.exe"),
+                                           "--reader", fakeReader().string(), "--jobs", "1"};
+    const Bytes previous = "the previous eBook";
+    WriteFile(out("book.exe"), previous);
+    ASSERT_EQ(Run(args).exitCode, 0);
+    const Bytes complete = ReadFile(out("book.exe"));
+    ASSERT_GT(complete.size(), 24u * 256 * 1024);
+
+    for (int delayMs : {0, 10, 40, 100, 200}) {
+        WriteFile(out("book.exe"), previous);
+        const pid_t pid = Start(args, temp / "stderr.txt");
+        ASSERT_GT(pid, 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        const Bytes now = ReadFile(out("book.exe"));
+        EXPECT_TRUE(now == previous || now == complete) << "killed after " << delayMs << " ms";
+        for (const std::string &name : FolderNames(temp / "out"))
+            EXPECT_TRUE(name == "book.exe" || name.rfind(".book.exe.part-", 0) == 0) << name;
+    }
+    ASSERT_EQ(Run(args).exitCode, 0);
+    EXPECT_EQ(ReadFile(out("book.exe")), complete);
+    EXPECT_EQ(FolderNames(temp / "out"), std::vector<std::string>{"book.exe"})
+        << "stale part files are gone";
+}
+
+TEST_F(Cli, SigtermAndSigintEndTheBuildPromptlyWithoutAPartFile) {
+    const fs::path site = SlowSite(temp / "site");
+    for (int signal : {SIGTERM, SIGINT}) {
+        WriteFile(out("book.exe"), "the previous eBook");
+        const pid_t pid = Start({"--folder", site.string(), "--home", "index.htm", "--output",
+                                 out("book.exe"), "--reader", fakeReader().string(), "--jobs",
+                                 "1"},
+                                temp / "stderr.txt");
+        ASSERT_GT(pid, 0);
+        // Wait until the build has begun writing its part file.
+        for (int i = 0; i < 400 && FolderNames(temp / "out").size() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            continue; // finished before the signal came
+        EXPECT_TRUE(WIFEXITED(status)) << "ends by itself, not by the signal";
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_NE(ReadFile(temp / "stderr.txt").find("is unchanged"), std::string::npos)
+            << ReadFile(temp / "stderr.txt");
+        EXPECT_EQ(ReadFile(out("book.exe")), "the previous eBook");
+        EXPECT_EQ(FolderNames(temp / "out"), std::vector<std::string>{"book.exe"});
+    }
+}
+
+TEST_F(Cli, OutsideEntriesOfAProjectFileAreRefusedUnlessAllowed) {
+    test::WriteSite(temp / "site", {{"start.htm", "<title>Start</title>"}});
+    WriteFile(temp / "secret.txt", "not part of the site");
+    Project project;
+    ApplyDefaults(project);
+    project.files.ChooseProjectFolder(project.record, (temp / "site").string());
+    project.record.vproject_homefile = "start.htm";
+    auto node = std::make_unique<TreeNode>();
+    node->data.Name = "secret.txt";
+    node->data.FullPath = (temp / "site").string() + "/../secret.txt";
+    node->data.SizeText = "1 KB";
+    node->checkType = CheckType::TriStateCheckBox;
+    node->checkState = CheckState::Checked;
+    project.files.tree().roots().front()->AddChild(std::move(node));
+    project.record.projectPath = temp / "book.qvo";
+    save2qvo(project);
+
+    const std::vector<std::string> args = {(temp / "book.qvo").string(), "--output",
+                                           out("book.exe"), "--reader", fakeReader().string()};
+    Outcome o = Run(args);
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.errors.find("the file list names files outside the project folder " +
+                            (temp / "site").string() + ":\n  " + (temp / "site").string() +
+                            "/../secret.txt\n(--allow-outside builds them)"),
+              std::string::npos)
+        << o.errors;
+    EXPECT_FALSE(fs::exists(out("book.exe")));
+
+    std::vector<std::string> allowed = args;
+    allowed.push_back("--allow-outside");
+    o = Run(allowed);
+    ASSERT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_EQ(BlockBuffer(ReadFile(out("book.exe"))).GetBlock("../secret.txt"),
+              "not part of the site");
+}
+
+TEST_F(Cli, UnreadableFoldersStopTheBuildUnlessToldToGoOn) {
+    if (::geteuid() == 0 && !fs::exists("/usr/bin/setpriv"))
+        GTEST_SKIP() << "root reads every folder, and setpriv is not there to stop it";
+    test::WriteSite(temp / "site", {{"index.htm", "home"}, {"locked/x.htm", "x"}});
+    fs::permissions(temp / "site" / "locked", fs::perms::none);
+    // As root, drop the capabilities that read past permissions.
+    auto run = [&](std::vector<std::string> more) {
+        std::vector<std::string> args = {"--folder", (temp / "site").string(), "--home",
+                                         "index.htm", "--output", out("book.exe"), "--reader",
+                                         fakeReader().string(), "--quiet"};
+        args.insert(args.end(), more.begin(), more.end());
+        std::string command = ::geteuid() == 0
+                                  ? "/usr/bin/setpriv --bounding-set -dac_override,-dac_read_search "
+                                  : "";
+        command += Quote(EBOOK_COMPILE);
+        for (const std::string &a : args)
+            command += " " + Quote(a);
+        command += " 2>" + Quote((temp / "stderr.txt").string());
+        const int status = std::system(command.c_str());
+        return Outcome{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(temp / "stderr.txt")};
+    };
+    const std::string warning = "ebook-compile: warning: cannot read folder " +
+                                (temp / "site" / "locked").string() +
+                                ": Permission denied; its files are left out";
+    Outcome o = run({});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.errors.find(warning), std::string::npos) << o.errors;
+    EXPECT_NE(o.errors.find("--keep-going builds without their files"), std::string::npos);
+    EXPECT_FALSE(fs::exists(out("book.exe")));
+
+    o = run({"--keep-going"});
+    EXPECT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_NE(o.errors.find(warning), std::string::npos) << "warned even with --quiet";
+    EXPECT_EQ(BlockBuffer(ReadFile(out("book.exe"))).GetBlock("index.htm"), "home");
+    fs::permissions(temp / "site" / "locked", fs::perms::owner_all);
+}
+
+TEST_F(Cli, AnIconThatIsNoFileOrNoIconFailsBeforeAnythingIsWritten) {
+    ASSERT_EQ(::mkfifo((temp / "fifo.ico").c_str(), 0600), 0);
+    WriteFile(temp / "bad.ico", "not an icon");
+    WriteFile(out("book.exe"), "the previous eBook");
+    for (const fs::path &icon : {temp / "fifo.ico", temp / "bad.ico"}) {
+        const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--icon",
+                               icon.string(), "--output", out("book.exe"), "--reader",
+                               fakeReader().string()});
+        EXPECT_EQ(o.exitCode, 1) << icon;
+        EXPECT_EQ(o.errors.find("电子书创建成功"), std::string::npos) << o.errors;
+        EXPECT_EQ(ReadFile(out("book.exe")), "the previous eBook");
+    }
+    EXPECT_NE(Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--icon",
+                   (temp / "fifo.ico").string(), "--output", out("book.exe"), "--reader",
+                   fakeReader().string()})
+                  .errors.find("fifo.ico: a FIFO, not a regular file"),
+              std::string::npos);
+}
 
 #ifdef EBOOK_READER
 TEST_F(Cli, PackagedReaderIsTheDefault) {
