@@ -36,6 +36,11 @@ constexpr const char *kReplaceQuestion = " 已经存在，您想要替换它吗�
 constexpr const char *kOutsideFilesQuestion =
     "文件列表中的下列文件不在方案目录中。要把它们也编入电子书吗？";
 
+// Shown after a build that followed links out of the project folder; the
+// files follow, one a line.
+constexpr const char *kLinksLeavingWarning =
+    "下列文件是指向方案目录之外的链接，它们链接的文件已编入电子书：";
+
 // The question or report about files outside the project folder, with them.
 std::string OutsideFilesMessage(const std::vector<std::string> &files);
 

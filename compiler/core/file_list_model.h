@@ -21,6 +21,10 @@ struct ProjectRecord;
 // events; return false to cancel (what was filled so far stays).
 using NodeProgress = std::function<bool(std::size_t done)>;
 
+// Shown after a scan that met folders it could not list; the folders follow,
+// one a line.
+constexpr const char *kUnreadableFoldersWarning = "下列文件夹无法读取，其中的文件不在文件列表中：";
+
 // A folder the scan could not list, with the system's reason.
 struct UnreadableFolder {
     std::string path;

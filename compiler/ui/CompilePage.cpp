@@ -326,6 +326,14 @@ BuildResult CompilePage::runBuild() {
                                   Dialogs::Buttons::YesNo) == QMessageBox::Yes;
     };
     hooks.chooseOutputFile = [this] { SaveOutputFileClick(); };
+    hooks.allowOutsideFiles = [this](const std::vector<std::string> &files) {
+        QString question = uiText(ebook::compiler::kOutsideFilesQuestion);
+        for (const std::string &file : files)
+            question += QLatin1Char('\n') + toQ(file);
+        return m_dialogs->message(this, question,
+                                  Dialogs::Icon::Warning,
+                                  Dialogs::Buttons::YesNo) == QMessageBox::Yes;
+    };
     hooks.running = [this, &wait](bool on) {
         m_building = on;
         doCancel->setVisible(on);
@@ -367,18 +375,21 @@ void CompilePage::showResult(const BuildResult &result) {
     Vcompile_fileChange();
     if (result.outcome == BuildOutcome::Failed && !result.error.empty())
         m_dialogs->message(this, logicText(result.error), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
-    if (result.outcome == BuildOutcome::Built && !result.unreachableFiles.empty()) {
-        QString text = uiText("以下文件与前面的文件只有字母大小写不同，电子书只能打开前面的文件：");
-        for (const std::string &file : result.unreachableFiles)
+    if (result.outcome != BuildOutcome::Built)
+        return;
+    const auto warn = [this](const QString &header, const std::vector<std::string> &files) {
+        if (files.empty())
+            return;
+        QString text = header;
+        for (const std::string &file : files)
             text += QLatin1Char('\n') + toQ(file);
         m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
-    }
-    if (result.outcome == ebook::compiler::BuildOutcome::Built && !result.folderClashFiles.empty()) {
-        QString text = uiText("以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们：");
-        for (const std::string &file : result.folderClashFiles)
-            text += QLatin1Char('\n') + toQ(file);
-        m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
-    }
+    };
+    warn(uiText("以下文件与前面的文件只有字母大小写不同，电子书只能打开前面的文件："),
+         result.unreachableFiles);
+    warn(uiText("以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们："),
+         result.folderClashFiles);
+    warn(uiText(ebook::compiler::kLinksLeavingWarning), result.linksLeavingSite);
 }
 
 void CompilePage::doCancelClick() {

@@ -78,6 +78,16 @@ void TForm1::scanFolder(const QString &folder) {
         if (n->expanded)
             VST->expand(vstModel->indexOf(n));
     showFilesFields();
+    // The list lacks the files of folders the scan could not read: say so.
+    const auto &unreadable = m_project->files.unreadableFolders();
+    if (!unreadable.empty()) {
+        QString text = uiText(ebook::compiler::kUnreadableFoldersWarning);
+        for (const ebook::compiler::UnreadableFolder &folder : unreadable)
+            text += QLatin1Char('\n') + toQ(folder.path) +
+                    QStringLiteral(" (") + toQ(folder.reason) +
+                    QLatin1Char(')');
+        m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+    }
 }
 
 // The fields the logic layer sets when it scans a folder or picks the home page.

@@ -50,11 +50,13 @@
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
+#include "compiler/core/project_defaults.h"
 #include "compiler/core/project_file.h"
 #include "QtNameCollator.h"
 #include "WindowFont.h"
 #include "compiler/cli/icu_name_collator.h"
 #include "UiText.h"
+#include "tests/support/fixtures.h"
 #include "ui-shared/TBB2.h"
 #include "ui-shared/Translation.h"
 
@@ -185,6 +187,7 @@ class TestCompilerWindow : public QObject {
     void buildCancelledThenFinished();
     void linkFindingsAfterBuild();
     void iconChoice();
+    void filesOutsideTheSiteAndUnreadableFolders();
     void windowPageHandlers();
     void rowDefaultButton();
     void toolbarColours();
@@ -844,11 +847,13 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     QVERIFY(child<QPushButton>(&f, "doCancel")->isHidden());
     QVERIFY(child<QPushButton>(&f, "runeBook")->isHidden());
     QVERIFY(!QGuiApplication::overrideCursor());
+    QVERIFY2(QDir(out).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             "a cancelled build leaves neither a bare reader nor a part file");
 
-    // A run to the end replaces the bare reader after the question.
-    h.dialogs.answers << QMessageBox::Yes;
+    // A run to the end.
+    const int shownBefore = h.dialogs.shown.size();
     child<QToolButton>(&f, "SpeedButton14")->click();
-    QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("book.exe 已经存在，您想要替换它吗？"));
+    QCOMPARE(h.dialogs.shown.size(), shownBefore);
     QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("电子书创建成功"));
     QCOMPARE(child<QProgressBar>(&f, "ProgressBar1")->value(), child<QProgressBar>(&f, "ProgressBar1")->maximum());
     QCOMPARE(child<QLabel>(&f, "Outname")->text(), QStringLiteral("book.exe"));
@@ -861,6 +866,19 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     const QByteArray bytes = built.readAll();
     QVERIFY(bytes.startsWith("READER-PROGRAM"));
     QVERIFY(bytes.contains("INDEX.HTM"));
+    built.close();
+
+    // Cancelled again, now over a finished eBook: it stays as it was.
+    h.dialogs.answers << QMessageBox::Yes;
+    QTimer::singleShot(0, &f, [&] {
+        QTest::keyClick(child<QPushButton>(&f, "doCancel"), Qt::Key_Space);
+    });
+    child<QToolButton>(&f, "SpeedButton14")->click();
+    QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("book.exe 已经存在，您想要替换它吗？"));
+    QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("被用户取消。"));
+    QVERIFY(built.open(QIODevice::ReadOnly));
+    QCOMPARE(built.readAll(), bytes);
+    built.close();
 
     // A Windows eBook runs with wine: Run is on where wine is installed, and
     // off with a tooltip that names wine where it is not.
@@ -943,6 +961,82 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
     child<QToolButton>(&f, "SpeedButton14")->click();
     QCOMPARE(f.findChild<LinkFindingsView *>()->summary()->text(), QStringLiteral("链接检查：没有发现问题。"));
     QVERIFY(!list->isVisible());
+}
+
+void TestCompilerWindow::filesOutsideTheSiteAndUnreadableFolders() {
+    QTemporaryDir dir;
+    const QString site = makeSite(dir);
+    const QString out = dir.filePath(QStringLiteral("out"));
+    QDir().mkpath(out);
+    writeFile(dir.filePath(QStringLiteral("private.txt")), "private");
+    writeFile(site + QStringLiteral("/locked/x.htm"), "x");
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("private.txt")),
+                        site + QStringLiteral("/leak.txt")));
+    QFile locked(site + QStringLiteral("/locked"));
+    QVERIFY(locked.setPermissions({}));
+
+    // The scan warns about the folder it could not read.
+    Harness h;
+    TForm1 &f = *h.form;
+    CompilePage &c = *f.findChild<CompilePage *>();
+    writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
+    c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
+    f.NewProjectExecute();
+    {
+        ebook::test::HonourFilePermissions asUser;
+        h.scan(site);
+    }
+    QVERIFY(locked.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner));
+    QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Warning);
+    QCOMPARE(h.dialogs.texts().last(),
+             QString::fromUtf8(ebook::compiler::kUnreadableFoldersWarning) + QLatin1Char('\n') +
+                 site + QStringLiteral("/locked (Permission denied)"));
+
+    // A link leading out of the site is built, and the author is told.
+    f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+                                    QItemSelectionModel::ClearAndSelect |
+                                        QItemSelectionModel::Rows);
+    f.SetHomepageExecute();
+    h.dialogs.files << out + QStringLiteral("/book");
+    c.SaveOutputFileClick();
+    child<QToolButton>(&f, "SpeedButton14")->click();
+    QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("电子书创建成功"));
+    QCOMPARE(h.dialogs.texts().last(), QString::fromUtf8(ebook::compiler::kLinksLeavingWarning) +
+                                           QLatin1Char('\n') + site + QStringLiteral("/leak.txt"));
+
+    // A project file naming a file outside its folder: the window asks first.
+    ebook::compiler::Project project;
+    ebook::compiler::ApplyDefaults(project);
+    project.files.ChooseProjectFolder(project.record, site.toStdString());
+    project.record.vproject_homefile = "index.htm";
+    project.record.vSave_dir = out.toStdString() + "/";
+    project.record.Vcompile_file = "outside.exe";
+    auto node = std::make_unique<ebook::compiler::TreeNode>();
+    node->data.Name = "private.txt";
+    node->data.FullPath = dir.filePath(QStringLiteral("private.txt")).toStdString();
+    node->data.SizeText = "1 KB";
+    node->checkType = ebook::compiler::CheckType::TriStateCheckBox;
+    node->checkState = ebook::compiler::CheckState::Checked;
+    project.files.tree().roots().front()->AddChild(std::move(node));
+    project.record.projectPath = dir.filePath(QStringLiteral("outside.qvo")).toStdString();
+    ebook::compiler::save2qvo(project);
+
+    Harness opened;
+    TForm1 &g = *opened.form;
+    g.openFromCommandLine(dir.filePath(QStringLiteral("outside.qvo")));
+    g.findChild<CompilePage *>()->setReaderProgram(
+        h.program.filePath(QStringLiteral("reader.bin")));
+    const QString question = QString::fromStdString(ebook::compiler::OutsideFilesMessage(
+        {dir.filePath(QStringLiteral("private.txt")).toStdString()}));
+    child<QToolButton>(&g, "SpeedButton14")->click(); // no answer: refused
+    QCOMPARE(opened.dialogs.shown.last().text, question);
+    QCOMPARE(opened.dialogs.shown.last().buttons, Dialogs::Buttons::YesNo);
+    QVERIFY(!QFile::exists(out + QStringLiteral("/outside.exe")));
+    opened.dialogs.answers << QMessageBox::Yes;
+    child<QToolButton>(&g, "SpeedButton14")->click();
+    QCOMPARE(child<QLabel>(&g, "cStatus")->text(), QStringLiteral("电子书创建成功"));
+    QVERIFY(QFile::exists(out + QStringLiteral("/outside.exe")));
 }
 
 void TestCompilerWindow::iconChoice() {
