@@ -214,8 +214,8 @@ int Run(const ebook::cli::Options &o) {
                      "that file is in the eBook\n",
                      file.c_str());
     if (signal != 0 && result.outcome != BuildOutcome::Built) {
-        std::fprintf(stderr, "ebook-compile: stopped by a signal (%s); %s is unchanged\n", strsignal(signal),
-                     result.output.c_str());
+        std::fprintf(stderr, "ebook-compile: stopped by a signal (%s); %s is unchanged\n",
+                     strsignal(signal), result.output.c_str());
         return 128 + signal;
     }
     switch (result.outcome) {
