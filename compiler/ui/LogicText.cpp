@@ -6,6 +6,7 @@
 #include "StringConversion.h"
 #include "UiText.h"
 #include "compiler/core/build_pipeline.h"
+#include "compiler/core/file_list_model.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 
@@ -16,7 +17,8 @@ const char *const ExactTexts[] = {
     ebook::compiler::kStatusCancelled, ebook::compiler::kStatusIdle,
     ebook::compiler::kNoFolderMessage, ebook::compiler::kNoHomePageMessage,
     ebook::compiler::kOutputInsideProject, ebook::compiler::kStartCaption,
-    ebook::compiler::kCompilerCaption,
+    ebook::compiler::kCompilerCaption, ebook::compiler::kOutsideFilesQuestion,
+    ebook::compiler::kLinksLeavingWarning, ebook::compiler::kUnreadableFoldersWarning,
     "文件与该版本不兼容", "资源不在区段的开始！", "复制图标时出错。",
     // Kinds of link-check findings.
     "文件不存在", "文件未选中", "文件不在列表中", "书外路径", "命令链接有误", "锚点不存在",

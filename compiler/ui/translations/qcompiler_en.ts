@@ -390,6 +390,18 @@ no longer exists.</translation>
       <translation>Quirvo eBook Compiler - V3.0</translation>
     </message>
     <message>
+      <source>文件列表中的下列文件不在方案目录中。要把它们也编入电子书吗？</source>
+      <translation>The following files in the file list are outside the project folder. Build them into the eBook as well?</translation>
+    </message>
+    <message>
+      <source>下列文件是指向方案目录之外的链接，它们链接的文件已编入电子书：</source>
+      <translation>The following files are links leading out of the project folder; the files they point to were built into the eBook:</translation>
+    </message>
+    <message>
+      <source>下列文件夹无法读取，其中的文件不在文件列表中：</source>
+      <translation>The following folders could not be read; their files are not in the file list:</translation>
+    </message>
+    <message>
       <source>信息</source>
       <comment>start and close messages</comment>
       <translation>Messages</translation>
@@ -671,70 +683,6 @@ no longer exists.</translation>
       <translation>Button size</translation>
     </message>
     <message>
-      <source>预览</source>
-      <translation>Preview</translation>
-    </message>
-    <message>
-      <source>欢迎信息</source>
-      <translation>Start message</translation>
-    </message>
-    <message>
-      <source>显示启动信息(&amp;A)</source>
-      <translation>Show a st&amp;art message</translation>
-    </message>
-    <message>
-      <source>关闭信息</source>
-      <translation>Close message</translation>
-    </message>
-    <message>
-      <source>显示关闭信息(&amp;E)</source>
-      <translation>Show a clos&amp;e message</translation>
-    </message>
-    <message>
-      <source>延迟时间(&amp;Y):</source>
-      <translation>Dela&amp;y:</translation>
-    </message>
-    <message>
-      <source>秒</source>
-      <translation>seconds</translation>
-    </message>
-    <message>
-      <source>无</source>
-      <translation>None</translation>
-    </message>
-    <message>
-      <source>加载图像</source>
-      <translation>Load picture</translation>
-    </message>
-    <message>
-      <source>清空图像</source>
-      <translation>Clear picture</translation>
-    </message>
-    <message>
-      <source>永久书签</source>
-      <translation>Lasting bookmark</translation>
-    </message>
-    <message>
-      <source>总是加载主页</source>
-      <translation>Always open the home page</translation>
-    </message>
-    <message>
-      <source>加载最后查看的页面</source>
-      <translation>Open the page last viewed</translation>
-    </message>
-    <message>
-      <source> 自动页面显示 </source>
-      <translation> Automatic page display </translation>
-    </message>
-    <message>
-      <source>自动播放</source>
-      <translation>Autoplay</translation>
-    </message>
-    <message>
-      <source>请只输入数字！</source>
-      <translation>Please enter digits only!</translation>
-    </message>
-    <message>
       <source>没有选择文件。</source>
       <translation>No file is selected.</translation>
     </message>
@@ -749,6 +697,10 @@ no longer exists.</translation>
     <message>
       <source>新建 E-ISBN</source>
       <translation>New E-ISBN</translation>
+    </message>
+    <message>
+      <source>预览</source>
+      <translation>Preview</translation>
     </message>
     <message>
       <source>标题(&amp;T):</source>
@@ -889,6 +841,66 @@ no longer exists.</translation>
     <message>
       <source>文件(&amp;E):</source>
       <translation>Fil&amp;e:</translation>
+    </message>
+    <message>
+      <source>欢迎信息</source>
+      <translation>Start message</translation>
+    </message>
+    <message>
+      <source>显示启动信息(&amp;A)</source>
+      <translation>Show a st&amp;art message</translation>
+    </message>
+    <message>
+      <source>关闭信息</source>
+      <translation>Close message</translation>
+    </message>
+    <message>
+      <source>显示关闭信息(&amp;E)</source>
+      <translation>Show a clos&amp;e message</translation>
+    </message>
+    <message>
+      <source>延迟时间(&amp;Y):</source>
+      <translation>Dela&amp;y:</translation>
+    </message>
+    <message>
+      <source>秒</source>
+      <translation>seconds</translation>
+    </message>
+    <message>
+      <source>无</source>
+      <translation>None</translation>
+    </message>
+    <message>
+      <source>加载图像</source>
+      <translation>Load picture</translation>
+    </message>
+    <message>
+      <source>清空图像</source>
+      <translation>Clear picture</translation>
+    </message>
+    <message>
+      <source>永久书签</source>
+      <translation>Lasting bookmark</translation>
+    </message>
+    <message>
+      <source>总是加载主页</source>
+      <translation>Always open the home page</translation>
+    </message>
+    <message>
+      <source>加载最后查看的页面</source>
+      <translation>Open the page last viewed</translation>
+    </message>
+    <message>
+      <source> 自动页面显示 </source>
+      <translation> Automatic page display </translation>
+    </message>
+    <message>
+      <source>自动播放</source>
+      <translation>Autoplay</translation>
+    </message>
+    <message>
+      <source>请只输入数字！</source>
+      <translation>Please enter digits only!</translation>
     </message>
     <message>
       <source>电子书窗口</source>
