@@ -28,6 +28,7 @@
 #include "AboutPage.h"
 #include "CompilePage.h"
 #include "FileListItemModel.h"
+#include "InfoPage.h"
 #include "ProjectBinding.h"
 #include "QtNameCollator.h"
 #include "TForm2.h"
@@ -118,7 +119,14 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
         return page;
     };
     Tab1 = makeTabs("Tab1", "信息", &Tab1Pages);
-    XPTabSheet1 = buildInfoPage();
+    InfoPage::Context infoContext;
+    infoContext.project = m_project.get();
+    infoContext.helpButton = [this](const char *name, const char *topic) {
+        return helpButton(name, topic);
+    };
+    m_info = new InfoPage(infoContext);
+    XPTabSheet1 = m_info;
+    connect(m_info, &InfoPage::changed, this, &TForm1::updatePreview);
     XPTabSheet2 = buildFilesPage();
     XPTabSheet3 = buildTocPage();
     Tab1Pages->addTab(XPTabSheet1, uiText("常规信息"));
@@ -237,6 +245,7 @@ void TForm1::attachWindows(TForm2 *preview, TcompilerSplashForm *splash, QWidget
     m_splash = splash;
     m_about = about;
     m_help = help;
+    m_info->setAboutBox(qobject_cast<ebook::TBB2 *>(about));
 }
 
 void TForm1::openFromCommandLine(const QString &argument) {
@@ -503,24 +512,4 @@ void TForm1::MI4Click() {
 
 void TForm1::About1Click() {
     showPage(TabAbout);
-}
-
-void TForm1::createGUIDClick() {
-    vEnumber->setText(toQ(ebook::compiler::NewGuidText()));
-}
-
-void TForm1::dxButton1Click() {
-    auto *about = qobject_cast<ebook::TBB2 *>(m_about);
-    if (!about)
-        return;
-    // The eBook's about box, as the reader shows it: its caption is not the
-    // compiler's to translate.
-    about->Fill(labelEdit[7]->text(), QStringLiteral("关闭"), {});
-    QStringList lines{QString()};
-    for (const QString &value : {vproject_title->text(), vEnumber->text(), vauthor->text(),
-                                 vweb->text(), vemail->text(), vabout->toPlainText()})
-        if (!value.isEmpty())
-            lines << value;
-    about->aboutms->setPlainText(lines.join(QLatin1Char('\n')));
-    about->exec();
 }

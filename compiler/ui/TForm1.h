@@ -31,6 +31,7 @@ class QToolButton;
 class QTreeView;
 class QWidget;
 class CompilePage;
+class InfoPage;
 class FileListItemModel;
 class ProjectBinding;
 class TocEditorItemModel;
@@ -83,10 +84,6 @@ class TForm1 : public QMainWindow {
     void showPage(QWidget *page);
     // The files page with the file of this relative page path selected.
     void selectFileListPage(const QString &page);
-
-    // "常规信息" page.
-    void createGUIDClick();
-    void dxButton1Click();
 
     // Files page.
     void open_dirClick();
@@ -141,12 +138,6 @@ class TForm1 : public QMainWindow {
     QWidget *Tab1 = nullptr, *Tab2 = nullptr, *Tab4 = nullptr, *TabAbout = nullptr;
     QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
-
-    // Information.
-    QLineEdit *vEnumber = nullptr, *vproject_title = nullptr, *vauthor = nullptr, *vemail = nullptr,
-              *vweb = nullptr;
-    QPlainTextEdit *vabout = nullptr;
-    QPushButton *createGUID = nullptr, *dxButton1 = nullptr;
 
     // Files.
     QLineEdit *vproject_dir = nullptr, *vproject_homefile = nullptr;
@@ -218,7 +209,6 @@ class TForm1 : public QMainWindow {
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
-    QWidget *buildInfoPage();
     QWidget *buildFilesPage();
     QWidget *buildTocPage();
     QWidget *buildWindowPage();
@@ -256,6 +246,7 @@ class TForm1 : public QMainWindow {
     QString m_lastChosenFolder;
     bool m_projectPresent = false;
     std::unique_ptr<ebook::compiler::Project> m_project;
+    InfoPage *m_info = nullptr;
     CompilePage *m_compile = nullptr;
     ProjectBinding *m_binding = nullptr;
     bool m_locked = false;

@@ -1,4 +1,4 @@
-// The "信息" tab: general information, project files and the TOC editor.
+// The "信息" tab: project files and the TOC editor (the general information is InfoPage).
 #include "TForm1.h"
 
 #include <QAction>
@@ -38,47 +38,6 @@ QWidget *TForm1::helpButton(const char *name, const char *page) {
             m_help->showTopic(topic);
     });
     return button;
-}
-
-QWidget *TForm1::buildInfoPage() {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("XPTabSheet1"));
-    auto *layout = pageLayout(page);
-
-    QGridLayout *grid = nullptr;
-    layout->addWidget(
-        gridGroup(uiText("常规信息"), helpButton("SpeedButton12", "Image5"), &grid));
-    vEnumber = edit("vEnumber");
-    vproject_title = edit("vproject_title");
-    vauthor = edit("vauthor");
-    vemail = edit("vemail");
-    vweb = edit("vweb");
-    vabout = new QPlainTextEdit;
-    vabout->setObjectName(QStringLiteral("vabout"));
-    vabout->setTabChangesFocus(true);
-    createGUID = button("createGUID", uiText("新建 E-ISBN"));
-    dxButton1 = button("dxButton1", uiText("预览"));
-
-    grid->addWidget(buddyLabel(uiText("标题(&T):"), vproject_title), 0, 0);
-    grid->addWidget(vproject_title, 0, 1, 1, 2);
-    grid->addWidget(buddyLabel(QStringLiteral("E-ISBN(&I):"), vEnumber), 1, 0);
-    grid->addWidget(vEnumber, 1, 1);
-    grid->addWidget(createGUID, 1, 2);
-    grid->addWidget(buddyLabel(uiText("作者(&U):"), vauthor), 2, 0);
-    grid->addWidget(vauthor, 2, 1, 1, 2);
-    grid->addWidget(buddyLabel(uiText("电子邮件(&M):"), vemail), 3, 0);
-    grid->addWidget(vemail, 3, 1, 1, 2);
-    grid->addWidget(buddyLabel(uiText("网址(&W):"), vweb), 4, 0);
-    grid->addWidget(vweb, 4, 1, 1, 2);
-    grid->addWidget(buddyLabel(uiText("其他信息(&B):"), vabout), 5, 0, Qt::AlignTop);
-    grid->addWidget(vabout, 5, 1, 1, 2);
-    grid->addWidget(dxButton1, 6, 2);
-    grid->setColumnStretch(1, 1);
-    grid->setRowStretch(5, 1);
-
-    connect(createGUID, &QPushButton::clicked, this, &TForm1::createGUIDClick);
-    connect(dxButton1, &QPushButton::clicked, this, &TForm1::dxButton1Click);
-    return page;
 }
 
 QWidget *TForm1::buildFilesPage() {

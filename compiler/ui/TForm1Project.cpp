@@ -23,6 +23,7 @@
 #include "FileListItemModel.h"
 #include "CompilePage.h"
 #include "PageKit.h"
+#include "InfoPage.h"
 #include "ProjectBinding.h"
 #include "TForm2.h"
 #include "TMostRecentFiles.h"
@@ -56,6 +57,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
         }
     }
     m_binding->show();
+    m_info->showProject();
     UpDown3->setValue(vsplashTime->text().left(9).toInt());
     UpDown4->setValue(autoplay_interval->text().left(9).toInt());
     for (QWidget *w : quiet)

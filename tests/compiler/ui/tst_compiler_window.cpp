@@ -277,9 +277,9 @@ void TestCompilerWindow::newSaveOpenClose() {
     QCOMPARE(f.PageC1->currentWidget(), f.Tab1);
     QVERIFY(!f.MI1->isHidden());
     QVERIFY(f.CompileProject->isEnabled());
-    QCOMPARE(f.vEnumber->text().size(), 38);
+    QCOMPARE(child<QLineEdit>(&f, "vEnumber")->text().size(), 38);
 
-    f.vproject_title->setText(QStringLiteral("书名"));
+    child<QLineEdit>(&f, "vproject_title")->setText(QStringLiteral("书名"));
     h.dialogs.files << h.program.filePath(QStringLiteral("mybook"));
     f.SaveProjectExecute();
     QVERIFY(QFileInfo::exists(saved));
@@ -290,13 +290,13 @@ void TestCompilerWindow::newSaveOpenClose() {
     f.NewProjectExecute();
     QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("要保存对目前方案的更改吗？"));
     QCOMPARE(h.dialogs.shown.last().buttons, Dialogs::Buttons::YesNoCancel);
-    QCOMPARE(f.vproject_title->text(), QStringLiteral("书名"));
+    QCOMPARE(child<QLineEdit>(&f, "vproject_title")->text(), QStringLiteral("书名"));
     QCOMPARE(f.projectPath(), saved);
 
     // No: reset without saving.
     h.dialogs.answers << QMessageBox::No;
     f.NewProjectExecute();
-    QCOMPARE(f.vproject_title->text(), QString());
+    QCOMPARE(child<QLineEdit>(&f, "vproject_title")->text(), QString());
     QCOMPARE(f.windowTitle(), ProjectCaption);
 
     // Open without a path: no question; the saved values come back.
@@ -304,7 +304,7 @@ void TestCompilerWindow::newSaveOpenClose() {
     h.dialogs.files << saved;
     f.OpenProjectExecute();
     QVERIFY(h.dialogs.shown.isEmpty());
-    QCOMPARE(f.vproject_title->text(), QStringLiteral("书名"));
+    QCOMPARE(child<QLineEdit>(&f, "vproject_title")->text(), QStringLiteral("书名"));
     QCOMPARE(f.windowTitle(), ProjectCaption + QStringLiteral("  [mybook.qvo]"));
     QVERIFY(!QGuiApplication::overrideCursor());
 
@@ -324,7 +324,7 @@ void TestCompilerWindow::newSaveOpenClose() {
     QVERIFY(!f.close());
     QCOMPARE(h.dialogs.texts(), QStringList{QStringLiteral("您想要退出吗？")});
     // Yes, then Yes to saving: the project file is written again.
-    f.vproject_title->setText(QStringLiteral("新书名"));
+    child<QLineEdit>(&f, "vproject_title")->setText(QStringLiteral("新书名"));
     h.dialogs.answers << QMessageBox::Yes << QMessageBox::Yes;
     QVERIFY(f.close());
     ebook::compiler::Project reopened;
@@ -371,7 +371,7 @@ void TestCompilerWindow::commandLine() {
     opened.form->openFromCommandLine(dir.filePath(QStringLiteral("cmd.qvo")));
     QVERIFY(opened.dialogs.shown.isEmpty());
     QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab1);
-    QCOMPARE(opened.form->vproject_title->text(), QStringLiteral("命令行"));
+    QCOMPARE(child<QLineEdit>(opened.form.get(), "vproject_title")->text(), QStringLiteral("命令行"));
 
     // A name typed in a terminal is taken from the current folder, and the
     // recent list keeps the whole path.
@@ -392,7 +392,7 @@ void TestCompilerWindow::commandLine() {
     QCOMPARE(opened.dialogs.texts().last(), QStringLiteral("文件与该版本不兼容"));
     QCOMPARE(opened.form->projectPath(), QString());
     QCOMPARE(opened.form->windowTitle(), ProjectCaption);
-    QCOMPARE(opened.form->vproject_title->text(), QString());
+    QCOMPARE(child<QLineEdit>(opened.form.get(), "vproject_title")->text(), QString());
     QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab1);
     // A refused file does not move the window to another page.
     opened.form->MI4Click();
@@ -424,7 +424,7 @@ void TestCompilerWindow::failedOpenOrSaveKeepsWork() {
 
     // A save into a "folder" that is a file writes nothing and keeps no path.
     writeFile(h.program.filePath(QStringLiteral("plain")), "x");
-    f.vproject_title->setText(QStringLiteral("未保存"));
+    child<QLineEdit>(&f, "vproject_title")->setText(QStringLiteral("未保存"));
     h.dialogs.files << h.program.filePath(QStringLiteral("plain/book.qvo"));
     QVERIFY(!f.SaveProjectExecute());
     QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
@@ -441,7 +441,7 @@ void TestCompilerWindow::failedOpenOrSaveKeepsWork() {
     writeFile(sub, "x");
     h.dialogs.answers << QMessageBox::Yes;
     f.NewProjectExecute();
-    QCOMPARE(f.vproject_title->text(), QStringLiteral("未保存"));
+    QCOMPARE(child<QLineEdit>(&f, "vproject_title")->text(), QStringLiteral("未保存"));
     QCOMPARE(f.projectPath(), sub + QStringLiteral("/book.qvo"));
     f.show();
     h.dialogs.answers << QMessageBox::Yes << QMessageBox::Yes;
@@ -1146,15 +1146,15 @@ void TestCompilerWindow::aboutPreview() {
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
-    f.vproject_title->setText(QStringLiteral("书名"));
-    const QString number = f.vEnumber->text();
+    child<QLineEdit>(&f, "vproject_title")->setText(QStringLiteral("书名"));
+    const QString number = child<QLineEdit>(&f, "vEnumber")->text();
     QString shown, caption;
     QTimer::singleShot(0, h.about.get(), [&] {
         shown = h.about->aboutms->toPlainText();
         caption = h.about->windowTitle();
         h.about->reject();
     });
-    f.dxButton1->click();
+    child<QPushButton>(f.XPTabSheet1, "dxButton1")->click();
     QCOMPARE(shown, QStringLiteral("\n书名\n") + number);
     QCOMPARE(caption, QStringLiteral("关于"));
     QCOMPARE(h.about->Button1->text(), QStringLiteral("关闭"));
@@ -1343,8 +1343,8 @@ void TestCompilerWindow::screenshots() {
     Harness h;
     TForm1 &f = *h.form;
     h.newProjectOnSite(dir);
-    f.vproject_title->setText(QStringLiteral("我的第一本电子书"));
-    f.vauthor->setText(QStringLiteral("张三"));
+    child<QLineEdit>(&f, "vproject_title")->setText(QStringLiteral("我的第一本电子书"));
+    child<QLineEdit>(&f, "vauthor")->setText(QStringLiteral("张三"));
     f.TOCaddAllExecute();
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
