@@ -1,5 +1,6 @@
 #include "reader/win/page_fetch.h"
 
+#include "platform/file_system.h"
 #include "platform/wide_text.h"
 
 #include <windows.h>
@@ -7,7 +8,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace ebook::reader {
 
@@ -124,23 +124,29 @@ HRESULT Fetch(const std::wstring &address, PageReceiver &receiver) {
 } // namespace
 
 int FetchPages(const std::vector<std::wstring> &addresses, const std::filesystem::path &outFile) {
-    std::ofstream out(outFile, std::ios::binary | std::ios::trunc);
+    // Built in memory and written with plain file calls: no file streams in
+    // the shipped reader for the sake of a test switch.
+    std::string report;
     int failures = 0;
     for (const std::wstring &address : addresses) {
         PageReceiver receiver;
         const HRESULT result = Fetch(address, receiver);
-        out << platform::Narrow(address) << '\t';
+        report += platform::Narrow(address) + '\t';
         if (FAILED(result)) {
             char code[32];
             std::snprintf(code, sizeof code, "error 0x%08lX", static_cast<unsigned long>(result));
-            out << "-\t" << code << "\n\n";
+            report += std::string("-\t") + code + "\n\n";
             ++failures;
             continue;
         }
-        out << (receiver.type.empty() ? "-" : platform::Narrow(receiver.type)) << '\t'
-            << receiver.body.size() << '\n'
-            << receiver.body << '\n';
+        report += (receiver.type.empty() ? std::string("-") : platform::Narrow(receiver.type)) +
+                  '\t' + std::to_string(receiver.body.size()) + '\n';
+        report += receiver.body;
+        report += '\n';
     }
+    std::string reason;
+    if (platform::ReplaceFileContents(outFile, report, reason) != platform::FileStatus::Ok)
+        return int(addresses.size()) + 1;
     return failures;
 }
 

@@ -10,7 +10,8 @@
 
 namespace ebook::reader {
 
-// Returns the number of addresses that could not be fetched.
+// Returns the number of addresses that could not be fetched, or more than
+// there were addresses when the file cannot be written.
 int FetchPages(const std::vector<std::wstring> &addresses, const std::filesystem::path &outFile);
 
 } // namespace ebook::reader
