@@ -1,87 +1,16 @@
 #include "container/compression.h"
 
 #include "container/errors.h"
+#include "container/zlib_slices.h"
 
 #include <zlib.h>
 
 #include <algorithm>
-#include <climits>
 #include <new>
 
 namespace ebook {
 
-namespace {
-
-constexpr std::size_t kCompressStep = 256;
-
-std::size_t RoundDown256(std::size_t n) { return n & ~static_cast<std::size_t>(255); }
-
-// zlib counts in 32-bit units; larger inputs are handed over in slices.
-void FeedInput(z_stream &stream, const char *&next, std::size_t &left) {
-    if (stream.avail_in != 0 || left == 0)
-        return;
-    const std::size_t slice = left < UINT_MAX ? left : UINT_MAX;
-    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(next));
-    stream.avail_in = static_cast<uInt>(slice);
-    next += slice;
-    left -= slice;
-}
-
-void GiveOutput(z_stream &stream, Bytes &out, std::size_t produced) {
-    const std::size_t space = out.size() - produced;
-    stream.next_out = reinterpret_cast<Bytef *>(&out[0] + produced);
-    stream.avail_out = static_cast<uInt>(space < UINT_MAX ? space : UINT_MAX);
-}
-
-} // namespace
-
-Bytes CompressBytes(BytesView data, int levelIndex) {
-    static const int kLevels[] = {Z_NO_COMPRESSION, Z_BEST_SPEED, Z_DEFAULT_COMPRESSION,
-                                  Z_BEST_COMPRESSION};
-    if (levelIndex < 0 || levelIndex > 3)
-        throw CompressionError(Z_STREAM_ERROR, zError(Z_STREAM_ERROR));
-
-    const std::size_t n = data.size();
-    Bytes out;
-    try {
-        out.resize(RoundDown256(n + n / 10 + 12 + 255));
-    } catch (const std::bad_alloc &) {
-        throw CompressionError(Z_MEM_ERROR, zError(Z_MEM_ERROR));
-    }
-
-    z_stream stream{};
-    int rc = deflateInit(&stream, kLevels[levelIndex]);
-    if (rc != Z_OK)
-        throw CompressionError(rc, zError(rc));
-
-    const char *next = data.data();
-    std::size_t left = n;
-    std::size_t produced = 0;
-    try {
-        for (;;) {
-            FeedInput(stream, next, left);
-            if (produced == out.size())
-                out.resize(out.size() + kCompressStep);
-            GiveOutput(stream, out, produced);
-            const uInt before = stream.avail_out;
-            rc = deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
-            produced += before - stream.avail_out;
-            if (rc == Z_STREAM_END)
-                break;
-            if (rc < 0)
-                throw CompressionError(rc, zError(rc));
-        }
-    } catch (const std::bad_alloc &) {
-        deflateEnd(&stream);
-        throw CompressionError(Z_MEM_ERROR, zError(Z_MEM_ERROR));
-    } catch (...) {
-        deflateEnd(&stream);
-        throw;
-    }
-    deflateEnd(&stream);
-    out.resize(produced);
-    return out;
-}
+using namespace zlib_slices;
 
 std::string TooLargeMessage(std::size_t limit) {
     if (limit >= (1u << 20) && limit % (1u << 20) == 0)
