@@ -5,9 +5,11 @@
 #include "platform/file_system.h"
 
 #include <cstdlib>
+#ifdef __linux__
 #include <linux/capability.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#endif
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -73,6 +75,7 @@ Bytes FakeReaderProgram() {
            Bytes(200, '\x90');
 }
 
+#ifdef __linux__
 namespace {
 // Capabilities are per thread on Linux: capset changes only the caller.
 bool Capabilities(__user_cap_data_struct (&data)[2], bool set) {
@@ -99,5 +102,11 @@ HonourFilePermissions::~HonourFilePermissions() {
     data[1].effective = saved_[1];
     Capabilities(data, true);
 }
+
+#else
+// Elsewhere (the Windows tests under Wine) there are no capabilities to drop.
+HonourFilePermissions::HonourFilePermissions() = default;
+HonourFilePermissions::~HonourFilePermissions() = default;
+#endif
 
 } // namespace ebook::test
