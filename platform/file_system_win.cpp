@@ -25,6 +25,12 @@ public:
         close();
         handle_ = handle;
     }
+    // Hands the handle over without closing it.
+    HANDLE release() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
     bool close() {
         const bool ok = !valid() || CloseHandle(handle_);
         handle_ = INVALID_HANDLE_VALUE;
@@ -65,8 +71,7 @@ FileStatus RegularFileReader::Open(const fs::path &path, std::string &reason) {
         return Fail(FileStatus::CannotRead, reason);
     size_ = size.QuadPart > 0 ? static_cast<std::uint64_t>(size.QuadPart) : 0;
     done_ = 0;
-    handle_ = reinterpret_cast<std::intptr_t>(file.get());
-    file.reset(INVALID_HANDLE_VALUE);
+    handle_ = reinterpret_cast<std::intptr_t>(file.release());
     return FileStatus::Ok;
 }
 
