@@ -28,6 +28,7 @@
 #include "AboutPage.h"
 #include "CompilePage.h"
 #include "FileListItemModel.h"
+#include "FilesPage.h"
 #include "InfoPage.h"
 #include "ProjectBinding.h"
 #include "QtNameCollator.h"
@@ -127,7 +128,18 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     m_info = new InfoPage(infoContext);
     XPTabSheet1 = m_info;
     connect(m_info, &InfoPage::changed, this, &TForm1::updatePreview);
-    XPTabSheet2 = buildFilesPage();
+    FilesPage::Context filesContext;
+    filesContext.project = m_project.get();
+    filesContext.dialogs = m_dialogs;
+    filesContext.helpButton = infoContext.helpButton;
+    m_files = new FilesPage(filesContext);
+    XPTabSheet2 = m_files;
+    connect(m_files, &FilesPage::busyChanged, this, &TForm1::lockProject);
+    connect(m_files, &FilesPage::openWanted, this, &TForm1::shellOpen);
+    connect(m_files, &FilesPage::pageWanted, this, [this] {
+        showPage(Tab1);
+        Tab1Pages->setCurrentWidget(XPTabSheet2);
+    });
     XPTabSheet3 = buildTocPage();
     Tab1Pages->addTab(XPTabSheet1, uiText("常规信息"));
     Tab1Pages->addTab(XPTabSheet2, uiText("文件"));
@@ -163,11 +175,8 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
         RunProject->setToolTip(why.isEmpty() ? RunProject->text().remove(QLatin1Char('&')) : why);
     });
     connect(m_compile, &CompilePage::buildRunningChanged, this, &TForm1::lockProject);
-    connect(m_compile, &CompilePage::pageInFileListWanted, this, &TForm1::selectFileListPage);
-    connect(m_compile, &CompilePage::filesPageWanted, this, [this] {
-        showPage(Tab1);
-        Tab1Pages->setCurrentWidget(XPTabSheet2);
-    });
+    connect(m_compile, &CompilePage::pageInFileListWanted, m_files, &FilesPage::selectPage);
+    connect(m_compile, &CompilePage::filesPageWanted, m_files, &FilesPage::pageWanted);
 
     auto *about = new AboutPage(PageC1);
     TabAbout = about;
@@ -235,7 +244,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
 
 TForm1::~TForm1() {
     // The views read the project's trees, which go before the views do.
-    VST->setModel(nullptr);
+    m_files->releaseModel();
     VST2->setModel(nullptr);
 }
 
@@ -378,6 +387,7 @@ void TForm1::lockProject(bool locked) {
          {static_cast<QWidget *>(MI1), static_cast<QWidget *>(MI2), static_cast<QWidget *>(MI4),
           Tab1, Tab2})
         w->setEnabled(!locked);
+    m_files->lock(locked);
     m_compile->lock(locked);
 }
 

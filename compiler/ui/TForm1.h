@@ -32,7 +32,7 @@ class QTreeView;
 class QWidget;
 class CompilePage;
 class InfoPage;
-class FileListItemModel;
+class FilesPage;
 class ProjectBinding;
 class TocEditorItemModel;
 class TForm2;
@@ -82,18 +82,8 @@ class TForm1 : public QMainWindow {
     void MI4Click();
     void About1Click();
     void showPage(QWidget *page);
-    // The files page with the file of this relative page path selected.
-    void selectFileListPage(const QString &page);
 
-    // Files page.
-    void open_dirClick();
-    void scanFolder(const QString &folder);
-    void SetHomepageExecute();
-    void FilePropertiesExecute();
-    void BrowseFolderExecute();
-    void CheckSelectedExecute(bool checked);
-    void CheckAll(bool checked);
-    void VSTHeaderClick(int column);
+    // The TOC editor shows the file list beside its tree.
     void TOCshowExecute();
     void TOChideExecute();
 
@@ -139,19 +129,8 @@ class TForm1 : public QMainWindow {
     QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
 
-    // Files.
-    QLineEdit *vproject_dir = nullptr, *vproject_homefile = nullptr;
-    QPushButton *open_dir = nullptr;
-    QTreeView *VST = nullptr;
-    FileListItemModel *vstModel = nullptr;
-    QLabel *ltotalfiles = nullptr, *Ltotalsize = nullptr;
-    QWidget *JvPanel25 = nullptr, *JvPanel26 = nullptr;
-    QMenu *VSTPopupMenu = nullptr;
-    QAction *CheckSelected = nullptr, *UnCheckSelected = nullptr, *Check1 = nullptr,
-            *UnCheckAll1 = nullptr, *SetHomepage = nullptr, *FileProperties = nullptr,
-            *BrowseFolder = nullptr;
-
     // TOC editor.
+    QWidget *JvPanel25 = nullptr;
     QCheckBox *UseTOC = nullptr, *UseTOCauto = nullptr;
     QRadioButton *Nav_web = nullptr, *Nav_order = nullptr;
     QTreeView *VST2 = nullptr;
@@ -209,7 +188,6 @@ class TForm1 : public QMainWindow {
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
-    QWidget *buildFilesPage();
     QWidget *buildTocPage();
     QWidget *buildWindowPage();
     QWidget *buildToolbarPage();
@@ -235,18 +213,15 @@ class TForm1 : public QMainWindow {
     void lockProject(bool locked);
     class ProjectLock;
     bool askSaveChanges(bool withCancel);
-    void showFilesFields();
-    // Tint and header arrow of the file list's sort column (-1: none).
-    void showSortColumn(int column);
     void shellOpen(const QString &target);
 
     Dialogs *m_dialogs;
     QString m_programFolder;
     QString m_projectPath;
-    QString m_lastChosenFolder;
     bool m_projectPresent = false;
     std::unique_ptr<ebook::compiler::Project> m_project;
     InfoPage *m_info = nullptr;
+    FilesPage *m_files = nullptr;
     CompilePage *m_compile = nullptr;
     ProjectBinding *m_binding = nullptr;
     bool m_locked = false;

@@ -1,4 +1,4 @@
-// The "信息" tab: project files and the TOC editor (the general information is InfoPage).
+// The TOC editor page of the "信息" tab, and the pages' help buttons.
 #include "TForm1.h"
 
 #include <QAction>
@@ -16,7 +16,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include "FileListItemModel.h"
+#include "FilesPage.h"
 #include "PageKit.h"
 #include "THelpWindow.h"
 #include "TocEditorItemModel.h"
@@ -38,119 +38,6 @@ QWidget *TForm1::helpButton(const char *name, const char *page) {
             m_help->showTopic(topic);
     });
     return button;
-}
-
-QWidget *TForm1::buildFilesPage() {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("XPTabSheet2"));
-    auto *layout = pageLayout(page);
-
-    QBoxLayout *dirBody = nullptr;
-    layout->addWidget(
-        group(uiText("方案目录"), helpButton("SpeedButton13", "Image27"), &dirBody));
-    auto *dirRow = new QHBoxLayout;
-    vproject_dir = edit("vproject_dir");
-    vproject_dir->setReadOnly(true);
-    open_dir = button("open_dir", QStringLiteral(".."));
-    open_dir->setFixedWidth(32);
-    open_dir->setToolTip(uiText("选择目录"));
-    vproject_homefile = edit("vproject_homefile", page);
-    vproject_homefile->setReadOnly(true);
-    vproject_homefile->hide();
-    dirRow->addWidget(buddyLabel(uiText("目录(&D):"), open_dir));
-    dirRow->addWidget(vproject_dir, 1);
-    dirRow->addWidget(open_dir);
-    dirBody->addLayout(dirRow);
-
-    QBoxLayout *filesBody = nullptr;
-    layout->addWidget(
-        group(uiText("方案文件"), helpButton("SpeedButton15", "Image2"), &filesBody));
-    JvPanel26 = new QWidget;
-    JvPanel26->setObjectName(QStringLiteral("JvPanel26"));
-    JvPanel26->setFixedSize(665, 216);
-    filesBody->addWidget(JvPanel26, 1);
-
-    VST = new QTreeView(JvPanel26);
-    VST->setObjectName(QStringLiteral("VST"));
-    vstModel = new FileListItemModel(&m_project->files, &m_project->record, VST);
-    VST->setModel(vstModel);
-    VST->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    VST->setDragEnabled(true);
-    VST->setDragDropMode(QAbstractItemView::DragOnly);
-    VST->setAlternatingRowColors(false);
-    VST->setUniformRowHeights(true);
-    VST->setContextMenuPolicy(Qt::CustomContextMenu);
-    VST->header()->setContextMenuPolicy(Qt::CustomContextMenu);
-    VST->header()->setSectionsClickable(true);
-    VST->header()->setFixedHeight(25);
-    VST->header()->setSortIndicatorShown(false);
-    VST->header()->setStretchLastSection(false);
-    VST->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    VST->setColumnWidth(0, 370);
-    VST->setColumnWidth(1, 70);
-    VST->setColumnWidth(2, 70);
-    VST->setColumnWidth(3, 40);
-    VST->setGeometry(16, 12, 649, 201);
-    VST->setEnabled(false);
-    connect(VST->header(), &QHeaderView::sectionClicked, this, &TForm1::VSTHeaderClick);
-    connect(VST->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { vstModel->syncSelection(VST->selectionModel()); });
-    connect(VST, &QTreeView::expanded, this,
-            [this](const QModelIndex &i) { vstModel->node(i)->expanded = true; });
-    connect(VST, &QTreeView::collapsed, this,
-            [this](const QModelIndex &i) { vstModel->node(i)->expanded = false; });
-
-    auto *totals = new QHBoxLayout;
-    ltotalfiles = new QLabel(QStringLiteral("0"));
-    ltotalfiles->setObjectName(QStringLiteral("ltotalfiles"));
-    Ltotalsize = new QLabel(QStringLiteral("0"));
-    Ltotalsize->setObjectName(QStringLiteral("Ltotalsize"));
-    totals->addWidget(new QLabel(uiText("文件总数:")));
-    totals->addWidget(ltotalfiles);
-    totals->addSpacing(24);
-    totals->addWidget(new QLabel(uiText("总大小:")));
-    totals->addWidget(Ltotalsize);
-    totals->addStretch(1);
-    filesBody->addLayout(totals);
-    layout->addStretch(1);
-
-    // Context menu of the list and its header.
-    VSTPopupMenu = new QMenu(VST);
-    VSTPopupMenu->setObjectName(QStringLiteral("VSTPopupMenu"));
-    auto item = [this](QAction *&action, const char *name, const QString &caption) {
-        action = VSTPopupMenu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-    };
-    item(CheckSelected, "CheckSelected", uiText("选中选定"));
-    item(UnCheckSelected, "UnCheckSelected", uiText("取消选定"));
-    VSTPopupMenu->addSeparator();
-    item(Check1, "Check1", uiText("选中全部"));
-    item(UnCheckAll1, "UnCheckAll1", uiText("全部不选中"));
-    VSTPopupMenu->addSeparator();
-    item(SetHomepage, "SetHomepage", uiText("设置为主页"));
-    VSTPopupMenu->addSeparator();
-    item(FileProperties, "FileProperties", uiText("文件属性"));
-    item(BrowseFolder, "BrowseFolder", uiText("浏览方案目录"));
-    connect(CheckSelected, &QAction::triggered, this, [this] { CheckSelectedExecute(true); });
-    connect(UnCheckSelected, &QAction::triggered, this, [this] { CheckSelectedExecute(false); });
-    connect(Check1, &QAction::triggered, this, [this] { CheckAll(true); });
-    connect(UnCheckAll1, &QAction::triggered, this, [this] { CheckAll(false); });
-    connect(SetHomepage, &QAction::triggered, this, &TForm1::SetHomepageExecute);
-    connect(FileProperties, &QAction::triggered, this, &TForm1::FilePropertiesExecute);
-    connect(BrowseFolder, &QAction::triggered, this, &TForm1::BrowseFolderExecute);
-    auto popup = [this](QWidget *from, const QPoint &at) {
-        const bool any = VST->selectionModel()->hasSelection();
-        for (QAction *a : {CheckSelected, UnCheckSelected, FileProperties})
-            a->setEnabled(any);
-        VSTPopupMenu->popup(from->mapToGlobal(at));
-    };
-    connect(VST, &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint &at) { popup(VST->viewport(), at); });
-    connect(VST->header(), &QWidget::customContextMenuRequested, this,
-            [this, popup](const QPoint &at) { popup(VST->header(), at); });
-
-    connect(open_dir, &QPushButton::clicked, this, &TForm1::open_dirClick);
-    return page;
 }
 
 QWidget *TForm1::buildTocPage() {
@@ -265,8 +152,8 @@ QWidget *TForm1::buildTocPage() {
     connect(TOCAddHTML, &QAction::triggered, this, &TForm1::TOCAddHTMLExecute);
     connect(VST2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TForm1::VST2Change);
-    vst2Model->setProjectDir([this] { return vproject_dir->text().toStdString(); });
-    vst2Model->setFileListSelection([this] { vstModel->syncSelection(VST->selectionModel()); });
+    vst2Model->setProjectDir([this] { return m_project->record.vproject_dir; });
+    vst2Model->setFileListSelection([this] { m_files->syncSelection(); });
     // Every change of the editor's tree resets the view; the entries the
     // author had opened stay open.
     connect(vst2Model, &QAbstractItemModel::modelReset, this, [this] {
@@ -294,19 +181,14 @@ QWidget *TForm1::buildTocPage() {
 }
 
 void TForm1::TOCshowExecute() {
-    VST->setParent(JvPanel25);
-    VST->setGeometry(16, 8, 360, 217);
-    VST->show();
+    QWidget *list = m_files->lendList(JvPanel25, QRect(16, 8, 360, 217));
     // Tab reaches the list where it now stands.
-    QWidget::setTabOrder(Nav_order, VST);
-    QWidget::setTabOrder(VST, findChild<QWidget *>(QStringLiteral("TOCaddFilesButton")));
+    QWidget::setTabOrder(Nav_order, list);
+    QWidget::setTabOrder(list, findChild<QWidget *>(QStringLiteral("TOCaddFilesButton")));
 }
 
 void TForm1::TOChideExecute() {
-    VST->setParent(JvPanel26);
-    VST->setGeometry(16, 12, 649, 201);
-    VST->show();
-    QWidget::setTabOrder(open_dir, VST);
+    m_files->takeListBack();
 }
 
 void TForm1::VST2Change() {

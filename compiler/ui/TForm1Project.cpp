@@ -23,6 +23,7 @@
 #include "FileListItemModel.h"
 #include "CompilePage.h"
 #include "PageKit.h"
+#include "FilesPage.h"
 #include "InfoPage.h"
 #include "ProjectBinding.h"
 #include "TForm2.h"
@@ -92,7 +93,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     vSplashIMG->setPixmap(splash);
     splashPreviewButton->setEnabled(pictures && pictures->splashPreviewEnabled);
     m_compile->showProject(pictures);
-    VST->setEnabled(m_project->files.enabled());
+    m_files->showProject();
     nFileLabel->clear();
     nFilePath->clear();
 }
@@ -100,10 +101,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
 // The file list as the core now holds it, with its expansion (the TOC
 // editor restores its own on every reset).
 void TForm1::showTrees() {
-    showSortColumn(-1);
-    for (ebook::compiler::TreeNode *n : m_project->files.tree().AllNodes())
-        if (n->expanded)
-            VST->expand(vstModel->indexOf(n));
+    m_files->showTree();
 }
 
 // After a reset or an open: the compile page idle, the project commands live,
@@ -143,7 +141,7 @@ class FrozenTrees {
 
 void TForm1::resetProject() {
     {
-        FrozenTrees frozen(vstModel, vst2Model);
+        FrozenTrees frozen(m_files->model(), vst2Model);
         ebook::compiler::ApplyDefaults(*m_project);
     }
     showTrees();
@@ -156,7 +154,7 @@ void TForm1::Open_qvoFile(const QString &path) {
     QString failure;
     bool failed = false;
     {
-        FrozenTrees frozen(vstModel, vst2Model);
+        FrozenTrees frozen(m_files->model(), vst2Model);
         try {
             outcome = ebook::compiler::Open_qvoFile(*m_project, path.toStdString(),
                                                     &MostRecentFiles1->list());

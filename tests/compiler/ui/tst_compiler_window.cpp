@@ -39,6 +39,7 @@
 
 #include "CompilePage.h"
 #include "FileListItemModel.h"
+#include "FilesPage.h"
 #include "ScriptedDialogs.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -98,13 +99,20 @@ struct Harness {
     THelpWindow help;
     std::unique_ptr<TForm1> form;
     std::unique_ptr<ebook::TBB2> about;
+    // The files page and its list, found by object name.
+    FilesPage *files = nullptr;
+    QTreeView *VST = nullptr;
+    FileListItemModel *vstModel = nullptr;
 
     explicit Harness(const QString &folder = QString()) {
         form = std::make_unique<TForm1>(&dialogs, folder.isEmpty() ? program.path() : folder);
         about = std::make_unique<ebook::TBB2>(form.get());
         form->attachWindows(&preview, &splash, about.get(), &help);
+        files = form->findChild<FilesPage *>();
+        VST = child<QTreeView>(form.get(), "VST");
+        vstModel = qobject_cast<FileListItemModel *>(VST->model());
         new QAbstractItemModelTester(
-            form->vstModel, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
+            vstModel, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
         new QAbstractItemModelTester(
             form->vst2Model, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
     }
@@ -115,7 +123,7 @@ struct Harness {
 
     void scan(const QString &site) {
         dialogs.files << site;
-        form->open_dirClick();
+        files->open_dirClick();
     }
     // A new project on the small site, scanned.
     QString newProjectOnSite(const QTemporaryDir &dir) {
@@ -125,14 +133,14 @@ struct Harness {
         return site;
     }
     QModelIndex file(const QString &name) const {
-        const auto hits = form->vstModel->match(form->vstModel->index(0, 0), Qt::DisplayRole, name,
+        const auto hits = vstModel->match(vstModel->index(0, 0), Qt::DisplayRole, name,
                                                 1, Qt::MatchExactly | Qt::MatchRecursive);
         return hits.isEmpty() ? QModelIndex() : hits.first();
     }
     QStringList childNames(const QModelIndex &parent) const {
         QStringList names;
-        for (int r = 0; r < form->vstModel->rowCount(parent); ++r)
-            names << form->vstModel->index(r, 0, parent).data().toString();
+        for (int r = 0; r < vstModel->rowCount(parent); ++r)
+            names << vstModel->index(r, 0, parent).data().toString();
         return names;
     }
     QStringList menuTexts() const {
@@ -506,50 +514,50 @@ void TestCompilerWindow::scanAndTriStateChecks() {
     const QString site = h.newProjectOnSite(dir);
     TForm1 &f = *h.form;
     QVERIFY(!QGuiApplication::overrideCursor());
-    QCOMPARE(f.ltotalfiles->text(), QStringLiteral("4"));
-    QVERIFY(f.Ltotalsize->text().endsWith(QStringLiteral(" KB")));
-    QVERIFY(f.VST->isEnabled());
-    const QModelIndex root = f.vstModel->index(0, 0);
+    QCOMPARE(child<QLabel>(&f, "ltotalfiles")->text(), QStringLiteral("4"));
+    QVERIFY(child<QLabel>(&f, "Ltotalsize")->text().endsWith(QStringLiteral(" KB")));
+    QVERIFY(h.VST->isEnabled());
+    const QModelIndex root = h.vstModel->index(0, 0);
     QCOMPARE(root.data().toString(), QDir::toNativeSeparators(site));
-    QVERIFY(f.VST->isExpanded(root));
+    QVERIFY(h.VST->isExpanded(root));
     QCOMPARE(root.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
 
     const QModelIndex small = h.file(QStringLiteral("small.png"));
     QVERIFY(small.isValid());
     QCOMPARE(small.siblingAtColumn(1).data().toString(), QStringLiteral(".png"));
     QCOMPARE(small.siblingAtColumn(2).data().toString(), QStringLiteral("9 KB"));
-    QVERIFY(f.vstModel->setData(small, Qt::Unchecked, Qt::CheckStateRole));
+    QVERIFY(h.vstModel->setData(small, Qt::Unchecked, Qt::CheckStateRole));
     QCOMPARE(small.parent().data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::PartiallyChecked);
     QCOMPARE(root.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::PartiallyChecked);
 
-    f.CheckAll(false);
+    h.files->CheckAll(false);
     QCOMPARE(h.file(QStringLiteral("index.htm")).data(Qt::CheckStateRole).value<Qt::CheckState>(),
              Qt::Unchecked);
     // Nothing checked: the HTML command adds nothing and says so.
     f.TOCAddHTMLExecute();
     QCOMPARE(h.dialogs.texts().last(), QStringLiteral("找到 0 个HTML文件"));
     QCOMPARE(f.vst2Model->rowCount(), 0);
-    f.CheckAll(true);
+    h.files->CheckAll(true);
     QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
 
     // Context menu: the selection-bound items follow the selection.
-    f.VST->selectionModel()->clearSelection();
-    emit f.VST->customContextMenuRequested(QPoint(5, 5));
-    QVERIFY(!f.CheckSelected->isEnabled() && !f.UnCheckSelected->isEnabled() &&
-            !f.FileProperties->isEnabled());
-    QVERIFY(f.Check1->isEnabled() && f.SetHomepage->isEnabled());
-    f.VSTPopupMenu->hide();
-    f.VST->selectionModel()->select(small, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    emit f.VST->customContextMenuRequested(QPoint(5, 5));
-    QVERIFY(f.CheckSelected->isEnabled() && f.FileProperties->isEnabled());
-    f.VSTPopupMenu->hide();
-    f.UnCheckSelected->trigger();
+    h.VST->selectionModel()->clearSelection();
+    emit h.VST->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(!child<QAction>(&f, "CheckSelected")->isEnabled() && !child<QAction>(&f, "UnCheckSelected")->isEnabled() &&
+            !child<QAction>(&f, "FileProperties")->isEnabled());
+    QVERIFY(child<QAction>(&f, "Check1")->isEnabled() && child<QAction>(&f, "SetHomepage")->isEnabled());
+    child<QMenu>(&f, "VSTPopupMenu")->hide();
+    h.VST->selectionModel()->select(small, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    emit h.VST->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(child<QAction>(&f, "CheckSelected")->isEnabled() && child<QAction>(&f, "FileProperties")->isEnabled());
+    child<QMenu>(&f, "VSTPopupMenu")->hide();
+    child<QAction>(&f, "UnCheckSelected")->trigger();
     QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
-    f.CheckSelected->trigger();
+    child<QAction>(&f, "CheckSelected")->trigger();
     QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
 
     // Properties of the focused file, in a dialog of our own.
-    f.VST->setCurrentIndex(small);
+    h.VST->setCurrentIndex(small);
     QString propertiesName;
     QTimer::singleShot(0, &f, [&] {
         QWidget *dialog = QApplication::activeModalWidget();
@@ -558,18 +566,18 @@ void TestCompilerWindow::scanAndTriStateChecks() {
         QVERIFY(dialog->findChild<QLabel *>(QStringLiteral("sizeValue")));
         dialog->close();
     });
-    f.FileProperties->trigger();
+    child<QAction>(&f, "FileProperties")->trigger();
     QCOMPARE(propertiesName, QStringLiteral("small.png"));
-    f.VST->selectionModel()->clearSelection();
+    h.VST->selectionModel()->clearSelection();
 
     // Home page: none selected gives the message; a selected file gets the marker.
-    f.SetHomepageExecute();
+    h.files->SetHomepageExecute();
     QCOMPARE(h.dialogs.texts().last(), QStringLiteral("没有选择文件。"));
-    f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+    h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
                                     QItemSelectionModel::ClearAndSelect |
                                         QItemSelectionModel::Rows);
-    f.SetHomepageExecute();
-    QCOMPARE(f.vproject_homefile->text(), QStringLiteral("index.htm"));
+    h.files->SetHomepageExecute();
+    QCOMPARE(child<QLineEdit>(&f, "vproject_homefile")->text(), QStringLiteral("index.htm"));
     QVERIFY(
         !h.file(QStringLiteral("index.htm")).siblingAtColumn(3).data(Qt::DecorationRole).isNull());
     QVERIFY(
@@ -613,7 +621,7 @@ void TestCompilerWindow::headerClickSorts() {
              (QStringList{QStringLiteral("large.png"), QStringLiteral("small.png")}));
 
     // First click after a scan sorts descending, the second ascending again.
-    QHeaderView *header = h.form->VST->header();
+    QHeaderView *header = h.VST->header();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
                       QPoint(header->sectionViewportPosition(2) + 5, 5));
     QCOMPARE(h.childNames(h.file(QStringLiteral("img"))),
@@ -628,13 +636,13 @@ void TestCompilerWindow::headerClickSorts() {
     QVERIFY(header->isSortIndicatorShown());
     QCOMPARE(header->sortIndicatorSection(), 2);
     QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
-    h.form->VSTHeaderClick(2);
+    h.files->VSTHeaderClick(2);
     QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(h.childNames(h.file(QStringLiteral("img"))),
              (QStringList{QStringLiteral("small.png"), QStringLiteral("large.png")}));
     // Descending by name puts folders after files.
-    h.form->VSTHeaderClick(0);
-    QCOMPARE(h.childNames(h.form->vstModel->index(0, 0)),
+    h.files->VSTHeaderClick(0);
+    QCOMPARE(h.childNames(h.vstModel->index(0, 0)),
              (QStringList{QStringLiteral("index.htm"), QStringLiteral("about.htm"),
                           QStringLiteral("img")}));
 }
@@ -647,25 +655,25 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     f.show();
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QCOMPARE(f.VST->parentWidget(), f.JvPanel25);
+    QCOMPARE(h.VST->parentWidget(), f.JvPanel25);
     // Tab goes from the navigation choice into the moved list, then on to the buttons.
     f.Nav_order->setFocus();
     QTest::keyClick(f.Nav_order, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), f.VST);
-    QTest::keyClick(f.VST, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), h.VST);
+    QTest::keyClick(h.VST, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TOCaddFilesButton"));
 
     f.TOCNewExecute();
     const QModelIndex top = f.vst2Model->index(0, 0);
     auto selectFiles = [&](const QStringList &names) {
-        f.VST->selectionModel()->clearSelection();
+        h.VST->selectionModel()->clearSelection();
         for (const QString &n : names)
-            f.VST->selectionModel()->select(h.file(n), QItemSelectionModel::Select |
+            h.VST->selectionModel()->select(h.file(n), QItemSelectionModel::Select |
                                                            QItemSelectionModel::Rows);
     };
     // A file dropped on a top-level entry becomes its child.
     selectFiles({QStringLiteral("index.htm")});
-    dropAt(f.VST2, f.VST2->visualRect(top).center(), f.vstModel->mimeData({}), Qt::NoModifier);
+    dropAt(f.VST2, f.VST2->visualRect(top).center(), h.vstModel->mimeData({}), Qt::NoModifier);
     QCOMPARE(f.vst2Model->rowCount(f.vst2Model->index(0, 0)), 1);
     QVERIFY(f.VST2->isExpanded(f.vst2Model->index(0, 0)));
     const QModelIndex second = f.vst2Model->index(0, 0, f.vst2Model->index(0, 0));
@@ -673,7 +681,7 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
 
     // Files dropped on a second-level entry follow it under the same parent.
     selectFiles({QStringLiteral("about.htm"), QStringLiteral("small.png")});
-    dropAt(f.VST2, f.VST2->visualRect(second).center(), f.vstModel->mimeData({}), Qt::NoModifier);
+    dropAt(f.VST2, f.VST2->visualRect(second).center(), h.vstModel->mimeData({}), Qt::NoModifier);
     const QModelIndex parent = f.vst2Model->index(0, 0);
     QCOMPARE(f.vst2Model->rowCount(parent), 3);
     // In the file list's tree order: the picture folder sorts before the pages.
@@ -697,7 +705,7 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     // adds nothing; the open entry stays open.
     QVERIFY(QFile::remove(site + QStringLiteral("/index.htm")));
     selectFiles({QStringLiteral("index.htm")});
-    dropAt(f.VST2, QPoint(5, f.VST2->viewport()->height() - 5), f.vstModel->mimeData({}),
+    dropAt(f.VST2, QPoint(5, f.VST2->viewport()->height() - 5), h.vstModel->mimeData({}),
            Qt::NoModifier);
     QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
     QVERIFY(h.dialogs.shown.last().text.contains(QStringLiteral("index.htm")));
@@ -705,8 +713,8 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     QVERIFY(f.VST2->isExpanded(f.vst2Model->index(0, 0)));
 
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet2);
-    QCOMPARE(f.VST->parentWidget(), f.JvPanel26);
-    QCOMPARE(f.VST->geometry(), QRect(16, 12, 649, 201));
+    QCOMPARE(h.VST->parentWidget(), child<QWidget>(&f, "JvPanel26"));
+    QCOMPARE(h.VST->geometry(), QRect(16, 12, 649, 201));
 }
 
 void TestCompilerWindow::ctrlDragCopiesEntry() {
@@ -809,10 +817,10 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
     c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
     const QString site = h.newProjectOnSite(dir);
-    f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+    h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
                                     QItemSelectionModel::ClearAndSelect |
                                         QItemSelectionModel::Rows);
-    f.SetHomepageExecute();
+    h.files->SetHomepageExecute();
 
     // An output folder inside the project folder is refused.
     h.dialogs.files << site + QStringLiteral("/out/book");
@@ -914,10 +922,10 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
               "<a href='https://example.org/'>web</a>");
     f.NewProjectExecute();
     h.scan(site);
-    f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+    h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
                                     QItemSelectionModel::ClearAndSelect |
                                         QItemSelectionModel::Rows);
-    f.SetHomepageExecute();
+    h.files->SetHomepageExecute();
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
     h.dialogs.files << out + QStringLiteral("/book");
@@ -951,8 +959,8 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
 
     // A double click shows the page in the file list.
     emit list->itemDoubleClicked(list->topLevelItem(0), 0);
-    QVERIFY(f.VST->isVisible());
-    QCOMPARE(f.VST->currentIndex(), h.file(QStringLiteral("index.htm")));
+    QVERIFY(h.VST->isVisible());
+    QCOMPARE(h.VST->currentIndex(), h.file(QStringLiteral("index.htm")));
 
     // Mended, the next build says the book is clean.
     writeFile(site + QStringLiteral("/index.htm"), "<a href='about.htm'>about</a>");
@@ -994,10 +1002,10 @@ void TestCompilerWindow::filesOutsideTheSiteAndUnreadableFolders() {
                  site + QStringLiteral("/locked (Permission denied)"));
 
     // A link leading out of the site is built, and the author is told.
-    f.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+    h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
                                     QItemSelectionModel::ClearAndSelect |
                                         QItemSelectionModel::Rows);
-    f.SetHomepageExecute();
+    h.files->SetHomepageExecute();
     h.dialogs.files << out + QStringLiteral("/book");
     c.SaveOutputFileClick();
     child<QToolButton>(&f, "SpeedButton14")->click();
