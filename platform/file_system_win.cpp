@@ -114,8 +114,9 @@ FileStatus ReplaceFileContents(const fs::path &path, std::string_view bytes, std
     fs::path temp;
     Handle file(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+        // Digits through std::to_string: std::to_wstring would link the wide printf.
         temp = path.parent_path() /
-               (L"." + path.filename().wstring() + L"." + std::to_wstring(random() % 1000000));
+               (L"." + path.filename().wstring() + L"." + Widen(std::to_string(random() % 1000000)));
         // CREATE_NEW never opens a file someone else put there.
         file.reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
