@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
+#include "BusyGuard.h"
 #include "Dialogs.h"
 #include "FileListItemModel.h"
 #include "FilePropertiesDialog.h"
@@ -27,18 +28,6 @@ using namespace pagekit;
 namespace {
 const char *const NothingSelected = "没有选择文件。";
 }
-
-// The project stays locked while a scan lets events run.
-class FilesPage::BusyGuard {
-  public:
-    explicit BusyGuard(FilesPage *page) : m_page(page) { emit m_page->busyChanged(true); }
-    ~BusyGuard() { emit m_page->busyChanged(false); }
-    BusyGuard(const BusyGuard &) = delete;
-    BusyGuard &operator=(const BusyGuard &) = delete;
-
-  private:
-    FilesPage *m_page;
-};
 
 FilesPage::FilesPage(const Context &context, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs) {
@@ -202,7 +191,7 @@ void FilesPage::scanFolder(const QString &folder) {
     if (m_locked)
         return;
     WaitCursor wait;
-    const BusyGuard busy(this);
+    const BusyGuard busy([this](bool on) { emit busyChanged(on); });
     auto &record = m_project->record;
 
     // Keep the window live during long scans; the list stays empty until filled.

@@ -70,7 +70,6 @@ class FilesPage : public QWidget {
     void openWanted(const QString &target);
 
   private:
-    class BusyGuard;
     // The fields the logic layer sets when it scans a folder or picks the home page.
     void showFilesFields();
     // Tint and header arrow of the file list's sort column (-1: none).

@@ -36,7 +36,7 @@
 #include "THelpWindow.h"
 #include "TMostRecentFiles.h"
 #include "TcompilerSplashForm.h"
-#include "TocEditorItemModel.h"
+#include "TocPage.h"
 #include "WaitCursor.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/project.h"
@@ -140,15 +140,23 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
         showPage(Tab1);
         Tab1Pages->setCurrentWidget(XPTabSheet2);
     });
-    XPTabSheet3 = buildTocPage();
+    TocPage::Context tocContext;
+    tocContext.project = m_project.get();
+    tocContext.dialogs = m_dialogs;
+    tocContext.files = m_files;
+    tocContext.helpButton = infoContext.helpButton;
+    m_toc = new TocPage(tocContext);
+    XPTabSheet3 = m_toc;
+    connect(m_toc, &TocPage::busyChanged, this, &TForm1::lockProject);
+    connect(m_toc, &TocPage::changed, this, &TForm1::updatePreview);
     Tab1Pages->addTab(XPTabSheet1, uiText("常规信息"));
     Tab1Pages->addTab(XPTabSheet2, uiText("文件"));
     Tab1Pages->addTab(XPTabSheet3, uiText("目录"));
     connect(Tab1Pages, &QTabWidget::currentChanged, this, [this](int) {
         if (Tab1Pages->currentWidget() == XPTabSheet3)
-            TOCshowExecute();
+            m_toc->TOCshowExecute();
         else if (Tab1Pages->currentWidget() == XPTabSheet2)
-            TOChideExecute();
+            m_toc->TOChideExecute();
     });
 
     Tab2 = makeTabs("Tab2", "自定义", &Tab2Pages);
@@ -245,7 +253,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
 TForm1::~TForm1() {
     // The views read the project's trees, which go before the views do.
     m_files->releaseModel();
-    VST2->setModel(nullptr);
+    m_toc->releaseModel();
 }
 
 void TForm1::attachWindows(TForm2 *preview, TcompilerSplashForm *splash, QWidget *about,
@@ -388,6 +396,7 @@ void TForm1::lockProject(bool locked) {
           Tab1, Tab2})
         w->setEnabled(!locked);
     m_files->lock(locked);
+    m_toc->lock(locked);
     m_compile->lock(locked);
 }
 
@@ -522,4 +531,19 @@ void TForm1::MI4Click() {
 
 void TForm1::About1Click() {
     showPage(TabAbout);
+}
+
+QWidget *TForm1::helpButton(const char *name, const char *page) {
+    auto *button = new QToolButton;
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoRaise(true);
+    button->setText(QStringLiteral("?"));
+    button->setToolTip(uiText("帮助"));
+    button->setFixedSize(20, 20);
+    const QString topic = QString::fromLatin1(page);
+    connect(button, &QToolButton::clicked, this, [this, topic] {
+        if (m_help)
+            m_help->showTopic(topic);
+    });
+    return button;
 }

@@ -34,7 +34,7 @@ class CompilePage;
 class InfoPage;
 class FilesPage;
 class ProjectBinding;
-class TocEditorItemModel;
+class TocPage;
 class TForm2;
 class TcompilerSplashForm;
 class THelpWindow;
@@ -83,19 +83,6 @@ class TForm1 : public QMainWindow {
     void About1Click();
     void showPage(QWidget *page);
 
-    // The TOC editor shows the file list beside its tree.
-    void TOCshowExecute();
-    void TOChideExecute();
-
-    // TOC editor page.
-    void TOCAddHTMLExecute();
-    void TOCaddAllExecute();
-    void TOCaddFilesExecute();
-    void TOCNewExecute();
-    void TOCRemoveFilesExecute();
-    void TOCRemoveAllExecute();
-    void VST2Change();
-
     // Appearance pages.
     void updatePreview();
     void dxButton19Click();
@@ -128,17 +115,6 @@ class TForm1 : public QMainWindow {
     QWidget *Tab1 = nullptr, *Tab2 = nullptr, *Tab4 = nullptr, *TabAbout = nullptr;
     QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
-
-    // TOC editor.
-    QWidget *JvPanel25 = nullptr;
-    QCheckBox *UseTOC = nullptr, *UseTOCauto = nullptr;
-    QRadioButton *Nav_web = nullptr, *Nav_order = nullptr;
-    QTreeView *VST2 = nullptr;
-    TocEditorItemModel *vst2Model = nullptr;
-    QLineEdit *nFileLabel = nullptr, *nFilePath = nullptr;
-    QMenu *TOCMenu = nullptr;
-    QAction *TOCNew = nullptr, *TOCAddHTML = nullptr, *TOCRemoveFiles = nullptr,
-            *TOCRemoveAll = nullptr, *TOCaddAll = nullptr, *TOCaddFiles = nullptr;
 
     // Window page.
     QRadioButton *Bstyle1 = nullptr, *Bstyle2 = nullptr, *Bstyle3 = nullptr, *Bstyle5 = nullptr,
@@ -188,7 +164,6 @@ class TForm1 : public QMainWindow {
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
-    QWidget *buildTocPage();
     QWidget *buildWindowPage();
     QWidget *buildToolbarPage();
     QWidget *buildButtonsPage();
@@ -198,9 +173,6 @@ class TForm1 : public QMainWindow {
     QWidget *helpButton(const char *name, const char *page);
     void wireAppearance();
     std::pair<QString, QPixmap> choosePicture();
-    std::optional<int> addToToc(
-        const std::function<std::optional<int>(const std::string &projectDir,
-                                               const std::function<void()> &perFile)> &command);
 
     // Record binding.
     void recordToControls(const ebook::compiler::OpenOutcome *pictures);
@@ -211,7 +183,6 @@ class TForm1 : public QMainWindow {
     // While a scan or a build lets events run, the commands that would
     // replace the project under it are switched off.
     void lockProject(bool locked);
-    class ProjectLock;
     bool askSaveChanges(bool withCancel);
     void shellOpen(const QString &target);
 
@@ -222,6 +193,7 @@ class TForm1 : public QMainWindow {
     std::unique_ptr<ebook::compiler::Project> m_project;
     InfoPage *m_info = nullptr;
     FilesPage *m_files = nullptr;
+    TocPage *m_toc = nullptr;
     CompilePage *m_compile = nullptr;
     ProjectBinding *m_binding = nullptr;
     bool m_locked = false;

@@ -29,6 +29,7 @@
 #include "TForm2.h"
 #include "TMostRecentFiles.h"
 #include "TocEditorItemModel.h"
+#include "TocPage.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
@@ -59,6 +60,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     }
     m_binding->show();
     m_info->showProject();
+    m_toc->showProject();
     UpDown3->setValue(vsplashTime->text().left(9).toInt());
     UpDown4->setValue(autoplay_interval->text().left(9).toInt());
     for (QWidget *w : quiet)
@@ -94,8 +96,6 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     splashPreviewButton->setEnabled(pictures && pictures->splashPreviewEnabled);
     m_compile->showProject(pictures);
     m_files->showProject();
-    nFileLabel->clear();
-    nFilePath->clear();
 }
 
 // The file list as the core now holds it, with its expansion (the TOC
@@ -141,7 +141,7 @@ class FrozenTrees {
 
 void TForm1::resetProject() {
     {
-        FrozenTrees frozen(m_files->model(), vst2Model);
+        FrozenTrees frozen(m_files->model(), m_toc->model());
         ebook::compiler::ApplyDefaults(*m_project);
     }
     showTrees();
@@ -154,7 +154,7 @@ void TForm1::Open_qvoFile(const QString &path) {
     QString failure;
     bool failed = false;
     {
-        FrozenTrees frozen(m_files->model(), vst2Model);
+        FrozenTrees frozen(m_files->model(), m_toc->model());
         try {
             outcome = ebook::compiler::Open_qvoFile(*m_project, path.toStdString(),
                                                     &MostRecentFiles1->list());

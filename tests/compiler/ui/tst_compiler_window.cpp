@@ -47,6 +47,7 @@
 #include "TMostRecentFiles.h"
 #include "TcompilerSplashForm.h"
 #include "TocEditorItemModel.h"
+#include "TocPage.h"
 #include "LinkFindingsView.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/output_name.h"
@@ -103,6 +104,10 @@ struct Harness {
     FilesPage *files = nullptr;
     QTreeView *VST = nullptr;
     FileListItemModel *vstModel = nullptr;
+    // The TOC editor page and its tree.
+    TocPage *toc = nullptr;
+    QTreeView *VST2 = nullptr;
+    TocEditorItemModel *vst2Model = nullptr;
 
     explicit Harness(const QString &folder = QString()) {
         form = std::make_unique<TForm1>(&dialogs, folder.isEmpty() ? program.path() : folder);
@@ -111,10 +116,13 @@ struct Harness {
         files = form->findChild<FilesPage *>();
         VST = child<QTreeView>(form.get(), "VST");
         vstModel = qobject_cast<FileListItemModel *>(VST->model());
+        toc = form->findChild<TocPage *>();
+        VST2 = child<QTreeView>(form.get(), "VST2");
+        vst2Model = qobject_cast<TocEditorItemModel *>(VST2->model());
         new QAbstractItemModelTester(
             vstModel, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
         new QAbstractItemModelTester(
-            form->vst2Model, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
+            vst2Model, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
     }
     ~Harness() {
         about.reset();
@@ -534,9 +542,9 @@ void TestCompilerWindow::scanAndTriStateChecks() {
     QCOMPARE(h.file(QStringLiteral("index.htm")).data(Qt::CheckStateRole).value<Qt::CheckState>(),
              Qt::Unchecked);
     // Nothing checked: the HTML command adds nothing and says so.
-    f.TOCAddHTMLExecute();
+    h.toc->TOCAddHTMLExecute();
     QCOMPARE(h.dialogs.texts().last(), QStringLiteral("找到 0 个HTML文件"));
-    QCOMPARE(f.vst2Model->rowCount(), 0);
+    QCOMPARE(h.vst2Model->rowCount(), 0);
     h.files->CheckAll(true);
     QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
 
@@ -602,9 +610,9 @@ void TestCompilerWindow::longWorkKeepsWindowLive() {
     expectLivePause();
     h.scan(makeSite(dir));
     expectLivePause();
-    f.TOCaddAllExecute();
+    h.toc->TOCaddAllExecute();
     QCOMPARE(livePauses, 2);
-    QCOMPARE(f.vst2Model->rowCount(), 4);
+    QCOMPARE(h.vst2Model->rowCount(), 4);
     QVERIFY(f.NewProject->isEnabled() && f.Tab1->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
@@ -655,16 +663,16 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     f.show();
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QCOMPARE(h.VST->parentWidget(), f.JvPanel25);
+    QCOMPARE(h.VST->parentWidget(), child<QWidget>(&f, "JvPanel25"));
     // Tab goes from the navigation choice into the moved list, then on to the buttons.
-    f.Nav_order->setFocus();
-    QTest::keyClick(f.Nav_order, Qt::Key_Tab);
+    child<QRadioButton>(&f, "Nav_order")->setFocus();
+    QTest::keyClick(child<QRadioButton>(&f, "Nav_order"), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), h.VST);
     QTest::keyClick(h.VST, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("TOCaddFilesButton"));
 
-    f.TOCNewExecute();
-    const QModelIndex top = f.vst2Model->index(0, 0);
+    h.toc->TOCNewExecute();
+    const QModelIndex top = h.vst2Model->index(0, 0);
     auto selectFiles = [&](const QStringList &names) {
         h.VST->selectionModel()->clearSelection();
         for (const QString &n : names)
@@ -673,44 +681,44 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     };
     // A file dropped on a top-level entry becomes its child.
     selectFiles({QStringLiteral("index.htm")});
-    dropAt(f.VST2, f.VST2->visualRect(top).center(), h.vstModel->mimeData({}), Qt::NoModifier);
-    QCOMPARE(f.vst2Model->rowCount(f.vst2Model->index(0, 0)), 1);
-    QVERIFY(f.VST2->isExpanded(f.vst2Model->index(0, 0)));
-    const QModelIndex second = f.vst2Model->index(0, 0, f.vst2Model->index(0, 0));
+    dropAt(h.VST2, h.VST2->visualRect(top).center(), h.vstModel->mimeData({}), Qt::NoModifier);
+    QCOMPARE(h.vst2Model->rowCount(h.vst2Model->index(0, 0)), 1);
+    QVERIFY(h.VST2->isExpanded(h.vst2Model->index(0, 0)));
+    const QModelIndex second = h.vst2Model->index(0, 0, h.vst2Model->index(0, 0));
     QCOMPARE(second.data().toString(), QStringLiteral("Start"));
 
     // Files dropped on a second-level entry follow it under the same parent.
     selectFiles({QStringLiteral("about.htm"), QStringLiteral("small.png")});
-    dropAt(f.VST2, f.VST2->visualRect(second).center(), h.vstModel->mimeData({}), Qt::NoModifier);
-    const QModelIndex parent = f.vst2Model->index(0, 0);
-    QCOMPARE(f.vst2Model->rowCount(parent), 3);
+    dropAt(h.VST2, h.VST2->visualRect(second).center(), h.vstModel->mimeData({}), Qt::NoModifier);
+    const QModelIndex parent = h.vst2Model->index(0, 0);
+    QCOMPARE(h.vst2Model->rowCount(parent), 3);
     // In the file list's tree order: the picture folder sorts before the pages.
-    QCOMPARE(f.vst2Model->index(1, 0, parent).data().toString(), QStringLiteral("small.png"));
-    QCOMPARE(f.vst2Model->page(f.vst2Model->index(1, 0, parent)), QStringLiteral("img/small.png"));
-    QCOMPARE(f.vst2Model->index(2, 0, parent).data().toString(), QStringLiteral("About"));
+    QCOMPARE(h.vst2Model->index(1, 0, parent).data().toString(), QStringLiteral("small.png"));
+    QCOMPARE(h.vst2Model->page(h.vst2Model->index(1, 0, parent)), QStringLiteral("img/small.png"));
+    QCOMPARE(h.vst2Model->index(2, 0, parent).data().toString(), QStringLiteral("About"));
 
     // The label edit follows the single selection and edits the entry.
-    f.VST2->selectionModel()->select(f.vst2Model->index(2, 0, parent),
+    h.VST2->selectionModel()->select(h.vst2Model->index(2, 0, parent),
                                      QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(f.nFileLabel->text(), QStringLiteral("About"));
-    QCOMPARE(f.nFilePath->text(), QStringLiteral("about.htm"));
-    f.nFileLabel->setFocus();
-    f.nFileLabel->selectAll();
-    QTest::keyClicks(f.nFileLabel, QStringLiteral("Credits"));
-    QCOMPARE(f.vst2Model->index(2, 0, parent).data().toString(), QStringLiteral("Credits"));
-    f.VST2->selectionModel()->select(f.vst2Model->index(0, 0, parent), QItemSelectionModel::Select);
-    QCOMPARE(f.nFileLabel->text(), QString());
+    QCOMPARE(child<QLineEdit>(&f, "nFileLabel")->text(), QStringLiteral("About"));
+    QCOMPARE(child<QLineEdit>(&f, "nFilePath")->text(), QStringLiteral("about.htm"));
+    child<QLineEdit>(&f, "nFileLabel")->setFocus();
+    child<QLineEdit>(&f, "nFileLabel")->selectAll();
+    QTest::keyClicks(child<QLineEdit>(&f, "nFileLabel"), QStringLiteral("Credits"));
+    QCOMPARE(h.vst2Model->index(2, 0, parent).data().toString(), QStringLiteral("Credits"));
+    h.VST2->selectionModel()->select(h.vst2Model->index(0, 0, parent), QItemSelectionModel::Select);
+    QCOMPARE(child<QLineEdit>(&f, "nFileLabel")->text(), QString());
 
     // A page deleted since the scan: the drop reports the unreadable file and
     // adds nothing; the open entry stays open.
     QVERIFY(QFile::remove(site + QStringLiteral("/index.htm")));
     selectFiles({QStringLiteral("index.htm")});
-    dropAt(f.VST2, QPoint(5, f.VST2->viewport()->height() - 5), h.vstModel->mimeData({}),
+    dropAt(h.VST2, QPoint(5, h.VST2->viewport()->height() - 5), h.vstModel->mimeData({}),
            Qt::NoModifier);
     QCOMPARE(h.dialogs.shown.last().icon, Dialogs::Icon::Error);
     QVERIFY(h.dialogs.shown.last().text.contains(QStringLiteral("index.htm")));
-    QCOMPARE(f.vst2Model->rowCount(), 1);
-    QVERIFY(f.VST2->isExpanded(f.vst2Model->index(0, 0)));
+    QCOMPARE(h.vst2Model->rowCount(), 1);
+    QVERIFY(h.VST2->isExpanded(h.vst2Model->index(0, 0)));
 
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet2);
     QCOMPARE(h.VST->parentWidget(), child<QWidget>(&f, "JvPanel26"));
@@ -724,20 +732,20 @@ void TestCompilerWindow::ctrlDragCopiesEntry() {
     f.show();
     f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.TOCNewExecute();
-    f.TOCNewExecute();
+    h.toc->TOCNewExecute();
+    h.toc->TOCNewExecute();
     auto dragFirstOntoSecond = [&](Qt::KeyboardModifiers keys) {
-        f.VST2->selectionModel()->select(f.vst2Model->index(0, 0),
+        h.VST2->selectionModel()->select(h.vst2Model->index(0, 0),
                                          QItemSelectionModel::ClearAndSelect);
-        dropAt(f.VST2, f.VST2->visualRect(f.vst2Model->index(1, 0)).center(),
-               f.vst2Model->mimeData({}), keys);
+        dropAt(h.VST2, h.VST2->visualRect(h.vst2Model->index(1, 0)).center(),
+               h.vst2Model->mimeData({}), keys);
     };
     dragFirstOntoSecond(Qt::ControlModifier);
-    QCOMPARE(f.vst2Model->rowCount(), 2);
-    QCOMPARE(f.vst2Model->rowCount(f.vst2Model->index(1, 0)), 1);
+    QCOMPARE(h.vst2Model->rowCount(), 2);
+    QCOMPARE(h.vst2Model->rowCount(h.vst2Model->index(1, 0)), 1);
     dragFirstOntoSecond(Qt::NoModifier);
-    QCOMPARE(f.vst2Model->rowCount(), 1);
-    QCOMPARE(f.vst2Model->rowCount(f.vst2Model->index(0, 0)), 2);
+    QCOMPARE(h.vst2Model->rowCount(), 1);
+    QCOMPARE(h.vst2Model->rowCount(h.vst2Model->index(0, 0)), 2);
 }
 
 void TestCompilerWindow::previewButtonPositions_data() {
@@ -1353,7 +1361,7 @@ void TestCompilerWindow::screenshots() {
     h.newProjectOnSite(dir);
     child<QLineEdit>(&f, "vproject_title")->setText(QStringLiteral("我的第一本电子书"));
     child<QLineEdit>(&f, "vauthor")->setText(QStringLiteral("张三"));
-    f.TOCaddAllExecute();
+    h.toc->TOCaddAllExecute();
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     const QString folder = QStringLiteral(SCREENSHOT_DIR);

@@ -1,53 +1,40 @@
-// The TOC editor page of the "信息" tab, and the pages' help buttons.
-#include "TForm1.h"
+#include "TocPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "BusyGuard.h"
+#include "Dialogs.h"
 #include "FilesPage.h"
 #include "PageKit.h"
-#include "THelpWindow.h"
+#include "ProjectBinding.h"
 #include "TocEditorItemModel.h"
-#include "compiler/core/project.h"
 #include "UiText.h"
+#include "WaitCursor.h"
+#include "compiler/core/project.h"
+#include "compiler/core/toc_editor_model.h"
 
 using namespace pagekit;
 
-QWidget *TForm1::helpButton(const char *name, const char *page) {
-    auto *button = new QToolButton;
-    button->setObjectName(QString::fromLatin1(name));
-    button->setAutoRaise(true);
-    button->setText(QStringLiteral("?"));
-    button->setToolTip(uiText("帮助"));
-    button->setFixedSize(20, 20);
-    const QString topic = QString::fromLatin1(page);
-    connect(button, &QToolButton::clicked, this, [this, topic] {
-        if (m_help)
-            m_help->showTopic(topic);
-    });
-    return button;
-}
-
-QWidget *TForm1::buildTocPage() {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("XPTabSheet3"));
-    auto *layout = pageLayout(page);
+TocPage::TocPage(const Context &context, QWidget *parent)
+    : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs),
+      m_files(context.files) {
+    setObjectName(QStringLiteral("XPTabSheet3"));
+    auto *layout = pageLayout(this);
 
     auto *top = new QHBoxLayout;
     QBoxLayout *tocBody = nullptr;
-    top->addWidget(group(uiText("目录"), helpButton("SpeedButton16", "Image4"), &tocBody),
+    top->addWidget(group(uiText("目录"), context.helpButton("SpeedButton16", "Image4"), &tocBody),
                    1);
     UseTOC = check("UseTOC", uiText("使用目录(TOC)"));
     UseTOCauto = check("UseTOCauto", uiText("启动时显示目录"));
@@ -58,7 +45,7 @@ QWidget *TForm1::buildTocPage() {
     tocBody->addLayout(tocRow);
     QBoxLayout *navBody = nullptr;
     top->addWidget(
-        group(uiText("导航方式"), helpButton("SpeedButton51", "Image28"), &navBody), 1);
+        group(uiText("导航方式"), context.helpButton("SpeedButton51", "Image28"), &navBody), 1);
     Nav_web = radio("Nav_web", uiText("网页浏览器形式"));
     Nav_order = radio("Nav_order", uiText("电子书形式(使用目录)"));
     auto *navRow = new QHBoxLayout;
@@ -68,6 +55,13 @@ QWidget *TForm1::buildTocPage() {
     navBody->addLayout(navRow);
     layout->addLayout(top);
 
+    buildEditor(layout);
+    wireEditor();
+    m_binding = new ProjectBinding(this, &m_project->record);
+    connect(m_binding, &ProjectBinding::changed, this, &TocPage::changed);
+}
+
+void TocPage::buildEditor(QBoxLayout *layout) {
     auto *lists = new QHBoxLayout;
     lists->setSpacing(Spacing);
     JvPanel25 = new QWidget;
@@ -133,6 +127,9 @@ QWidget *TForm1::buildTocPage() {
     lists->addLayout(editor, 1);
     layout->addLayout(lists, 1);
 
+}
+
+void TocPage::wireEditor() {
     TOCMenu = new QMenu(VST2);
     TOCMenu->setObjectName(QStringLiteral("TOCMenu"));
     TOCMenu->addAction(TOCNew);
@@ -144,14 +141,14 @@ QWidget *TForm1::buildTocPage() {
     connect(VST2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { TOCMenu->popup(VST2->viewport()->mapToGlobal(at)); });
 
-    connect(TOCaddFiles, &QAction::triggered, this, &TForm1::TOCaddFilesExecute);
-    connect(TOCaddAll, &QAction::triggered, this, &TForm1::TOCaddAllExecute);
-    connect(TOCRemoveFiles, &QAction::triggered, this, &TForm1::TOCRemoveFilesExecute);
-    connect(TOCRemoveAll, &QAction::triggered, this, &TForm1::TOCRemoveAllExecute);
-    connect(TOCNew, &QAction::triggered, this, &TForm1::TOCNewExecute);
-    connect(TOCAddHTML, &QAction::triggered, this, &TForm1::TOCAddHTMLExecute);
+    connect(TOCaddFiles, &QAction::triggered, this, &TocPage::TOCaddFilesExecute);
+    connect(TOCaddAll, &QAction::triggered, this, &TocPage::TOCaddAllExecute);
+    connect(TOCRemoveFiles, &QAction::triggered, this, &TocPage::TOCRemoveFilesExecute);
+    connect(TOCRemoveAll, &QAction::triggered, this, &TocPage::TOCRemoveAllExecute);
+    connect(TOCNew, &QAction::triggered, this, &TocPage::TOCNewExecute);
+    connect(TOCAddHTML, &QAction::triggered, this, &TocPage::TOCAddHTMLExecute);
     connect(VST2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TForm1::VST2Change);
+            &TocPage::VST2Change);
     vst2Model->setProjectDir([this] { return m_project->record.vproject_dir; });
     vst2Model->setFileListSelection([this] { m_files->syncSelection(); });
     // Every change of the editor's tree resets the view; the entries the
@@ -177,21 +174,20 @@ QWidget *TForm1::buildTocPage() {
         if (rows.size() == 1)
             vst2Model->setPage(rows.first(), text);
     });
-    return page;
 }
 
-void TForm1::TOCshowExecute() {
+void TocPage::TOCshowExecute() {
     QWidget *list = m_files->lendList(JvPanel25, QRect(16, 8, 360, 217));
     // Tab reaches the list where it now stands.
     QWidget::setTabOrder(Nav_order, list);
     QWidget::setTabOrder(list, findChild<QWidget *>(QStringLiteral("TOCaddFilesButton")));
 }
 
-void TForm1::TOChideExecute() {
+void TocPage::TOChideExecute() {
     m_files->takeListBack();
 }
 
-void TForm1::VST2Change() {
+void TocPage::VST2Change() {
     // The core reads the selection while it changes the tree.
     if (vst2Model->frozen())
         return;
@@ -204,4 +200,83 @@ void TForm1::VST2Change() {
         nFileLabel->clear();
         nFilePath->clear();
     }
+}
+
+void TocPage::releaseModel() {
+    VST2->setModel(nullptr);
+}
+
+void TocPage::showProject() {
+    m_binding->show();
+    nFileLabel->clear();
+    nFilePath->clear();
+}
+
+// Runs one of the editor's add commands: hourglass, the window live while
+// titles are read (the project locked meanwhile), errors shown, view
+// refreshed. The number of entries added; nothing for an empty file list, a
+// failure, or while other long work runs.
+std::optional<int> TocPage::addToToc(
+    const std::function<std::optional<int>(const std::string &projectDir,
+                                           const std::function<void()> &perFile)> &command) {
+    if (m_locked)
+        return std::nullopt;
+    WaitCursor wait;
+    const BusyGuard busy([this](bool on) { emit busyChanged(on); });
+    const std::string folder = m_project->record.vproject_dir;
+    const auto pump = [] { QApplication::processEvents(); };
+    std::optional<int> added;
+    try {
+        vst2Model->change([&] { added = command(folder, pump); });
+    } catch (const std::exception &error) {
+        m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
+        added.reset();
+    }
+    return added;
+}
+
+void TocPage::TOCAddHTMLExecute() {
+    const auto added =
+        addToToc([this](const std::string &folder, const std::function<void()> &pump) {
+            return m_project->toc.AddHtmlFiles(m_project->files, folder, pump);
+        });
+    if (added)
+        m_dialogs->message(this,
+                           logicText(ebook::compiler::FoundHtmlFilesMessage(*added)),
+                           Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+}
+
+void TocPage::TOCaddAllExecute() {
+    const auto added =
+        addToToc([this](const std::string &folder, const std::function<void()> &pump) {
+            return m_project->toc.AddAllFiles(m_project->files, folder, pump);
+        });
+    if (added)
+        m_dialogs->message(this, logicText(ebook::compiler::FoundFilesMessage(*added)),
+                           Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+}
+
+void TocPage::TOCaddFilesExecute() {
+    m_files->syncSelection();
+    addToToc([this](const std::string &folder, const std::function<void()> &pump) {
+        return m_project->toc.AddSelectedFiles(m_project->files, folder, pump);
+    });
+}
+
+void TocPage::TOCNewExecute() {
+    vst2Model->change([this] { m_project->toc.AddNewEntry(); });
+}
+
+void TocPage::TOCRemoveFilesExecute() {
+    vst2Model->syncSelection(VST2->selectionModel());
+    vst2Model->change([this] { m_project->toc.RemoveSelected(); });
+    nFileLabel->clear();
+    nFilePath->clear();
+}
+
+void TocPage::TOCRemoveAllExecute() {
+    vst2Model->change([this] { m_project->toc.RemoveAll(); });
+    nFileLabel->clear();
+    nFilePath->clear();
 }

@@ -1,0 +1,85 @@
+#pragma once
+// The "目录" page: whether the eBook has a table of contents and how it
+// navigates, and the TOC editor (the entries, their labels and pages), filled
+// from the file list that the files page lends while this page shows.
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+class Dialogs;
+class FilesPage;
+class ProjectBinding;
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QTreeView;
+class TocEditorItemModel;
+
+namespace ebook::compiler {
+struct Project;
+}
+
+class TocPage : public QWidget {
+    Q_OBJECT
+  public:
+    struct Context {
+        ebook::compiler::Project *project = nullptr;
+        Dialogs *dialogs = nullptr;
+        FilesPage *files = nullptr;
+        // A "?" button that opens the help window at a topic.
+        std::function<QWidget *(const char *name, const char *topic)> helpButton;
+    };
+    explicit TocPage(const Context &context, QWidget *parent = nullptr);
+
+    // Handlers.
+    void TOCAddHTMLExecute();
+    void TOCaddAllExecute();
+    void TOCaddFilesExecute();
+    void TOCNewExecute();
+    void TOCRemoveFilesExecute();
+    void TOCRemoveAllExecute();
+    void VST2Change();
+    // The file list shows beside the editor while this page shows.
+    void TOCshowExecute();
+    void TOChideExecute();
+
+    TocEditorItemModel *model() const { return vst2Model; }
+    // The view lets go of the model before the project's trees go.
+    void releaseModel();
+    // The record into the controls, no entry chosen (New, Open).
+    void showProject();
+    // While other long work lets events run, the add commands are refused.
+    void lock(bool locked) { m_locked = locked; }
+
+  signals:
+    // Long work started (true) or ended (false): the project stays locked meanwhile.
+    void busyChanged(bool busy);
+    // A control changed its field (the object name of the control).
+    void changed(const QString &name);
+
+  private:
+    void buildEditor(class QBoxLayout *layout);
+    void wireEditor();
+    std::optional<int> addToToc(
+        const std::function<std::optional<int>(const std::string &projectDir,
+                                               const std::function<void()> &perFile)> &command);
+
+    ebook::compiler::Project *m_project;
+    Dialogs *m_dialogs;
+    FilesPage *m_files;
+    ProjectBinding *m_binding = nullptr;
+    bool m_locked = false;
+
+    QCheckBox *UseTOC = nullptr, *UseTOCauto = nullptr;
+    QRadioButton *Nav_web = nullptr, *Nav_order = nullptr;
+    QWidget *JvPanel25 = nullptr;
+    QTreeView *VST2 = nullptr;
+    TocEditorItemModel *vst2Model = nullptr;
+    QLineEdit *nFileLabel = nullptr, *nFilePath = nullptr;
+    QMenu *TOCMenu = nullptr;
+    QAction *TOCNew = nullptr, *TOCAddHTML = nullptr, *TOCRemoveFiles = nullptr,
+            *TOCRemoveAll = nullptr, *TOCaddAll = nullptr, *TOCaddFiles = nullptr;
+};
