@@ -88,12 +88,28 @@ def entity_table():
         "// references of HTML (Python %d.%d html.entities.html5). Do not edit."
         % sys.version_info[:2],
         "",
+        "// Every name and value, each ending in a zero byte; the table holds",
+        "// offsets into this text, so it needs no pointers (nor their",
+        "// relocations in a Windows program).",
+        "constexpr char kReferenceText[] =",
+    ]
+    offsets = []
+    at = 0
+    for name, value in names:
+        offsets.append((at, at + len(name.encode("utf-8")) + 1))
+        lines.append('    %s "\\0" %s "\\0"' % (c_string(name), c_string(value)))
+        at += len(name.encode("utf-8")) + len(value.encode("utf-8")) + 2
+    if at > 0xFFFF:
+        raise SystemExit("reference text too long for 16-bit offsets")
+    lines[-1] += ";"
+    lines += [
+        "",
         "// Sorted by name; names without \";\" are the ones browsers also take",
         "// without it.",
         "constexpr NamedReference kNamedReferences[] = {",
     ]
-    for name, value in names:
-        lines.append("    {%s, %s}," % (c_string(name), c_string(value)))
+    for name_at, value_at in offsets:
+        lines.append("    {%d, %d}," % (name_at, value_at))
     lines += ["};", ""]
     return "\n".join(lines), len(names)
 

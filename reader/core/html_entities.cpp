@@ -4,14 +4,16 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace ebook::reader {
 namespace {
 
+// Offsets into kReferenceText of two zero-ended texts.
 struct NamedReference {
-    const char *name; // without the "&"
-    const char *value; // UTF-8
+    std::uint16_t name; // without the "&"
+    std::uint16_t value; // UTF-8
 };
 
 #include "reader/core/html_entity_table.inc"
@@ -22,11 +24,13 @@ bool IsAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
+std::string_view Name(const NamedReference &r) { return kReferenceText + r.name; }
+
 const NamedReference *FindName(std::string_view name) {
     const auto found = std::lower_bound(
         std::begin(kNamedReferences), std::end(kNamedReferences), name,
-        [](const NamedReference &r, std::string_view value) { return r.name < value; });
-    return found != std::end(kNamedReferences) && found->name == name ? found : nullptr;
+        [](const NamedReference &r, std::string_view value) { return Name(r) < value; });
+    return found != std::end(kNamedReferences) && Name(*found) == name ? found : nullptr;
 }
 
 // A numeric reference after "&#": appends its character and returns the
@@ -74,13 +78,13 @@ std::size_t DecodeNamed(std::string_view text, std::size_t at, std::string &out)
         ++end;
     if (end < text.size() && text[end] == ';')
         if (const NamedReference *found = FindName(text.substr(at, end + 1 - at))) {
-            out += found->value;
+            out += kReferenceText + found->value;
             return end + 1 - at;
         }
     // The old names also stand without ";", even before more letters.
     for (std::size_t length = end - at; length > 0; --length)
         if (const NamedReference *found = FindName(text.substr(at, length))) {
-            out += found->value;
+            out += kReferenceText + found->value;
             return length;
         }
     return 0;
