@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace pagekit {
@@ -55,6 +56,14 @@ QCheckBox *check(const char *name, const QString &caption, QWidget *parent) {
     auto *c = new QCheckBox(caption, parent);
     c->setObjectName(QString::fromLatin1(name));
     return c;
+}
+
+QSpinBox *spin(const char *name, int low, int high, int step) {
+    auto *box = new QSpinBox;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(low, high);
+    box->setSingleStep(step);
+    return box;
 }
 
 QRadioButton *radio(const char *name, const QString &caption, QWidget *parent) {

@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QVBoxLayout;
 class QWidget;
 
@@ -31,6 +32,7 @@ QLineEdit *edit(const char *name, QWidget *parent = nullptr);
 QCheckBox *check(const char *name, const QString &caption, QWidget *parent = nullptr);
 QRadioButton *radio(const char *name, const QString &caption, QWidget *parent = nullptr);
 QPushButton *button(const char *name, const QString &caption, QWidget *parent = nullptr);
+QSpinBox *spin(const char *name, int low, int high, int step = 1);
 // Fills a colour swatch.
 void paintSwatch(QFrame *swatch, const QColor &colour);
 // A caption label that names its buddy, so Alt+key reaches the control.

@@ -38,6 +38,7 @@
 #include "TcompilerSplashForm.h"
 #include "TocPage.h"
 #include "WaitCursor.h"
+#include "WindowPage.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/project.h"
 #include "compiler/core/program_ini.h"
@@ -160,7 +161,22 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     });
 
     Tab2 = makeTabs("Tab2", "自定义", &Tab2Pages);
-    Tab2Pages->addTab(buildWindowPage(), uiText("窗口设置"));
+    WindowPage::Context windowContext;
+    windowContext.project = m_project.get();
+    windowContext.helpButton = infoContext.helpButton;
+    m_window = new WindowPage(windowContext);
+    connect(m_window, &WindowPage::changed, this, &TForm1::updatePreview);
+    connect(m_window, &WindowPage::livePreviewWanted, this, &TForm1::dxButton19Click);
+    // Border style and frame icons act on the preview's frame only.
+    connect(m_window, &WindowPage::borderChosen, this, [this](TForm2::Border border) {
+        if (m_preview)
+            m_preview->setBorder(border);
+    });
+    connect(m_window, &WindowPage::frameButtonChanged, this, [this](Qt::WindowType hint, bool on) {
+        if (m_preview)
+            m_preview->setFrameButton(hint, on);
+    });
+    Tab2Pages->addTab(m_window, uiText("窗口设置"));
     Tab2Pages->addTab(buildToolbarPage(), uiText("工具栏设置"));
     Tab2Pages->addTab(buildButtonsPage(), uiText("工具栏按钮"));
     Tab2Pages->addTab(buildMessagesPage(), uiText("信息", "start and close messages"));
@@ -223,16 +239,6 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     m_binding = new ProjectBinding(this, &m_project->record);
     // The preview shows the record: it follows every change of it.
     connect(m_binding, &ProjectBinding::changed, this, &TForm1::updatePreview);
-    connect(m_binding, &ProjectBinding::changed, this, [this](const QString &name) {
-        static const QStringList sizeFields{
-            QStringLiteral("WSize1"), QStringLiteral("WSize2"), QStringLiteral("WSize3"),
-            QStringLiteral("WSize4"), QStringLiteral("Win_w2"), QStringLiteral("Win_h2")};
-        if (!sizeFields.contains(name))
-            return;
-        m_project->record.SyncWindowSize();
-        m_binding->show("win_w");
-        m_binding->show("win_h");
-    });
 
     const int menuHeight = menuBar()->sizeHint().height();
     setFixedSize(ClientWidth, ClientHeight + menuHeight);

@@ -35,6 +35,7 @@ class InfoPage;
 class FilesPage;
 class ProjectBinding;
 class TocPage;
+class WindowPage;
 class TForm2;
 class TcompilerSplashForm;
 class THelpWindow;
@@ -116,16 +117,6 @@ class TForm1 : public QMainWindow {
     QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
 
-    // Window page.
-    QRadioButton *Bstyle1 = nullptr, *Bstyle2 = nullptr, *Bstyle3 = nullptr, *Bstyle5 = nullptr,
-                 *Bstyle6 = nullptr;
-    QRadioButton *WSize1 = nullptr, *WSize2 = nullptr, *WSize3 = nullptr, *WSize4 = nullptr;
-    QSpinBox *Win_w2 = nullptr, *Win_h2 = nullptr;
-    QLabel *Win_w2Label = nullptr, *Win_h2Label = nullptr;
-    QLineEdit *win_w = nullptr, *win_h = nullptr;
-    QRadioButton *win_normal = nullptr, *win_min = nullptr, *win_max = nullptr;
-    QCheckBox *BIcon1 = nullptr, *BIcon2 = nullptr, *BIcon3 = nullptr;
-
     // Toolbar page.
     QCheckBox *hide_toolbar = nullptr;
     QRadioButton *toolP1 = nullptr, *toolP2 = nullptr;
@@ -164,7 +155,6 @@ class TForm1 : public QMainWindow {
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
-    QWidget *buildWindowPage();
     QWidget *buildToolbarPage();
     QWidget *buildButtonsPage();
     QWidget *buildMessagesPage();
@@ -194,6 +184,7 @@ class TForm1 : public QMainWindow {
     InfoPage *m_info = nullptr;
     FilesPage *m_files = nullptr;
     TocPage *m_toc = nullptr;
+    WindowPage *m_window = nullptr;
     CompilePage *m_compile = nullptr;
     ProjectBinding *m_binding = nullptr;
     bool m_locked = false;

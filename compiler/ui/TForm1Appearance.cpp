@@ -1,4 +1,4 @@
-// The "自定义" tab: window, toolbar and buttons pages, and their hold on the
+// The "自定义" tab: toolbar and buttons pages, and their hold on the
 // live preview (the message, splash and bookmark pages are in TForm1Messages.cpp).
 #include "TForm1.h"
 
@@ -65,104 +65,7 @@ QFrame *swatch(const char *name) {
     return frame;
 }
 
-QSpinBox *spin(const char *name, int low, int high, int step = 1) {
-    auto *box = new QSpinBox;
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(low, high);
-    box->setSingleStep(step);
-    return box;
-}
-
 } // namespace
-
-QWidget *TForm1::buildWindowPage() {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("WindowPage"));
-    auto *layout = pageLayout(page);
-    auto *row1 = new QHBoxLayout;
-    auto *row2 = new QHBoxLayout;
-
-    QBoxLayout *styleBody = nullptr;
-    row1->addWidget(
-        group(uiText("窗口边框样式"), helpButton("SpeedButton17", "Image3"), &styleBody));
-    Bstyle3 = radio("Bstyle3", uiText("大小可变"));
-    Bstyle1 = radio("Bstyle1", uiText("无边框"));
-    Bstyle2 = radio("Bstyle2", uiText("单个"));
-    Bstyle5 = radio("Bstyle5", uiText("工具窗口"));
-    Bstyle6 = radio("Bstyle6", uiText("大小可变工具窗口"));
-    for (QRadioButton *r : {Bstyle3, Bstyle1, Bstyle2, Bstyle5, Bstyle6})
-        styleBody->addWidget(r);
-    styleBody->addStretch(1);
-
-    QGridLayout *sizeBody = nullptr;
-    row1->addWidget(
-        gridGroup(uiText("窗口大小"), helpButton("SpeedButton18", "Image8"), &sizeBody));
-    WSize1 = radio("WSize1", uiText("小 (320 x 240)"));
-    WSize2 = radio("WSize2", uiText("中 (640 x 480)"));
-    WSize3 = radio("WSize3", uiText("大 (800 x 600)"));
-    WSize4 = radio("WSize4", uiText("自定义"));
-    Win_w2 = spin("Win_w2", 0, 9999);
-    Win_h2 = spin("Win_h2", 0, 9999);
-    Win_w2Label = buddyLabel(uiText("宽度:"), Win_w2);
-    Win_h2Label = buddyLabel(uiText("高度:"), Win_h2);
-    win_w = edit("win_w", page);
-    win_h = edit("win_h", page);
-    win_w->setMaxLength(4);
-    win_h->setMaxLength(4);
-    win_w->hide();
-    win_h->hide();
-    sizeBody->addWidget(WSize1, 0, 0, 1, 2);
-    sizeBody->addWidget(WSize2, 1, 0, 1, 2);
-    sizeBody->addWidget(WSize3, 2, 0, 1, 2);
-    sizeBody->addWidget(WSize4, 3, 0, 1, 2);
-    sizeBody->addWidget(Win_w2Label, 4, 0);
-    sizeBody->addWidget(Win_w2, 4, 1);
-    sizeBody->addWidget(Win_h2Label, 5, 0);
-    sizeBody->addWidget(Win_h2, 5, 1);
-    sizeBody->setRowStretch(6, 1);
-
-    QBoxLayout *stateBody = nullptr;
-    row2->addWidget(
-        group(uiText("窗口状态"), helpButton("SpeedButton27", "Image6"), &stateBody));
-    win_normal = radio("win_normal", uiText("正常"));
-    win_min = radio("win_min", uiText("最小化"));
-    win_max = radio("win_max", uiText("最大化"));
-    auto *stateRow = new QHBoxLayout;
-    for (QRadioButton *r : {win_normal, win_min, win_max})
-        stateRow->addWidget(r);
-    stateBody->addLayout(stateRow);
-
-    QBoxLayout *iconBody = nullptr;
-    row2->addWidget(
-        group(uiText("窗口边框图标"), helpButton("SpeedButton29", "Image7"), &iconBody));
-    BIcon1 = check("BIcon1", uiText("最小化"));
-    BIcon2 = check("BIcon2", uiText("最大化"));
-    BIcon3 = check("BIcon3", uiText("关闭"));
-    auto *iconRow = new QHBoxLayout;
-    for (QCheckBox *c : {BIcon1, BIcon2, BIcon3})
-        iconRow->addWidget(c);
-    iconBody->addLayout(iconRow);
-
-    layout->addLayout(row1, 1);
-    layout->addLayout(row2);
-    auto *live = button("dxButton19", uiText("实况预览窗口"));
-    connect(live, &QPushButton::clicked, this, &TForm1::dxButton19Click);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(live);
-    layout->addLayout(bottom);
-
-    // Radio members of one group share a parent layout but not a parent widget.
-    for (auto members :
-         {std::initializer_list<QRadioButton *>{Bstyle1, Bstyle2, Bstyle3, Bstyle5, Bstyle6},
-          std::initializer_list<QRadioButton *>{WSize1, WSize2, WSize3, WSize4},
-          std::initializer_list<QRadioButton *>{win_normal, win_min, win_max}}) {
-        auto *g = new QButtonGroup(page);
-        for (QRadioButton *r : members)
-            g->addButton(r);
-    }
-    return page;
-}
 
 QWidget *TForm1::buildToolbarPage() {
     auto *page = new QWidget;
@@ -372,44 +275,6 @@ QWidget *TForm1::buildButtonsPage() {
 }
 
 void TForm1::wireAppearance() {
-    // Border style and frame icons act on the preview's frame only.
-    const std::pair<QRadioButton *, TForm2::Border> styles[] = {
-        {Bstyle1, TForm2::Border::None},
-        {Bstyle2, TForm2::Border::Single},
-        {Bstyle3, TForm2::Border::Sizeable},
-        {Bstyle5, TForm2::Border::ToolWindow},
-        {Bstyle6, TForm2::Border::SizeableToolWindow}};
-    for (const auto &[radioButton, border] : styles) {
-        const TForm2::Border b = border;
-        connect(radioButton, &QRadioButton::clicked, this, [this, b] {
-            if (m_preview)
-                m_preview->setBorder(b);
-        });
-    }
-    connect(BIcon1, &QCheckBox::clicked, this, [this](bool on) {
-        if (m_preview)
-            m_preview->setFrameButton(Qt::WindowMinimizeButtonHint, on);
-    });
-    connect(BIcon2, &QCheckBox::clicked, this, [this](bool on) {
-        if (m_preview)
-            m_preview->setFrameButton(Qt::WindowMaximizeButtonHint, on);
-    });
-    connect(BIcon3, &QCheckBox::clicked, this, [this](bool on) {
-        BIcon1->setEnabled(on);
-        BIcon2->setEnabled(on);
-        if (m_preview)
-            m_preview->setFrameButton(Qt::WindowCloseButtonHint, on);
-    });
-
-    // The custom size fields are live only with the custom size chosen; the
-    // effective size itself is the record's rule (windowSizeChanged).
-    connect(WSize4, &QRadioButton::toggled, this, [this](bool custom) {
-        for (QWidget *w :
-             {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
-              static_cast<QWidget *>(Win_w2Label), static_cast<QWidget *>(Win_h2Label)})
-            w->setEnabled(custom);
-    });
-
     connect(hide_toolbar, &QCheckBox::clicked, this, &TForm1::updatePreview);
     connect(toolP1, &QRadioButton::clicked, this, &TForm1::updatePreview);
     connect(toolP2, &QRadioButton::clicked, this, &TForm1::updatePreview);

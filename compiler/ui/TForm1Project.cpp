@@ -30,6 +30,7 @@
 #include "TMostRecentFiles.h"
 #include "TocEditorItemModel.h"
 #include "TocPage.h"
+#include "WindowPage.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
@@ -61,6 +62,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     m_binding->show();
     m_info->showProject();
     m_toc->showProject();
+    m_window->showProject();
     UpDown3->setValue(vsplashTime->text().left(9).toInt());
     UpDown4->setValue(autoplay_interval->text().left(9).toInt());
     for (QWidget *w : quiet)
@@ -69,11 +71,6 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     // States the handlers would have set.
     vOnStart->setEnabled(vShowStart->isChecked());
     vOnClose->setEnabled(vShowClose->isChecked());
-    for (QWidget *w : {static_cast<QWidget *>(Win_w2), static_cast<QWidget *>(Win_h2),
-                       static_cast<QWidget *>(Win_w2Label), static_cast<QWidget *>(Win_h2Label)})
-        w->setEnabled(WSize4->isChecked());
-    BIcon1->setEnabled(BIcon3->isChecked());
-    BIcon2->setEnabled(BIcon3->isChecked());
     paintSwatch(ShapeBack, toQColor(record.tb_backcolor.colour));
     paintSwatch(ShapeText, toQColor(record.tb_backcolor.fontColour));
     default_logo->setVisible(!Cus_logo->isChecked());

@@ -1084,23 +1084,34 @@ void TestCompilerWindow::windowPageHandlers() {
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
-    f.BIcon2->setChecked(false);
-    f.BIcon3->click();
-    QVERIFY(!f.BIcon1->isEnabled() && !f.BIcon2->isEnabled());
-    QVERIFY(f.BIcon1->isChecked() && !f.BIcon2->isChecked());
-    f.BIcon3->click();
-    QVERIFY(f.BIcon1->isEnabled() && f.BIcon2->isEnabled());
+    auto *minimize = child<QCheckBox>(&f, "BIcon1");
+    auto *maximize = child<QCheckBox>(&f, "BIcon2");
+    auto *close = child<QCheckBox>(&f, "BIcon3");
+    maximize->setChecked(false);
+    close->click();
+    QVERIFY(!minimize->isEnabled() && !maximize->isEnabled());
+    QVERIFY(minimize->isChecked() && !maximize->isChecked());
+    close->click();
+    QVERIFY(minimize->isEnabled() && maximize->isEnabled());
 
-    f.Win_w2->setValue(1024);
-    f.Win_h2->setValue(700);
-    f.WSize4->click();
-    QCOMPARE(f.win_w->text(), QStringLiteral("1024"));
-    QCOMPARE(f.win_h->text(), QStringLiteral("700"));
-    QVERIFY(f.Win_w2->isEnabled());
-    f.WSize1->click();
-    QCOMPARE(f.win_w->text(), QStringLiteral("320"));
-    QCOMPARE(f.win_h->text(), QStringLiteral("240"));
-    QVERIFY(!f.Win_w2->isEnabled() && !f.Win_h2Label->isEnabled());
+    auto *width = child<QSpinBox>(&f, "Win_w2");
+    auto *shownWidth = child<QLineEdit>(&f, "win_w");
+    auto *shownHeight = child<QLineEdit>(&f, "win_h");
+    width->setValue(1024);
+    child<QSpinBox>(&f, "Win_h2")->setValue(700);
+    child<QRadioButton>(&f, "WSize4")->click();
+    QCOMPARE(shownWidth->text(), QStringLiteral("1024"));
+    QCOMPARE(shownHeight->text(), QStringLiteral("700"));
+    QVERIFY(width->isEnabled());
+    child<QRadioButton>(&f, "WSize1")->click();
+    QCOMPARE(shownWidth->text(), QStringLiteral("320"));
+    QCOMPARE(shownHeight->text(), QStringLiteral("240"));
+    const QWidget *height = child<QSpinBox>(&f, "Win_h2");
+    const QList<QLabel *> labels = f.findChildren<QLabel *>();
+    const auto heightLabel = std::find_if(labels.begin(), labels.end(),
+                                          [height](QLabel *l) { return l->buddy() == height; });
+    QVERIFY(heightLabel != labels.end());
+    QVERIFY(!width->isEnabled() && !(*heightLabel)->isEnabled());
 }
 
 void TestCompilerWindow::rowDefaultButton() {
