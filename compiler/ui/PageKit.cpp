@@ -11,6 +11,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "UiText.h"
+
 namespace pagekit {
 
 QVBoxLayout *pageLayout(QWidget *page) {
@@ -89,6 +91,15 @@ QLabel *buddyLabel(const QString &caption, QWidget *buddy) {
     auto *label = new QLabel(caption);
     label->setBuddy(buddy);
     return label;
+}
+
+QPushButton *addLivePreviewButton(QBoxLayout *page, const char *name) {
+    auto *live = button(name, uiText("实况预览窗口"));
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    bottom->addWidget(live);
+    page->addLayout(bottom);
+    return live;
 }
 
 } // namespace pagekit

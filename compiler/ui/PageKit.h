@@ -33,6 +33,8 @@ QCheckBox *check(const char *name, const QString &caption, QWidget *parent = nul
 QRadioButton *radio(const char *name, const QString &caption, QWidget *parent = nullptr);
 QPushButton *button(const char *name, const QString &caption, QWidget *parent = nullptr);
 QSpinBox *spin(const char *name, int low, int high, int step = 1);
+// The "实况预览窗口" button, at the right end of a row of its own at the page's foot.
+QPushButton *addLivePreviewButton(QBoxLayout *page, const char *name);
 // Fills a colour swatch.
 void paintSwatch(QFrame *swatch, const QColor &colour);
 // A caption label that names its buddy, so Alt+key reaches the control.

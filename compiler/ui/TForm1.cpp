@@ -37,6 +37,7 @@
 #include "TMostRecentFiles.h"
 #include "TcompilerSplashForm.h"
 #include "TocPage.h"
+#include "ToolbarPage.h"
 #include "WaitCursor.h"
 #include "WindowPage.h"
 #include "compiler/core/build_pipeline.h"
@@ -177,7 +178,16 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
             m_preview->setFrameButton(hint, on);
     });
     Tab2Pages->addTab(m_window, uiText("窗口设置"));
-    Tab2Pages->addTab(buildToolbarPage(), uiText("工具栏设置"));
+    ToolbarPage::Context toolbarContext;
+    toolbarContext.project = m_project.get();
+    toolbarContext.dialogs = m_dialogs;
+    toolbarContext.helpButton = infoContext.helpButton;
+    toolbarContext.choosePicture = [this] { return choosePicture(); };
+    m_toolbar = new ToolbarPage(toolbarContext);
+    connect(m_toolbar, &ToolbarPage::changed, this, &TForm1::updatePreview);
+    connect(m_toolbar, &ToolbarPage::previewChanged, this, &TForm1::updatePreview);
+    connect(m_toolbar, &ToolbarPage::livePreviewWanted, this, &TForm1::dxButton19Click);
+    Tab2Pages->addTab(m_toolbar, uiText("工具栏设置"));
     Tab2Pages->addTab(buildButtonsPage(), uiText("工具栏按钮"));
     Tab2Pages->addTab(buildMessagesPage(), uiText("信息", "start and close messages"));
     Tab2Pages->addTab(buildSplashPage(), uiText("闪屏"));

@@ -35,6 +35,7 @@ class InfoPage;
 class FilesPage;
 class ProjectBinding;
 class TocPage;
+class ToolbarPage;
 class WindowPage;
 class TForm2;
 class TcompilerSplashForm;
@@ -89,7 +90,6 @@ class TForm1 : public QMainWindow {
     void dxButton19Click();
     void chooseButtonPicture(int button);
     void defaultButton(int button);
-    void dxButton33Click();
     void dxButton3Click();
     void dxButton5Click();
     void dxButton6Click();
@@ -102,7 +102,6 @@ class TForm1 : public QMainWindow {
 
     // Controls read by the preview window and by tests.
     QPixmap buttonPicture(int button) const;
-    QPixmap logoPicture() const;
 
     // Controls (object names as the project names them).
     QAction *NewProject = nullptr, *OpenProject = nullptr, *SaveProject = nullptr,
@@ -116,16 +115,6 @@ class TForm1 : public QMainWindow {
     QWidget *Tab1 = nullptr, *Tab2 = nullptr, *Tab4 = nullptr, *TabAbout = nullptr;
     QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
-
-    // Toolbar page.
-    QCheckBox *hide_toolbar = nullptr;
-    QRadioButton *toolP1 = nullptr, *toolP2 = nullptr;
-    QFrame *ShapeBack = nullptr, *ShapeText = nullptr;
-    QLabel *default_logo = nullptr, *Custom_Logo = nullptr, *Logo_hide = nullptr;
-    QRadioButton *Def_logo = nullptr, *Cus_logo = nullptr;
-    QLineEdit *logo_filename = nullptr, *logo_url = nullptr;
-    QLabel *logo_urlLabel = nullptr;
-    QCheckBox *logo_stretch = nullptr, *No_logo = nullptr;
 
     // Buttons page (index 0 stands for button 1).
     std::array<QCheckBox *, 10> shownBox{};
@@ -155,7 +144,6 @@ class TForm1 : public QMainWindow {
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
-    QWidget *buildToolbarPage();
     QWidget *buildButtonsPage();
     QWidget *buildMessagesPage();
     QWidget *buildSplashPage();
@@ -185,6 +173,7 @@ class TForm1 : public QMainWindow {
     FilesPage *m_files = nullptr;
     TocPage *m_toc = nullptr;
     WindowPage *m_window = nullptr;
+    ToolbarPage *m_toolbar = nullptr;
     CompilePage *m_compile = nullptr;
     ProjectBinding *m_binding = nullptr;
     bool m_locked = false;
@@ -194,6 +183,5 @@ class TForm1 : public QMainWindow {
     QWidget *m_about = nullptr;
     THelpWindow *m_help = nullptr;
     QPixmap m_defaultPictures[10];
-    QPixmap m_customLogo;
     Opener m_opener;
 };

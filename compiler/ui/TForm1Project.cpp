@@ -19,7 +19,6 @@
 #include <QToolButton>
 #include <QTreeView>
 
-#include "Colours.h"
 #include "FileListItemModel.h"
 #include "CompilePage.h"
 #include "PageKit.h"
@@ -30,6 +29,7 @@
 #include "TMostRecentFiles.h"
 #include "TocEditorItemModel.h"
 #include "TocPage.h"
+#include "ToolbarPage.h"
 #include "WindowPage.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/output_name.h"
@@ -39,8 +39,6 @@
 #include "container/colour_text.h"
 #include "UiText.h"
 
-using ebook::compiler::ProjectRecord;
-using pagekit::paintSwatch;
 
 namespace {
 QPixmap loadPicture(const std::string &file) {
@@ -51,7 +49,6 @@ QPixmap loadPicture(const std::string &file) {
 // Shows the record in the controls. `pictures` names the picture files to show
 // (as Open_qvoFile reports them); without it every picture is the built-in one.
 void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
-    const ProjectRecord &record = m_project->record;
     QList<QWidget *> quiet;
     for (QWidget *w : findChildren<QWidget *>()) {
         if (!w->signalsBlocked()) {
@@ -63,6 +60,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     m_info->showProject();
     m_toc->showProject();
     m_window->showProject();
+    m_toolbar->showProject(pictures ? loadPicture(pictures->customLogo) : QPixmap());
     UpDown3->setValue(vsplashTime->text().left(9).toInt());
     UpDown4->setValue(autoplay_interval->text().left(9).toInt());
     for (QWidget *w : quiet)
@@ -71,13 +69,6 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     // States the handlers would have set.
     vOnStart->setEnabled(vShowStart->isChecked());
     vOnClose->setEnabled(vShowClose->isChecked());
-    paintSwatch(ShapeBack, toQColor(record.tb_backcolor.colour));
-    paintSwatch(ShapeText, toQColor(record.tb_backcolor.fontColour));
-    default_logo->setVisible(!Cus_logo->isChecked());
-    logo_filename->setEnabled(Cus_logo->isChecked());
-    Custom_Logo->setVisible(Cus_logo->isChecked());
-    Custom_Logo->setScaledContents(logo_stretch->isChecked());
-    Logo_hide->setVisible(No_logo->isChecked());
 
     for (int i = 0; i < 10; ++i) {
         const QPixmap custom =
@@ -86,8 +77,6 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
         pictureButton[static_cast<std::size_t>(i)]->setIcon(
             QIcon(custom.isNull() ? m_defaultPictures[i] : custom));
     }
-    m_customLogo = pictures ? loadPicture(pictures->customLogo) : QPixmap();
-    Custom_Logo->setPixmap(m_customLogo);
     const QPixmap splash = pictures ? loadPicture(pictures->splashPicture) : QPixmap();
     vSplashIMG->setPixmap(splash);
     splashPreviewButton->setEnabled(pictures && pictures->splashPreviewEnabled);

@@ -28,12 +28,8 @@ WindowPage::WindowPage(const Context &context, QWidget *parent)
     buildStateAndIcons(row2);
     layout->addLayout(row1, 1);
     layout->addLayout(row2);
-    auto *live = button("dxButton19", uiText("实况预览窗口"));
-    connect(live, &QPushButton::clicked, this, &WindowPage::livePreviewWanted);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    bottom->addWidget(live);
-    layout->addLayout(bottom);
+    connect(addLivePreviewButton(layout, "dxButton19"), &QPushButton::clicked, this,
+            &WindowPage::livePreviewWanted);
 
     // Radio members of one group share a parent layout but not a parent widget.
     for (auto members :

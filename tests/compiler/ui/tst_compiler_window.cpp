@@ -1147,7 +1147,7 @@ void TestCompilerWindow::toolbarColours() {
     f.findChild<QPushButton *>(QStringLiteral("dxButton10"))->click();
     QCOMPARE(f.project().record.tb_backcolor.colour, ebook::ColourValue(0x563412)); // stored as 0x00BBGGRR
     QCOMPARE(barColour(), QColor(0x12, 0x34, 0x56));
-    QCOMPARE(f.ShapeBack->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(child<QFrame>(&f, "ShapeBack")->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
 
     // A cancelled dialog changes nothing; "默认" brings the system colours back.
     f.findChild<QPushButton *>(QStringLiteral("dxButton9"))->click();
@@ -1157,14 +1157,14 @@ void TestCompilerWindow::toolbarColours() {
     QCOMPARE(f.project().record.tb_backcolor.colour, ebook::kClBtnFace);
 
     // Position and hiding of the bar follow their boxes at once.
-    f.toolP2->click();
+    child<QRadioButton>(&f, "toolP2")->click();
     QCOMPARE(h.preview.Panel1->geometry().bottom(), h.preview.rect().bottom());
     QCOMPARE(h.preview.Panel2->y(), 0);
-    f.hide_toolbar->click();
+    child<QCheckBox>(&f, "hide_toolbar")->click();
     QVERIFY(h.preview.Panel1->isHidden());
     QCOMPARE(h.preview.Panel2->height(), h.preview.height());
-    f.toolP1->click();
-    f.hide_toolbar->click();
+    child<QRadioButton>(&f, "toolP1")->click();
+    child<QCheckBox>(&f, "hide_toolbar")->click();
     QCOMPARE(h.preview.Panel1->y(), 0);
     QCOMPARE(h.preview.Panel2->y(), h.preview.Panel1->height());
 }
