@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "AboutPage.h"
+#include "ButtonsPage.h"
 #include "CompilePage.h"
 #include "FileListItemModel.h"
 #include "FilesPage.h"
@@ -188,7 +189,15 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     connect(m_toolbar, &ToolbarPage::previewChanged, this, &TForm1::updatePreview);
     connect(m_toolbar, &ToolbarPage::livePreviewWanted, this, &TForm1::dxButton19Click);
     Tab2Pages->addTab(m_toolbar, uiText("工具栏设置"));
-    Tab2Pages->addTab(buildButtonsPage(), uiText("工具栏按钮"));
+    ButtonsPage::Context buttonsContext;
+    buttonsContext.project = m_project.get();
+    buttonsContext.helpButton = infoContext.helpButton;
+    buttonsContext.choosePicture = toolbarContext.choosePicture;
+    m_buttons = new ButtonsPage(buttonsContext);
+    connect(m_buttons, &ButtonsPage::changed, this, &TForm1::updatePreview);
+    connect(m_buttons, &ButtonsPage::previewChanged, this, &TForm1::updatePreview);
+    connect(m_buttons, &ButtonsPage::livePreviewWanted, this, &TForm1::dxButton19Click);
+    Tab2Pages->addTab(m_buttons, uiText("工具栏按钮"));
     Tab2Pages->addTab(buildMessagesPage(), uiText("信息", "start and close messages"));
     Tab2Pages->addTab(buildSplashPage(), uiText("闪屏"));
     Tab2Pages->addTab(buildBookmarkPage(), uiText("书签"));
@@ -245,7 +254,6 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     });
 
     setCentralWidget(central);
-    wireAppearance();
     m_binding = new ProjectBinding(this, &m_project->record);
     // The preview shows the record: it follows every change of it.
     connect(m_binding, &ProjectBinding::changed, this, &TForm1::updatePreview);

@@ -30,6 +30,7 @@ class QTabWidget;
 class QToolButton;
 class QTreeView;
 class QWidget;
+class ButtonsPage;
 class CompilePage;
 class InfoPage;
 class FilesPage;
@@ -88,8 +89,6 @@ class TForm1 : public QMainWindow {
     // Appearance pages.
     void updatePreview();
     void dxButton19Click();
-    void chooseButtonPicture(int button);
-    void defaultButton(int button);
     void dxButton3Click();
     void dxButton5Click();
     void dxButton6Click();
@@ -116,12 +115,6 @@ class TForm1 : public QMainWindow {
     QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
 
-    // Buttons page (index 0 stands for button 1).
-    std::array<QCheckBox *, 10> shownBox{};
-    std::array<QLineEdit *, 10> labelEdit{};
-    std::array<QToolButton *, 10> pictureButton{};
-    QSpinBox *buttonheight = nullptr, *buttonwidth = nullptr;
-
     // Messages, splash, bookmark.
     QCheckBox *vShowStart = nullptr, *vShowClose = nullptr;
     QPlainTextEdit *vOnStart = nullptr, *vOnClose = nullptr;
@@ -138,18 +131,15 @@ class TForm1 : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
-    QWidget *buildButtonsPage();
     QWidget *buildMessagesPage();
     QWidget *buildSplashPage();
     QWidget *buildBookmarkPage();
     QWidget *helpButton(const char *name, const char *page);
-    void wireAppearance();
     std::pair<QString, QPixmap> choosePicture();
 
     // Record binding.
@@ -174,6 +164,7 @@ class TForm1 : public QMainWindow {
     TocPage *m_toc = nullptr;
     WindowPage *m_window = nullptr;
     ToolbarPage *m_toolbar = nullptr;
+    ButtonsPage *m_buttons = nullptr;
     CompilePage *m_compile = nullptr;
     ProjectBinding *m_binding = nullptr;
     bool m_locked = false;
@@ -182,6 +173,5 @@ class TForm1 : public QMainWindow {
     TcompilerSplashForm *m_splash = nullptr;
     QWidget *m_about = nullptr;
     THelpWindow *m_help = nullptr;
-    QPixmap m_defaultPictures[10];
     Opener m_opener;
 };

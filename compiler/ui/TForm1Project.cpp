@@ -20,6 +20,7 @@
 #include <QTreeView>
 
 #include "FileListItemModel.h"
+#include "ButtonsPage.h"
 #include "CompilePage.h"
 #include "PageKit.h"
 #include "FilesPage.h"
@@ -61,6 +62,11 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     m_toc->showProject();
     m_window->showProject();
     m_toolbar->showProject(pictures ? loadPicture(pictures->customLogo) : QPixmap());
+    ButtonsPage::Pictures buttonPictures;
+    if (pictures)
+        for (std::size_t i = 0; i < buttonPictures.size(); ++i)
+            buttonPictures[i] = loadPicture(pictures->buttonPictures[i]);
+    m_buttons->showProject(buttonPictures);
     UpDown3->setValue(vsplashTime->text().left(9).toInt());
     UpDown4->setValue(autoplay_interval->text().left(9).toInt());
     for (QWidget *w : quiet)
@@ -70,13 +76,6 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     vOnStart->setEnabled(vShowStart->isChecked());
     vOnClose->setEnabled(vShowClose->isChecked());
 
-    for (int i = 0; i < 10; ++i) {
-        const QPixmap custom =
-            pictures ? loadPicture(pictures->buttonPictures[static_cast<std::size_t>(i)])
-                     : QPixmap();
-        pictureButton[static_cast<std::size_t>(i)]->setIcon(
-            QIcon(custom.isNull() ? m_defaultPictures[i] : custom));
-    }
     const QPixmap splash = pictures ? loadPicture(pictures->splashPicture) : QPixmap();
     vSplashIMG->setPixmap(splash);
     splashPreviewButton->setEnabled(pictures && pictures->splashPreviewEnabled);

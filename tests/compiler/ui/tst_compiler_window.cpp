@@ -765,9 +765,12 @@ void TestCompilerWindow::previewButtonPositions() {
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
+    // The boxes that show buttons 1 to 10.
+    const char *const shownBoxes[10] = {"vT1", "vT2", "Vt3", "vT4", "vT5",
+                                        "vT6", "vT7", "vT8", "vT9", "Vt10"};
     for (int n = 1; n <= 10; ++n)
-        f.shownBox[n - 1]->setChecked(shown.contains(n));
-    f.buttonwidth->setValue(width);
+        child<QCheckBox>(&f, shownBoxes[n - 1])->setChecked(shown.contains(n));
+    child<QSpinBox>(&f, "buttonwidth")->setValue(width);
     f.updatePreview();
     for (int n = 1; n <= 10; ++n) {
         QToolButton *b = h.preview.SpeedButton[n - 1];
@@ -776,10 +779,10 @@ void TestCompilerWindow::previewButtonPositions() {
         if (at >= 0) {
             QCOMPARE(b->x(), expectedX[at]);
             QCOMPARE(b->width(), width);
-            QCOMPARE(b->text(), f.labelEdit[n - 1]->text());
+            QCOMPARE(b->text(), f.findChild<QLineEdit *>(QStringLiteral("Bl%1").arg(n))->text());
         }
     }
-    QCOMPARE(h.preview.Panel1->height(), f.buttonheight->value() + 5);
+    QCOMPARE(h.preview.Panel1->height(), child<QSpinBox>(&f, "buttonheight")->value() + 5);
 
     // The close box only hides the preview.
     h.preview.show();
@@ -1128,9 +1131,9 @@ void TestCompilerWindow::rowDefaultButton() {
     QCOMPARE(QString::fromStdString(f.project().record.Blogo1), picture);
     QCOMPARE(h.preview.SpeedButton[0]->icon().pixmap(16, 16).toImage().pixelColor(8, 8),
              QColor(Qt::blue));
-    f.labelEdit[0]->setText(QStringLiteral("返回"));
+    child<QLineEdit>(&f, "Bl1")->setText(QStringLiteral("返回"));
     f.findChild<QPushButton *>(QStringLiteral("dxButton23"))->click();
-    QCOMPARE(f.labelEdit[0]->text(), QStringLiteral("后退"));
+    QCOMPARE(child<QLineEdit>(&f, "Bl1")->text(), QStringLiteral("后退"));
     QCOMPARE(QString::fromStdString(f.project().record.Blogo1), QString());
     QVERIFY(h.preview.SpeedButton[0]->icon().pixmap(16, 16).toImage().pixelColor(8, 8) !=
             QColor(Qt::blue));
