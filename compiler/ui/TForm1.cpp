@@ -31,6 +31,7 @@
 #include "FileListItemModel.h"
 #include "FilesPage.h"
 #include "InfoPage.h"
+#include "MessagesPage.h"
 #include "ProjectBinding.h"
 #include "QtNameCollator.h"
 #include "TForm2.h"
@@ -198,7 +199,13 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     connect(m_buttons, &ButtonsPage::previewChanged, this, &TForm1::updatePreview);
     connect(m_buttons, &ButtonsPage::livePreviewWanted, this, &TForm1::dxButton19Click);
     Tab2Pages->addTab(m_buttons, uiText("工具栏按钮"));
-    Tab2Pages->addTab(buildMessagesPage(), uiText("信息", "start and close messages"));
+    MessagesPage::Context messagesContext;
+    messagesContext.project = m_project.get();
+    messagesContext.dialogs = m_dialogs;
+    messagesContext.helpButton = infoContext.helpButton;
+    m_messages = new MessagesPage(messagesContext);
+    connect(m_messages, &MessagesPage::changed, this, &TForm1::updatePreview);
+    Tab2Pages->addTab(m_messages, uiText("信息", "start and close messages"));
     Tab2Pages->addTab(buildSplashPage(), uiText("闪屏"));
     Tab2Pages->addTab(buildBookmarkPage(), uiText("书签"));
 

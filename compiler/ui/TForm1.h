@@ -33,6 +33,7 @@ class QWidget;
 class ButtonsPage;
 class CompilePage;
 class InfoPage;
+class MessagesPage;
 class FilesPage;
 class ProjectBinding;
 class TocPage;
@@ -116,8 +117,6 @@ class TForm1 : public QMainWindow {
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
 
     // Messages, splash, bookmark.
-    QCheckBox *vShowStart = nullptr, *vShowClose = nullptr;
-    QPlainTextEdit *vOnStart = nullptr, *vOnClose = nullptr;
     QLineEdit *vsplashTime = nullptr, *autoplay_interval = nullptr, *splashlogo_filename = nullptr;
     QSpinBox *UpDown3 = nullptr, *UpDown4 = nullptr;
     QLabel *vSplashIMG = nullptr;
@@ -136,7 +135,6 @@ class TForm1 : public QMainWindow {
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
-    QWidget *buildMessagesPage();
     QWidget *buildSplashPage();
     QWidget *buildBookmarkPage();
     QWidget *helpButton(const char *name, const char *page);
@@ -165,6 +163,7 @@ class TForm1 : public QMainWindow {
     WindowPage *m_window = nullptr;
     ToolbarPage *m_toolbar = nullptr;
     ButtonsPage *m_buttons = nullptr;
+    MessagesPage *m_messages = nullptr;
     CompilePage *m_compile = nullptr;
     ProjectBinding *m_binding = nullptr;
     bool m_locked = false;

@@ -1,4 +1,4 @@
-// The "自定义" tab's message, splash and bookmark pages.
+// The "自定义" tab's splash and bookmark pages.
 #include "TForm1.h"
 
 #include <QAction>
@@ -49,39 +49,6 @@ QSpinBox *upDown(const char *name, int low, int high, int step = 1) {
     return box;
 }
 } // namespace
-
-QWidget *TForm1::buildMessagesPage() {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("MessagesPage"));
-    auto *layout = pageLayout(page);
-    auto message = [this, layout](const char *title, const char *helpName, QCheckBox *&box,
-                                  const char *boxName, const char *caption, QPlainTextEdit *&memo,
-                                  const char *memoName, const char *previewName) {
-        QGridLayout *body = nullptr;
-        layout->addWidget(
-            gridGroup(uiText(title), helpButton(helpName, "Image11"), &body), 1);
-        box = check(boxName, uiText(caption));
-        memo = new QPlainTextEdit;
-        memo->setObjectName(QString::fromLatin1(memoName));
-        memo->setTabChangesFocus(true);
-        memo->setEnabled(false);
-        auto *preview = button(previewName, uiText("预览"));
-        body->addWidget(box, 0, 0);
-        body->addWidget(memo, 1, 0);
-        body->addWidget(preview, 1, 1, Qt::AlignTop);
-        body->setColumnStretch(0, 1);
-        connect(box, &QCheckBox::clicked, memo, [memo] { memo->setEnabled(!memo->isEnabled()); });
-        connect(preview, &QPushButton::clicked, this, [this, memo] {
-            m_dialogs->message(this, memo->toPlainText(), Dialogs::Icon::None,
-                               Dialogs::Buttons::Ok);
-        });
-    };
-    message("欢迎信息", "SpeedButton36", vShowStart, "vShowStart", "显示启动信息(&A)", vOnStart,
-            "vOnStart", "dxButton7");
-    message("关闭信息", "SpeedButton37", vShowClose, "vShowClose", "显示关闭信息(&E)", vOnClose,
-            "vOnClose", "dxButton8");
-    return page;
-}
 
 QWidget *TForm1::buildSplashPage() {
     auto *page = new QWidget;

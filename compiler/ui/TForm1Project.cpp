@@ -25,6 +25,7 @@
 #include "PageKit.h"
 #include "FilesPage.h"
 #include "InfoPage.h"
+#include "MessagesPage.h"
 #include "ProjectBinding.h"
 #include "TForm2.h"
 #include "TMostRecentFiles.h"
@@ -61,6 +62,7 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
     m_info->showProject();
     m_toc->showProject();
     m_window->showProject();
+    m_messages->showProject();
     m_toolbar->showProject(pictures ? loadPicture(pictures->customLogo) : QPixmap());
     ButtonsPage::Pictures buttonPictures;
     if (pictures)
@@ -73,8 +75,6 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
         w->blockSignals(false);
 
     // States the handlers would have set.
-    vOnStart->setEnabled(vShowStart->isChecked());
-    vOnClose->setEnabled(vShowClose->isChecked());
 
     const QPixmap splash = pictures ? loadPicture(pictures->splashPicture) : QPixmap();
     vSplashIMG->setPixmap(splash);
