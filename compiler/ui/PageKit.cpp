@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "Dialogs.h"
 #include "UiText.h"
 
 namespace pagekit {
@@ -100,6 +102,40 @@ QPushButton *addLivePreviewButton(QBoxLayout *page, const char *name) {
     bottom->addWidget(live);
     page->addLayout(bottom);
     return live;
+}
+
+namespace {
+class UpDownArrows : public QSpinBox {
+  public:
+    UpDownArrows() {
+        lineEdit()->hide();
+        setFixedWidth(18);
+    }
+};
+} // namespace
+
+QSpinBox *upDown(const char *name, int low, int high, int step) {
+    auto *box = new UpDownArrows;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(low, high);
+    box->setSingleStep(step);
+    return box;
+}
+
+void numberCheck(Dialogs &dialogs, QLineEdit *field, QSpinBox *upDown) {
+    const QString text = field->text();
+    bool digits = !text.isEmpty();
+    for (QChar c : text)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digits) {
+        dialogs.message(field->window(), uiText("请只输入数字！"), Dialogs::Icon::Warning,
+                        Dialogs::Buttons::Ok);
+        const QSignalBlocker quiet(field);
+        field->setText(QStringLiteral("0"));
+        field->selectAll();
+    }
+    const QSignalBlocker quiet(upDown);
+    upDown->setValue(field->text().left(9).toInt());
 }
 
 } // namespace pagekit

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QString>
 
+class Dialogs;
 class QBoxLayout;
 class QColor;
 class QFrame;
@@ -33,6 +34,11 @@ QCheckBox *check(const char *name, const QString &caption, QWidget *parent = nul
 QRadioButton *radio(const char *name, const QString &caption, QWidget *parent = nullptr);
 QPushButton *button(const char *name, const QString &caption, QWidget *parent = nullptr);
 QSpinBox *spin(const char *name, int low, int high, int step = 1);
+// Arrows beside an edit that holds the number itself: no text of their own.
+QSpinBox *upDown(const char *name, int low, int high, int step = 1);
+// Keeps a number field digits only (a warning and "0" otherwise) and its arrows
+// on its value.
+void numberCheck(Dialogs &dialogs, QLineEdit *field, QSpinBox *upDown);
 // The "实况预览窗口" button, at the right end of a row of its own at the page's foot.
 QPushButton *addLivePreviewButton(QBoxLayout *page, const char *name);
 // Fills a colour swatch.

@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "AboutPage.h"
+#include "BookmarkPage.h"
 #include "ButtonsPage.h"
 #include "CompilePage.h"
 #include "FileListItemModel.h"
@@ -34,6 +35,7 @@
 #include "MessagesPage.h"
 #include "ProjectBinding.h"
 #include "QtNameCollator.h"
+#include "SplashPage.h"
 #include "TForm2.h"
 #include "THelpWindow.h"
 #include "TMostRecentFiles.h"
@@ -206,8 +208,21 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     m_messages = new MessagesPage(messagesContext);
     connect(m_messages, &MessagesPage::changed, this, &TForm1::updatePreview);
     Tab2Pages->addTab(m_messages, uiText("信息", "start and close messages"));
-    Tab2Pages->addTab(buildSplashPage(), uiText("闪屏"));
-    Tab2Pages->addTab(buildBookmarkPage(), uiText("书签"));
+    SplashPage::Context splashContext;
+    splashContext.project = m_project.get();
+    splashContext.dialogs = m_dialogs;
+    splashContext.helpButton = infoContext.helpButton;
+    splashContext.choosePicture = toolbarContext.choosePicture;
+    m_splashPage = new SplashPage(splashContext);
+    connect(m_splashPage, &SplashPage::changed, this, &TForm1::updatePreview);
+    Tab2Pages->addTab(m_splashPage, uiText("闪屏"));
+    BookmarkPage::Context bookmarkContext;
+    bookmarkContext.project = m_project.get();
+    bookmarkContext.dialogs = m_dialogs;
+    bookmarkContext.helpButton = infoContext.helpButton;
+    m_bookmark = new BookmarkPage(bookmarkContext);
+    connect(m_bookmark, &BookmarkPage::changed, this, &TForm1::updatePreview);
+    Tab2Pages->addTab(m_bookmark, uiText("书签"));
 
     CompilePage::Context compileContext;
     compileContext.project = m_project.get();
@@ -291,6 +306,7 @@ void TForm1::attachWindows(TForm2 *preview, TcompilerSplashForm *splash, QWidget
                            THelpWindow *help) {
     m_preview = preview;
     m_splash = splash;
+    m_splashPage->setSplashForm(splash);
     m_about = about;
     m_help = help;
     m_info->setAboutBox(qobject_cast<ebook::TBB2 *>(about));

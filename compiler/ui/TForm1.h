@@ -30,12 +30,14 @@ class QTabWidget;
 class QToolButton;
 class QTreeView;
 class QWidget;
+class BookmarkPage;
 class ButtonsPage;
 class CompilePage;
 class InfoPage;
 class MessagesPage;
 class FilesPage;
 class ProjectBinding;
+class SplashPage;
 class TocPage;
 class ToolbarPage;
 class WindowPage;
@@ -90,10 +92,6 @@ class TForm1 : public QMainWindow {
     // Appearance pages.
     void updatePreview();
     void dxButton19Click();
-    void dxButton3Click();
-    void dxButton5Click();
-    void dxButton6Click();
-    void numberCheck(QLineEdit *edit, QSpinBox *upDown);
 
     // Opens addresses, mail links and folders; the desktop's opener unless a
     // test puts its own.
@@ -117,13 +115,6 @@ class TForm1 : public QMainWindow {
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
 
     // Messages, splash, bookmark.
-    QLineEdit *vsplashTime = nullptr, *autoplay_interval = nullptr, *splashlogo_filename = nullptr;
-    QSpinBox *UpDown3 = nullptr, *UpDown4 = nullptr;
-    QLabel *vSplashIMG = nullptr;
-    QCheckBox *vSplashS = nullptr, *Autoplay = nullptr;
-    QPushButton *splashPreviewButton = nullptr;
-    QWidget *autoplayPanel = nullptr;
-    QRadioButton *BookLast_no = nullptr, *BookLast_yes = nullptr;
 
     // About page links (settings of this program).
     QString webAddress, supportMail, forumAddress;
@@ -135,8 +126,6 @@ class TForm1 : public QMainWindow {
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
-    QWidget *buildSplashPage();
-    QWidget *buildBookmarkPage();
     QWidget *helpButton(const char *name, const char *page);
     std::pair<QString, QPixmap> choosePicture();
 
@@ -164,6 +153,8 @@ class TForm1 : public QMainWindow {
     ToolbarPage *m_toolbar = nullptr;
     ButtonsPage *m_buttons = nullptr;
     MessagesPage *m_messages = nullptr;
+    SplashPage *m_splashPage = nullptr;
+    BookmarkPage *m_bookmark = nullptr;
     CompilePage *m_compile = nullptr;
     ProjectBinding *m_binding = nullptr;
     bool m_locked = false;

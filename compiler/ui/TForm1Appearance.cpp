@@ -1,5 +1,5 @@
-// The "自定义" tab's hold on the live preview, and the picture dialog of its
-// pages (the message, splash and bookmark pages are in TForm1Messages.cpp).
+// The "自定义" tab's hold on the live preview, and the picture dialog its pages
+// share (each page is a class of its own).
 #include "TForm1.h"
 
 #include <QAction>

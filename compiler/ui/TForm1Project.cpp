@@ -24,9 +24,11 @@
 #include "CompilePage.h"
 #include "PageKit.h"
 #include "FilesPage.h"
+#include "BookmarkPage.h"
 #include "InfoPage.h"
 #include "MessagesPage.h"
 #include "ProjectBinding.h"
+#include "SplashPage.h"
 #include "TForm2.h"
 #include "TMostRecentFiles.h"
 #include "TocEditorItemModel.h"
@@ -69,16 +71,15 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
         for (std::size_t i = 0; i < buttonPictures.size(); ++i)
             buttonPictures[i] = loadPicture(pictures->buttonPictures[i]);
     m_buttons->showProject(buttonPictures);
-    UpDown3->setValue(vsplashTime->text().left(9).toInt());
-    UpDown4->setValue(autoplay_interval->text().left(9).toInt());
+    m_bookmark->showProject();
+    m_splashPage->showProject(
+        pictures ? loadPicture(pictures->splashPicture) : QPixmap(),
+        pictures && pictures->splashPreviewEnabled);
     for (QWidget *w : quiet)
         w->blockSignals(false);
 
     // States the handlers would have set.
 
-    const QPixmap splash = pictures ? loadPicture(pictures->splashPicture) : QPixmap();
-    vSplashIMG->setPixmap(splash);
-    splashPreviewButton->setEnabled(pictures && pictures->splashPreviewEnabled);
     m_compile->showProject(pictures);
     m_files->showProject();
 }

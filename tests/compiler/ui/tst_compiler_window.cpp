@@ -808,16 +808,16 @@ void TestCompilerWindow::numberCheck() {
     QFETCH(int, upDown);
     Harness h;
     h.form->NewProjectExecute();
-    h.form->vsplashTime->setText(QStringLiteral("7"));
+    child<QLineEdit>(h.form.get(), "vsplashTime")->setText(QStringLiteral("7"));
     h.dialogs.shown.clear();
-    h.form->vsplashTime->setText(typed);
+    child<QLineEdit>(h.form.get(), "vsplashTime")->setText(typed);
     QCOMPARE(h.dialogs.shown.size(), warned ? 1 : 0);
     if (warned) {
         QCOMPARE(h.dialogs.shown.first().text, QStringLiteral("请只输入数字！"));
         QCOMPARE(h.dialogs.shown.first().icon, Dialogs::Icon::Warning);
     }
-    QCOMPARE(h.form->vsplashTime->text(), kept);
-    QCOMPARE(h.form->UpDown3->value(), upDown);
+    QCOMPARE(child<QLineEdit>(h.form.get(), "vsplashTime")->text(), kept);
+    QCOMPARE(child<QSpinBox>(h.form.get(), "UpDown3")->value(), upDown);
 }
 
 void TestCompilerWindow::buildCancelledThenFinished() {
@@ -1195,18 +1195,18 @@ void TestCompilerWindow::splashPreview() {
     Harness h;
     TForm1 &f = *h.form;
     f.NewProjectExecute();
-    QVERIFY(!f.splashPreviewButton->isEnabled());
+    QVERIFY(!child<QPushButton>(&f, "dxButton6")->isEnabled());
     // The arrows beside the delay answer the keyboard and write the edit.
-    QTest::keyClick(f.UpDown3, Qt::Key_Up);
-    QTest::keyClick(f.UpDown3, Qt::Key_Up);
-    QCOMPARE(f.vsplashTime->text(), QStringLiteral("2"));
+    QTest::keyClick(child<QSpinBox>(&f, "UpDown3"), Qt::Key_Up);
+    QTest::keyClick(child<QSpinBox>(&f, "UpDown3"), Qt::Key_Up);
+    QCOMPARE(child<QLineEdit>(&f, "vsplashTime")->text(), QStringLiteral("2"));
     const QString picture = dir.filePath(QStringLiteral("cover.bmp"));
     QVERIFY(QImage(120, 80, QImage::Format_RGB32).save(picture, "BMP"));
     h.dialogs.files << picture;
     f.findChild<QPushButton *>(QStringLiteral("dxButton3"))->click();
-    QVERIFY(f.vSplashS->isChecked());
-    QCOMPARE(f.splashlogo_filename->text(), picture);
-    QVERIFY(f.splashPreviewButton->isEnabled());
+    QVERIFY(child<QCheckBox>(&f, "vSplashS")->isChecked());
+    QCOMPARE(child<QLineEdit>(&f, "splashlogo_filename")->text(), picture);
+    QVERIFY(child<QPushButton>(&f, "dxButton6")->isEnabled());
 
     // A click on the picture closes the form and maximises the main window.
     f.show();
@@ -1215,14 +1215,14 @@ void TestCompilerWindow::splashPreview() {
         shownSize = h.splash.size();
         QTest::mouseClick(&h.splash, Qt::LeftButton);
     });
-    f.splashPreviewButton->click();
+    child<QPushButton>(&f, "dxButton6")->click();
     QCOMPARE(shownSize, QSize(120, 80));
     QVERIFY(h.splash.isHidden());
     QVERIFY(f.windowState() & Qt::WindowMaximized);
 
     f.findChild<QPushButton *>(QStringLiteral("dxButton5"))->click();
-    QVERIFY(!f.vSplashS->isChecked());
-    QVERIFY(!f.splashPreviewButton->isEnabled());
+    QVERIFY(!child<QCheckBox>(&f, "vSplashS")->isChecked());
+    QVERIFY(!child<QPushButton>(&f, "dxButton6")->isEnabled());
 }
 
 void TestCompilerWindow::helpTopics() {
