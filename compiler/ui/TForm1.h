@@ -98,9 +98,6 @@ class TForm1 : public QMainWindow {
     using Opener = std::function<void(const std::string &)>;
     void setOpener(Opener opener) { m_opener = std::move(opener); }
 
-    // Controls read by the preview window and by tests.
-    QPixmap buttonPicture(int button) const;
-
     // Controls (object names as the project names them).
     QAction *NewProject = nullptr, *OpenProject = nullptr, *SaveProject = nullptr,
             *ExitApp = nullptr, *Help = nullptr, *HelpContents = nullptr, *CompileProject = nullptr,
@@ -113,8 +110,6 @@ class TForm1 : public QMainWindow {
     QWidget *Tab1 = nullptr, *Tab2 = nullptr, *Tab4 = nullptr, *TabAbout = nullptr;
     QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
     QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
-
-    // Messages, splash, bookmark.
 
     // About page links (settings of this program).
     QString webAddress, supportMail, forumAddress;
