@@ -22,7 +22,7 @@ WIN_FLAGS = $(filter -DCMAKE_%LAUNCHER=%,$(CMAKE_FLAGS)) -DCMAKE_BUILD_TYPE=MinS
 
 export QTWEBENGINE_DISABLE_SANDBOX = 1
 
-.PHONY: all deps configure build test test-asan test-tsan check-layers fuzz bench demo clean test-windows windows windows-reader
+.PHONY: all deps configure build test test-asan test-tsan check-layers check-format fuzz bench demo clean test-windows windows windows-reader
 
 all: build
 
@@ -60,7 +60,11 @@ test-tsan: deps $(TSAN)/CMakeCache.txt
 check-layers:
 	bash scripts/check-qt-free
 
-test: check-layers build test-asan test-tsan test-windows
+# Sources keep the repository's clang-format style.
+check-format: deps
+	bash scripts/check-format
+
+test: check-layers check-format build test-asan test-tsan test-windows
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # Every fuzz target for FUZZ_SECONDS each (clang and libFuzzer).

@@ -29,8 +29,8 @@ const Image &TheImage() {
         const std::size_t payloadSize = (kImageSize - program.size()) / kBlocks;
         std::string payload;
         for (std::size_t i = 0; i < kBlocks; ++i) {
-            made.names.push_back("chapter" + std::to_string(i / 100) + "/page" +
-                                 std::to_string(i) + ".htm");
+            made.names.push_back("chapter" + std::to_string(i / 100) + "/page" + std::to_string(i) +
+                                 ".htm");
             ebook::bench::FillNoise(payload, payloadSize, i + 2);
             ebook::AppendBlock(made.bytes, made.names.back(), payload);
         }

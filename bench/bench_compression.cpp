@@ -13,10 +13,28 @@ namespace {
 
 const std::string &Text() {
     static const std::string text = [] {
-        static const char *const words[] = {
-            "the", "reader", "page", "chapter", "table", "of", "contents", "book", "search",
-            "\xE7\x9B\xAE\xE5\xBD\x95", "\xE6\x90\x9C\xE7\xB4\xA2", "window", "and", "a", "link",
-            "picture", "style", "folder", "compiler", "settings", "toolbar", "button"};
+        static const char *const words[] = {"the",
+                                            "reader",
+                                            "page",
+                                            "chapter",
+                                            "table",
+                                            "of",
+                                            "contents",
+                                            "book",
+                                            "search",
+                                            "\xE7\x9B\xAE\xE5\xBD\x95",
+                                            "\xE6\x90\x9C\xE7\xB4\xA2",
+                                            "window",
+                                            "and",
+                                            "a",
+                                            "link",
+                                            "picture",
+                                            "style",
+                                            "folder",
+                                            "compiler",
+                                            "settings",
+                                            "toolbar",
+                                            "button"};
         std::mt19937 random(42);
         std::string made;
         made.reserve(51u << 20);
@@ -27,7 +45,8 @@ const std::string &Text() {
                 made += words[random() % (sizeof words / sizeof words[0])];
                 made += (random() % 9 == 0) ? ", " : " ";
             }
-            made += "<a href=\"page" + std::to_string(random() % 1000) + ".htm\">more</a></p>\n</div>\n";
+            made += "<a href=\"page" + std::to_string(random() % 1000) +
+                    ".htm\">more</a></p>\n</div>\n";
         }
         return made;
     }();

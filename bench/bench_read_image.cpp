@@ -54,7 +54,8 @@ void BM_ReadFileBytes(benchmark::State &state) {
 BENCHMARK(BM_ReadFileBytes)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_Cat(benchmark::State &state) {
-    const std::string command = "cat '" + ebook::platform::OwnProgramFile().string() + "' > /dev/null";
+    const std::string command =
+        "cat '" + ebook::platform::OwnProgramFile().string() + "' > /dev/null";
     for (auto _ : state) {
         if (std::system(command.c_str()) != 0)
             state.SkipWithError("cat failed");

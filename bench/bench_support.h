@@ -34,7 +34,7 @@ inline void PrintRatio(const char *what, double ratio, const char *goal) {
 // run. In-process work is compared by CPU time, which other load on the
 // machine disturbs far less; work done by a child program only by real time.
 class RecordingReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run> &runs) override {
         for (const Run &run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
@@ -65,7 +65,7 @@ public:
         return it == cpuSeconds_.end() ? 0.0 : it->second;
     }
 
-private:
+  private:
     std::map<std::string, double> seconds_;
     std::map<std::string, double> cpuSeconds_;
 };

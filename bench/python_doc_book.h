@@ -41,8 +41,7 @@ inline std::string GbkCopy(const std::string &page, bool declare,
     if (const std::size_t meta = text.find(utf8Meta); meta != std::string::npos)
         text.replace(meta, utf8Meta.size(), declare ? "<meta charset=\"gb2312\" />" : "");
     if (const std::size_t body = text.find("<body"); body != std::string::npos)
-        text.insert(text.find('>', body) + 1,
-                    "<p>" + kChineseQuery + "与迭代器：中文说明。</p>");
+        text.insert(text.find('>', body) + 1, "<p>" + kChineseQuery + "与迭代器：中文说明。</p>");
     const std::filesystem::path in = scratch / "page.utf8", out = scratch / "page.gbk";
     std::ofstream(in, std::ios::binary) << text;
     const std::string command =

@@ -80,18 +80,27 @@ void BM_SerialScan(benchmark::State &state) {
     const std::string query = QueryOf(state);
     Measure(state, [&] { return ebook::reader::SerialSearch(book.image, query).hits.size(); });
 }
-BENCHMARK(BM_SerialScan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_SerialScan)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 void BM_ThreadedSearch(benchmark::State &state) {
     const Book &book = TheBook();
     const std::string query = QueryOf(state);
     ebook::reader::SearchOptions options;
-    Measure(state, [&] {
-        return ebook::reader::ParallelSearch(*book.index, query, options).hits.size();
-    });
+    Measure(state,
+            [&] { return ebook::reader::ParallelSearch(*book.index, query, options).hits.size(); });
     state.counters["threads"] = double(std::thread::hardware_concurrency());
 }
-BENCHMARK(BM_ThreadedSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ThreadedSearch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 // Searches after the pane's warm-up (it starts when the pane opens, while the
 // query is typed) and every later search of a run: the pages' text is kept
@@ -103,12 +112,16 @@ void BM_ThreadedSearchRepeated(benchmark::State &state) {
     ebook::reader::SearchOptions options;
     options.cache = &cache;
     ebook::reader::WarmPageTextCache(*book.index, cache);
-    Measure(state, [&] {
-        return ebook::reader::ParallelSearch(*book.index, query, options).hits.size();
-    });
+    Measure(state,
+            [&] { return ebook::reader::ParallelSearch(*book.index, query, options).hits.size(); });
     state.counters["kept_MB"] = double(cache.usedBytes()) / (1 << 20);
 }
-BENCHMARK(BM_ThreadedSearchRepeated)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_ThreadedSearchRepeated)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 void BM_GrepExtracted(benchmark::State &state) {
     const Book &book = TheBook();
@@ -128,7 +141,12 @@ void BM_GrepExtracted(benchmark::State &state) {
     state.counters["pages_found"] = found;
     state.SetBytesProcessed(std::int64_t(state.iterations() * book.pageBytes));
 }
-BENCHMARK(BM_GrepExtracted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_GrepExtracted)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
 
 // Remembers the real time and the counters of each run, by function and
 // query ("BM_SerialScan/1").

@@ -41,7 +41,7 @@ void AppendBlock(Bytes &out, BytesView name, BytesView payload);
 // A byte string of blocks: a project file being saved, an eBook being built,
 // or the reader's own file image.
 class BlockBuffer {
-public:
+  public:
     BlockBuffer() = default;
     explicit BlockBuffer(Bytes bytes) : bytes_(std::move(bytes)) {}
 
@@ -68,7 +68,7 @@ public:
     // GetBlock, then WriteBytesToFile when not empty.
     void ExtractBlockToFile(BytesView name, const std::filesystem::path &file);
 
-private:
+  private:
     void Materialize() const;
     mutable Bytes bytes_;
     mutable std::shared_ptr<const platform::MappedFile> mapped_;

@@ -9,10 +9,10 @@
 
 namespace ebook::caps {
 
-constexpr std::size_t kSettings = std::size_t{16} << 20;      // XSE1.QVOC, a few KiB in practice
-constexpr std::size_t kToc = std::size_t{64} << 20;           // XTOC.QVOC
-constexpr std::size_t kPicture = std::size_t{64} << 20;       // BMP: 4096 x 4096 x 32 bits
-constexpr std::size_t kOtherData = std::size_t{16} << 20;     // XSEI.QVOC and the like
+constexpr std::size_t kSettings = std::size_t{16} << 20;  // XSE1.QVOC, a few KiB in practice
+constexpr std::size_t kToc = std::size_t{64} << 20;       // XTOC.QVOC
+constexpr std::size_t kPicture = std::size_t{64} << 20;   // BMP: 4096 x 4096 x 32 bits
+constexpr std::size_t kOtherData = std::size_t{16} << 20; // XSEI.QVOC and the like
 
 // The cap of a data block (name ending in ".QVOC"), by name.
 std::size_t DataBlockCap(BytesView name);

@@ -71,7 +71,9 @@ Bytes BlockIndex::Get(BytesView name, std::size_t limit) const {
     return DecompressBytes(found->bytes, limit);
 }
 
-Bytes BlockIndex::GetData(BytesView name) const { return Get(name, caps::DataBlockCap(name)); }
+Bytes BlockIndex::GetData(BytesView name) const {
+    return Get(name, caps::DataBlockCap(name));
+}
 
 RawPayload BlockIndex::PayloadAt(const Entry &entry) const {
     return PayloadFrom(image_, entry.storedName, entry.payloadStart);
@@ -81,6 +83,8 @@ std::size_t BlockIndex::MarkerOf(const Entry &entry) {
     return entry.payloadStart - 1 - entry.storedName.size() - kStartMarker.size();
 }
 
-BytesView BlockIndex::PayloadOf(const Entry &entry) const { return PayloadAt(entry).bytes; }
+BytesView BlockIndex::PayloadOf(const Entry &entry) const {
+    return PayloadAt(entry).bytes;
+}
 
 } // namespace ebook

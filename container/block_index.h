@@ -11,7 +11,7 @@
 namespace ebook {
 
 class BlockIndex {
-public:
+  public:
     BlockIndex() = default;
     // `image` must outlive the index and must not change.
     explicit BlockIndex(BytesView image);
@@ -48,7 +48,7 @@ public:
     BytesView PayloadOf(const Entry &entry) const;
     RawPayload PayloadAt(const Entry &entry) const;
 
-private:
+  private:
     BytesView image_;
     std::vector<Entry> entries_;
     std::vector<Entry> starts_;

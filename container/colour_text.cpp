@@ -109,8 +109,8 @@ ColourValue TextToColour(const std::string &text) {
             return named.value;
     }
     long long value = 0;
-    const bool hex = !text.empty() && (text[0] == '$' || text.rfind("0x", 0) == 0 ||
-                                       text.rfind("0X", 0) == 0);
+    const bool hex =
+        !text.empty() && (text[0] == '$' || text.rfind("0x", 0) == 0 || text.rfind("0X", 0) == 0);
     // Hexadecimal texts cover all 32 bits ("$80000008"); decimal ones the signed range.
     const long long low = hex ? 0 : -0x80000000LL;
     const long long high = hex ? 0xFFFFFFFFLL : 0x7FFFFFFFLL;

@@ -11,11 +11,11 @@ namespace DataPos {
 constexpr std::size_t FirstButton = 0; // 0..9: toolbar buttons 1..10
 constexpr std::size_t StartMessage = 13;
 constexpr std::size_t CloseMessage = 14;
-constexpr std::size_t Logo = 15;       // '0' built-in, '1' custom, '2' none
+constexpr std::size_t Logo = 15; // '0' built-in, '1' custom, '2' none
 constexpr std::size_t LogoStretch = 16;
 constexpr std::size_t FolderMode = 17;
 constexpr std::size_t HideToolbar = 18;
-constexpr std::size_t NavOrder = 19;   // '1' TOC order, '0' history
+constexpr std::size_t NavOrder = 19; // '1' TOC order, '0' history
 constexpr std::size_t Autoplay = 26;
 constexpr std::size_t BorderStyle = 28;
 constexpr std::size_t WindowState = 29;

@@ -12,7 +12,9 @@
 
 namespace ebook::blocks {
 
-std::string ButtonPicture(int button) { return "B" + std::to_string(button) + ".QVOC"; }
+std::string ButtonPicture(int button) {
+    return "B" + std::to_string(button) + ".QVOC";
+}
 
 bool IsDataBlockName(BytesView name) {
     const std::size_t dot = name.rfind('.');
@@ -33,15 +35,16 @@ fs::path MakeFreshTempFolder(const fs::path &tempRoot) {
                         "cannot find the folder for temporary files: " + ec.message());
 
     std::random_device device;
-    std::mt19937 random(device() ^ static_cast<unsigned>(
-                                       std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937 random(
+        device() ^
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> first(0, 29999);
     std::uniform_int_distribution<int> second(0, 19999);
     fs::path folder;
     std::string reason;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        folder = root / ("TMP" + std::to_string(first(random)) + "-" +
-                         std::to_string(second(random)));
+        folder =
+            root / ("TMP" + std::to_string(first(random)) + "-" + std::to_string(second(random)));
         // Another program's folder of the same name is never reused.
         const platform::FolderStatus status = platform::CreatePrivateFolder(folder, reason);
         if (status == platform::FolderStatus::Created)
@@ -59,8 +62,8 @@ bool IsSafeRelativeName(BytesView name) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t slash = name.find('/', start);
-        const BytesView part = name.substr(start, slash == BytesView::npos ? BytesView::npos
-                                                                           : slash - start);
+        const BytesView part =
+            name.substr(start, slash == BytesView::npos ? BytesView::npos : slash - start);
         if (part.empty() || part == "." || part == "..")
             return false;
         if (slash == BytesView::npos)
@@ -79,8 +82,9 @@ bool MakeBlockFolders(BytesView name, const fs::path &baseFolder) {
         std::error_code ec;
         fs::create_directory(folder, ec);
         if (ec)
-            throw FileError(FileErrorKind::CannotCreateFolder,
-                            "cannot create folder " + platform::PathText(folder) + ": " + ec.message());
+            throw FileError(FileErrorKind::CannotCreateFolder, "cannot create folder " +
+                                                                   platform::PathText(folder) +
+                                                                   ": " + ec.message());
     }
     return true;
 }

@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace ebook::blocks {
-constexpr const char *MainProgFile = "MAIN_PROG_FILE"; // raw: the reader program
+constexpr const char *MainProgFile = "MAIN_PROG_FILE";            // raw: the reader program
 constexpr const char *MainProgFileWin32 = "MAIN_PROG_FILE_WIN32"; // raw: the Windows reader
 constexpr const char *SplashSeconds = "XSEI.QVOC";
 constexpr const char *Settings = "XSE1.QVOC";

@@ -16,39 +16,39 @@ enum class FileErrorKind {
 };
 
 class FileError : public std::runtime_error {
-public:
+  public:
     FileError(FileErrorKind kind, const std::string &message)
         : std::runtime_error(message), kind_(kind) {}
     FileErrorKind kind() const { return kind_; }
 
-private:
+  private:
     FileErrorKind kind_;
 };
 
 // zlib failures. The message is zlib's own text for the code ("buffer error").
 class CompressionError : public std::runtime_error {
-public:
+  public:
     CompressionError(int zlibCode, const std::string &message)
         : std::runtime_error(message), code_(zlibCode) {}
     int zlibCode() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
 class DecompressionError : public std::runtime_error {
-public:
+  public:
     DecompressionError(int zlibCode, const std::string &message)
         : std::runtime_error(message), code_(zlibCode) {}
     int zlibCode() const { return code_; }
 
-private:
+  private:
     int code_;
 };
 
 // A text that should be a number or a colour and is neither.
 class ConversionError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

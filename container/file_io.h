@@ -20,7 +20,7 @@ Bytes ReadFileBytes(const std::filesystem::path &file);
 // neither hang a read nor make it endless: Read stops at the size the file
 // had when it was opened. Throws FileError naming the file and the reason.
 class RegularFile {
-public:
+  public:
     explicit RegularFile(const std::filesystem::path &file);
 
     // Size when opened; 0 for files that report none (/proc).
@@ -28,7 +28,7 @@ public:
     // Fills up to `count` bytes; returns fewer only at the end.
     std::size_t Read(char *buffer, std::size_t count);
 
-private:
+  private:
     std::filesystem::path path_;
     platform::RegularFileReader reader_;
 };

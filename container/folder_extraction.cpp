@@ -130,8 +130,8 @@ std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot,
                 ends = std::make_unique<BlockEnds>(image.image());
             continue;
         }
-        blocksEnd = entry.payloadStart + payload.bytes.size() + kEndMarker.size() +
-                    entry.storedName.size();
+        blocksEnd =
+            entry.payloadStart + payload.bytes.size() + kEndMarker.size() + entry.storedName.size();
         if (!seen.insert(entry.storedName).second)
             continue;
         const Bytes name = UnescapeStoredName(entry.storedName);

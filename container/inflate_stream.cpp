@@ -76,8 +76,12 @@ std::size_t InflateStream::Read(char *out, std::size_t max) {
     return got;
 }
 
-bool InflateStream::AtEnd() const { return state_->done; }
+bool InflateStream::AtEnd() const {
+    return state_->done;
+}
 
-std::uint64_t InflateStream::produced() const { return state_->produced; }
+std::uint64_t InflateStream::produced() const {
+    return state_->produced;
+}
 
 } // namespace ebook

@@ -11,7 +11,7 @@
 namespace ebook {
 
 class InflateStream {
-public:
+  public:
     // `compressed` must outlive the stream and must not change.
     explicit InflateStream(BytesView compressed);
     ~InflateStream();
@@ -29,7 +29,7 @@ public:
     // Bytes handed out so far.
     std::uint64_t produced() const;
 
-private:
+  private:
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -13,7 +13,7 @@
 namespace ebook {
 
 class SettingsText {
-public:
+  public:
     SettingsText() = default;
     // Parses a text; never fails (unreadable lines are kept but never found).
     static SettingsText Parse(BytesView text);
@@ -26,7 +26,8 @@ public:
     // A text with line breaks: the first line as key=..., every further line
     // as key.2=..., key.3=... Older readers see the first line only; no line
     // of the text can become a key of its own.
-    void WriteMultiline(const std::string &section, const std::string &key, const std::string &text);
+    void WriteMultiline(const std::string &section, const std::string &key,
+                        const std::string &text);
     // The text form, CR LF everywhere.
     Bytes Text() const;
 
@@ -45,7 +46,7 @@ public:
     // Integer parsing rule shared with other readers; false when not a number.
     static bool ParseInteger(const std::string &text, long long &value);
 
-private:
+  private:
     struct Line {
         bool isKey = false; // false for a line without "="
         std::string key;

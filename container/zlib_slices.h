@@ -10,7 +10,9 @@
 
 namespace ebook::zlib_slices {
 
-inline std::size_t RoundDown256(std::size_t n) { return n & ~static_cast<std::size_t>(255); }
+inline std::size_t RoundDown256(std::size_t n) {
+    return n & ~static_cast<std::size_t>(255);
+}
 
 inline void FeedInput(z_stream &stream, const char *&next, std::size_t &left) {
     if (stream.avail_in != 0 || left == 0)

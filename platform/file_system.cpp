@@ -16,7 +16,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Reason() { return std::strerror(errno); }
+std::string Reason() {
+    return std::strerror(errno);
+}
 
 // Permission bits a new file gets: 0666 minus the umask. umask() itself would
 // change process state that other threads may be reading.
@@ -34,7 +36,7 @@ mode_t NewFileMode() {
 }
 
 class Descriptor {
-public:
+  public:
     explicit Descriptor(int fd) : fd_(fd) {}
     ~Descriptor() {
         if (fd_ >= 0)
@@ -49,13 +51,15 @@ public:
         return fd;
     }
 
-private:
+  private:
     int fd_;
 };
 
 } // namespace
 
-std::string PathText(const fs::path &path) { return path.string(); }
+std::string PathText(const fs::path &path) {
+    return path.string();
+}
 
 namespace {
 // What a file is, for the reason given when it is not a regular file.
@@ -239,7 +243,9 @@ WriteStatus WriteFailure(int error, std::string &reason) {
 }
 } // namespace
 
-NewFile::~NewFile() { Discard(); }
+NewFile::~NewFile() {
+    Discard();
+}
 
 void NewFile::Discard() {
     if (handle_ < 0)

@@ -19,7 +19,7 @@ enum class FileStatus { Ok, CannotOpen, CannotRead, CannotCreate, CannotWrite, N
 // had when it was opened (a file that reports no size, as under /proc, is
 // read to its end). On failure `reason` holds the system's text for it.
 class RegularFileReader {
-public:
+  public:
     RegularFileReader() = default;
     ~RegularFileReader();
     RegularFileReader(const RegularFileReader &) = delete;
@@ -31,7 +31,7 @@ public:
     // Fills up to `count` bytes into `buffer`; `got` is less only at the end.
     FileStatus Read(char *buffer, std::size_t count, std::size_t &got, std::string &reason);
 
-private:
+  private:
     std::intptr_t handle_ = -1; // a descriptor or a HANDLE
     std::uint64_t size_ = 0;
     std::uint64_t done_ = 0;
@@ -61,7 +61,7 @@ enum class WriteStatus { Ok, Failed, DiskFull };
 // Create never opens an existing file and never follows a link; a file that
 // was not closed successfully is removed.
 class NewFile {
-public:
+  public:
     NewFile() = default;
     ~NewFile();
     NewFile(const NewFile &) = delete;
@@ -72,7 +72,7 @@ public:
     // Keeps the file; on failure it is removed.
     WriteStatus Close(std::string &reason);
 
-private:
+  private:
     void Discard();
     std::filesystem::path path_;
     std::intptr_t handle_ = -1; // descriptor, or HANDLE on Windows

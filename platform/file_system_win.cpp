@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 namespace {
 
 class Handle {
-public:
+  public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
     ~Handle() { close(); }
     Handle(const Handle &) = delete;
@@ -37,7 +37,7 @@ public:
         return ok;
     }
 
-private:
+  private:
     HANDLE handle_;
 };
 
@@ -48,7 +48,9 @@ FileStatus Fail(FileStatus status, std::string &reason) {
 
 } // namespace
 
-std::string PathText(const fs::path &path) { return path.u8string(); }
+std::string PathText(const fs::path &path) {
+    return path.u8string();
+}
 
 RegularFileReader::~RegularFileReader() {
     if (handle_ != -1)
@@ -115,8 +117,8 @@ FileStatus ReplaceFileContents(const fs::path &path, std::string_view bytes, std
     Handle file(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
         // Digits through std::to_string: std::to_wstring would link the wide printf.
-        temp = path.parent_path() /
-               (L"." + path.filename().wstring() + L"." + Widen(std::to_string(random() % 1000000)));
+        temp = path.parent_path() / (L"." + path.filename().wstring() + L"." +
+                                     Widen(std::to_string(random() % 1000000)));
         // CREATE_NEW never opens a file someone else put there.
         file.reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -137,8 +139,8 @@ FileStatus ReplaceFileContents(const fs::path &path, std::string_view bytes, std
         }
         written += put;
     }
-    if (!file.close() ||
-        !MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (!file.close() || !MoveFileExW(temp.c_str(), path.c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         const FileStatus status = Fail(FileStatus::CannotWrite, reason);
         DeleteFileW(temp.c_str());
         return status;
@@ -160,12 +162,16 @@ WriteStatus WriteFailure(std::string &reason) {
     const DWORD code = GetLastError();
     reason = LastSystemErrorText();
     return code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL ? WriteStatus::DiskFull
-                                                                      : WriteStatus::Failed;
+                                                                     : WriteStatus::Failed;
 }
-HANDLE AsHandle(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+HANDLE AsHandle(std::intptr_t handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
 } // namespace
 
-NewFile::~NewFile() { Discard(); }
+NewFile::~NewFile() {
+    Discard();
+}
 
 void NewFile::Discard() {
     if (handle_ == -1)

@@ -100,9 +100,8 @@ bool ShellFileOperation(const std::string &operation, const fs::path &source,
             return op == "COPY" ? CopyFolder(source, target) : MoveFolder(source, target);
         }
         if (op == "RENAME") {
-            fs::path target = destination.has_parent_path()
-                                  ? destination
-                                  : source.parent_path() / destination;
+            fs::path target =
+                destination.has_parent_path() ? destination : source.parent_path() / destination;
             if (fs::exists(fs::symlink_status(target))) {
                 if (!renameOnCollision)
                     return false;
@@ -133,7 +132,8 @@ void Delay(int milliseconds, const MessagePump &pump) {
         const auto now = Clock::now();
         if (now >= end)
             return;
-        std::this_thread::sleep_for(std::min<Clock::duration>(end - now, std::chrono::milliseconds(5)));
+        std::this_thread::sleep_for(
+            std::min<Clock::duration>(end - now, std::chrono::milliseconds(5)));
     }
 }
 

@@ -10,7 +10,7 @@
 namespace ebook::platform {
 
 class MappedFile {
-public:
+  public:
     // Maps the file; nullptr with `error` set when it cannot be opened or mapped.
     static std::shared_ptr<const MappedFile> Map(const std::filesystem::path &file,
                                                  std::string &error);
@@ -20,7 +20,7 @@ public:
 
     std::string_view bytes() const { return {data_, size_}; }
 
-private:
+  private:
     MappedFile(const char *data, std::size_t size) : data_(data), size_(size) {}
     const char *data_;
     std::size_t size_;

@@ -9,6 +9,8 @@ std::filesystem::path OwnProgramFile() {
     return std::filesystem::read_symlink("/proc/self/exe", ec);
 }
 
-std::filesystem::path OwnProgramFolder() { return OwnProgramFile().parent_path(); }
+std::filesystem::path OwnProgramFolder() {
+    return OwnProgramFile().parent_path();
+}
 
 } // namespace ebook::platform

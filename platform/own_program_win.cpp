@@ -19,6 +19,8 @@ std::filesystem::path OwnProgramFile() {
     }
 }
 
-std::filesystem::path OwnProgramFolder() { return OwnProgramFile().parent_path(); }
+std::filesystem::path OwnProgramFolder() {
+    return OwnProgramFile().parent_path();
+}
 
 } // namespace ebook::platform

@@ -94,8 +94,12 @@ fs::path VolumeRootOf(const fs::path &file) {
     return best;
 }
 
-fs::path SystemFolder() { return "/usr/share"; }
+fs::path SystemFolder() {
+    return "/usr/share";
+}
 
-char WindowsDriveLetter() { return '/'; }
+char WindowsDriveLetter() {
+    return '/';
+}
 
 } // namespace ebook::platform

@@ -4,6 +4,8 @@
 
 namespace ebook::platform {
 
-void LowerThisThreadPriority() { SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE); }
+void LowerThisThreadPriority() {
+    SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_IDLE);
+}
 
 } // namespace ebook::platform

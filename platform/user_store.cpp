@@ -74,7 +74,7 @@ bool SameName(const std::string &a, const std::string &b) {
 }
 
 struct Key {
-    std::string name; // decoded
+    std::string name;                                        // decoded
     std::vector<std::pair<std::string, std::string>> values; // decoded
 };
 

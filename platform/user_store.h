@@ -12,7 +12,7 @@
 namespace ebook::platform {
 
 class UserStore {
-public:
+  public:
     // `product` is e.g. "QUIRVO eBook". `root` overrides the config folder (tests).
     explicit UserStore(const std::string &product, const std::filesystem::path &root = {});
 
@@ -24,7 +24,7 @@ public:
 
     const std::filesystem::path &file() const { return file_; }
 
-private:
+  private:
     std::filesystem::path file_;
 };
 

@@ -23,7 +23,7 @@ bool UsableKeyName(const std::string &key) {
 }
 
 class Key {
-public:
+  public:
     Key() = default;
     ~Key() {
         if (key_)
@@ -34,7 +34,7 @@ public:
     HKEY *out() { return &key_; }
     HKEY get() const { return key_; }
 
-private:
+  private:
     HKEY key_ = nullptr;
 };
 

@@ -18,7 +18,8 @@ std::string Narrow(std::wstring_view utf16) {
     if (utf16.empty())
         return {};
     const int size = static_cast<int>(utf16.size());
-    const int count = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
+    const int count =
+        WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<std::size_t>(count), '\0');
     WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, &out[0], count, nullptr, nullptr);
     return out;
@@ -32,8 +33,8 @@ std::string LastSystemErrorText() {
                    nullptr, code, 0, reinterpret_cast<wchar_t *>(&text), 0, nullptr);
     std::string out = text ? Narrow(text) : "error " + std::to_string(code);
     LocalFree(text);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' ||
-                            out.back() == '.'))
+    while (!out.empty() &&
+           (out.back() == '\n' || out.back() == '\r' || out.back() == ' ' || out.back() == '.'))
         out.pop_back();
     return out;
 }

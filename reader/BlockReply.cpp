@@ -63,7 +63,9 @@ bool BlockReply::Skip(qint64 count) {
     return true;
 }
 
-qint64 BlockReply::size() const { return size_ >= 0 ? size_ : 0; }
+qint64 BlockReply::size() const {
+    return size_ >= 0 ? size_ : 0;
+}
 
 bool BlockReply::seek(qint64 pos) {
     if (size_ < 0 || pos < 0 || pos > size_)
@@ -75,7 +77,9 @@ bool BlockReply::seek(qint64 pos) {
     return QIODevice::seek(pos);
 }
 
-bool BlockReply::atEnd() const { return ahead_.isEmpty() && stream_->AtEnd(); }
+bool BlockReply::atEnd() const {
+    return ahead_.isEmpty() && stream_->AtEnd();
+}
 
 qint64 BlockReply::bytesAvailable() const {
     if (size_ >= 0)

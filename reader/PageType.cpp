@@ -12,8 +12,10 @@ namespace {
 // for saving, and so does the reader.
 bool IsDocumentForAnotherProgram(const QString &name) {
     static const std::array<const char *, 7> kTypes = {
-        "text/csv", "text/tab-separated-values", "application/rtf", "text/rtf",
-        "text/calendar", "text/vcard", "text/x-vcard"};
+        "text/csv",        "text/tab-separated-values",
+        "application/rtf", "text/rtf",
+        "text/calendar",   "text/vcard",
+        "text/x-vcard"};
     for (const char *type : kTypes) {
         if (name == QLatin1String(type))
             return true;
@@ -53,9 +55,9 @@ bool LooksLikeHtml(const QByteArray &head) {
     if (rest.startsWith("<!--"))
         return true;
     static const std::array<const char *, 22> kTags = {
-        "<!doctype html", "<html", "<head", "<body", "<script", "<iframe", "<h1", "<div",
-        "<font", "<table", "<a", "<style", "<title", "<b", "<br", "<p", "<meta", "<link",
-        "<center", "<span", "<form", "<img"};
+        "<!doctype html", "<html",  "<head",   "<body",  "<script", "<iframe", "<h1", "<div",
+        "<font",          "<table", "<a",      "<style", "<title",  "<b",      "<br", "<p",
+        "<meta",          "<link",  "<center", "<span",  "<form",   "<img"};
     for (const char *tag : kTags) {
         const QByteArray t(tag);
         if (!rest.startsWith(t))
@@ -90,8 +92,8 @@ bool ViewShows(const QString &type) {
         type.startsWith(QLatin1String("font/")))
         return true;
     static const std::array<const char *, 9> kShown = {
-        "application/pdf",       "application/json",      "application/javascript",
-        "application/xml",       "application/xhtml+xml", "application/wasm",
+        "application/pdf",        "application/json",         "application/javascript",
+        "application/xml",        "application/xhtml+xml",    "application/wasm",
         "application/ecmascript", "application/x-javascript", "application/ogg"};
     for (const char *shown : kShown) {
         if (type == QLatin1String(shown))

@@ -270,8 +270,7 @@ void TBB1::FormCreate(const QStringList &arguments) {
 
     const Bytes settingsText = BlockOrProblem(blocks::Settings);
     if (image_.Find(blocks::Settings).empty())
-        AddProblem(
-            readerText("本电子书没有设置数据块 (%1)").arg(QLatin1String(blocks::Settings)));
+        AddProblem(readerText("本电子书没有设置数据块 (%1)").arg(QLatin1String(blocks::Settings)));
     settings_ = ParseReaderSettings(settingsText);
     description_ = DescribeWindow(settings_);
     ApplyWindowDescription();
@@ -588,11 +587,9 @@ void TBB1::SetUpFolderMode() {
         tempFolder_ = QString::fromStdString(base);
         // A block that cannot be written costs that page only.
         for (const std::string &skipped : report.skipped)
-            AddProblem(
-                readerText("无法写出电子书的文件：%1").arg(QString::fromStdString(skipped)));
+            AddProblem(readerText("无法写出电子书的文件：%1").arg(QString::fromStdString(skipped)));
         if (report.diskFull)
-            AddProblem(
-                readerText("无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失"));
+            AddProblem(readerText("无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失"));
     } catch (const std::exception &e) {
         AddProblem(readerText("无法写出电子书的文件：%1").arg(QString::fromUtf8(e.what())));
         // Show the pages written before the failure: the extraction's one

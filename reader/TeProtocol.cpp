@@ -77,8 +77,7 @@ TeProtocol::Reply TeProtocol::Open(const QUrl &url) const {
             const auto known = mediaSizes_.find(found->bytes.data());
             device->MakeSeekable(known == mediaSizes_.end() ? -1 : known->second);
             mediaSizes_[found->bytes.data()] = device->size();
-        }
-        else
+        } else
             type = WithCharset(type, *device);
         return {std::move(type), std::move(device)};
     } catch (const DecompressionError &e) {

@@ -101,7 +101,8 @@ TocTree TocStreamReader::LoadTreeFromStream() {
 
 void TocStreamReader::ReadNode(std::vector<TocNode> &roots, TocNode *parent, int depth) {
     ParentRef ref;
-    if (parent && !roots.empty() && parent >= roots.data() && parent < roots.data() + roots.size()) {
+    if (parent && !roots.empty() && parent >= roots.data() &&
+        parent < roots.data() + roots.size()) {
         ref.isRoot = true;
         ref.rootIndex = static_cast<std::size_t>(parent - roots.data());
     } else {
@@ -129,8 +130,7 @@ void TocStreamReader::ReadNodeAt(std::vector<TocNode> &roots, ParentRef parent, 
     }
     const std::int32_t children = ReadCount("child count");
 
-    TocNode *parentNode =
-        parent.isRoot ? &roots[parent.rootIndex] : parent.node;
+    TocNode *parentNode = parent.isRoot ? &roots[parent.rootIndex] : parent.node;
     ParentRef self;
     if (node.level <= 0 || !parentNode) {
         roots.push_back(std::move(node));
@@ -153,6 +153,8 @@ Bytes SaveTocStream(const TocTree &tree, bool withNodeData) {
     return TocStreamWriter(size).SaveTreeToStream(tree);
 }
 
-TocTree LoadTocStream(BytesView stream) { return TocStreamReader(stream).LoadTreeFromStream(); }
+TocTree LoadTocStream(BytesView stream) {
+    return TocStreamReader(stream).LoadTreeFromStream();
+}
 
 } // namespace ebook

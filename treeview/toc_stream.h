@@ -14,12 +14,12 @@ namespace ebook {
 enum class TocStreamErrorKind { Truncated, BadLength, TooDeep };
 
 class TocStreamError : public std::runtime_error {
-public:
+  public:
     TocStreamError(TocStreamErrorKind kind, const std::string &message)
         : std::runtime_error(message), kind_(kind) {}
     TocStreamErrorKind kind() const { return kind_; }
 
-private:
+  private:
     TocStreamErrorKind kind_;
 };
 
@@ -28,7 +28,7 @@ private:
 using RequestDataSize = std::function<std::int32_t(const TocNode &)>;
 
 class TocStreamWriter {
-public:
+  public:
     explicit TocStreamWriter(RequestDataSize requestDataSize = {})
         : requestDataSize_(std::move(requestDataSize)) {}
     Bytes SaveTreeToStream(const TocTree &tree) const;
@@ -36,13 +36,13 @@ public:
     void WriteNode(Bytes &out, const TocNode &node) const;
     static void WriteCountedString(Bytes &out, BytesView text);
 
-private:
+  private:
     void WriteNodeAt(Bytes &out, const TocNode &node, std::int32_t level) const;
     RequestDataSize requestDataSize_;
 };
 
 class TocStreamReader {
-public:
+  public:
     explicit TocStreamReader(BytesView stream) : in_(stream) {}
     // Throws TocStreamError on a damaged or truncated stream; never reads past
     // the end, never allocates more than the stream could hold.
@@ -56,7 +56,7 @@ public:
     // Deeper nesting is refused (TooDeep) rather than risking the stack.
     static constexpr int kMaxDepth = 256;
 
-private:
+  private:
     // `parent` is either an element of `roots` (by index, because appending
     // to `roots` moves its elements) or a node below them.
     struct ParentRef {

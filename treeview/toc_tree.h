@@ -11,12 +11,12 @@
 namespace ebook {
 
 struct TocNode {
-    Bytes text;                    // caption as shown
-    std::int32_t level = 0;        // 0 top level; only "top level or child" matters
+    Bytes text;             // caption as shown
+    std::int32_t level = 0; // 0 top level; only "top level or child" matters
     std::int32_t imageIndex = 0;
     std::int32_t stateIndex = -1;
     std::int32_t selectedIndex = 0;
-    std::optional<Bytes> data;     // node data block; nullopt = no data
+    std::optional<Bytes> data; // node data block; nullopt = no data
     std::vector<TocNode> children;
 };
 

@@ -11,8 +11,7 @@ QString InstallTranslation(QCoreApplication &app, const QString &name, const QLo
         return {};
     const QString language = QLocale::languageToCode(locale.language());
     for (const QString &candidate : {language, QStringLiteral("en")}) {
-        const QString file =
-            QStringLiteral(":/i18n/%1_%2.qm").arg(name, candidate);
+        const QString file = QStringLiteral(":/i18n/%1_%2.qm").arg(name, candidate);
         if (!QFileInfo::exists(file))
             continue;
         auto *translator = new QTranslator(&app);

@@ -59,8 +59,7 @@ Options ParseOptions(const std::vector<std::string> &args) {
             if (target != "linux" && target != "windows")
                 throw std::invalid_argument("--target is linux or windows, not \"" + target + "\"");
             o.windows = target == "windows";
-        }
-        else if (a == "--icon")
+        } else if (a == "--icon")
             o.icon = value(i);
         else if (a == "--folder")
             o.folder = value(i);

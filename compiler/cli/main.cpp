@@ -180,7 +180,7 @@ int Run(const ebook::cli::Options &o) {
         o.project ? Absolute(*o.project).parent_path() : ebook::platform::OwnProgramFolder();
     if (o.reader)
         settings.readerProgram = Absolute(*o.reader);
-    settings.target = !o.windows ? TargetOf(project.record)
+    settings.target = !o.windows   ? TargetOf(project.record)
                       : *o.windows ? ReaderTarget::Windows
                                    : ReaderTarget::Linux;
     settings.workers = o.jobs;
@@ -241,8 +241,8 @@ int Run(const ebook::cli::Options &o) {
         std::string list;
         for (const std::string &file : result.outsideFiles)
             list += "\n  " + file;
-        Fail("the file list names files outside the project folder " +
-             project.record.vproject_dir + ":" + list + "\n(--allow-outside builds them)");
+        Fail("the file list names files outside the project folder " + project.record.vproject_dir +
+             ":" + list + "\n(--allow-outside builds them)");
     }
     case BuildOutcome::Cancelled:
         Fail("cancelled; " + result.output.string() + " is unchanged");

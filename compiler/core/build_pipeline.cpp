@@ -186,7 +186,8 @@ Bytes ReaderProgram(const BuildSettings &settings) {
 namespace {
 
 // The checked files of the list in tree order, and the node each comes from.
-std::vector<FileJob> CollectJobs(const std::vector<TreeNode *> &nodes, const std::string &projectDir,
+std::vector<FileJob> CollectJobs(const std::vector<TreeNode *> &nodes,
+                                 const std::string &projectDir,
                                  std::vector<std::size_t> &jobOfNode) {
     std::vector<FileJob> jobs;
     jobOfNode.assign(nodes.size(), SIZE_MAX);
@@ -380,10 +381,13 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
     // While the window still shows the build running: cancel stops the check.
     if (complete && keepGoing_ && settings_.checkLinks) {
         try {
-            result.links = CheckLinks(LinkCheckInputOf(project), [&] {
-                pump();
-                return static_cast<bool>(keepGoing_);
-            }, settings_.workers);
+            result.links = CheckLinks(
+                LinkCheckInputOf(project),
+                [&] {
+                    pump();
+                    return static_cast<bool>(keepGoing_);
+                },
+                settings_.workers);
             result.links.ran = true;
         } catch (const std::exception &) {
             result.links = LinkReport{}; // the eBook is fine; only its check is lost

@@ -96,15 +96,15 @@ enum class BuildOutcome {
     Built,        // the complete eBook is at the output path
     Cancelled,    // by Cancel(); the previous output file is unchanged
     Failed,       // stopped by an error (error holds its text); output unchanged
-    NoFolder,    // refused before anything was written
-    NoHomePage,  // refused before anything was written
+    NoFolder,     // refused before anything was written
+    NoHomePage,   // refused before anything was written
     NotReplaced,  // the author kept the existing output file
     OutsideFiles, // refused before anything was written: files outside the folder
 };
 
 struct BuildResult {
     BuildOutcome outcome = BuildOutcome::Failed;
-    std::string status;  // cStatus at the end
+    std::string status;     // cStatus at the end
     std::string outputName; // name of the output file, when built
     std::string outputSize; // "N KB", when built
     std::filesystem::path output;

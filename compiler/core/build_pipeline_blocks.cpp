@@ -9,7 +9,6 @@
 
 #include <stdexcept>
 
-
 namespace ebook::compiler {
 
 namespace {

@@ -60,9 +60,7 @@ class CssScanner {
     }
 
   private:
-    char Peek(std::size_t ahead) const {
-        return p_ + ahead < s_.size() ? s_[p_ + ahead] : '\0';
-    }
+    char Peek(std::size_t ahead) const { return p_ + ahead < s_.size() ? s_[p_ + ahead] : '\0'; }
 
     void Advance(std::size_t to) {
         for (; p_ < to; ++p_)

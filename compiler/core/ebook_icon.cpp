@@ -22,7 +22,9 @@ constexpr std::uint32_t kProgramIconId = 1;
 constexpr std::size_t kIconFileHeader = 22;
 
 bool IsLinuxProgram(BytesView program) {
-    return program.substr(0, 4) == BytesView("\x7F" "ELF", 4);
+    return program.substr(0, 4) == BytesView("\x7F"
+                                             "ELF",
+                                             4);
 }
 
 // Appends the icon block; a failed append is cut off again.

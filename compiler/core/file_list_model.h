@@ -90,7 +90,9 @@ class FileListModel {
 
     // The collation of names and folders; without one, byte order after
     // ASCII case folding. Kept across Clear().
-    void SetCollator(std::shared_ptr<const NameCollator> collator) { collator_ = std::move(collator); }
+    void SetCollator(std::shared_ptr<const NameCollator> collator) {
+        collator_ = std::move(collator);
+    }
     // <0, 0, >0 for the ascending order of `column` (0 name, 1 type, 2 size).
     int CompareNodes(const TreeNode &a, const TreeNode &b, int column) const;
     void SortBy(int column, SortDirection direction);

@@ -138,10 +138,40 @@ class LineCounter {
 };
 
 // The tags and attributes the check reads; all others are skipped unread.
-enum class TagId { Other, A, Base, Link, Meta, Object, Form, Svg, Math, Script, Style, Raw, PlainText };
+enum class TagId {
+    Other,
+    A,
+    Base,
+    Link,
+    Meta,
+    Object,
+    Form,
+    Svg,
+    Math,
+    Script,
+    Style,
+    Raw,
+    PlainText
+};
 enum AttrId : int {
-    kHref, kSrc, kPoster, kBackground, kXlinkHref, kFormAction, kData, kAction, kSrcset,
-    kImageSrcset, kStyle, kId, kName, kHttpEquiv, kContent, kRel, kAttrCount, kNoAttr = kAttrCount
+    kHref,
+    kSrc,
+    kPoster,
+    kBackground,
+    kXlinkHref,
+    kFormAction,
+    kData,
+    kAction,
+    kSrcset,
+    kImageSrcset,
+    kStyle,
+    kId,
+    kName,
+    kHttpEquiv,
+    kContent,
+    kRel,
+    kAttrCount,
+    kNoAttr = kAttrCount
 };
 
 // Lower-cases a name of at most 15 bytes into `buffer`; longer names are
@@ -175,9 +205,9 @@ AttrId AttrIdOf(std::string_view name) {
     char buffer[16];
     const std::string_view n = LowerName(name, buffer);
     static constexpr std::string_view kNames[kAttrCount] = {
-        "href",   "src",         "poster", "background", "xlink:href", "formaction",
-        "data",   "action",      "srcset", "imagesrcset", "style",     "id",
-        "name",   "http-equiv",  "content", "rel",
+        "href", "src",        "poster",  "background",  "xlink:href", "formaction",
+        "data", "action",     "srcset",  "imagesrcset", "style",      "id",
+        "name", "http-equiv", "content", "rel",
     };
     for (int i = 0; i < kAttrCount; ++i)
         if (n.size() == kNames[i].size() && n[0] == kNames[i][0] && n == kNames[i])
@@ -188,7 +218,7 @@ AttrId AttrIdOf(std::string_view name) {
 // rel values of <link> that make the web view load the address; the others
 // (next, canonical, author, ...) only describe it.
 bool LinkLoads(std::string_view rel) {
-    static constexpr std::string_view kLoaded[] = {"stylesheet", "icon",     "preload",
+    static constexpr std::string_view kLoaded[] = {"stylesheet",    "icon",     "preload",
                                                    "modulepreload", "prefetch", "manifest"};
     std::size_t i = 0;
     while (i < rel.size()) {
@@ -240,9 +270,7 @@ class HtmlScanner {
     }
 
   private:
-    char Peek(std::size_t ahead) const {
-        return p_ + ahead < s_.size() ? s_[p_ + ahead] : '\0';
-    }
+    char Peek(std::size_t ahead) const { return p_ + ahead < s_.size() ? s_[p_ + ahead] : '\0'; }
     void SkipPast(char c) {
         const void *at = std::memchr(s_.data() + p_, c, s_.size() - p_);
         p_ = at ? static_cast<const char *>(at) - s_.data() + 1 : s_.size();

@@ -135,7 +135,8 @@ ResolvedAddress ResolveAddress(std::string_view written, const BaseAddress &base
         } else if (scheme == "javascript" || scheme == "data" || scheme == "about" ||
                    scheme == "blob") {
             r.kind = AddressKind::Inert;
-        } else if (scheme == "ebook" && a.rfind("//book/", scheme.size() + 1) == scheme.size() + 1) {
+        } else if (scheme == "ebook" &&
+                   a.rfind("//book/", scheme.size() + 1) == scheme.size() + 1) {
             // The reader's own site, written out in full.
             return ResolveAddress(a.substr(scheme.size() + 1 + 7), BaseAddress{});
         } else {
@@ -188,8 +189,8 @@ ResolvedAddress ResolveAddress(std::string_view written, const BaseAddress &base
     path = RemoveDotSegments(std::move(path));
     // Query and fragment are off already: without a "%" the reader's rule
     // leaves the path as it is.
-    r.page = path.find('%') == std::string::npos ? std::move(path)
-                                                 : reader::PageNameFromAddress(path);
+    r.page =
+        path.find('%') == std::string::npos ? std::move(path) : reader::PageNameFromAddress(path);
     return r;
 }
 

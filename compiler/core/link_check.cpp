@@ -218,7 +218,8 @@ class Checker {
         if (*target != index)
             r.targets.push_back(*target);
         if (to.hasFragment && !to.fragment.empty())
-            r.pending.push_back({*target, std::move(to.fragment), std::move(a.address), a.line, {}});
+            r.pending.push_back(
+                {*target, std::move(to.fragment), std::move(a.address), a.line, {}});
     }
 
     // Sorts an address that names no block.
@@ -350,8 +351,7 @@ class Checker {
                     problems.push_back({FindingKind::NameClash, in_.files[i].page,
                                         in_.files[earlier].page, 0,
                                         "the eBook holds only " + in_.files[earlier].page});
-            if (!roots.empty() && r.read && !reached[i] &&
-                types_[i] == FileType::Html)
+            if (!roots.empty() && r.read && !reached[i] && types_[i] == FileType::Html)
                 problems.push_back({FindingKind::UnreachedPage, in_.files[i].page, "", 0,
                                     "no link, TOC entry or home page leads here"});
             for (Finding &f : r.findings)
@@ -384,7 +384,7 @@ class Checker {
     const LinkCheckInput &in_;
     std::unordered_map<Bytes, std::size_t> blocks_; // folded name -> first packed file
     std::unordered_map<Bytes, std::size_t> listed_; // folded name -> an unchecked file
-    std::vector<FileType> types_; // parallel to the files
+    std::vector<FileType> types_;                   // parallel to the files
     std::vector<std::size_t> packed_;
     std::vector<std::pair<std::size_t, std::size_t>> clashes_; // later, earlier
     std::vector<PageResult> results_;

@@ -111,12 +111,12 @@ std::vector<std::string> ProblemLines(const LinkReport &r) {
     for (const Finding &f : r.findings) {
         if (!IsProblem(f.kind))
             continue;
-        const bool shared = f.kind == FindingKind::MissingFile ||
-                            f.kind == FindingKind::UncheckedFile ||
-                            f.kind == FindingKind::UnlistedFile ||
-                            f.kind == FindingKind::MissingAnchor;
+        const bool shared =
+            f.kind == FindingKind::MissingFile || f.kind == FindingKind::UncheckedFile ||
+            f.kind == FindingKind::UnlistedFile || f.kind == FindingKind::MissingAnchor;
         if (shared) {
-            const auto [at, added] = groupOf.emplace(std::make_pair(f.kind, f.detail), groups.size());
+            const auto [at, added] =
+                groupOf.emplace(std::make_pair(f.kind, f.detail), groups.size());
             if (!added) {
                 Group &g = groups[at->second];
                 ++g.more;
@@ -139,12 +139,13 @@ std::vector<std::string> ProblemLines(const LinkReport &r) {
 
 std::string SummaryLine(const LinkReport &r) {
     const int problems = r.problems();
-    std::string line = "link check: " + Plural(r.pages, "page or style sheet", "pages and style sheets") +
-                       ", " + Plural(r.addresses, "address", "addresses") + ": " +
-                       (problems == 0 ? std::string("no problems")
-                                      : Plural(problems, "problem", "problems"));
+    std::string line =
+        "link check: " + Plural(r.pages, "page or style sheet", "pages and style sheets") + ", " +
+        Plural(r.addresses, "address", "addresses") + ": " +
+        (problems == 0 ? std::string("no problems") : Plural(problems, "problem", "problems"));
     if (r.external > 0)
-        line += "; " + Plural(r.external, "external address", "external addresses") + " not checked";
+        line +=
+            "; " + Plural(r.external, "external address", "external addresses") + " not checked";
     if (!r.complete)
         line += " (stopped before the end)";
     return line;

@@ -72,15 +72,13 @@ void RemoveStalePartFiles(const fs::path &output) {
     }
 }
 
-PartFile::PartFile(const fs::path &output,
-                   std::function<void(const fs::path &)> registered)
+PartFile::PartFile(const fs::path &output, std::function<void(const fs::path &)> registered)
     : target_(Resolved(output)), registered_(std::move(registered)) {
     RemoveStalePartFiles(target_);
     std::random_device random;
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-        part_ = target_.parent_path() /
-                (PartFilePrefix(target_) + std::to_string(::getpid()) + "-" +
-                 std::to_string(random() % 1000000000u));
+        part_ = target_.parent_path() / (PartFilePrefix(target_) + std::to_string(::getpid()) +
+                                         "-" + std::to_string(random() % 1000000000u));
         // Exclusive: never someone else's file.
         fd_ = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && errno != EEXIST)
@@ -89,14 +87,16 @@ PartFile::PartFile(const fs::path &output,
     if (fd_ < 0) {
         const int saved = errno;
         part_.clear();
-        throw FileError(FileErrorKind::CannotWrite, "cannot write file " + target_.string() +
-                                                        ": " + std::strerror(saved));
+        throw FileError(FileErrorKind::CannotWrite,
+                        "cannot write file " + target_.string() + ": " + std::strerror(saved));
     }
     if (registered_)
         registered_(part_);
 }
 
-PartFile::~PartFile() { Remove(); }
+PartFile::~PartFile() {
+    Remove();
+}
 
 void PartFile::Remove() {
     if (fd_ >= 0)
@@ -134,8 +134,8 @@ void PartFile::Commit() {
     // A replaced eBook keeps its mode; a new one gets the usual mode of new
     // files. Either way it can be run.
     struct stat existing {};
-    const mode_t mode = ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777)
-                                                                  : NewFileMode(fd_);
+    const mode_t mode =
+        ::stat(target_.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode(fd_);
     if (::fchmod(fd_, Runnable(mode)) != 0 || ::fsync(fd_) != 0)
         Fail("cannot write file");
     const int fd = fd_;

@@ -164,8 +164,8 @@ void ReadKey(const SettingsText &ini, ProjectRecord &r, const Key &k) {
         // A number beyond 32 bits is no integer of these fields: the default.
         const int def = std::stoi(k.def);
         const long long value = ini.ReadInteger(k.section, k.key, def);
-        const bool fits = value >= std::numeric_limits<int>::min() &&
-                          value <= std::numeric_limits<int>::max();
+        const bool fits =
+            value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max();
         *r.Integer(k.control) = fits ? static_cast<int>(value) : def;
         break;
     }

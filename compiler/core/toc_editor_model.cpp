@@ -105,24 +105,24 @@ std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *>
 }
 
 std::optional<int> TocEditorModel::AddHtmlFiles(const FileListModel &files,
-                                                     const std::string &projectDir,
-                                                     const PerFile &perFile) {
+                                                const std::string &projectDir,
+                                                const PerFile &perFile) {
     if (files.tree().empty())
         return std::nullopt;
     return AddFromFileList(files.tree().AllNodes(), true, projectDir, perFile);
 }
 
 std::optional<int> TocEditorModel::AddAllFiles(const FileListModel &files,
-                                                    const std::string &projectDir,
-                                                    const PerFile &perFile) {
+                                               const std::string &projectDir,
+                                               const PerFile &perFile) {
     if (files.tree().empty())
         return std::nullopt;
     return AddFromFileList(files.tree().AllNodes(), false, projectDir, perFile);
 }
 
 std::optional<int> TocEditorModel::AddSelectedFiles(const FileListModel &files,
-                                                      const std::string &projectDir,
-                                                      const PerFile &perFile) {
+                                                    const std::string &projectDir,
+                                                    const PerFile &perFile) {
     if (files.tree().empty())
         return std::nullopt;
     return AddFromFileList(files.tree().SelectedNodes(), false, projectDir, perFile);

@@ -46,11 +46,11 @@ class TocEditorModel {
     // title (a window lets its events run there).
     using PerFile = std::function<void()>;
     std::optional<int> AddHtmlFiles(const FileListModel &files, const std::string &projectDir,
-                                         const PerFile &perFile = {});
+                                    const PerFile &perFile = {});
     std::optional<int> AddAllFiles(const FileListModel &files, const std::string &projectDir,
-                                        const PerFile &perFile = {});
+                                   const PerFile &perFile = {});
     std::optional<int> AddSelectedFiles(const FileListModel &files, const std::string &projectDir,
-                                          const PerFile &perFile = {});
+                                        const PerFile &perFile = {});
     TreeNode *AddNewEntry();
     void RemoveSelected(); // selected entries with their children
     void RemoveAll();

@@ -25,7 +25,7 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent) {
     auto *version = new QLabel(uiText("版本 3.0.3"));
     version->setObjectName(QStringLiteral("VersionLabel"));
     auto *intro = new QLabel(uiText("把一个网页文件夹编译成一个独立的电子书程序。\n选择“文"
-                                            "件”菜单中的“新建”或“打开”开始工作。"));
+                                    "件”菜单中的“新建”或“打开”开始工作。"));
     intro->setWordWrap(true);
     column->addWidget(title);
     column->addWidget(version);

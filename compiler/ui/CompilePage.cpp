@@ -82,8 +82,8 @@ QWidget *CompilePage::buildCreatePage(const Context &context) {
     auto *layout = pageLayout(page);
 
     QGridLayout *out = nullptr;
-    layout->addWidget(gridGroup(uiText("输出文件名"),
-                                context.helpButton("SpeedButton43", "Image14"), &out));
+    layout->addWidget(
+        gridGroup(uiText("输出文件名"), context.helpButton("SpeedButton43", "Image14"), &out));
     Vcompile_file = edit("Vcompile_file");
     vSave_dir = edit("vSave_dir");
     vSave_dir->setReadOnly(true);
@@ -101,9 +101,8 @@ QWidget *CompilePage::buildCreatePage(const Context &context) {
     out->setColumnStretch(1, 1);
 
     QGridLayout *build = nullptr;
-    layout->addWidget(gridGroup(uiText("编译器"),
-                                context.helpButton("SpeedButton44", "Image15"), &build),
-                      1);
+    layout->addWidget(
+        gridGroup(uiText("编译器"), context.helpButton("SpeedButton44", "Image15"), &build), 1);
     SpeedButton14 = new QToolButton;
     SpeedButton14->setObjectName(QStringLiteral("SpeedButton14"));
     SpeedButton14->setText(uiText("创建电子书(&B)"));
@@ -148,7 +147,8 @@ QWidget *CompilePage::buildCreatePage(const Context &context) {
     layout->addWidget(group(uiText("链接检查"), nullptr, &check), 3);
     linkFindings = new LinkFindingsView;
     check->addWidget(linkFindings);
-    connect(linkFindings, &LinkFindingsView::pageActivated, this, &CompilePage::pageInFileListWanted);
+    connect(linkFindings, &LinkFindingsView::pageActivated, this,
+            &CompilePage::pageInFileListWanted);
 
     connect(SpeedButton14, &QToolButton::clicked, this, &CompilePage::SpeedButton14Click);
     connect(doCancel, &QPushButton::clicked, this, &CompilePage::doCancelClick);
@@ -166,8 +166,8 @@ QWidget *CompilePage::buildOptionsPage(const Context &context) {
     auto *layout = pageLayout(page);
 
     QGridLayout *icon = nullptr;
-    layout->addWidget(gridGroup(uiText("电子书图标"),
-                                context.helpButton("SpeedButton45", "Image16"), &icon));
+    layout->addWidget(
+        gridGroup(uiText("电子书图标"), context.helpButton("SpeedButton45", "Image16"), &icon));
     IconImage = new QLabel;
     IconImage->setObjectName(QStringLiteral("IconImage"));
     IconImage->setFixedSize(40, 40);
@@ -189,16 +189,15 @@ QWidget *CompilePage::buildOptionsPage(const Context &context) {
 
     auto *row = new QHBoxLayout;
     QBoxLayout *autorun = nullptr;
-    row->addWidget(group(uiText("自动运行"),
-                         context.helpButton("SpeedButton46", "Image17"), &autorun),
-                   1);
+    row->addWidget(
+        group(uiText("自动运行"), context.helpButton("SpeedButton46", "Image17"), &autorun), 1);
     autorunCD = check("autorunCD", uiText("创建光碟自动运行文件"));
     autorun->addWidget(autorunCD);
     autorun->addStretch(1);
     QBoxLayout *advanced = nullptr;
-    row->addWidget(group(uiText("高级执行选项"),
-                         context.helpButton("SpeedButton47", "Image18"), &advanced),
-                   1);
+    row->addWidget(
+        group(uiText("高级执行选项"), context.helpButton("SpeedButton47", "Image18"), &advanced),
+        1);
     Load_fromMem = radio("Load_fromMem", uiText("直接从内存运行电子书"));
     Load_fromFile = radio("Load_fromFile", uiText("释放文件到临时目录"));
     advanced->addWidget(Load_fromMem);
@@ -235,9 +234,9 @@ void CompilePage::showProject(const ebook::compiler::OpenOutcome *pictures) {
 }
 
 void CompilePage::lock(bool locked) {
-    for (QWidget *w : {static_cast<QWidget *>(SpeedButton14),
-                       static_cast<QWidget *>(SaveOutputFile),
-                       static_cast<QWidget *>(Vcompile_file), Tab4Pages->widget(1)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(SpeedButton14), static_cast<QWidget *>(SaveOutputFile),
+          static_cast<QWidget *>(Vcompile_file), Tab4Pages->widget(1)})
         w->setEnabled(!locked);
 }
 
@@ -255,14 +254,14 @@ void CompilePage::Vcompile_fileChange() {
     const bool windows =
         ebook::compiler::TargetOf(m_project->record) == ebook::compiler::ReaderTarget::Windows;
     const bool noWine = windows && WineProgram().isEmpty();
-    const QString why = noWine ? uiText("Windows 电子书要用 wine 运行，本机没有安装 wine")
-                               : QString();
+    const QString why =
+        noWine ? uiText("Windows 电子书要用 wine 运行，本机没有安装 wine") : QString();
     runeBook->setEnabled(!noWine);
     runeBook->setToolTip(why);
     emit runToolTipChanged(why);
-    emit runnableChanged(!noWine && m_projectPresent &&
-                         ebook::compiler::RunProjectEnabled(m_project->record,
-                                                            toStd(m_programFolder)));
+    emit runnableChanged(
+        !noWine && m_projectPresent &&
+        ebook::compiler::RunProjectEnabled(m_project->record, toStd(m_programFolder)));
 }
 
 void CompilePage::SaveOutputFileClick() {
@@ -271,8 +270,8 @@ void CompilePage::SaveOutputFileClick() {
     const QString chosen = m_dialogs->saveFile(this, QString(), outputFolder(),
                                                uiText(ebook::compiler::kOutputFilter));
     const auto refused = ebook::compiler::ApplyOutputFileChoice(
-        record, chosen.isEmpty() ? std::nullopt
-                                 : std::optional<std::filesystem::path>(toStd(chosen)));
+        record,
+        chosen.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(toStd(chosen)));
     if (refused) {
         m_dialogs->message(this, logicText(*refused), Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
         return;
@@ -330,8 +329,7 @@ BuildResult CompilePage::runBuild() {
         QString question = uiText(ebook::compiler::kOutsideFilesQuestion);
         for (const std::string &file : files)
             question += QLatin1Char('\n') + toQ(file);
-        return m_dialogs->message(this, question,
-                                  Dialogs::Icon::Warning,
+        return m_dialogs->message(this, question, Dialogs::Icon::Warning,
                                   Dialogs::Buttons::YesNo) == QMessageBox::Yes;
     };
     hooks.running = [this, &wait](bool on) {
@@ -374,7 +372,8 @@ void CompilePage::showResult(const BuildResult &result) {
     linkFindings->Show(result.links);
     Vcompile_fileChange();
     if (result.outcome == BuildOutcome::Failed && !result.error.empty())
-        m_dialogs->message(this, logicText(result.error), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(result.error), Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
     if (result.outcome != BuildOutcome::Built)
         return;
     const auto warn = [this](const QString &header, const std::vector<std::string> &files) {
@@ -387,7 +386,8 @@ void CompilePage::showResult(const BuildResult &result) {
     };
     warn(uiText("以下文件与前面的文件只有字母大小写不同，电子书只能打开前面的文件："),
          result.unreachableFiles);
-    warn(uiText("以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们："),
+    warn(uiText(
+             "以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们："),
          result.folderClashFiles);
     warn(uiText(ebook::compiler::kLinksLeavingWarning), result.linksLeavingSite);
 }
@@ -414,15 +414,16 @@ void CompilePage::runeBookClick() {
 void CompilePage::dxButton2Click() {
     QApplication::processEvents();
     const QString current = eBookIcon->text();
-    const QString start = current == toQ(DefaultIcon) ? m_programFolder
-                                                      : QFileInfo(current).absolutePath();
+    const QString start =
+        current == toQ(DefaultIcon) ? m_programFolder : QFileInfo(current).absolutePath();
     const QString chosen = m_dialogs->openFile(this, QString(), start, uiText(IconFilter));
     if (chosen.isEmpty())
         return;
     try {
         ebook::compiler::CheckIconFileName(toStd(chosen));
     } catch (const std::exception &error) {
-        m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
         return;
     }
     eBookIcon->setText(chosen);

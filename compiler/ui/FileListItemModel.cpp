@@ -189,4 +189,3 @@ void FileListItemModel::headerClick(int column) {
     changePersistentIndexList(before, after);
     emit layoutChanged();
 }
-

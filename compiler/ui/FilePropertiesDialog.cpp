@@ -49,8 +49,7 @@ FilePropertiesDialog::FilePropertiesDialog(const QString &path, QWidget *parent)
         add(uiText("状态:"), uiText("文件不存在"), "stateValue");
     } else {
         add(uiText("类型:"),
-            info.isDir() ? uiText("文件夹")
-                         : QMimeDatabase().mimeTypeForFile(info).comment(),
+            info.isDir() ? uiText("文件夹") : QMimeDatabase().mimeTypeForFile(info).comment(),
             "typeValue");
         if (!info.isDir())
             add(uiText("大小:"),

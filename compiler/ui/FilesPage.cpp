@@ -142,7 +142,6 @@ FilesPage::FilesPage(const Context &context, QWidget *parent)
     m_binding = new ProjectBinding(this, &m_project->record);
 }
 
-
 void FilesPage::releaseModel() {
     VST->setModel(nullptr);
 }
@@ -218,9 +217,8 @@ void FilesPage::scanFolder(const QString &folder) {
     if (!unreadable.empty()) {
         QString text = uiText(ebook::compiler::kUnreadableFoldersWarning);
         for (const ebook::compiler::UnreadableFolder &folder : unreadable)
-            text += QLatin1Char('\n') + toQ(folder.path) +
-                    QStringLiteral(" (") + toQ(folder.reason) +
-                    QLatin1Char(')');
+            text += QLatin1Char('\n') + toQ(folder.path) + QStringLiteral(" (") +
+                    toQ(folder.reason) + QLatin1Char(')');
         m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
     }
 }

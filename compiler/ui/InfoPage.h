@@ -45,8 +45,8 @@ class InfoPage : public QWidget {
     ProjectBinding *m_binding = nullptr;
     ebook::TBB2 *m_about = nullptr;
 
-    QLineEdit *vEnumber = nullptr, *vproject_title = nullptr, *vauthor = nullptr,
-              *vemail = nullptr, *vweb = nullptr;
+    QLineEdit *vEnumber = nullptr, *vproject_title = nullptr, *vauthor = nullptr, *vemail = nullptr,
+              *vweb = nullptr;
     QPlainTextEdit *vabout = nullptr;
     QPushButton *createGUID = nullptr, *dxButton1 = nullptr;
 };

@@ -44,8 +44,7 @@ LinkFindingsView::LinkFindingsView(QWidget *parent) : QWidget(parent) {
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list_->setHeaderLabels({uiText("类型"), uiText("页面"), uiText("地址"),
-                            uiText("行")});
+    list_->setHeaderLabels({uiText("类型"), uiText("页面"), uiText("地址"), uiText("行")});
     list_->header()->setStretchLastSection(false);
     list_->header()->setSectionResizeMode(2, QHeaderView::Stretch);
     list_->setColumnWidth(0, 110);
@@ -89,10 +88,10 @@ void LinkFindingsView::Show(const LinkReport &report) {
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
     for (std::size_t i = 0; i < findings_.size(); ++i) {
         const Finding &f = findings_[i];
-        auto *item = new QTreeWidgetItem(
-            {logicText(ebook::compiler::KindCaption(f.kind)),
-             f.page.empty() ? uiText("(目录)") : toQ(f.page), toQ(f.address),
-             f.line > 0 ? QString::number(f.line) : QString()});
+        auto *item =
+            new QTreeWidgetItem({logicText(ebook::compiler::KindCaption(f.kind)),
+                                 f.page.empty() ? uiText("(目录)") : toQ(f.page), toQ(f.address),
+                                 f.line > 0 ? QString::number(f.line) : QString()});
         item->setData(0, kRowRole, static_cast<qulonglong>(i));
         const QString tip = toQ(ebook::compiler::ProblemLine(f));
         for (int c = 0; c < 4; ++c)

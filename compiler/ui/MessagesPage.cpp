@@ -33,8 +33,8 @@ void MessagesPage::addMessage(const char *title, const char *helpName, QCheckBox
                               const char *boxName, const char *caption, QPlainTextEdit *&memo,
                               const char *memoName, const char *previewName) {
     QGridLayout *body = nullptr;
-    static_cast<QVBoxLayout *>(layout())
-        ->addWidget(gridGroup(uiText(title), m_helpButton(helpName, "Image11"), &body), 1);
+    static_cast<QVBoxLayout *>(layout())->addWidget(
+        gridGroup(uiText(title), m_helpButton(helpName, "Image11"), &body), 1);
     box = check(boxName, uiText(caption));
     memo = new QPlainTextEdit;
     memo->setObjectName(QString::fromLatin1(memoName));

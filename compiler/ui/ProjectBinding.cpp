@@ -72,8 +72,7 @@ void ProjectBinding::bindText(std::string_view name) {
         connect(line, &QLineEdit::textChanged, this,
                 [write](const QString &text) { write(toStd(text)); });
     else if (auto *memo = control<QPlainTextEdit>(name))
-        connect(memo, &QPlainTextEdit::textChanged, this,
-                [write, memo] { write(memoText(memo)); });
+        connect(memo, &QPlainTextEdit::textChanged, this, [write, memo] { write(memoText(memo)); });
     // Labels only show their field.
 }
 

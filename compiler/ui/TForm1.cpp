@@ -64,7 +64,8 @@ constexpr int HeaderHeight = 38;
 
 TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_programFolder(programFolder),
-      m_project(std::make_unique<ebook::compiler::Project>()), m_opener(&ebook::platform::ShellOpen) {
+      m_project(std::make_unique<ebook::compiler::Project>()),
+      m_opener(&ebook::platform::ShellOpen) {
     setObjectName(QStringLiteral("TForm1"));
     m_project->files.SetCollator(
         std::make_shared<QtNameCollator>(ebook::compiler::CollationLocaleFromEnvironment()));
@@ -320,8 +321,8 @@ void TForm1::openFromCommandLine(const QString &argument) {
     if (QFileInfo(argument).suffix() == QStringLiteral("qvo"))
         Open_qvoFile(QFileInfo(argument).absoluteFilePath());
     else
-        m_dialogs->message(this, uiText("%1 不是兼容的文件。").arg(argument),
-                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, uiText("%1 不是兼容的文件。").arg(argument), Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
 }
 
 void TForm1::shellOpen(const QString &target) {
@@ -388,8 +389,7 @@ void TForm1::buildMenus() {
     helpMenu->addSeparator();
     QUIRVOSoftwareHomePage1 = helpMenu->addAction(uiText("QUIRVO Software 主页"));
     QUIRVOSoftwareHomePage1->setObjectName(QStringLiteral("QUIRVOSoftwareHomePage1"));
-    connect(QUIRVOSoftwareHomePage1, &QAction::triggered, this,
-            [this] { shellOpen(webAddress); });
+    connect(QUIRVOSoftwareHomePage1, &QAction::triggered, this, [this] { shellOpen(webAddress); });
     helpMenu->addSeparator();
     About1 = helpMenu->addAction(uiText("关于"));
     About1->setObjectName(QStringLiteral("About1"));
@@ -438,9 +438,8 @@ void TForm1::lockProject(bool locked) {
         a->setEnabled(!locked && (a != CompileProject || m_projectPresent));
     for (QAction *a : MostRecentFiles1->items())
         a->setEnabled(!locked);
-    for (QWidget *w :
-         {static_cast<QWidget *>(MI1), static_cast<QWidget *>(MI2), static_cast<QWidget *>(MI4),
-          Tab1, Tab2})
+    for (QWidget *w : {static_cast<QWidget *>(MI1), static_cast<QWidget *>(MI2),
+                       static_cast<QWidget *>(MI4), Tab1, Tab2})
         w->setEnabled(!locked);
     m_files->lock(locked);
     m_toc->lock(locked);

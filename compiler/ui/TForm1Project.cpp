@@ -43,7 +43,6 @@
 #include "container/colour_text.h"
 #include "UiText.h"
 
-
 namespace {
 QPixmap loadPicture(const std::string &file) {
     return file.empty() ? QPixmap() : QPixmap(toQ(file));
@@ -72,9 +71,8 @@ void TForm1::recordToControls(const ebook::compiler::OpenOutcome *pictures) {
             buttonPictures[i] = loadPicture(pictures->buttonPictures[i]);
     m_buttons->showProject(buttonPictures);
     m_bookmark->showProject();
-    m_splashPage->showProject(
-        pictures ? loadPicture(pictures->splashPicture) : QPixmap(),
-        pictures && pictures->splashPreviewEnabled);
+    m_splashPage->showProject(pictures ? loadPicture(pictures->splashPicture) : QPixmap(),
+                              pictures && pictures->splashPreviewEnabled);
     for (QWidget *w : quiet)
         w->blockSignals(false);
 
@@ -163,7 +161,8 @@ void TForm1::Open_qvoFile(const QString &path) {
     else
         m_projectPath = path;
     if (outcome.refused)
-        m_dialogs->message(this, logicText(outcome.message), Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(outcome.message), Dialogs::Icon::Error,
+                           Dialogs::Buttons::Ok);
     refreshCaption();
     updatePreview();
     // A refused file stops the open before the information page is shown.

@@ -29,8 +29,7 @@ void TMostRecentFiles::rebuildMenu() {
     const QList<QAction *> existing = m_menu->actions();
     QAction *before = existing.isEmpty() ? nullptr : existing.first();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        auto *entry = new QAction(
-            QStringLiteral("&%1  %2").arg(i + 1).arg(toQ(files[i])), m_menu);
+        auto *entry = new QAction(QStringLiteral("&%1  %2").arg(i + 1).arg(toQ(files[i])), m_menu);
         entry->setObjectName(QStringLiteral("MRU%1").arg(i + 1));
         const int index = static_cast<int>(i);
         connect(entry, &QAction::triggered, this, [this, index] { clickEntry(index); });
@@ -56,8 +55,8 @@ void TMostRecentFiles::clickEntry(int index) {
         if (m_onClick)
             m_onClick(toQ(choice.path));
     } else if (!choice.message.empty()) {
-        m_dialogs->message(m_owner, logicText(choice.message),
-                           Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        m_dialogs->message(m_owner, logicText(choice.message), Dialogs::Icon::Information,
+                           Dialogs::Buttons::Ok);
         rebuildMenu();
     }
 }

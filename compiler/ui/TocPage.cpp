@@ -84,18 +84,17 @@ void TocPage::buildEditor(QBoxLayout *layout) {
         connect(b, &QToolButton::clicked, action, &QAction::trigger);
         buttons->addWidget(b);
     };
-    tocButton(TOCaddFiles, "TOCaddFiles", uiText("添加选定"),
-              uiText("添加选定的文件"), QStringLiteral(">"));
+    tocButton(TOCaddFiles, "TOCaddFiles", uiText("添加选定"), uiText("添加选定的文件"),
+              QStringLiteral(">"));
     tocButton(TOCaddAll, "TOCaddAll", uiText("添加所有"), uiText("添加所有文件"),
               QStringLiteral(">>"));
-    tocButton(TOCRemoveFiles, "TOCRemoveFiles", uiText("移除选定"),
-              uiText("移除选定文件"), QStringLiteral("<"));
-    tocButton(TOCRemoveAll, "TOCRemoveAll", uiText("全部移除"),
-              uiText("移除所有文件"), QStringLiteral("<<"));
-    tocButton(TOCNew, "TOCNew", uiText("新建"), uiText("添加新文件或者类别"),
-              QStringLiteral("+"));
-    tocButton(TOCAddHTML, "TOCAddHTML", uiText("添加所有 HTML 文件"),
-              uiText("添加所有 HTML 文件"), QStringLiteral("H"));
+    tocButton(TOCRemoveFiles, "TOCRemoveFiles", uiText("移除选定"), uiText("移除选定文件"),
+              QStringLiteral("<"));
+    tocButton(TOCRemoveAll, "TOCRemoveAll", uiText("全部移除"), uiText("移除所有文件"),
+              QStringLiteral("<<"));
+    tocButton(TOCNew, "TOCNew", uiText("新建"), uiText("添加新文件或者类别"), QStringLiteral("+"));
+    tocButton(TOCAddHTML, "TOCAddHTML", uiText("添加所有 HTML 文件"), uiText("添加所有 HTML 文件"),
+              QStringLiteral("H"));
     buttons->addStretch(1);
     lists->addLayout(buttons);
 
@@ -126,7 +125,6 @@ void TocPage::buildEditor(QBoxLayout *layout) {
     editor->addLayout(edits);
     lists->addLayout(editor, 1);
     layout->addLayout(lists, 1);
-
 }
 
 void TocPage::wireEditor() {
@@ -242,8 +240,7 @@ void TocPage::TOCAddHTMLExecute() {
             return m_project->toc.AddHtmlFiles(m_project->files, folder, pump);
         });
     if (added)
-        m_dialogs->message(this,
-                           logicText(ebook::compiler::FoundHtmlFilesMessage(*added)),
+        m_dialogs->message(this, logicText(ebook::compiler::FoundHtmlFilesMessage(*added)),
                            Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 

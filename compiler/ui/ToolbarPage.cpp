@@ -79,8 +79,8 @@ void ToolbarPage::buildBar(QVBoxLayout *layout) {
     placeBody->addStretch(1);
 
     QGridLayout *colourBody = nullptr;
-    row1->addWidget(gridGroup(uiText("工具栏颜色"), m_helpButton("SpeedButton33", "Image23"),
-                              &colourBody));
+    row1->addWidget(
+        gridGroup(uiText("工具栏颜色"), m_helpButton("SpeedButton33", "Image23"), &colourBody));
     ShapeBack = swatch("ShapeBack");
     ShapeText = swatch("ShapeText");
     auto *backButton = button("dxButton10", uiText("背景颜色"));

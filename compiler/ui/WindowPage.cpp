@@ -87,8 +87,7 @@ void WindowPage::buildStyleAndSize(QHBoxLayout *row) {
 
 void WindowPage::buildStateAndIcons(QHBoxLayout *row) {
     QBoxLayout *stateBody = nullptr;
-    row->addWidget(
-        group(uiText("窗口状态"), m_helpButton("SpeedButton27", "Image6"), &stateBody));
+    row->addWidget(group(uiText("窗口状态"), m_helpButton("SpeedButton27", "Image6"), &stateBody));
     win_normal = radio("win_normal", uiText("正常"));
     win_min = radio("win_min", uiText("最小化"));
     win_max = radio("win_max", uiText("最大化"));
@@ -135,9 +134,9 @@ void WindowPage::wire() {
     connect(m_binding, &ProjectBinding::changed, this, &WindowPage::changed);
     // The effective size is the record's rule: it follows the chosen size.
     connect(m_binding, &ProjectBinding::changed, this, [this](const QString &name) {
-        static const QStringList sizeFields{
-            QStringLiteral("WSize1"), QStringLiteral("WSize2"), QStringLiteral("WSize3"),
-            QStringLiteral("WSize4"), QStringLiteral("Win_w2"), QStringLiteral("Win_h2")};
+        static const QStringList sizeFields{QStringLiteral("WSize1"), QStringLiteral("WSize2"),
+                                            QStringLiteral("WSize3"), QStringLiteral("WSize4"),
+                                            QStringLiteral("Win_w2"), QStringLiteral("Win_h2")};
         if (!sizeFields.contains(name))
             return;
         m_project->record.SyncWindowSize();

@@ -31,8 +31,9 @@ constexpr std::array<char, 128> MakeAsciiFold() {
 constexpr std::array<char, 128> kAsciiFold = MakeAsciiFold();
 
 void AppendFoldedCodePoint(char32_t c, std::string &out) {
-    const auto run = std::upper_bound(std::begin(kFoldRuns), std::end(kFoldRuns), c,
-                                      [](char32_t value, const FoldRun &r) { return value < r.first; });
+    const auto run =
+        std::upper_bound(std::begin(kFoldRuns), std::end(kFoldRuns), c,
+                         [](char32_t value, const FoldRun &r) { return value < r.first; });
     if (run != std::begin(kFoldRuns)) {
         const FoldRun &r = *std::prev(run);
         if (c <= r.last && (r.stride == 0 || (c - r.first) % char32_t(r.stride) == 0)) {
@@ -40,9 +41,9 @@ void AppendFoldedCodePoint(char32_t c, std::string &out) {
             return;
         }
     }
-    const auto expansion =
-        std::lower_bound(std::begin(kFoldExpansions), std::end(kFoldExpansions), c,
-                         [](const FoldExpansion &e, char32_t value) { return e.codePoint < value; });
+    const auto expansion = std::lower_bound(
+        std::begin(kFoldExpansions), std::end(kFoldExpansions), c,
+        [](const FoldExpansion &e, char32_t value) { return e.codePoint < value; });
     if (expansion != std::end(kFoldExpansions) && expansion->codePoint == c)
         out += expansion->folded;
     else

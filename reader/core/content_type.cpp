@@ -10,14 +10,14 @@ struct Type {
     const char *type;
 };
 constexpr Type kTypes[] = {
-    {".HTM", "text/html"},        {".HTML", "text/html"},        {".XHTML", "application/xhtml+xml"},
-    {".CSS", "text/css"},         {".JS", "text/javascript"},    {".MJS", "text/javascript"},
-    {".TXT", "text/plain"},       {".XML", "text/xml"},          {".JSON", "application/json"},
-    {".PNG", "image/png"},        {".GIF", "image/gif"},         {".JPG", "image/jpeg"},
-    {".JPEG", "image/jpeg"},      {".BMP", "image/bmp"},         {".ICO", "image/x-icon"},
-    {".SVG", "image/svg+xml"},    {".WEBP", "image/webp"},       {".PDF", "application/pdf"},
-    {".WOFF", "font/woff"},       {".WOFF2", "font/woff2"},      {".TTF", "font/ttf"},
-    {".MP3", "audio/mpeg"},       {".WAV", "audio/wav"},         {".MP4", "video/mp4"},
+    {".HTM", "text/html"},       {".HTML", "text/html"},     {".XHTML", "application/xhtml+xml"},
+    {".CSS", "text/css"},        {".JS", "text/javascript"}, {".MJS", "text/javascript"},
+    {".TXT", "text/plain"},      {".XML", "text/xml"},       {".JSON", "application/json"},
+    {".PNG", "image/png"},       {".GIF", "image/gif"},      {".JPG", "image/jpeg"},
+    {".JPEG", "image/jpeg"},     {".BMP", "image/bmp"},      {".ICO", "image/x-icon"},
+    {".SVG", "image/svg+xml"},   {".WEBP", "image/webp"},    {".PDF", "application/pdf"},
+    {".WOFF", "font/woff"},      {".WOFF2", "font/woff2"},   {".TTF", "font/ttf"},
+    {".MP3", "audio/mpeg"},      {".WAV", "audio/wav"},      {".MP4", "video/mp4"},
     {".ZIP", "application/zip"},
 };
 } // namespace

@@ -12,7 +12,7 @@ namespace {
 
 // Offsets into kReferenceText of two zero-ended texts.
 struct NamedReference {
-    std::uint16_t name; // without the "&"
+    std::uint16_t name;  // without the "&"
     std::uint16_t value; // UTF-8
 };
 
@@ -24,7 +24,9 @@ bool IsAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string_view Name(const NamedReference &r) { return kReferenceText + r.name; }
+std::string_view Name(const NamedReference &r) {
+    return kReferenceText + r.name;
+}
 
 const NamedReference *FindName(std::string_view name) {
     const auto found = std::lower_bound(

@@ -69,7 +69,7 @@ struct SearchOptions {
     const std::atomic<bool> *cancel = nullptr; // checked between pages and their pieces
     HitSink onHit;                             // optional, called in order
     PageTextCache *cache = nullptr;            // optional
-    bool lowPriority = false; // the threads it starts yield to the window
+    bool lowPriority = false;                  // the threads it starts yield to the window
 };
 
 // Scans the image byte by byte for block start markers (skipping the first,

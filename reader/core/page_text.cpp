@@ -16,7 +16,9 @@ namespace {
 constexpr std::size_t kPiece = 64 * 1024;
 constexpr BytesView kOpenMark = "<title>", kCloseMark = "</title>";
 
-char LowerAsciiChar(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char LowerAsciiChar(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
 
 bool IsReferenceChar(char c) {
     return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -106,9 +108,7 @@ class Utf8PageScan {
         Look(content, close_, kCloseMark);
         scanned_ = content.size();
     }
-    bool settled() const {
-        return found_ && open_ != BytesView::npos && close_ != BytesView::npos;
-    }
+    bool settled() const { return found_ && open_ != BytesView::npos && close_ != BytesView::npos; }
     bool found() const { return found_; }
     std::string &text() { return text_; }
 

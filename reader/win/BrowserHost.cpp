@@ -161,7 +161,7 @@ HRESULT BrowserHost::GetHostInfo(DOCHOSTUIINFO *info) {
 
 HRESULT BrowserHost::TranslateAccelerator(LPMSG message, const GUID *, DWORD) {
     return handlers_.translateAccelerator && handlers_.translateAccelerator(*message) ? S_OK
-                                                                                     : S_FALSE;
+                                                                                      : S_FALSE;
 }
 
 HRESULT BrowserHost::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *parameters, VARIANT *,

@@ -96,7 +96,9 @@ TBB1::~TBB1() {
         DeleteObject(font_);
 }
 
-std::wstring TBB1::Caption() const { return Widen(description_.applicationTitle); }
+std::wstring TBB1::Caption() const {
+    return Widen(description_.applicationTitle);
+}
 
 void TBB1::ShowMessage(const std::string &text) const {
     MessageBoxW(BB1_, Widen(text).c_str(), Caption().c_str(), MB_OK);
@@ -175,10 +177,10 @@ void TBB1::BuildWindow() {
         buttons_[std::size_t(i)] = child(L"BUTTON", Widen(caption).c_str(), BS_PUSHBUTTON | BS_FLAT,
                                          Panel1_, kFirstButton + i);
     }
-    Image1_ = child(L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_CENTERIMAGE | SS_NOTIFY, Panel1_,
-                    kImage1);
-    SendMessageW(Image1_, STM_SETICON,
-                 reinterpret_cast<WPARAM>(LoadIconW(instance_, L"MAINICON")), 0);
+    Image1_ =
+        child(L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_CENTERIMAGE | SS_NOTIFY, Panel1_, kImage1);
+    SendMessageW(Image1_, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(instance_, L"MAINICON")),
+                 0);
     SetClassLongPtrW(Image1_, GCLP_HCURSOR,
                      reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_HAND)));
     browserArea_ = child(kPanelClass, L"", WS_VISIBLE | WS_CLIPCHILDREN, BB1_, kBrowserArea);
@@ -223,9 +225,8 @@ void TBB1::set_toolbar(int width, int height) {
     }
     const char logo = settings_.logoMode();
     if (logo == '1') {
-        HBITMAP picture = BitmapFromBmpBytes(image_.Find(blocks::Logo).empty()
-                                                 ? BytesView()
-                                                 : BytesView(image_.Get(blocks::Logo)));
+        HBITMAP picture = BitmapFromBmpBytes(
+            image_.Find(blocks::Logo).empty() ? BytesView() : BytesView(image_.Get(blocks::Logo)));
         SetWindowLongPtrW(Image1_, GWL_STYLE,
                           WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY |
                               (settings_.logoStretch() ? SS_REALSIZECONTROL : SS_CENTERIMAGE));
@@ -309,8 +310,7 @@ void TBB1::ShowAsDescribed() {
     if (description_.centred) {
         RECT area{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-        SetWindowPos(BB1_, nullptr,
-                     area.left + (area.right - area.left - description_.width) / 2,
+        SetWindowPos(BB1_, nullptr, area.left + (area.right - area.left - description_.width) / 2,
                      area.top + (area.bottom - area.top - description_.height) / 2, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER);
     }
@@ -335,7 +335,7 @@ void TBB1::Layout() {
     int left = 0;
     if (IsWindowVisible(Panel2_)) {
         MoveWindow(Panel2_, 0, top, kSidePaneWidth, bottom - top, TRUE);
-        left = kSidePaneWidth + 5; // the splitter's gap
+        left = kSidePaneWidth + 5;            // the splitter's gap
         SendMessageW(Panel2_, WM_SIZE, 0, 0); // also when its size stayed
     }
     MoveWindow(browserArea_, left, top, client.right - left, bottom - top, TRUE);
@@ -416,7 +416,9 @@ void TBB1::SpeedButton3Click() {
         browser_.browser()->Refresh();
 }
 
-void TBB1::SpeedButton4Click() { NavigateToPage(settings_.home); }
+void TBB1::SpeedButton4Click() {
+    NavigateToPage(settings_.home);
+}
 
 void TBB1::SpeedButton5Click() {
     if (browser_.browser())
@@ -424,7 +426,9 @@ void TBB1::SpeedButton5Click() {
     browser_.ForgetPendingNavigations();
 }
 
-void TBB1::SpeedButton7Click() { browser_.ExecCommand(OLECMDID_PRINTPREVIEW); }
+void TBB1::SpeedButton7Click() {
+    browser_.ExecCommand(OLECMDID_PRINTPREVIEW);
+}
 
 void TBB1::SpeedButton8Click() {
     std::string text = settings_.title + "\n";
@@ -435,9 +439,13 @@ void TBB1::SpeedButton8Click() {
     ShowMessage(text);
 }
 
-void TBB1::SpeedButton9Click() { PostMessageW(BB1_, WM_CLOSE, 0, 0); }
+void TBB1::SpeedButton9Click() {
+    PostMessageW(BB1_, WM_CLOSE, 0, 0);
+}
 
-void TBB1::Image1Click() { platform::ShellOpen(settings_.logoURL); }
+void TBB1::Image1Click() {
+    platform::ShellOpen(settings_.logoURL);
+}
 
 bool TBB1::PreTranslate(MSG &message) {
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST &&

@@ -107,8 +107,8 @@ class TBB1 {
     std::unique_ptr<ProtocolRegistration> protocol_;
 
     TocTree toc_;
-    std::vector<std::string> tocPages_;      // by tree item order (depth first)
-    std::vector<HTREEITEM> tocItems_;        // the same order
+    std::vector<std::string> tocPages_; // by tree item order (depth first)
+    std::vector<HTREEITEM> tocItems_;   // the same order
     std::vector<SearchHit> hits_;
     PageTextCache searchCache_{64u << 20};
 };

@@ -40,7 +40,8 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM w, LPARAM l) {
         RECT area{};
         GetClientRect(pane, &area);
         if (GetDlgCtrlID(pane) == kPanel2) {
-            for (HWND child = GetWindow(pane, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            for (HWND child = GetWindow(pane, GW_CHILD); child;
+                 child = GetWindow(child, GW_HWNDNEXT))
                 MoveWindow(child, 0, 0, area.right, area.bottom, TRUE);
             return 0;
         }
@@ -100,14 +101,14 @@ void TBB1::BuildPanes() {
         SetWindowLongPtrW(control, GWLP_USERDATA, ++made);
         return control;
     };
-    Panel2_ = CreateWindowExW(0, L"QuirvoPane", L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 10, 10,
-                              BB1_, reinterpret_cast<HMENU>(INT_PTR(kPanel2)), instance_, nullptr);
+    Panel2_ = CreateWindowExW(0, L"QuirvoPane", L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 10, 10, BB1_,
+                              reinterpret_cast<HMENU>(INT_PTR(kPanel2)), instance_, nullptr);
     TocPanel_ = make(L"QuirvoPane", "", WS_CLIPCHILDREN, Panel2_, kTocPanel);
     SearchPanel_ = make(L"QuirvoPane", "", WS_CLIPCHILDREN, Panel2_, kSearchPanel);
     ShowWindow(TocPanel_, SW_HIDE);
     ShowWindow(SearchPanel_, SW_HIDE);
-    const DWORD treeStyle = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS |
-                            WS_TABSTOP;
+    const DWORD treeStyle =
+        TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_TABSTOP;
 
     make(L"STATIC", "目录", SS_LEFT, TocPanel_, 0);
     make(L"BUTTON", "X", BS_PUSHBUTTON | BS_FLAT, TocPanel_, kTocClose);
@@ -167,7 +168,9 @@ void TBB1::SpeedButton6Click() {
     SetFocus(Edit1_);
 }
 
-void TBB1::SpeedButton12Click() { ShowSidePane(TocPanel_); }
+void TBB1::SpeedButton12Click() {
+    ShowSidePane(TocPanel_);
+}
 
 void TBB1::SpeedButton10Click() {
     ShowWindow(Panel2_, SW_HIDE);
@@ -221,22 +224,51 @@ void TBB1::OnCommand(int id, int code) {
     if (code != BN_CLICKED && code != STN_CLICKED)
         return;
     switch (id) {
-    case kFirstButton + 0: SpeedButton1Click(); break;
-    case kFirstButton + 1: SpeedButton2Click(); break;
-    case kFirstButton + 2: SpeedButton3Click(); break;
-    case kFirstButton + 3: SpeedButton4Click(); break;
-    case kFirstButton + 4: SpeedButton5Click(); break;
-    case kFirstButton + 5: SpeedButton6Click(); break;
-    case kFirstButton + 6: SpeedButton7Click(); break;
-    case kFirstButton + 7: SpeedButton8Click(); break;
-    case kFirstButton + 8: SpeedButton9Click(); break;
-    case kFirstButton + 9: SpeedButton12Click(); break;
-    case kImage1: Image1Click(); break;
+    case kFirstButton + 0:
+        SpeedButton1Click();
+        break;
+    case kFirstButton + 1:
+        SpeedButton2Click();
+        break;
+    case kFirstButton + 2:
+        SpeedButton3Click();
+        break;
+    case kFirstButton + 3:
+        SpeedButton4Click();
+        break;
+    case kFirstButton + 4:
+        SpeedButton5Click();
+        break;
+    case kFirstButton + 5:
+        SpeedButton6Click();
+        break;
+    case kFirstButton + 6:
+        SpeedButton7Click();
+        break;
+    case kFirstButton + 7:
+        SpeedButton8Click();
+        break;
+    case kFirstButton + 8:
+        SpeedButton9Click();
+        break;
+    case kFirstButton + 9:
+        SpeedButton12Click();
+        break;
+    case kImage1:
+        Image1Click();
+        break;
     case kTocClose:
-    case kSearchClose: SpeedButton10Click(); break;
-    case kButton1: SearchAllPages(); break;
-    case kButton2: browser_.ExecCommand(OLECMDID_FIND); break;
-    default: break;
+    case kSearchClose:
+        SpeedButton10Click();
+        break;
+    case kButton1:
+        SearchAllPages();
+        break;
+    case kButton2:
+        browser_.ExecCommand(OLECMDID_FIND);
+        break;
+    default:
+        break;
     }
 }
 

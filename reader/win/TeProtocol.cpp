@@ -14,7 +14,8 @@ namespace ebook::reader {
 namespace {
 
 // {82184935-B894-4AB2-8590-603BA7D74B71}
-constexpr CLSID kClassId = {0x82184935, 0xb894, 0x4ab2, {0x85, 0x90, 0x60, 0x3b, 0xa7, 0xd7, 0x4b, 0x71}};
+constexpr CLSID kClassId = {
+    0x82184935, 0xb894, 0x4ab2, {0x85, 0x90, 0x60, 0x3b, 0xa7, 0xd7, 0x4b, 0x71}};
 
 // The page piece by piece: Start inflates the first piece, which holds the
 // whole of most pages, so their size is known at no cost; a longer page is
@@ -91,7 +92,8 @@ class TeProtocol final : public IInternetProtocol {
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
         if (!out)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IInternetProtocolRoot || iid == IID_IInternetProtocol) {
+        if (iid == IID_IUnknown || iid == IID_IInternetProtocolRoot ||
+            iid == IID_IInternetProtocol) {
             *out = static_cast<IInternetProtocol *>(this);
             AddRef();
             return S_OK;
@@ -209,8 +211,8 @@ bool PageNameOfSiteAddress(const std::wstring &address, std::string &pageName) {
 ProtocolRegistration::ProtocolRegistration(const BlockIndex &image) {
     factory_ = new ProtocolFactory(image);
     if (SUCCEEDED(CoInternetGetSession(0, &session_, 0)) && session_)
-        registered_ = SUCCEEDED(session_->RegisterNameSpace(factory_, kClassId, L"http", 0,
-                                                            nullptr, 0));
+        registered_ =
+            SUCCEEDED(session_->RegisterNameSpace(factory_, kClassId, L"http", 0, nullptr, 0));
 }
 
 ProtocolRegistration::~ProtocolRegistration() {

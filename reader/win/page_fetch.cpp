@@ -43,7 +43,8 @@ class PageReceiver final : public IBindStatusCallback {
     HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG status, LPCWSTR text) override {
         if ((status == BINDSTATUS_MIMETYPEAVAILABLE ||
-             status == BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE) && text)
+             status == BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE) &&
+            text)
             type = text;
         return S_OK;
     }

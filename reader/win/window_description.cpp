@@ -41,9 +41,9 @@ bool DescribeWindow(HWND window, const std::wstring &outFile) {
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD wrote = 0;
-    const bool ok = WriteFile(file, listing.text.data(), DWORD(listing.text.size()), &wrote,
-                              nullptr) &&
-                    wrote == listing.text.size();
+    const bool ok =
+        WriteFile(file, listing.text.data(), DWORD(listing.text.size()), &wrote, nullptr) &&
+        wrote == listing.text.size();
     CloseHandle(file);
     return ok;
 }

@@ -18,8 +18,9 @@ TEST(BlockLayout, MarkerFoldedNameSeparatorPayloadEndMarker) {
 
 TEST(BlockLayout, NamesAboveAsciiKeepTheirBytesAndEscapeTheSeparator) {
     // ö is C3 B6: the B6 is stored as FF 36 so it cannot end the name early.
-    EXPECT_EQ(EncodeBlock("a/\xC3\xB6.htm", "x"),
-              "#1!#A/\xC3\xFF" "6.HTM\xB6x!2!#A/\xC3\xFF" "6.HTM");
+    EXPECT_EQ(EncodeBlock("a/\xC3\xB6.htm", "x"), "#1!#A/\xC3\xFF"
+                                                  "6.HTM\xB6x!2!#A/\xC3\xFF"
+                                                  "6.HTM");
 }
 
 TEST(BlockLayout, EmptyNameAppendsNothing) {
@@ -38,7 +39,7 @@ struct LookupCase {
 };
 
 class BlockLookup : public ::testing::TestWithParam<LookupCase> {
-protected:
+  protected:
     static Bytes Image() {
         Bytes image = "program code with a stray #1!# marker and \xB6 separator";
         AppendBlock(image, "A.HTML", "html-payload");
@@ -48,7 +49,7 @@ protected:
         AppendBlock(image, "INDEX.HTM", "second");
         // A payload that happens to hold a start marker of another name.
         AppendBlock(image, "data.bin", "xx#1!#C.HTM yy");
-        AppendBlock(image, "\xC3\xA9t\xC3\xA9.htm", "lower e-acute"); // été
+        AppendBlock(image, "\xC3\xA9t\xC3\xA9.htm", "lower e-acute");          // été
         AppendBlock(image, "\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.htm", "umlaut"); // 目录/ö.htm
         AppendBlock(image, "\xC3\xB7.htm", "division sign"); // ÷ = C3 B7, next to B6
         return image;
@@ -71,25 +72,24 @@ TEST_P(BlockLookup, LinearAndIndexedGiveTheSameFirstBlock) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, BlockLookup,
-    ::testing::Values(LookupCase{"lower", "index.htm", "first"},
-                      LookupCase{"upper", "INDEX.HTM", "first"},
-                      LookupCase{"mixed", "Index.Htm", "first"},
-                      LookupCase{"longer_before_shorter_1", "a.html", "html-payload"},
-                      LookupCase{"longer_before_shorter_2", "a.htm", "htm-payload"},
-                      LookupCase{"prefix_of_existing", "B1.QVOC", nullptr},
-                      LookupCase{"existing_b10", "b10.qvoc", "b10"},
-                      LookupCase{"marker_inside_payload", "C.HTM", nullptr},
-                      LookupCase{"exact_high_bytes", "\xC3\xA9T\xC3\xA9.HTM", "lower e-acute"},
-                      LookupCase{"other_high_bytes", "\xC3\x89t\xC3\x89.htm", nullptr},
-                      LookupCase{"name_with_separator_byte",
-                                 "\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.HTM", "umlaut"},
-                      LookupCase{"neighbour_of_separator", "\xC3\xB7.htm", "division sign"},
-                      LookupCase{"empty_name", "", nullptr},
-                      LookupCase{"absent", "none.htm", nullptr}),
+    ::testing::Values(
+        LookupCase{"lower", "index.htm", "first"}, LookupCase{"upper", "INDEX.HTM", "first"},
+        LookupCase{"mixed", "Index.Htm", "first"},
+        LookupCase{"longer_before_shorter_1", "a.html", "html-payload"},
+        LookupCase{"longer_before_shorter_2", "a.htm", "htm-payload"},
+        LookupCase{"prefix_of_existing", "B1.QVOC", nullptr},
+        LookupCase{"existing_b10", "b10.qvoc", "b10"},
+        LookupCase{"marker_inside_payload", "C.HTM", nullptr},
+        LookupCase{"exact_high_bytes", "\xC3\xA9T\xC3\xA9.HTM", "lower e-acute"},
+        LookupCase{"other_high_bytes", "\xC3\x89t\xC3\x89.htm", nullptr},
+        LookupCase{"name_with_separator_byte", "\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.HTM", "umlaut"},
+        LookupCase{"neighbour_of_separator", "\xC3\xB7.htm", "division sign"},
+        LookupCase{"empty_name", "", nullptr}, LookupCase{"absent", "none.htm", nullptr}),
     [](const auto &info) { return std::string(info.param.label); });
 
 TEST(BlockBuffer, GetBlockDecompressesAndMissingBlockIsEmpty) {
-    BlockBuffer buffer(test::AssembleEbook(test::FakeReaderProgram(), {{"index.htm", "<p>hi</p>"}}));
+    BlockBuffer buffer(
+        test::AssembleEbook(test::FakeReaderProgram(), {{"index.htm", "<p>hi</p>"}}));
     EXPECT_EQ(buffer.GetBlock("INDEX.htm"), "<p>hi</p>");
     EXPECT_EQ(buffer.GetBlock("other.htm"), "");
 }
@@ -156,7 +156,8 @@ TEST(BlockBuffer, OwnImageIsTheRunningProgramAndAppendsCopyItFirst) {
 #ifdef _WIN32
     const BytesView magic = "MZ";
 #else
-    const BytesView magic = "\x7F" "ELF";
+    const BytesView magic = "\x7F"
+                            "ELF";
 #endif
     EXPECT_EQ(image.substr(0, magic.size()), magic);
     const std::size_t size = image.size();

@@ -15,10 +15,21 @@ namespace {
 // byte, in an image full of chance markers: every lookup must give exactly
 // the linear scan's answer.
 TEST(BlockIndex, AnswersEqualTheLinearScan) {
-    const std::vector<Bytes> names = {
-        "a.htm", "A.HTML", "a.ht", "b1.qvoc", "B10.QVOC", "dir/a.htm", "DIR/A.HTM",
-        "\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.htm", "\xD0\xB6.htm", "\xFF.htm", "\xFF" "6.htm",
-        "#1!#.htm", "x!2!#y.htm", Bytes(5000, 'L')};
+    const std::vector<Bytes> names = {"a.htm",
+                                      "A.HTML",
+                                      "a.ht",
+                                      "b1.qvoc",
+                                      "B10.QVOC",
+                                      "dir/a.htm",
+                                      "DIR/A.HTM",
+                                      "\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.htm",
+                                      "\xD0\xB6.htm",
+                                      "\xFF.htm",
+                                      "\xFF"
+                                      "6.htm",
+                                      "#1!#.htm",
+                                      "x!2!#y.htm",
+                                      Bytes(5000, 'L')};
     std::mt19937 random(7);
     Bytes image = "ELF ... #1!# ... code";
     for (int round = 0; round < 3; ++round) {

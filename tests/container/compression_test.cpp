@@ -13,7 +13,8 @@ using namespace std::string_literals;
 Bytes SampleText() {
     Bytes text;
     for (int i = 0; i < 3000; ++i)
-        text += "<p class=\"c" + std::to_string(i % 17) + "\">paragraph " + std::to_string(i) + "</p>\n";
+        text += "<p class=\"c" + std::to_string(i % 17) + "\">paragraph " + std::to_string(i) +
+                "</p>\n";
     return text;
 }
 
@@ -110,15 +111,14 @@ Bytes WithBadChecksum() {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, Decompression,
-    ::testing::Values(
-        DamageCase{"empty", "", Z_BUF_ERROR, "buffer error"},
-        DamageCase{"not_zlib", "plain text", Z_DATA_ERROR, "data error"},
-        DamageCase{"truncated", CompressBytes(SampleText()).substr(0, 100), Z_BUF_ERROR,
-                   "buffer error"},
-        DamageCase{"bad_checksum", WithBadChecksum(), Z_DATA_ERROR, "data error"},
-        // Header asking for a preset dictionary (FDICT set, check bits valid).
-        DamageCase{"needs_dictionary", "\x78\xBB\x00\x00\x00\x01\x03\x00"s, Z_NEED_DICT,
-                   "need dictionary"}),
+    ::testing::Values(DamageCase{"empty", "", Z_BUF_ERROR, "buffer error"},
+                      DamageCase{"not_zlib", "plain text", Z_DATA_ERROR, "data error"},
+                      DamageCase{"truncated", CompressBytes(SampleText()).substr(0, 100),
+                                 Z_BUF_ERROR, "buffer error"},
+                      DamageCase{"bad_checksum", WithBadChecksum(), Z_DATA_ERROR, "data error"},
+                      // Header asking for a preset dictionary (FDICT set, check bits valid).
+                      DamageCase{"needs_dictionary", "\x78\xBB\x00\x00\x00\x01\x03\x00"s,
+                                 Z_NEED_DICT, "need dictionary"}),
     [](const auto &info) { return std::string(info.param.label); });
 
 Bytes ReadAllInPieces(BytesView compressed, std::size_t piece) {
@@ -180,14 +180,14 @@ TEST_P(DecompressionLimit, RefusesPayloadsPastTheLimit) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, DecompressionLimit,
-    ::testing::Values(LimitCase{"empty_under_zero", 0, 0, true},
-                      LimitCase{"exactly_at_limit", 1000, 1000, true},
-                      LimitCase{"one_past_limit", 1001, 1000, false},
-                      LimitCase{"far_past_limit", 5u << 20, 1u << 20, false},
-                      LimitCase{"large_under_limit", 3u << 20, 4u << 20, true}),
-    [](const auto &info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Sizes, DecompressionLimit,
+                         ::testing::Values(LimitCase{"empty_under_zero", 0, 0, true},
+                                           LimitCase{"exactly_at_limit", 1000, 1000, true},
+                                           LimitCase{"one_past_limit", 1001, 1000, false},
+                                           LimitCase{"far_past_limit", 5u << 20, 1u << 20, false},
+                                           LimitCase{"large_under_limit", 3u << 20, 4u << 20,
+                                                     true}),
+                         [](const auto &info) { return std::string(info.param.label); });
 
 TEST(DecompressionLimit, MessageNamesTheLimit) {
     EXPECT_EQ(TooLargeMessage(16u << 20), "inflates to more than 16 MiB");

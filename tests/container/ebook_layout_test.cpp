@@ -26,25 +26,23 @@ std::set<std::string> FilesBelow(const fs::path &folder) {
 
 TEST(Extraction, WritesFileBlocksFoldedAndSkipsDataBlocksAndEmptyFiles) {
     test::TempFolder temp;
-    const Bytes image = test::AssembleEbook(
-        test::FakeReaderProgram(),
-        {{blocks::ButtonPicture(1), "BM"},
-         {blocks::Settings, "[cSettings]\r\n"},
-         {"index.htm", "<p>home</p>"},
-         {"a/b/c/page.htm", "deep"},
-         {"Intro.htm", "intro"},
-         {"empty.htm", ""},
-         {"notes.qvoc", "skipped"},
-         {"\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.htm", "umlaut"},
-         {"index.htm", "second copy"}});
+    const Bytes image = test::AssembleEbook(test::FakeReaderProgram(),
+                                            {{blocks::ButtonPicture(1), "BM"},
+                                             {blocks::Settings, "[cSettings]\r\n"},
+                                             {"index.htm", "<p>home</p>"},
+                                             {"a/b/c/page.htm", "deep"},
+                                             {"Intro.htm", "intro"},
+                                             {"empty.htm", ""},
+                                             {"notes.qvoc", "skipped"},
+                                             {"\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.htm", "umlaut"},
+                                             {"index.htm", "second copy"}});
     const std::string base = ExtractFileBlocks(BlockIndex(image), temp.path());
 
     ASSERT_EQ(base.back(), '/');
     const fs::path folder = base;
     EXPECT_EQ(folder.parent_path().parent_path(), temp.path());
-    EXPECT_EQ(FilesBelow(folder),
-              (std::set<std::string>{"INDEX.HTM", "A/B/C/PAGE.HTM", "INTRO.HTM",
-                                     "\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.HTM"}));
+    EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"INDEX.HTM", "A/B/C/PAGE.HTM", "INTRO.HTM",
+                                                         "\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.HTM"}));
     EXPECT_EQ(test::ReadFile(folder / "INDEX.HTM"), "<p>home</p>");
     EXPECT_EQ(test::ReadFile(folder / "\xE7\x9B\xAE\xE5\xBD\x95/\xC3\xB6.HTM"), "umlaut");
 }
@@ -86,8 +84,7 @@ TEST(Extraction, UnwritableBlocksAreSkippedAndListed) {
     EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"DATA", "INDEX.HTM"}));
     ASSERT_EQ(report.skipped.size(), 3u);
     EXPECT_EQ(report.skipped[0], "DATA/PAGE.HTM: cannot create folder DATA: File exists");
-    EXPECT_NE(report.skipped[1].find("File name too long"), std::string::npos)
-        << report.skipped[1];
+    EXPECT_NE(report.skipped[1].find("File name too long"), std::string::npos) << report.skipped[1];
     EXPECT_EQ(report.skipped[2], "BAD.HTM: cannot decompress: data error");
     EXPECT_FALSE(report.diskFull);
 }
@@ -190,13 +187,14 @@ TEST_P(SafeName, FoldersAreMadeOnlyForSafeNames) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, SafeName,
-    ::testing::Values(NameCase{"INDEX.HTM", true}, NameCase{"A/B/C.HTM", true},
-                      NameCase{"..HTM", true}, NameCase{"A..B/C", true},
-                      NameCase{"", false}, NameCase{"../X", false}, NameCase{"A/../../X", false},
-                      NameCase{"/ETC/X", false}, NameCase{"A//B", false}, NameCase{"A/", false},
-                      NameCase{"./X", false}, NameCase{"A/.", false}, NameCase{"..", false}));
+INSTANTIATE_TEST_SUITE_P(Names, SafeName,
+                         ::testing::Values(NameCase{"INDEX.HTM", true}, NameCase{"A/B/C.HTM", true},
+                                           NameCase{"..HTM", true}, NameCase{"A..B/C", true},
+                                           NameCase{"", false}, NameCase{"../X", false},
+                                           NameCase{"A/../../X", false}, NameCase{"/ETC/X", false},
+                                           NameCase{"A//B", false}, NameCase{"A/", false},
+                                           NameCase{"./X", false}, NameCase{"A/.", false},
+                                           NameCase{"..", false}));
 
 TEST(SafeName, FoldersOfADeepName) {
     test::TempFolder temp;

@@ -96,14 +96,14 @@ TEST_P(FileIoFailure, NamesTheFileAndTheKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileIoFailure,
-    ::testing::Values(
-        FailureCase{"No such file or directory", false, "missing", FileErrorKind::CannotOpen,
-                    "cannot open file "},
-        FailureCase{"Is a directory", false, "dir", FileErrorKind::CannotRead, "cannot read file "},
-        FailureCase{"No such file or directory", true, "no/folder/file",
-                    FileErrorKind::CannotWrite, "cannot create file "},
-        FailureCase{"Is a directory", true, "dir", FileErrorKind::CannotWrite,
-                    "cannot write file "}));
+    ::testing::Values(FailureCase{"No such file or directory", false, "missing",
+                                  FileErrorKind::CannotOpen, "cannot open file "},
+                      FailureCase{"Is a directory", false, "dir", FileErrorKind::CannotRead,
+                                  "cannot read file "},
+                      FailureCase{"No such file or directory", true, "no/folder/file",
+                                  FileErrorKind::CannotWrite, "cannot create file "},
+                      FailureCase{"Is a directory", true, "dir", FileErrorKind::CannotWrite,
+                                  "cannot write file "}));
 
 // Outside input names what it likes: nothing but a regular file is read, and
 // opening never waits for a writer.

@@ -61,7 +61,10 @@ std::set<std::string> SectionNames(const Bytes &elf) {
         return v;
     };
     std::set<std::string> names;
-    if (elf.compare(0, 4, "\x7f" "ELF") != 0 || elf.size() < 64 || elf[4] != 2)
+    if (elf.compare(0, 4,
+                    "\x7f"
+                    "ELF") != 0 ||
+        elf.size() < 64 || elf[4] != 2)
         return names;
     const std::uint64_t table = number(0x28, 8), entry = number(0x3A, 2), count = number(0x3C, 2);
     const std::uint64_t strings = number(table + entry * number(0x3E, 2) + 0x18, 8);

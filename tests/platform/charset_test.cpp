@@ -15,11 +15,20 @@ const std::string kFffd = "\xEF\xBF\xBD";
 
 TEST(CanonicalCharsetTest, WebLabelsAndUnknownOnes) {
     const std::pair<const char *, const char *> rows[] = {
-        {"GB2312", "GBK"},          {" gbk\t", "GBK"},       {"x-gbk", "GBK"},
-        {"GB18030", "gb18030"},     {"utf8", "UTF-8"},       {"UTF-8", "UTF-8"},
-        {"ISO-8859-1", "windows-1252"}, {"us-ascii", "windows-1252"},
-        {"Shift_JIS", "Shift_JIS"}, {"big5", "Big5"},        {"utf-16", "UTF-16LE"},
-        {"koi8-r", "KOI8-R"},       {"nonsense", ""},        {"", ""},
+        {"GB2312", "GBK"},
+        {" gbk\t", "GBK"},
+        {"x-gbk", "GBK"},
+        {"GB18030", "gb18030"},
+        {"utf8", "UTF-8"},
+        {"UTF-8", "UTF-8"},
+        {"ISO-8859-1", "windows-1252"},
+        {"us-ascii", "windows-1252"},
+        {"Shift_JIS", "Shift_JIS"},
+        {"big5", "Big5"},
+        {"utf-16", "UTF-16LE"},
+        {"koi8-r", "KOI8-R"},
+        {"nonsense", ""},
+        {"", ""},
     };
     for (const auto &[label, canonical] : rows)
         EXPECT_EQ(CanonicalCharset(label), canonical) << label;
@@ -41,22 +50,23 @@ TEST_P(ToUtf8Test, DecodesAsBrowsersDo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ToUtf8Test,
-    testing::Values(
-        ConvertCase{"gbk", "a " + kZhongwenGbk + kSousuoGbk, "gb2312", "a " + kZhongwen + kSousuo},
-        ConvertCase{"gbk_extension_area", "\x82\x83", "gbk", "\xE5\x80\x91"},
-        ConvertCase{"gbk_bad_byte_then_on", "\xD6\xD0\xFF" + kSousuoGbk, "gbk",
-                    kZhongwen.substr(0, 3) + kFffd + kSousuo},
-        ConvertCase{"gbk_cut_at_end", kZhongwenGbk + "\xD6", "gbk", kZhongwen + kFffd},
-        ConvertCase{"windows_1252_marks", "\x80 caf\xE9 \x93q\x94 \x81", "iso-8859-1",
-                    "\xE2\x82\xAC caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \xC2\x81"},
-        ConvertCase{"utf8_bom_dropped_bad_bytes_replaced", "\xEF\xBB\xBFok\xC3(\xE4\xB8", "utf-8",
-                    "ok" + kFffd + "(" + kFffd},
-        ConvertCase{"utf16le_with_surrogate_pair", std::string("\xFF\xFEh\0\x2D\x4E\x3D\xD8\x00\xDE", 10),
-                    "utf-16le", "h" + kZhongwen.substr(0, 3) + "\xF0\x9F\x98\x80"},
-        ConvertCase{"utf16be_lone_surrogate", std::string("\0a\xD8\0\0b", 6), "utf-16be",
-                    "a" + kFffd + "b"},
-        ConvertCase{"shift_jis", "\x83\x41", "sjis", "\xE3\x82\xA2"},
-        ConvertCase{"koi8_r", "\xF0\xD2\xC9", "koi8-r", "\xD0\x9F\xD1\x80\xD0\xB8"}),
+    testing::Values(ConvertCase{"gbk", "a " + kZhongwenGbk + kSousuoGbk, "gb2312",
+                                "a " + kZhongwen + kSousuo},
+                    ConvertCase{"gbk_extension_area", "\x82\x83", "gbk", "\xE5\x80\x91"},
+                    ConvertCase{"gbk_bad_byte_then_on", "\xD6\xD0\xFF" + kSousuoGbk, "gbk",
+                                kZhongwen.substr(0, 3) + kFffd + kSousuo},
+                    ConvertCase{"gbk_cut_at_end", kZhongwenGbk + "\xD6", "gbk", kZhongwen + kFffd},
+                    ConvertCase{"windows_1252_marks", "\x80 caf\xE9 \x93q\x94 \x81", "iso-8859-1",
+                                "\xE2\x82\xAC caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \xC2\x81"},
+                    ConvertCase{"utf8_bom_dropped_bad_bytes_replaced",
+                                "\xEF\xBB\xBFok\xC3(\xE4\xB8", "utf-8", "ok" + kFffd + "(" + kFffd},
+                    ConvertCase{"utf16le_with_surrogate_pair",
+                                std::string("\xFF\xFEh\0\x2D\x4E\x3D\xD8\x00\xDE", 10), "utf-16le",
+                                "h" + kZhongwen.substr(0, 3) + "\xF0\x9F\x98\x80"},
+                    ConvertCase{"utf16be_lone_surrogate", std::string("\0a\xD8\0\0b", 6),
+                                "utf-16be", "a" + kFffd + "b"},
+                    ConvertCase{"shift_jis", "\x83\x41", "sjis", "\xE3\x82\xA2"},
+                    ConvertCase{"koi8_r", "\xF0\xD2\xC9", "koi8-r", "\xD0\x9F\xD1\x80\xD0\xB8"}),
     [](const testing::TestParamInfo<ConvertCase> &info) { return info.param.name; });
 
 TEST(ToUtf8Test, UnknownLabelGivesNothing) {
@@ -80,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         DeclaredCase{"meta_charset", "<html><head><META Charset=\"GB2312\">", "GBK"},
         DeclaredCase{"meta_charset_unquoted", "<meta charset=utf-8>", "UTF-8"},
-        DeclaredCase{"http_equiv", "<meta http-equiv='Content-Type' content='text/html; charset=gbk'>",
-                     "GBK"},
+        DeclaredCase{"http_equiv",
+                     "<meta http-equiv='Content-Type' content='text/html; charset=gbk'>", "GBK"},
         DeclaredCase{"http_equiv_after_content",
                      "<meta content=\"text/html;charset = big5\" HTTP-EQUIV=\"content-type\" />",
                      "Big5"},
@@ -137,8 +147,8 @@ TEST(PageTextToUtf8Test, DeclaredElseDetected) {
 TEST(Utf8Test, WellFormedOnly) {
     for (const char *good : {"", "abc", "\xC3\xA9", "\xF0\x9F\x98\x80", "\xEF\xBF\xBD"})
         EXPECT_TRUE(IsValidUtf8(good)) << good;
-    for (const char *bad : {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE4\xB8", "\x80",
-                            "\xFF"})
+    for (const char *bad :
+         {"\xC0\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE4\xB8", "\x80", "\xFF"})
         EXPECT_FALSE(IsValidUtf8(bad)) << bad;
     // The longest valid prefix of a broken sequence is one replacement.
     EXPECT_EQ(RepairUtf8("a\xF0\x9F\x98z\xC0\xAF"), "a" + kFffd + "z" + kFffd + kFffd);

@@ -20,7 +20,10 @@ TEST(WideText, RoundTripsUtf8AndReplacesBrokenBytes) {
     for (const char *text : {"", "plain", "电子书 ö", "\xF0\x9F\x93\x96 book"})
         EXPECT_EQ(Narrow(Widen(text)), text);
     EXPECT_EQ(Widen("\xE7\x94\xB5"), std::wstring(1, wchar_t(0x7535)));
-    EXPECT_EQ(Narrow(Widen("a\xFF" "b")), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(Narrow(Widen("a\xFF"
+                           "b")),
+              "a\xEF\xBF\xBD"
+              "b");
 }
 
 TEST(OwnProgram, NamesThisTestProgram) {
@@ -84,9 +87,8 @@ TEST(UserStore, IsTheRealRegistryKey) {
     // The value is where other programs look for it.
     wchar_t data[256] = {};
     DWORD size = sizeof data;
-    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER,
-                           Widen(root + "\\QUIRVO eBook\\Book 电子书42").c_str(), L"bookmark",
-                           RRF_RT_REG_SZ, nullptr, data, &size),
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, Widen(root + "\\QUIRVO eBook\\Book 电子书42").c_str(),
+                           L"bookmark", RRF_RT_REG_SZ, nullptr, data, &size),
               ERROR_SUCCESS);
     EXPECT_EQ(Narrow(data), "http://ebook/页 1.htm");
 

@@ -40,8 +40,8 @@ TEST_P(FileOperation, OnAFolder) {
     test::WriteSite(temp / "taken", {{"old.txt", "o"}});
     const auto &c = GetParam();
     const fs::path destination = *c.destination ? temp / c.destination : fs::path();
-    EXPECT_EQ(ShellFileOperation(c.operation, temp / "src", destination, c.renameOnCollision,
-                                 true, false, true),
+    EXPECT_EQ(ShellFileOperation(c.operation, temp / "src", destination, c.renameOnCollision, true,
+                                 false, true),
               c.result);
     for (const char *file : c.present)
         EXPECT_TRUE(fs::exists(temp / file)) << file;
@@ -53,18 +53,33 @@ INSTANTIATE_TEST_SUITE_P(
     Operations, FileOperation,
     ::testing::Values(
         OperationCase{"delete", "delete", "", false, true, {"dst/keep.txt"}, {"src"}},
-        OperationCase{"copy_into_folder", "COPY", "dst", false, true,
-                      {"dst/src/sub/b.htm", "dst/keep.txt", "src/a.htm"}, {}},
-        OperationCase{"copy_to_new_name", "Copy", "new", false, true,
-                      {"new/sub/b.htm", "src/a.htm"}, {}},
-        OperationCase{"copy_into_itself", "COPY", "src/inner", false, false, {"src/a.htm"},
-                      {"src/inner"}},
+        OperationCase{"copy_into_folder",
+                      "COPY",
+                      "dst",
+                      false,
+                      true,
+                      {"dst/src/sub/b.htm", "dst/keep.txt", "src/a.htm"},
+                      {}},
+        OperationCase{
+            "copy_to_new_name", "Copy", "new", false, true, {"new/sub/b.htm", "src/a.htm"}, {}},
+        OperationCase{
+            "copy_into_itself", "COPY", "src/inner", false, false, {"src/a.htm"}, {"src/inner"}},
         OperationCase{"move", "MOVE", "moved", false, true, {"moved/sub/b.htm"}, {"src"}},
         OperationCase{"rename", "RENAME", "renamed", false, true, {"renamed/a.htm"}, {"src"}},
-        OperationCase{"rename_onto_existing", "RENAME", "taken", false, false,
-                      {"src/a.htm", "taken/old.txt"}, {}},
-        OperationCase{"rename_with_collision_rename", "RENAME", "taken", true, true,
-                      {"taken (2)/a.htm", "taken/old.txt"}, {"src"}},
+        OperationCase{"rename_onto_existing",
+                      "RENAME",
+                      "taken",
+                      false,
+                      false,
+                      {"src/a.htm", "taken/old.txt"},
+                      {}},
+        OperationCase{"rename_with_collision_rename",
+                      "RENAME",
+                      "taken",
+                      true,
+                      true,
+                      {"taken (2)/a.htm", "taken/old.txt"},
+                      {"src"}},
         OperationCase{"unknown_operation", "SHRED", "dst", false, false, {"src/a.htm"}, {}},
         OperationCase{"copy_without_destination", "COPY", "", false, false, {"src/a.htm"}, {}}),
     [](const auto &info) { return std::string(info.param.label); });
@@ -92,8 +107,9 @@ TEST(ShellOpen, StartsTheOpenerDetachedWithoutLeavingAChild) {
     test::TempFolder temp;
     const fs::path record = temp / "opened.txt";
     const fs::path opener = temp / "opener.sh";
-    test::WriteFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.string() + ".part\" && mv \"" +
-                                record.string() + ".part\" \"" + record.string() + "\"\n");
+    test::WriteFile(opener, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + record.string() +
+                                ".part\" && mv \"" + record.string() + ".part\" \"" +
+                                record.string() + "\"\n");
     fs::permissions(opener, fs::perms(0755));
     ::setenv("QUIRVO_OPENER", opener.c_str(), 1);
     ShellOpen("");

@@ -424,7 +424,8 @@ void ReaderFeaturesTest::allPagesSearch() {
     QCOMPARE(pane->results(), (QStringList{"中文.HTML", "GBK.HTM"}));
     QCOMPARE(pane->SearchTree->topLevelItem(1)->text(0), QStringLiteral("汉字"));
     if (!qEnvironmentVariableIsEmpty("EBOOK_GRAB_DIR"))
-        w.grab().save(qEnvironmentVariable("EBOOK_GRAB_DIR") + QStringLiteral("/search-charsets.png"));
+        w.grab().save(qEnvironmentVariable("EBOOK_GRAB_DIR") +
+                      QStringLiteral("/search-charsets.png"));
     QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
     QTreeWidgetItem *item = pane->SearchTree->topLevelItem(0);
     const QRect rect = pane->SearchTree->visualItemRect(item);

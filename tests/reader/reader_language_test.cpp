@@ -102,10 +102,14 @@ class ReaderLanguageTest : public QObject {
 void ReaderLanguageTest::languageChoice_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("installed");
-    QTest::newRow("Chinese is the source") << "zh_CN" << "";
-    QTest::newRow("plain C locale") << "C" << "";
-    QTest::newRow("English") << "en_US" << "en";
-    QTest::newRow("no French shipped: English") << "fr_FR" << "en";
+    QTest::newRow("Chinese is the source") << "zh_CN"
+                                           << "";
+    QTest::newRow("plain C locale") << "C"
+                                    << "";
+    QTest::newRow("English") << "en_US"
+                             << "en";
+    QTest::newRow("no French shipped: English") << "fr_FR"
+                                                << "en";
 }
 
 void ReaderLanguageTest::languageChoice() {
@@ -120,13 +124,15 @@ void ReaderLanguageTest::languageChoice() {
 void ReaderLanguageTest::ownTextsFollowTheLanguage_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("texts"); // TOC pane, search pane, find bar, problem, about
-    QTest::newRow("zh") << "zh_CN"
-                        << QStringList{"目录", "搜索", "区分大小写", "工具栏颜色无效：", "确定",
-                                       "使用 Quirvo 电子书编译器创建", "页面找到"};
+    QTest::newRow("zh") << "zh_CN" << QStringList{"目录",       "搜索",
+                                                  "区分大小写", "工具栏颜色无效：",
+                                                  "确定",       "使用 Quirvo 电子书编译器创建",
+                                                  "页面找到"};
     QTest::newRow("en") << "en_US"
-                        << QStringList{"Contents", "Search", "Match case",
-                                       "Invalid toolbar colour: ", "OK",
-                                       "Created with Quirvo eBook Compiler", "Pages found: "};
+                        << QStringList{"Contents",     "Search",
+                                       "Match case",   "Invalid toolbar colour: ",
+                                       "OK",           "Created with Quirvo eBook Compiler",
+                                       "Pages found: "};
 }
 
 void ReaderLanguageTest::ownTextsFollowTheLanguage() {

@@ -32,8 +32,9 @@ struct Book {
 };
 
 Book OpenBook(BlockList blocks, char mode = '0') {
-    blocks.insert(blocks.begin(),
-                  {"XSE1.QVOC", MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm")});
+    blocks.insert(
+        blocks.begin(),
+        {"XSE1.QVOC", MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm")});
     Book b;
     b.image = MakeImage(blocks);
     b.window = std::make_unique<TBB1>(b.image->index, QStringList{QStringLiteral("ebook")});
@@ -100,18 +101,18 @@ void ReaderServeTest::pageTypes_data() {
                                << QByteArray("text/plain");
     QTest::newRow("html without extension") << "chapter1" << html << QByteArray("text/html");
     QTest::newRow("picture without extension") << "cover" << png << QByteArray("image/png");
-    QTest::newRow("binary without extension")
-        << "blob" << QByteArray("\x01\x02\x03\x00\xff", 5) << QByteArray("application/octet-stream");
-    QTest::newRow("text file with markup stays text") << "notes.txt" << html
-                                                       << QByteArray("text/plain");
+    QTest::newRow("binary without extension") << "blob" << QByteArray("\x01\x02\x03\x00\xff", 5)
+                                              << QByteArray("application/octet-stream");
+    QTest::newRow("text file with markup stays text")
+        << "notes.txt" << html << QByteArray("text/plain");
     QTest::newRow("svg") << "a.svg" << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>")
                          << QByteArray("image/svg+xml");
-    QTest::newRow("module script") << "m.mjs" << QByteArray("export const x=1;")
-                                   << QByteArray("text/javascript");
-    QTest::newRow("archive is a download") << "a.zip" << QByteArray("PK\x03\x04")
-                                           << QByteArray("application/zip");
-    QTest::newRow("csv is a download") << "t.csv" << QByteArray("a,b\n1,2\n")
-                                       << QByteArray("text/csv");
+    QTest::newRow("module script")
+        << "m.mjs" << QByteArray("export const x=1;") << QByteArray("text/javascript");
+    QTest::newRow("archive is a download")
+        << "a.zip" << QByteArray("PK\x03\x04") << QByteArray("application/zip");
+    QTest::newRow("csv is a download")
+        << "t.csv" << QByteArray("a,b\n1,2\n") << QByteArray("text/csv");
     QTest::newRow("pdf") << "doc.pdf" << QByteArray("%PDF-1.4") << QByteArray("application/pdf");
 }
 
@@ -125,16 +126,26 @@ void ReaderServeTest::pageTypes() {
 void ReaderServeTest::pagesShowInsteadOfDownloading_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("text");
-    QTest::newRow("page.php") << "page.php" << "php page";
-    QTest::newRow("page.asp") << "page.asp" << "asp page";
-    QTest::newRow("page.jsp") << "page.jsp" << "jsp page";
-    QTest::newRow("page.shtml") << "page.shtml" << "shtml page";
-    QTest::newRow("README") << "README" << "Read me first.";
-    QTest::newRow(".htaccess") << ".htaccess" << "Deny from all";
-    QTest::newRow("missing page without extension") << "nosuchpage" << "";
-    QTest::newRow("missing page with unknown extension") << "gone.xyz" << "";
-    QTest::newRow("folder path") << "docs/" << "";
-    QTest::newRow("empty file without extension") << "EMPTY" << "";
+    QTest::newRow("page.php") << "page.php"
+                              << "php page";
+    QTest::newRow("page.asp") << "page.asp"
+                              << "asp page";
+    QTest::newRow("page.jsp") << "page.jsp"
+                              << "jsp page";
+    QTest::newRow("page.shtml") << "page.shtml"
+                                << "shtml page";
+    QTest::newRow("README") << "README"
+                            << "Read me first.";
+    QTest::newRow(".htaccess") << ".htaccess"
+                               << "Deny from all";
+    QTest::newRow("missing page without extension") << "nosuchpage"
+                                                    << "";
+    QTest::newRow("missing page with unknown extension") << "gone.xyz"
+                                                         << "";
+    QTest::newRow("folder path") << "docs/"
+                                 << "";
+    QTest::newRow("empty file without extension") << "EMPTY"
+                                                  << "";
 }
 
 // Each opens in the view; none becomes a download (no Save dialog).
@@ -281,14 +292,15 @@ void ReaderServeTest::pagesWithoutCharset() {
     QFETCH(char, mode);
     const QLocale before;
     QLocale::setDefault(locale);
-    Book b = OpenBook(
-        {{"index.htm", "<p>home</p>"},
-         {"meta.htm", "<html><head><meta http-equiv='Content-Type' content='text/html; "
-                      "charset=gb2312'></head><body><p id='t'>" +
-                          kGbkText + "</p></body></html>"},
-         {"bare.htm", "<html><body><p id='t'>" + kGbkText + "</p></body></html>"},
-         {"utf8.htm", "<html><body><p id='t'>" + kChineseText.toStdString() + "</p></body></html>"}},
-        mode);
+    Book b =
+        OpenBook({{"index.htm", "<p>home</p>"},
+                  {"meta.htm", "<html><head><meta http-equiv='Content-Type' content='text/html; "
+                               "charset=gb2312'></head><body><p id='t'>" +
+                                   kGbkText + "</p></body></html>"},
+                  {"bare.htm", "<html><body><p id='t'>" + kGbkText + "</p></body></html>"},
+                  {"utf8.htm",
+                   "<html><body><p id='t'>" + kChineseText.toStdString() + "</p></body></html>"}},
+                 mode);
     QLocale::setDefault(before);
     TBB1 &w = *b.window;
     QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);

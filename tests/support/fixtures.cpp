@@ -55,7 +55,8 @@ Bytes ReadFile(const fs::path &file) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-fs::path WriteSite(const fs::path &folder, const std::vector<std::pair<std::string, Bytes>> &files) {
+fs::path WriteSite(const fs::path &folder,
+                   const std::vector<std::pair<std::string, Bytes>> &files) {
     fs::create_directories(folder);
     for (const auto &[name, content] : files)
         WriteFile(folder / name, content);
@@ -71,7 +72,9 @@ Bytes AssembleEbook(const Bytes &readerProgram,
 }
 
 Bytes FakeReaderProgram() {
-    return Bytes("\x7F" "ELF fake reader program\0code\0#1!#\0constant\0", 44) +
+    return Bytes("\x7F"
+                 "ELF fake reader program\0code\0#1!#\0constant\0",
+                 44) +
            Bytes(200, '\x90');
 }
 

@@ -14,16 +14,18 @@ namespace ebook::test {
 // A fresh folder below the system's temporary folder, removed with all its
 // contents when the object goes.
 class TempFolder {
-public:
+  public:
     TempFolder();
     ~TempFolder();
     TempFolder(const TempFolder &) = delete;
     TempFolder &operator=(const TempFolder &) = delete;
 
     const std::filesystem::path &path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path &name) const { return path_ / name; }
+    std::filesystem::path operator/(const std::filesystem::path &name) const {
+        return path_ / name;
+    }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
@@ -49,13 +51,13 @@ Bytes FakeReaderProgram();
 // root (the capabilities that override them are dropped from the thread's
 // effective set), so "unreadable" means unreadable in tests run as root.
 class HonourFilePermissions {
-public:
+  public:
     HonourFilePermissions();
     ~HonourFilePermissions();
     HonourFilePermissions(const HonourFilePermissions &) = delete;
     HonourFilePermissions &operator=(const HonourFilePermissions &) = delete;
 
-private:
+  private:
     unsigned saved_[2] = {};
     bool changed_ = false;
 };

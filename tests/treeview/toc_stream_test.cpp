@@ -40,8 +40,8 @@ TEST(TocStream, OneNodeWithoutDataIs33Bytes) {
     tree.roots[0].imageIndex = 2;
     tree.roots[0].stateIndex = -1;
     tree.roots[0].selectedIndex = 3;
-    const Bytes expected = Int32(1) + Int32(1) + "A" + Int32(0) + Int32(2) + Int32(-1) +
-                           Int32(3) + Int32(-1) + Int32(0);
+    const Bytes expected = Int32(1) + Int32(1) + "A" + Int32(0) + Int32(2) + Int32(-1) + Int32(3) +
+                           Int32(-1) + Int32(0);
     const Bytes stream = SaveTocStream(tree);
     EXPECT_EQ(stream.size(), 33u);
     EXPECT_EQ(stream, expected);
@@ -186,8 +186,10 @@ TEST(TocNodeData, PacksTwoCountedTextsAndCutsLongOnesAtACharacter) {
     TocNodeData data{"Caption", "dir/page.htm"};
     const Bytes block = data.Pack();
     ASSERT_EQ(block.size(), 512u);
-    EXPECT_EQ(block.substr(0, 8), "\x07" "Caption");
-    EXPECT_EQ(block.substr(256, 13), "\x0C" "dir/page.htm");
+    EXPECT_EQ(block.substr(0, 8), "\x07"
+                                  "Caption");
+    EXPECT_EQ(block.substr(256, 13), "\x0C"
+                                     "dir/page.htm");
     const TocNodeData back = TocNodeData::Unpack(block);
     EXPECT_EQ(back.caption, "Caption");
     EXPECT_EQ(back.page, "dir/page.htm");
@@ -203,7 +205,8 @@ TEST(TocNodeData, PacksTwoCountedTextsAndCutsLongOnesAtACharacter) {
 }
 
 TEST(TocNodeData, ShortBlocksAreReadWithinTheirSize) {
-    const TocNodeData data = TocNodeData::Unpack("\xC8" "abc"s);
+    const TocNodeData data = TocNodeData::Unpack("\xC8"
+                                                 "abc"s);
     EXPECT_EQ(data.caption, "abc");
     EXPECT_EQ(data.page, "");
     EXPECT_EQ(TocNodeData::Unpack("").caption, "");

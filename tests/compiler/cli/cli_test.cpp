@@ -118,9 +118,9 @@ TEST_F(Cli, SampleBookFromItsFolder) {
 
 TEST_F(Cli, SameFolderAndEnumberGiveByteIdenticalEbooks) {
     auto build = [&](const std::string &name, const std::string &enumber) {
-        const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--toc",
-                               "--enumber", enumber, "--output", out(name), "--reader",
-                               fakeReader().string(), "--quiet"});
+        const Outcome o =
+            Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--toc", "--enumber",
+                 enumber, "--output", out(name), "--reader", fakeReader().string(), "--quiet"});
         EXPECT_EQ(o.exitCode, 0) << o.errors;
         return ReadFile(out(name));
     };
@@ -140,7 +140,8 @@ TEST_F(Cli, FolderModeNamesFilesFoldingOntoAFolder) {
     WriteFile(site / "data", "a file");
     WriteFile(site / "Data" / "page.htm", "<p>page</p>");
     for (const bool folderMode : {false, true}) {
-        std::vector<std::string> args = {"--folder", site.string(), "--home", "index.htm",
+        std::vector<std::string> args = {"--folder", site.string(),
+                                         "--home",   "index.htm",
                                          "--output", out(folderMode ? "f.exe" : "m.exe"),
                                          "--reader", fakeReader().string()};
         if (folderMode)
@@ -203,16 +204,16 @@ TEST_F(Cli, ProjectWithoutOutputFolderWritesBesideItAndReplacesOnlyWhenTold) {
         << ReadFile(temp / "stderr.txt");
 
     WriteFile(written, "the author's own file");
-    const Outcome kept = Run({(temp / "books" / "book.qvo").string(), "--reader",
-                              fakeReader().string()});
+    const Outcome kept =
+        Run({(temp / "books" / "book.qvo").string(), "--reader", fakeReader().string()});
     EXPECT_EQ(kept.exitCode, 1);
     EXPECT_NE(kept.errors.find(written.string() + " already exists; give --force"),
               std::string::npos)
         << kept.errors;
     EXPECT_EQ(ReadFile(written), "the author's own file");
 
-    const Outcome forced = Run({(temp / "books" / "book.qvo").string(), "--force", "--reader",
-                                fakeReader().string()});
+    const Outcome forced =
+        Run({(temp / "books" / "book.qvo").string(), "--force", "--reader", fakeReader().string()});
     ASSERT_EQ(forced.exitCode, 0) << forced.errors;
     EXPECT_EQ(BlockBuffer(ReadFile(written)).GetBlock("START.HTM"), "<p>one</p>");
 }
@@ -220,16 +221,16 @@ TEST_F(Cli, ProjectWithoutOutputFolderWritesBesideItAndReplacesOnlyWhenTold) {
 TEST_F(Cli, LinkCheckRunsWithTheBuildAndAlone) {
     test::WriteSite(temp / "site", {{"index.htm", "<a href='Next.htm'>\n<img src='gone.png'>"},
                                     {"next.htm", "<a href='index.htm#top'>"}});
-    const std::vector<std::string> site = {"--folder", (temp / "site").string(), "--home",
-                                           "index.htm", "--reader", fakeReader().string()};
+    const std::vector<std::string> site = {"--folder", (temp / "site").string(),
+                                           "--home",   "index.htm",
+                                           "--reader", fakeReader().string()};
     auto with = [&](std::vector<std::string> more) {
         std::vector<std::string> args = site;
         args.insert(args.end(), more.begin(), more.end());
         return args;
     };
     const std::string problem = "index.htm:2: missing file: gone.png (gone.png)\n";
-    const std::string summary =
-        "link check: 2 pages and style sheets, 3 addresses: 1 problem\n";
+    const std::string summary = "link check: 2 pages and style sheets, 3 addresses: 1 problem\n";
 
     Outcome o = Run(with({"--output", out("book.exe")}));
     EXPECT_EQ(o.exitCode, 0) << "problems alone do not fail a build";
@@ -403,9 +404,9 @@ std::vector<std::string> FolderNames(const fs::path &folder) {
 // leaves is removed by the next build.
 TEST_F(Cli, KillNineAtAnyPointKeepsThePreviousEbook) {
     const fs::path site = SlowSite(temp / "site");
-    const std::vector<std::string> args = {"--folder", site.string(), "--home", "index.htm",
-                                           "--enumber", "1", "--output", out("book.exe"),
-                                           "--reader", fakeReader().string(), "--jobs", "1"};
+    const std::vector<std::string> args = {
+        "--folder", site.string(),   "--home",   "index.htm",           "--enumber", "1",
+        "--output", out("book.exe"), "--reader", fakeReader().string(), "--jobs",    "1"};
     const Bytes previous = "the previous eBook";
     WriteFile(out("book.exe"), previous);
     ASSERT_EQ(Run(args).exitCode, 0);
@@ -436,8 +437,7 @@ TEST_F(Cli, SigtermAndSigintEndTheBuildPromptlyWithoutAPartFile) {
     for (int signal : {SIGTERM, SIGINT}) {
         WriteFile(out("book.exe"), "the previous eBook");
         const pid_t pid = Start({"--folder", site.string(), "--home", "index.htm", "--output",
-                                 out("book.exe"), "--reader", fakeReader().string(), "--jobs",
-                                 "1"},
+                                 out("book.exe"), "--reader", fakeReader().string(), "--jobs", "1"},
                                 temp / "stderr.txt");
         ASSERT_GT(pid, 0);
         // Wait until the build has begun writing its part file.
@@ -500,13 +500,14 @@ TEST_F(Cli, UnreadableFoldersStopTheBuildUnlessToldToGoOn) {
     fs::permissions(temp / "site" / "locked", fs::perms::none);
     // As root, drop the capabilities that read past permissions.
     auto run = [&](std::vector<std::string> more) {
-        std::vector<std::string> args = {"--folder", (temp / "site").string(), "--home",
-                                         "index.htm", "--output", out("book.exe"), "--reader",
-                                         fakeReader().string(), "--quiet"};
+        std::vector<std::string> args = {
+            "--folder", (temp / "site").string(), "--home",   "index.htm",
+            "--output", out("book.exe"),          "--reader", fakeReader().string(),
+            "--quiet"};
         args.insert(args.end(), more.begin(), more.end());
-        std::string command = ::geteuid() == 0
-                                  ? "/usr/bin/setpriv --bounding-set -dac_override,-dac_read_search "
-                                  : "";
+        std::string command =
+            ::geteuid() == 0 ? "/usr/bin/setpriv --bounding-set -dac_override,-dac_read_search "
+                             : "";
         command += Quote(EBOOK_COMPILE);
         for (const std::string &a : args)
             command += " " + Quote(a);
@@ -535,9 +536,9 @@ TEST_F(Cli, AnIconThatIsNoFileOrNoIconFailsBeforeAnythingIsWritten) {
     WriteFile(temp / "bad.ico", "not an icon");
     WriteFile(out("book.exe"), "the previous eBook");
     for (const fs::path &icon : {temp / "fifo.ico", temp / "bad.ico"}) {
-        const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--icon",
-                               icon.string(), "--output", out("book.exe"), "--reader",
-                               fakeReader().string()});
+        const Outcome o =
+            Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--icon", icon.string(),
+                 "--output", out("book.exe"), "--reader", fakeReader().string()});
         EXPECT_EQ(o.exitCode, 1) << icon;
         EXPECT_EQ(o.errors.find("电子书创建成功"), std::string::npos) << o.errors;
         EXPECT_EQ(ReadFile(out("book.exe")), "the previous eBook");

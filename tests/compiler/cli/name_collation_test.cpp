@@ -42,12 +42,16 @@ TEST_P(NameOrder, FileListFollowsTheLanguage) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, NameOrder,
     ::testing::Values(
-        Row{"ChineseInPinyinOrder", "zh_CN.UTF-8",
+        Row{"ChineseInPinyinOrder",
+            "zh_CN.UTF-8",
             // di er, di san, di yi
             {"第二章.htm", "第三章.htm", "第一章.htm"}},
-        Row{"AccentsBesideTheirLetterNumbersByValue", "en_US.UTF-8",
+        Row{"AccentsBesideTheirLetterNumbersByValue",
+            "en_US.UTF-8",
             {"chapter2.htm", "chapter10.htm", "eagle.htm", "éclair.htm", "egg.htm", "zebra.htm"}},
-        Row{"PlainCLocaleStillCollates", "C", {"a1.htm", "a2.htm", "a10.htm", "Über.htm", "zoo.htm"}},
+        Row{"PlainCLocaleStillCollates",
+            "C",
+            {"a1.htm", "a2.htm", "a10.htm", "Über.htm", "zoo.htm"}},
         // Canonically equal spellings tie in the collation; their bytes decide.
         Row{"TiesOrderedByBytes", "en_US.UTF-8", {"cafe\xcc\x81.htm", "caf\xc3\xa9.htm"}}),
     [](const auto &info) { return std::string(info.param.name); });

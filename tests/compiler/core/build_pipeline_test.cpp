@@ -296,9 +296,8 @@ TEST_F(Build, ErrorsStopTheBuildWithTheirMessage) {
     project.record.vSave_dir = (temp / "missing").string() + "/";
     result = Run();
     EXPECT_EQ(result.outcome, BuildOutcome::Failed);
-    EXPECT_EQ(
-        result.error, "cannot write file " + (temp / "missing" / "book.exe").string() +
-                          ": No such file or directory")
+    EXPECT_EQ(result.error, "cannot write file " + (temp / "missing" / "book.exe").string() +
+                                ": No such file or directory")
         << result.error;
     EXPECT_EQ(result.status, kStatusNotDone);
 }
@@ -333,8 +332,8 @@ TEST(FileBlock, SlicedDeflateGivesTheBytesOfTheWholeFileBlock) {
         FAIL() << "no error";
     } catch (const FileError &e) {
         EXPECT_EQ(e.kind(), FileErrorKind::CannotOpen);
-        EXPECT_EQ(std::string(e.what()),
-                  "cannot open file " + (temp / "missing").string() + ": No such file or directory");
+        EXPECT_EQ(std::string(e.what()), "cannot open file " + (temp / "missing").string() +
+                                             ": No such file or directory");
     }
     EXPECT_THROW(EncodeFileBlock("X", "/dev/urandom"), FileError) << "never read endlessly";
 }

@@ -160,8 +160,7 @@ TEST_F(SafeBuild, FilesOutsideTheProjectFolderGoInOnlyWhenAllowed) {
     result = Run();
     EXPECT_EQ(asked, outside);
     ASSERT_EQ(result.outcome, BuildOutcome::Built);
-    EXPECT_EQ(BlockBuffer(ReadFile(output())).GetBlock("../outside.txt"),
-              "private");
+    EXPECT_EQ(BlockBuffer(ReadFile(output())).GetBlock("../outside.txt"), "private");
 }
 
 TEST_F(SafeBuild, LinksLeavingTheSiteAreBuiltAndListed) {
@@ -185,8 +184,8 @@ TEST_F(SafeBuild, ADeviceOrFifoInTheListFailsClearlyWithoutWaiting) {
     ASSERT_EQ(::mkfifo((site() / "a.htm").c_str(), 0600), 0);
     BuildResult result = Run();
     EXPECT_EQ(result.outcome, BuildOutcome::Failed);
-    EXPECT_EQ(result.error, "cannot read file " + (site() / "a.htm").string() +
-                                ": a FIFO, not a regular file");
+    EXPECT_EQ(result.error,
+              "cannot read file " + (site() / "a.htm").string() + ": a FIFO, not a regular file");
     ExpectPreviousEbookAlone(temp / "out");
 
     fs::remove(site() / "a.htm");

@@ -20,7 +20,8 @@ struct Found {
 };
 
 bool LinkLoads(std::string rel) {
-    std::transform(rel.begin(), rel.end(), rel.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(rel.begin(), rel.end(), rel.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     std::istringstream words(rel);
     for (std::string w; words >> w;)
         if (w == "stylesheet" || w == "icon" || w == "preload" || w == "modulepreload" ||
@@ -49,8 +50,8 @@ void Walk(const GumboNode *node, Found &found) {
             if (tag != "base" && (tag != "link" || (rel && LinkLoads(rel->value))))
                 found.addresses.push_back(a->value);
         } else if (name == "src" || name == "poster" || name == "background" ||
-                   name == "xlink:href" || name == "formaction" || (name == "data" && tag == "object") ||
-                   (name == "action" && tag == "form")) {
+                   name == "xlink:href" || name == "formaction" ||
+                   (name == "data" && tag == "object") || (name == "action" && tag == "form")) {
             found.addresses.push_back(a->value);
         } else if ((name == "id" || (name == "name" && tag == "a")) && *a->value) {
             found.anchors.push_back(a->value);
@@ -121,7 +122,8 @@ TEST(HtmlScanOracle, TrickyMarkup) {
         "<a href=\"unterminated><img src=never.png>",
         "<p <img src=a.png> <a =x href=b.htm> <a href=c.htm\"d>",
         "<a href='a'href='b'><div id=\"\" id=second>",
-        "<IMG SRC=A.PNG><img / src=b.png><a/href=c.htm><a\thref = \"d.htm\" ><a href=&quot;e&quot;>",
+        "<IMG SRC=A.PNG><img / src=b.png><a/href=c.htm><a\thref = \"d.htm\" ><a "
+        "href=&quot;e&quot;>",
         "<p id='x&amp;y'><a name=&#35;z>",
         "<frameset cols=50%,50%><frame src=f.htm><frame src=g.htm></frameset>",
         "<body background=b.png><select><option id=o>x</select><a href=after.htm>",

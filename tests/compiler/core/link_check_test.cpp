@@ -59,36 +59,36 @@ const char *const kIndex = R"(<!DOCTYPE html><html><head><meta charset="utf-8">
 class LinkCheckSite : public ::testing::Test {
   protected:
     void SetUp() override {
-        test::WriteSite(temp.path(),
-                        {
-                            {"index.html", kIndex},
-                            {"kapitel/Über uns.html",
-                             "<h2 id=team>Team</h2><a href='../index.html'>back</a>"},
-                            {"sub/base.html", "<base href='../kapitel/'><a href='Über uns.html'>"
-                                              "</a><img src='../img/bäume.png'>"},
-                            // 图 in GB2312 is CD BC.
-                            {"gbk.html", "<meta charset=gb2312><img src=\"\xCD\xBC.png\">"},
-                            {"图.png", "png"},
-                            {"css/site.css", "@import 'print.css';\n/* url(a.png) */\n"
-                                             "p { background: url( '../img/b\\e4 ume.png' ) }\n"
-                                             "q { background: url(../img/lost.png) }\n"},
-                            {"css/print.css", ""},
-                            {"img/bäume.png", "png"},
-                            {"img/logo.png", "png"},
-                            {"img/LOGO.png", "png"},
-                            {"orphan.html", "<a href=index.html>home</a>"},
-                            {"draft.html", ""},
-                            {".notes/todo.html", ""},
-                        });
-        for (const char *page : {"index.html", "kapitel/Über uns.html", "sub/base.html",
-                                 "gbk.html", "图.png", "css/site.css", "css/print.css",
-                                 "img/bäume.png", "img/logo.png", "img/LOGO.png", "orphan.html"})
+        test::WriteSite(
+            temp.path(),
+            {
+                {"index.html", kIndex},
+                {"kapitel/Über uns.html", "<h2 id=team>Team</h2><a href='../index.html'>back</a>"},
+                {"sub/base.html", "<base href='../kapitel/'><a href='Über uns.html'>"
+                                  "</a><img src='../img/bäume.png'>"},
+                // 图 in GB2312 is CD BC.
+                {"gbk.html", "<meta charset=gb2312><img src=\"\xCD\xBC.png\">"},
+                {"图.png", "png"},
+                {"css/site.css", "@import 'print.css';\n/* url(a.png) */\n"
+                                 "p { background: url( '../img/b\\e4 ume.png' ) }\n"
+                                 "q { background: url(../img/lost.png) }\n"},
+                {"css/print.css", ""},
+                {"img/bäume.png", "png"},
+                {"img/logo.png", "png"},
+                {"img/LOGO.png", "png"},
+                {"orphan.html", "<a href=index.html>home</a>"},
+                {"draft.html", ""},
+                {".notes/todo.html", ""},
+            });
+        for (const char *page : {"index.html", "kapitel/Über uns.html", "sub/base.html", "gbk.html",
+                                 "图.png", "css/site.css", "css/print.css", "img/bäume.png",
+                                 "img/logo.png", "img/LOGO.png", "orphan.html"})
             input.files.push_back({page, temp / page, true});
         input.files.push_back({"draft.html", temp / "draft.html", false});
         input.root = temp.path();
         input.homePage = "index.html";
-        input.toc = {{"Start", "index.html"}, {"Team", "kapitel/Über uns.html#team"},
-                     {"Gone", "gone.html"}};
+        input.toc = {
+            {"Start", "index.html"}, {"Team", "kapitel/Über uns.html#team"}, {"Gone", "gone.html"}};
     }
 
     TempFolder temp;
@@ -126,8 +126,8 @@ TEST_F(LinkCheckSite, FolderModeSendsPathsFromTheRootOutOfTheBook) {
     test::WriteFile(temp / "index.html", "<img src='/img/logo.png'>");
     input.folderMode = true;
     const LinkReport report = CheckLinks(input);
-    EXPECT_THAT(report.findings, ::testing::Contains(::testing::Field(
-                                     &Finding::kind, FindingKind::OutsideBook)));
+    EXPECT_THAT(report.findings,
+                ::testing::Contains(::testing::Field(&Finding::kind, FindingKind::OutsideBook)));
     input.folderMode = false;
     for (const Finding &f : CheckLinks(input).findings)
         EXPECT_NE(f.address, "/img/logo.png") << "served from the book's root in memory mode";
@@ -146,16 +146,17 @@ TEST_F(LinkCheckSite, ACheckedFileGoneFromTheDiskIsMissing) {
 }
 
 TEST_F(LinkCheckSite, StopsWhenAskedAndSaysSo) {
-    const LinkReport report = CheckLinks(input, [] { return false; }, 1);
+    const LinkReport report = CheckLinks(
+        input, [] { return false; }, 1);
     EXPECT_FALSE(report.complete);
     EXPECT_LT(report.pages, 7);
 }
 
 TEST(LinkCheckProject, TakesWhatTheBuildPacks) {
     TempFolder temp;
-    test::WriteSite(temp.path(), {{"index.htm", "<a href='a.htm'></a><a href='b.htm'></a>"},
-                                  {"a.htm", ""},
-                                  {"b.htm", ""}});
+    test::WriteSite(
+        temp.path(),
+        {{"index.htm", "<a href='a.htm'></a><a href='b.htm'></a>"}, {"a.htm", ""}, {"b.htm", ""}});
     Project project;
     ApplyDefaults(project);
     ProjectRecord &record = project.record;
@@ -178,9 +179,9 @@ TEST(LinkCheckProject, TakesWhatTheBuildPacks) {
     ASSERT_EQ(input.toc.size(), 3u) << "index.htm and a.htm from the list, then the new entry";
     EXPECT_EQ(input.toc.back().page, "chapters/gone.htm");
     EXPECT_THAT(Rows(CheckLinks(input)),
-                UnorderedElementsAreArray(std::vector<Row>{
-                    {FindingKind::MissingTocPage, "", "chapters/gone.htm", 0},
-                    {FindingKind::UncheckedFile, "index.htm", "b.htm", 1}}));
+                UnorderedElementsAreArray(
+                    std::vector<Row>{{FindingKind::MissingTocPage, "", "chapters/gone.htm", 0},
+                                     {FindingKind::UncheckedFile, "index.htm", "b.htm", 1}}));
 }
 
 TEST(LinkReportText, JsonAndLinesNameEveryFinding) {
@@ -191,7 +192,8 @@ TEST(LinkReportText, JsonAndLinesNameEveryFinding) {
     report.external = 1;
     const std::vector<std::string> lines = ProblemLines(report);
     ASSERT_EQ(lines.size(), 1u) << "one line per missing file";
-    EXPECT_EQ(lines[0], "a.htm:3: missing file: x\"y.png (x\"y.png) [2 addresses on 2 pages in all]");
+    EXPECT_EQ(lines[0],
+              "a.htm:3: missing file: x\"y.png (x\"y.png) [2 addresses on 2 pages in all]");
     const std::string json = ReportJson(report);
     EXPECT_NE(json.find(R"({"kind": "missing-file", "problem": true, "page": "a.htm", "line": 3, )"
                         R"("address": "x\"y.png", "detail": "x\"y.png"})"),
@@ -272,7 +274,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"FirstOfDuplicateAttributes", "<img SRC=a.png src=b.png>", {"a.png"}},
         ScanCase{"UnquotedValueKeepsItsSlash", "<a href=x/>t</a>", {"x/"}},
         ScanCase{"NoBlankBetweenAttributes", "<img alt='x'src='a.png'>", {"a.png"}},
-        ScanCase{"EmptyCommentsEndAtOnce", "<!--><img src=a.png><!---><img src=b.png>",
+        ScanCase{"EmptyCommentsEndAtOnce",
+                 "<!--><img src=a.png><!---><img src=b.png>",
                  {"a.png", "b.png"}},
         ScanCase{"CommentEndsAtBangToo", "<!-- x --!><img src=a.png>", {"a.png"}},
         ScanCase{"RawTextEndsAtItsOwnEndTag",
@@ -285,14 +288,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {"h.png", "b.png"}},
         ScanCase{"TagCutOffAtTheEndIsDropped", "<img src=a.png", {}},
         ScanCase{"QuoteLeftOpenDropsTheTag", "<img src='a.png>", {}},
-        ScanCase{"ReferencesDecoded", "<a href='a&amp;b&#47;c&lt'>x</a><a href='?x&copy=1'>",
+        ScanCase{"ReferencesDecoded",
+                 "<a href='a&amp;b&#47;c&lt'>x</a><a href='?x&copy=1'>",
                  {"a&b/c<", "?x&copy=1"}},
-        ScanCase{"SourceSetCandidates", "<img srcset='a.png 1x,b.png  2x , c,d.png 3w,e.png,'>",
+        ScanCase{"SourceSetCandidates",
+                 "<img srcset='a.png 1x,b.png  2x , c,d.png 3w,e.png,'>",
                  {"a.png", "b.png", "c,d.png", "e.png"}},
-        ScanCase{"RefreshTarget", "<meta content=\"0;url=next.htm\" http-equiv=Refresh>",
-                 {"next.htm"}},
+        ScanCase{
+            "RefreshTarget", "<meta content=\"0;url=next.htm\" http-equiv=Refresh>", {"next.htm"}},
         ScanCase{"LinkOnlyWhenItLoads",
-                 "<link rel=next href=n.htm><link rel='Shortcut Icon' href=i.ico>", {"i.ico"}},
+                 "<link rel=next href=n.htm><link rel='Shortcut Icon' href=i.ico>",
+                 {"i.ico"}},
         ScanCase{"ObjectDataAndFormAction",
                  "<object data=o.swf></object><form action=f.htm></form><p data=x action=y>",
                  {"o.swf", "f.htm"}}),

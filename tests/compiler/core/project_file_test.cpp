@@ -229,8 +229,9 @@ Bytes ZerosBomb(std::size_t mib) {
 // version, before it fills memory, and leaves the reset project.
 TEST(ProjectFile, BlocksPastTheirCapAreRefused) {
     TempFolder dir;
-    const std::string settings = "[APP]\r\nVersion=300\r\n[Info]\r\ntitle=T\r\n[PFiles]\r\nprojectdir=" +
-                                 dir.path().string() + "\r\n";
+    const std::string settings =
+        "[APP]\r\nVersion=300\r\n[Info]\r\ntitle=T\r\n[PFiles]\r\nprojectdir=" +
+        dir.path().string() + "\r\n";
     const Bytes emptyTree = CompressBytes(SaveTreeStream({}));
     struct Case {
         const char *bomb;
@@ -339,8 +340,9 @@ TEST(ProjectFile, ReadsNamesInOtherCaseAndTrimsAroundEquals) {
 TEST(ProjectFile, NumbersBeyondThirtyTwoBitsGiveTheirDefault) {
     TempFolder dir;
     Project p;
-    Open_qvoFile(p, WriteProjectFile(dir, "[APP]\r\nVersion=300\r\n[Wensett]\r\nwidth=4294967936\r\n"
-                                          "height=-3000000000\r\nbuttonheight=$7FFFFFFF\r\n"));
+    Open_qvoFile(p,
+                 WriteProjectFile(dir, "[APP]\r\nVersion=300\r\n[Wensett]\r\nwidth=4294967936\r\n"
+                                       "height=-3000000000\r\nbuttonheight=$7FFFFFFF\r\n"));
     EXPECT_EQ(p.record.Win_w2, 640);
     EXPECT_EQ(p.record.Win_h2, 480);
     EXPECT_EQ(p.record.buttonheight, 0x7FFFFFFF);

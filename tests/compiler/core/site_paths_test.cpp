@@ -14,9 +14,9 @@ TEST(SitePaths, InsideByNameComparesWholeComponents) {
         const char *path;
         bool inside;
     } cases[] = {
-        {"/book/index.htm", true},  {"/book/a/b/c.htm", true},   {"/book", true},
-        {"/book2/x.htm", false},    {"/etc/hostname", false},    {"/book/../x", false},
-        {"/book/a/../../x", false}, {"/book/a/../b.htm", true},  {"/book/./c.htm", true},
+        {"/book/index.htm", true},  {"/book/a/b/c.htm", true},  {"/book", true},
+        {"/book2/x.htm", false},    {"/etc/hostname", false},   {"/book/../x", false},
+        {"/book/a/../../x", false}, {"/book/a/../b.htm", true}, {"/book/./c.htm", true},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(IsInFolder(c.path, "/book"), c.inside) << c.path;

@@ -141,8 +141,8 @@ struct Harness {
         return site;
     }
     QModelIndex file(const QString &name) const {
-        const auto hits = vstModel->match(vstModel->index(0, 0), Qt::DisplayRole, name,
-                                                1, Qt::MatchExactly | Qt::MatchRecursive);
+        const auto hits = vstModel->match(vstModel->index(0, 0), Qt::DisplayRole, name, 1,
+                                          Qt::MatchExactly | Qt::MatchRecursive);
         return hits.isEmpty() ? QModelIndex() : hits.first();
     }
     QStringList childNames(const QModelIndex &parent) const {
@@ -387,7 +387,8 @@ void TestCompilerWindow::commandLine() {
     opened.form->openFromCommandLine(dir.filePath(QStringLiteral("cmd.qvo")));
     QVERIFY(opened.dialogs.shown.isEmpty());
     QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab1);
-    QCOMPARE(child<QLineEdit>(opened.form.get(), "vproject_title")->text(), QStringLiteral("命令行"));
+    QCOMPARE(child<QLineEdit>(opened.form.get(), "vproject_title")->text(),
+             QStringLiteral("命令行"));
 
     // A name typed in a terminal is taken from the current folder, and the
     // recent list keeps the whole path.
@@ -397,7 +398,8 @@ void TestCompilerWindow::commandLine() {
     relative.form->openFromCommandLine(QStringLiteral("cmd.qvo"));
     QDir::setCurrent(before);
     QVERIFY(relative.dialogs.shown.isEmpty());
-    QCOMPARE(relative.form->projectPath(), QFileInfo(dir.filePath(QStringLiteral("cmd.qvo"))).absoluteFilePath());
+    QCOMPARE(relative.form->projectPath(),
+             QFileInfo(dir.filePath(QStringLiteral("cmd.qvo"))).absoluteFilePath());
     QCOMPARE(QString::fromStdString(relative.form->MostRecentFiles1->list().Files().front()),
              relative.form->projectPath());
 
@@ -551,13 +553,16 @@ void TestCompilerWindow::scanAndTriStateChecks() {
     // Context menu: the selection-bound items follow the selection.
     h.VST->selectionModel()->clearSelection();
     emit h.VST->customContextMenuRequested(QPoint(5, 5));
-    QVERIFY(!child<QAction>(&f, "CheckSelected")->isEnabled() && !child<QAction>(&f, "UnCheckSelected")->isEnabled() &&
+    QVERIFY(!child<QAction>(&f, "CheckSelected")->isEnabled() &&
+            !child<QAction>(&f, "UnCheckSelected")->isEnabled() &&
             !child<QAction>(&f, "FileProperties")->isEnabled());
-    QVERIFY(child<QAction>(&f, "Check1")->isEnabled() && child<QAction>(&f, "SetHomepage")->isEnabled());
+    QVERIFY(child<QAction>(&f, "Check1")->isEnabled() &&
+            child<QAction>(&f, "SetHomepage")->isEnabled());
     child<QMenu>(&f, "VSTPopupMenu")->hide();
     h.VST->selectionModel()->select(small, QItemSelectionModel::Select | QItemSelectionModel::Rows);
     emit h.VST->customContextMenuRequested(QPoint(5, 5));
-    QVERIFY(child<QAction>(&f, "CheckSelected")->isEnabled() && child<QAction>(&f, "FileProperties")->isEnabled());
+    QVERIFY(child<QAction>(&f, "CheckSelected")->isEnabled() &&
+            child<QAction>(&f, "FileProperties")->isEnabled());
     child<QMenu>(&f, "VSTPopupMenu")->hide();
     child<QAction>(&f, "UnCheckSelected")->trigger();
     QCOMPARE(small.data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
@@ -874,7 +879,8 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     child<QToolButton>(&f, "SpeedButton14")->click();
     QCOMPARE(h.dialogs.shown.size(), shownBefore);
     QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("电子书创建成功"));
-    QCOMPARE(child<QProgressBar>(&f, "ProgressBar1")->value(), child<QProgressBar>(&f, "ProgressBar1")->maximum());
+    QCOMPARE(child<QProgressBar>(&f, "ProgressBar1")->value(),
+             child<QProgressBar>(&f, "ProgressBar1")->maximum());
     QCOMPARE(child<QLabel>(&f, "Outname")->text(), QStringLiteral("book.exe"));
     QVERIFY(child<QLabel>(&f, "OutSize")->text().endsWith(QStringLiteral(" KB")));
     QVERIFY(!child<QPushButton>(&f, "runeBook")->isHidden());
@@ -889,9 +895,8 @@ void TestCompilerWindow::buildCancelledThenFinished() {
 
     // Cancelled again, now over a finished eBook: it stays as it was.
     h.dialogs.answers << QMessageBox::Yes;
-    QTimer::singleShot(0, &f, [&] {
-        QTest::keyClick(child<QPushButton>(&f, "doCancel"), Qt::Key_Space);
-    });
+    QTimer::singleShot(0, &f,
+                       [&] { QTest::keyClick(child<QPushButton>(&f, "doCancel"), Qt::Key_Space); });
     child<QToolButton>(&f, "SpeedButton14")->click();
     QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("book.exe 已经存在，您想要替换它吗？"));
     QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("被用户取消。"));
@@ -978,7 +983,8 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
     f.MI4Click();
     h.dialogs.answers << QMessageBox::Yes;
     child<QToolButton>(&f, "SpeedButton14")->click();
-    QCOMPARE(f.findChild<LinkFindingsView *>()->summary()->text(), QStringLiteral("链接检查：没有发现问题。"));
+    QCOMPARE(f.findChild<LinkFindingsView *>()->summary()->text(),
+             QStringLiteral("链接检查：没有发现问题。"));
     QVERIFY(!list->isVisible());
 }
 
@@ -1078,7 +1084,8 @@ void TestCompilerWindow::iconChoice() {
     h.dialogs.files << icon;
     c.dxButton2Click();
     QCOMPARE(child<QLineEdit>(&f, "eBookIcon")->text(), icon);
-    QCOMPARE(child<QLabel>(&f, "IconImage")->pixmap().toImage().pixelColor(16, 16), QColor(Qt::red));
+    QCOMPARE(child<QLabel>(&f, "IconImage")->pixmap().toImage().pixelColor(16, 16),
+             QColor(Qt::red));
     c.dxButton4Click();
     QCOMPARE(child<QLineEdit>(&f, "eBookIcon")->text(), QStringLiteral("默认"));
 }
@@ -1148,9 +1155,11 @@ void TestCompilerWindow::toolbarColours() {
 
     h.dialogs.colours << QColor(0x12, 0x34, 0x56);
     f.findChild<QPushButton *>(QStringLiteral("dxButton10"))->click();
-    QCOMPARE(f.project().record.tb_backcolor.colour, ebook::ColourValue(0x563412)); // stored as 0x00BBGGRR
+    QCOMPARE(f.project().record.tb_backcolor.colour,
+             ebook::ColourValue(0x563412)); // stored as 0x00BBGGRR
     QCOMPARE(barColour(), QColor(0x12, 0x34, 0x56));
-    QCOMPARE(child<QFrame>(&f, "ShapeBack")->palette().color(QPalette::Window), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(child<QFrame>(&f, "ShapeBack")->palette().color(QPalette::Window),
+             QColor(0x12, 0x34, 0x56));
 
     // A cancelled dialog changes nothing; "默认" brings the system colours back.
     f.findChild<QPushButton *>(QStringLiteral("dxButton9"))->click();
@@ -1327,8 +1336,10 @@ void TestCompilerWindow::linksOpenThroughTheShellOpener() {
 void TestCompilerWindow::windowFont() {
     const QFont font = CompilerWindowFont();
     QCOMPARE(font.pointSize(), 9);
-    const QStringList cjk{QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                          QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
+    const QStringList cjk{QStringLiteral("宋体"),
+                          QStringLiteral("SimSun"),
+                          QStringLiteral("Noto Sans CJK SC"),
+                          QStringLiteral("Source Han Sans SC"),
                           QStringLiteral("WenQuanYi Micro Hei"),
                           QStringLiteral("Droid Sans Fallback")};
     const bool anyInstalled = std::any_of(cjk.begin(), cjk.end(), [](const QString &family) {
@@ -1341,14 +1352,14 @@ void TestCompilerWindow::windowFont() {
 void TestCompilerWindow::collationMatchesCommandLine_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("names");
-    const QStringList names{QStringLiteral("第一章.htm"), QStringLiteral("第二章.htm"),
-                            QStringLiteral("第三章.htm"), QStringLiteral("chapter10.htm"),
-                            QStringLiteral("chapter2.htm"), QStringLiteral("Chapter2.htm"),
-                            QStringLiteral("éclair.htm"), QStringLiteral("eagle.htm"),
-                            QStringLiteral("Über.htm"), QStringLiteral("zoo.htm"),
+    const QStringList names{QStringLiteral("第一章.htm"),    QStringLiteral("第二章.htm"),
+                            QStringLiteral("第三章.htm"),    QStringLiteral("chapter10.htm"),
+                            QStringLiteral("chapter2.htm"),  QStringLiteral("Chapter2.htm"),
+                            QStringLiteral("éclair.htm"),    QStringLiteral("eagle.htm"),
+                            QStringLiteral("Über.htm"),      QStringLiteral("zoo.htm"),
                             QStringLiteral("caf\u00e9.htm"), QStringLiteral("cafe\u0301.htm"),
-                            QStringLiteral("a_b.htm"), QStringLiteral("a-b.htm"),
-                            QStringLiteral("a b.htm"), QStringLiteral("10.htm"),
+                            QStringLiteral("a_b.htm"),       QStringLiteral("a-b.htm"),
+                            QStringLiteral("a b.htm"),       QStringLiteral("10.htm"),
                             QStringLiteral("9.htm")};
     for (const char *locale : {"zh_CN.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "C", ""})
         QTest::newRow(*locale ? locale : "unset") << QString::fromLatin1(locale) << names;
@@ -1411,11 +1422,16 @@ void TestCompilerWindow::screenshots() {
 void TestCompilerWindow::translationChoice_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("installed");
-    QTest::newRow("Chinese is the source") << "zh_CN" << "";
-    QTest::newRow("Taiwan too") << "zh_TW" << "";
-    QTest::newRow("plain C locale") << "C" << "";
-    QTest::newRow("English") << "en_US" << "en";
-    QTest::newRow("no German shipped: English") << "de_DE" << "en";
+    QTest::newRow("Chinese is the source") << "zh_CN"
+                                           << "";
+    QTest::newRow("Taiwan too") << "zh_TW"
+                                << "";
+    QTest::newRow("plain C locale") << "C"
+                                    << "";
+    QTest::newRow("English") << "en_US"
+                             << "en";
+    QTest::newRow("no German shipped: English") << "de_DE"
+                                                << "en";
 }
 
 void TestCompilerWindow::translationChoice() {
@@ -1448,8 +1464,8 @@ QStringList clippedTexts(QWidget *window) {
                 most = std::max(most, metrics.horizontalAdvance(line));
             return most;
         };
-        if (auto *label = qobject_cast<QLabel *>(w); label && !label->wordWrap() &&
-                                                   label->pixmap().isNull()) {
+        if (auto *label = qobject_cast<QLabel *>(w);
+            label && !label->wordWrap() && label->pixmap().isNull()) {
             text = label->text();
             needed = widest(text);
             room = label->contentsRect().width();
@@ -1476,9 +1492,9 @@ QStringList clippedTexts(QWidget *window) {
 void forEachPage(TForm1 &f, const std::function<void(const QString &)> &shot) {
     f.About1Click();
     shot(QStringLiteral("00-about"));
-    const std::pair<void (TForm1::*)(), const char *> pages[] = {
-        {&TForm1::MI1Click, "Tab1Pages"}, {&TForm1::MI2Click, "Tab2Pages"},
-        {&TForm1::MI4Click, "Tab4Pages"}};
+    const std::pair<void (TForm1::*)(), const char *> pages[] = {{&TForm1::MI1Click, "Tab1Pages"},
+                                                                 {&TForm1::MI2Click, "Tab2Pages"},
+                                                                 {&TForm1::MI4Click, "Tab4Pages"}};
     int n = 1;
     for (const auto &[show, tabsName] : pages) {
         (f.*show)();
@@ -1510,7 +1526,8 @@ void TestCompilerWindow::englishInterface() {
         QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("Idle"));
         QCOMPARE(logicText("book.exe 已经存在，您想要替换它吗？"),
                  QStringLiteral("book.exe already exists. Do you want to replace it?"));
-        QCOMPARE(logicText(ebook::compiler::kStatusDone), QStringLiteral("eBook created successfully"));
+        QCOMPARE(logicText(ebook::compiler::kStatusDone),
+                 QStringLiteral("eBook created successfully"));
         // Texts of the eBook are the author's: never translated.
         QCOMPARE(child<QLineEdit>(&f, "Bl1")->text(), QStringLiteral("后退"));
         QCOMPARE(child<QPlainTextEdit>(&f, "vOnStart")->toPlainText(),

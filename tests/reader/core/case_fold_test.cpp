@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FoldCase{"ligatures_expand", "ﬃ ﬅ", "ffi st"},
                     FoldCase{"fullwidth", "ＡＢＣ", "ａｂｃ"},
                     FoldCase{"outside_the_basic_plane", "𐐀𐐁 𞤀", "𐐨𐐩 𞤢"},
-                    FoldCase{"cjk_and_kana_unchanged", "中文搜索 カタカナ 한국어", "中文搜索 カタカナ 한국어"},
+                    FoldCase{"cjk_and_kana_unchanged", "中文搜索 カタカナ 한국어",
+                             "中文搜索 カタカナ 한국어"},
                     FoldCase{"ill_formed_bytes", "A\xC3(\xFF", "a\xEF\xBF\xBD(\xEF\xBF\xBD"}),
     [](const testing::TestParamInfo<FoldCase> &info) { return info.param.name; });
 

@@ -104,8 +104,12 @@ class ResolveOpenTargetTest : public testing::Test {
         Touch(root_ / "a.txt");
         Touch(root_ / "A.TXT");
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-    static void Touch(const std::filesystem::path &file) { std::ofstream(file) << "x"; }
+    void TearDown() override {
+        std::filesystem::remove_all(root_);
+    }
+    static void Touch(const std::filesystem::path &file) {
+        std::ofstream(file) << "x";
+    }
     std::filesystem::path root_;
 };
 

@@ -20,8 +20,10 @@ TEST_P(CharacterReferenceTest, DecodesAsBrowsers) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CharacterReferenceTest,
     testing::Values(
-        ReferenceCase{"common_names", "&lt;b&gt; Tom &amp; Jerry &quot;x&quot; &apos;", "<b> Tom & Jerry \"x\" '"},
-        ReferenceCase{"names_are_case_sensitive", "&AMP; &Eacute;&eacute; &EACUTE;", "& Éé &EACUTE;"},
+        ReferenceCase{"common_names", "&lt;b&gt; Tom &amp; Jerry &quot;x&quot; &apos;",
+                      "<b> Tom & Jerry \"x\" '"},
+        ReferenceCase{"names_are_case_sensitive", "&AMP; &Eacute;&eacute; &EACUTE;",
+                      "& Éé &EACUTE;"},
         ReferenceCase{"names_beyond_latin", "&hellip;&mdash;&euro;&rarr;&alpha;&Omega;", "…—€→αΩ"},
         ReferenceCase{"two_code_point_value", "&NotNestedGreaterGreater;", "⪢̸"},
         ReferenceCase{"old_names_without_semicolon", "&copy2024 &amp&lt;", "©2024 &<"},

@@ -82,32 +82,27 @@ TEST_P(AllPagesSearchTest, SerialAndParallelAgree) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AllPagesSearchTest,
-    testing::Values(QueryCase{"mixed_case_query_any_case_page", "  nEeDlE ",
-                              Hits({{"INDEX.HTM", "Start Page"},
-                                    {"DOCS/README.TXT", "DOCS/README.TXT"},
-                                    {"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"},
-                                    {"NOTITLE.HTM", "caption here"},
-                                    {"ATTR.HTM", "Attr"}})},
-                    QueryCase{"chinese_in_any_charset", "搜索",
-                              Hits({{"CN.HTML", "中文"},
-                                    {"GBK.HTM", "中文页面"},
-                                    {"GBKBARE.HTM", "中文"}})},
-                    QueryCase{"numeric_reference", "中",
-                              Hits({{"CN.HTML", "中文"},
-                                    {"GBK.HTM", "中文页面"},
-                                    {"GBKBARE.HTM", "中文"},
-                                    {"ENT.HTM", "Tom & Jerry — 中"}})},
-                    QueryCase{"named_reference", "tom & JERRY",
-                              Hits({{"ENT.HTM", "Tom & Jerry — 中"}})},
-                    QueryCase{"plain_text_keeps_references", "&AMP; jerry",
-                              Hits({{"LIT.TXT", "LIT.TXT"}})},
-                    QueryCase{"full_case_folding", "STRAßE",
-                              Hits({{"ENT.HTM", "Tom & Jerry — 中"}, {"LIT.TXT", "LIT.TXT"}})},
-                    QueryCase{"greek_final_sigma", "σισυφος",
-                              Hits({{"ENT.HTM", "Tom & Jerry — 中"}})},
-                    QueryCase{"markup_is_searched", "<TITLE>other", Hits({{"OTHER.HTM", "Other"}})},
-                    QueryCase{"no_match", "absent", {}},
-                    QueryCase{"blank_query_searches_nothing", "   ", {}}),
+    testing::Values(
+        QueryCase{"mixed_case_query_any_case_page", "  nEeDlE ",
+                  Hits({{"INDEX.HTM", "Start Page"},
+                        {"DOCS/README.TXT", "DOCS/README.TXT"},
+                        {"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"},
+                        {"NOTITLE.HTM", "caption here"},
+                        {"ATTR.HTM", "Attr"}})},
+        QueryCase{"chinese_in_any_charset", "搜索",
+                  Hits({{"CN.HTML", "中文"}, {"GBK.HTM", "中文页面"}, {"GBKBARE.HTM", "中文"}})},
+        QueryCase{"numeric_reference", "中",
+                  Hits({{"CN.HTML", "中文"},
+                        {"GBK.HTM", "中文页面"},
+                        {"GBKBARE.HTM", "中文"},
+                        {"ENT.HTM", "Tom & Jerry — 中"}})},
+        QueryCase{"named_reference", "tom & JERRY", Hits({{"ENT.HTM", "Tom & Jerry — 中"}})},
+        QueryCase{"plain_text_keeps_references", "&AMP; jerry", Hits({{"LIT.TXT", "LIT.TXT"}})},
+        QueryCase{"full_case_folding", "STRAßE",
+                  Hits({{"ENT.HTM", "Tom & Jerry — 中"}, {"LIT.TXT", "LIT.TXT"}})},
+        QueryCase{"greek_final_sigma", "σισυφος", Hits({{"ENT.HTM", "Tom & Jerry — 中"}})},
+        QueryCase{"markup_is_searched", "<TITLE>other", Hits({{"OTHER.HTM", "Other"}})},
+        QueryCase{"no_match", "absent", {}}, QueryCase{"blank_query_searches_nothing", "   ", {}}),
     [](const testing::TestParamInfo<QueryCase> &info) { return info.param.name; });
 
 TEST(AllPagesSearchErrorTest, DamagedPageStopsTheSearchAfterEarlierHits) {
@@ -131,7 +126,7 @@ TEST(AllPagesSearchErrorTest, DamagedPageStopsTheSearchAfterEarlierHits) {
 // The answers of every way to search: the serial scan, the threaded one, and
 // the threaded one keeping text (after the pane's warm-up, and without it).
 std::vector<std::pair<std::string, SearchOutcome>> EveryWay(const Bytes &image,
-                                                           const std::string &query) {
+                                                            const std::string &query) {
     const BlockIndex index(image);
     std::vector<std::pair<std::string, SearchOutcome>> outcomes;
     outcomes.emplace_back("serial", SerialSearch(image, query));
@@ -198,8 +193,8 @@ TEST(AllPagesSearchDamageTest, DamageAfterTheAnswerIsNoErrorAnyWay) {
         x = x * 1103515245u + 12345u;
         noise += char('a' + (x >> 16) % 26);
     }
-    Bytes payload = CompressBytes("<meta charset=utf-8><title>Cut</title> needle " + noise +
-                                  " late");
+    Bytes payload =
+        CompressBytes("<meta charset=utf-8><title>Cut</title> needle " + noise + " late");
     payload.resize(payload.size() / 2);
     Bytes image = MakeImage({{"A.HTM", "needle"}});
     image += EncodeBlock("CUT.HTM", payload);
@@ -247,8 +242,7 @@ TEST(AllPagesSearchCancelTest, RaisedFlagEndsTheSearch) {
 
 TEST(AllPagesSearchLimitTest, OnlyTheFirst64MiBOfAPageAreSearched) {
     // Zeros inflate a thousandfold: this block is about 64 KiB.
-    const std::string page =
-        std::string(kSearchedPageLimit - 14, '\0') + " near end; far beyond";
+    const std::string page = std::string(kSearchedPageLimit - 14, '\0') + " near end; far beyond";
     const Bytes image = MakeImage({{"BIG.TXT", page}});
     EXPECT_EQ(SerialSearch(image, "near").hits, Hits({{"BIG.TXT", "BIG.TXT"}}));
     EXPECT_TRUE(SerialSearch(image, "beyond").hits.empty());
@@ -309,8 +303,7 @@ TEST(ReadPageTextTest, DecodedFoldedAndCaptioned) {
     EXPECT_EQ(page.caption, "Café & CrÊPE");
     EXPECT_EQ(page.folded, "<title>café & crêpe</title>café");
     // A reference that spells markup inside the title does not end it.
-    EXPECT_EQ(ReadPageText("<title>a &lt;/title&gt; b</title>", "B.HTM").caption,
-              "a </title> b");
+    EXPECT_EQ(ReadPageText("<title>a &lt;/title&gt; b</title>", "B.HTM").caption, "a </title> b");
 }
 
 TEST(IsSearchablePageTest, ExactUpperCaseExtensions) {
