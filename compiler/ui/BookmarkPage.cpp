@@ -14,7 +14,7 @@
 
 using namespace pagekit;
 
-BookmarkPage::BookmarkPage(const Context &context, QWidget *parent)
+BookmarkPage::BookmarkPage(const PageContext &context, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs) {
     setObjectName(QStringLiteral("BookmarkPage"));
     auto *layout = pageLayout(this);

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "PageKit.h"
+
 class Dialogs;
 class ProjectBinding;
 class QCheckBox;
@@ -19,13 +21,7 @@ struct Project;
 class BookmarkPage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        Dialogs *dialogs = nullptr;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-    };
-    explicit BookmarkPage(const Context &context, QWidget *parent = nullptr);
+    explicit BookmarkPage(const PageContext &context, QWidget *parent = nullptr);
 
     // The record into the controls (New, Open).
     void showProject();

@@ -41,7 +41,7 @@ constexpr ButtonRow Rows[10] = {
 };
 } // namespace
 
-ButtonsPage::ButtonsPage(const Context &context, QWidget *parent)
+ButtonsPage::ButtonsPage(const PageContext &context, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_helpButton(context.helpButton),
       m_choosePicture(context.choosePicture) {
     setObjectName(QStringLiteral("ButtonsPage"));

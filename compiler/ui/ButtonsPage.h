@@ -8,6 +8,8 @@
 #include <functional>
 #include <utility>
 
+#include "PageKit.h"
+
 class ProjectBinding;
 class QCheckBox;
 class QLineEdit;
@@ -21,17 +23,10 @@ struct Project;
 class ButtonsPage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-        // The picture dialog: the chosen file and its picture, or an empty path.
-        std::function<std::pair<QString, QPixmap>()> choosePicture;
-    };
     // Pictures per button, index 0 for button 1.
     using Pictures = std::array<QPixmap, 10>;
 
-    explicit ButtonsPage(const Context &context, QWidget *parent = nullptr);
+    explicit ButtonsPage(const PageContext &context, QWidget *parent = nullptr);
 
     // Handlers (buttons numbered from 1).
     void chooseButtonPicture(int button);
@@ -59,8 +54,8 @@ class ButtonsPage : public QWidget {
     void buildSize(class QVBoxLayout *layout);
 
     ebook::compiler::Project *m_project;
-    std::function<QWidget *(const char *name, const char *topic)> m_helpButton;
-    std::function<std::pair<QString, QPixmap>()> m_choosePicture;
+    PageContext::HelpButton m_helpButton;
+    PageContext::PictureChooser m_choosePicture;
     ProjectBinding *m_binding = nullptr;
     Pictures m_defaultPictures;
 

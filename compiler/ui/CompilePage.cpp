@@ -53,9 +53,9 @@ QString WineProgram() {
 }
 } // namespace
 
-CompilePage::CompilePage(const Context &context, QWidget *parent)
+CompilePage::CompilePage(const PageContext &context, const QString &programFolder, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs),
-      m_programFolder(context.programFolder),
+      m_programFolder(programFolder),
       m_originalIcon(QStringLiteral(":/compiler/pictures/ebook-icon.png")) {
     setObjectName(QStringLiteral("Tab4"));
     setWindowTitle(uiText("编译"));
@@ -76,7 +76,7 @@ CompilePage::CompilePage(const Context &context, QWidget *parent)
 
 CompilePage::~CompilePage() = default;
 
-QWidget *CompilePage::buildCreatePage(const Context &context) {
+QWidget *CompilePage::buildCreatePage(const PageContext &context) {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("CreatePage"));
     auto *layout = pageLayout(page);
@@ -160,7 +160,7 @@ QWidget *CompilePage::buildCreatePage(const Context &context) {
     return page;
 }
 
-QWidget *CompilePage::buildOptionsPage(const Context &context) {
+QWidget *CompilePage::buildOptionsPage(const PageContext &context) {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("OptionsPage"));
     auto *layout = pageLayout(page);

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "PageKit.h"
+
 class Dialogs;
 class LinkFindingsView;
 class ProjectBinding;
@@ -30,15 +32,10 @@ class BuildPipeline;
 class CompilePage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        Dialogs *dialogs = nullptr;
-        // The compiler's own folder: the output folder when the project names none.
-        QString programFolder;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-    };
-    explicit CompilePage(const Context &context, QWidget *parent = nullptr);
+    // `programFolder` is the compiler's own folder: the output folder when the
+    // project names none.
+    CompilePage(const PageContext &context, const QString &programFolder,
+                QWidget *parent = nullptr);
     ~CompilePage() override;
 
     QTabWidget *pages() const { return Tab4Pages; }
@@ -79,8 +76,8 @@ class CompilePage : public QWidget {
     void pageInFileListWanted(const QString &page);
 
   private:
-    QWidget *buildCreatePage(const Context &context);
-    QWidget *buildOptionsPage(const Context &context);
+    QWidget *buildCreatePage(const PageContext &context);
+    QWidget *buildOptionsPage(const PageContext &context);
     ebook::compiler::BuildResult runBuild();
     void showResult(const ebook::compiler::BuildResult &result);
     QString outputFolder() const;

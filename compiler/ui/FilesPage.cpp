@@ -29,7 +29,7 @@ namespace {
 const char *const NothingSelected = "没有选择文件。";
 }
 
-FilesPage::FilesPage(const Context &context, QWidget *parent)
+FilesPage::FilesPage(const PageContext &context, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs) {
     setObjectName(QStringLiteral("XPTabSheet2"));
     auto *layout = pageLayout(this);

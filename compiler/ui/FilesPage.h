@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "PageKit.h"
+
 class Dialogs;
 class FileListItemModel;
 class ProjectBinding;
@@ -25,13 +27,7 @@ struct Project;
 class FilesPage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        Dialogs *dialogs = nullptr;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-    };
-    explicit FilesPage(const Context &context, QWidget *parent = nullptr);
+    explicit FilesPage(const PageContext &context, QWidget *parent = nullptr);
 
     // Handlers.
     void open_dirClick();

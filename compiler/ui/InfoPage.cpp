@@ -17,7 +17,7 @@
 
 using namespace pagekit;
 
-InfoPage::InfoPage(const Context &context, QWidget *parent)
+InfoPage::InfoPage(const PageContext &context, QWidget *parent)
     : QWidget(parent), m_project(context.project) {
     setObjectName(QStringLiteral("XPTabSheet1"));
     auto *layout = pageLayout(this);

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "PageKit.h"
+
 class ProjectBinding;
 class QLineEdit;
 class QPlainTextEdit;
@@ -20,12 +22,7 @@ struct Project;
 class InfoPage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-    };
-    explicit InfoPage(const Context &context, QWidget *parent = nullptr);
+    explicit InfoPage(const PageContext &context, QWidget *parent = nullptr);
 
     // Handlers.
     void createGUIDClick();

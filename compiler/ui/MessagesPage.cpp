@@ -14,7 +14,7 @@
 
 using namespace pagekit;
 
-MessagesPage::MessagesPage(const Context &context, QWidget *parent)
+MessagesPage::MessagesPage(const PageContext &context, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs),
       m_helpButton(context.helpButton) {
     setObjectName(QStringLiteral("MessagesPage"));

@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "PageKit.h"
+
 class Dialogs;
 class ProjectBinding;
 class QCheckBox;
@@ -16,13 +18,7 @@ struct Project;
 class MessagesPage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        Dialogs *dialogs = nullptr;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-    };
-    explicit MessagesPage(const Context &context, QWidget *parent = nullptr);
+    explicit MessagesPage(const PageContext &context, QWidget *parent = nullptr);
 
     // The record into the controls (New, Open), and the states that follow it.
     void showProject();
@@ -38,7 +34,7 @@ class MessagesPage : public QWidget {
 
     ebook::compiler::Project *m_project;
     Dialogs *m_dialogs;
-    std::function<QWidget *(const char *name, const char *topic)> m_helpButton;
+    PageContext::HelpButton m_helpButton;
     ProjectBinding *m_binding = nullptr;
 
     QCheckBox *vShowStart = nullptr, *vShowClose = nullptr;

@@ -1,8 +1,12 @@
 #pragma once
-// Small builders shared by the pages of the main window, so every page gets the
-// same margins, spacing and group headers.
+// What the pages of the main window share: the services the window lends them
+// (PageContext), and small builders so every page gets the same margins,
+// spacing and group headers.
 #include <QGroupBox>
+#include <QPixmap>
 #include <QString>
+#include <functional>
+#include <utility>
 
 class Dialogs;
 class QBoxLayout;
@@ -17,6 +21,24 @@ class QRadioButton;
 class QSpinBox;
 class QVBoxLayout;
 class QWidget;
+
+namespace ebook::compiler {
+struct Project;
+}
+
+// Handed by the main window to every page it builds.
+struct PageContext {
+    using HelpButton = std::function<QWidget *(const char *name, const char *topic)>;
+    using PictureChooser = std::function<std::pair<QString, QPixmap>()>;
+
+    // The one copy of the project, which the page's controls are bound to.
+    ebook::compiler::Project *project = nullptr;
+    Dialogs *dialogs = nullptr;
+    // A "?" button that opens the help window at a topic.
+    HelpButton helpButton;
+    // The picture dialog: the chosen file and its picture, or an empty path.
+    PictureChooser choosePicture;
+};
 
 namespace pagekit {
 

@@ -17,7 +17,7 @@
 
 using namespace pagekit;
 
-SplashPage::SplashPage(const Context &context, QWidget *parent)
+SplashPage::SplashPage(const PageContext &context, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs),
       m_choosePicture(context.choosePicture) {
     setObjectName(QStringLiteral("SplashPage"));

@@ -6,6 +6,8 @@
 #include <functional>
 #include <utility>
 
+#include "PageKit.h"
+
 class Dialogs;
 class ProjectBinding;
 class QCheckBox;
@@ -22,15 +24,7 @@ struct Project;
 class SplashPage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        Dialogs *dialogs = nullptr;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-        // The picture dialog: the chosen file and its picture, or an empty path.
-        std::function<std::pair<QString, QPixmap>()> choosePicture;
-    };
-    explicit SplashPage(const Context &context, QWidget *parent = nullptr);
+    explicit SplashPage(const PageContext &context, QWidget *parent = nullptr);
 
     // Handlers.
     void dxButton3Click();
@@ -50,7 +44,7 @@ class SplashPage : public QWidget {
   private:
     ebook::compiler::Project *m_project;
     Dialogs *m_dialogs;
-    std::function<std::pair<QString, QPixmap>()> m_choosePicture;
+    PageContext::PictureChooser m_choosePicture;
     ProjectBinding *m_binding = nullptr;
     TcompilerSplashForm *m_splash = nullptr;
 

@@ -126,20 +126,19 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
         PageC1->addWidget(page);
         return page;
     };
-    Tab1 = makeTabs("Tab1", "信息", &Tab1Pages);
-    InfoPage::Context infoContext;
-    infoContext.project = m_project.get();
-    infoContext.helpButton = [this](const char *name, const char *topic) {
+    PageContext context;
+    context.project = m_project.get();
+    context.dialogs = m_dialogs;
+    context.helpButton = [this](const char *name, const char *topic) {
         return helpButton(name, topic);
     };
-    m_info = new InfoPage(infoContext);
+    context.choosePicture = [this] { return choosePicture(); };
+
+    Tab1 = makeTabs("Tab1", "信息", &Tab1Pages);
+    m_info = new InfoPage(context);
     XPTabSheet1 = m_info;
     connect(m_info, &InfoPage::changed, this, &TForm1::updatePreview);
-    FilesPage::Context filesContext;
-    filesContext.project = m_project.get();
-    filesContext.dialogs = m_dialogs;
-    filesContext.helpButton = infoContext.helpButton;
-    m_files = new FilesPage(filesContext);
+    m_files = new FilesPage(context);
     XPTabSheet2 = m_files;
     connect(m_files, &FilesPage::busyChanged, this, &TForm1::lockProject);
     connect(m_files, &FilesPage::openWanted, this, &TForm1::shellOpen);
@@ -147,12 +146,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
         showPage(Tab1);
         Tab1Pages->setCurrentWidget(XPTabSheet2);
     });
-    TocPage::Context tocContext;
-    tocContext.project = m_project.get();
-    tocContext.dialogs = m_dialogs;
-    tocContext.files = m_files;
-    tocContext.helpButton = infoContext.helpButton;
-    m_toc = new TocPage(tocContext);
+    m_toc = new TocPage(context, m_files);
     XPTabSheet3 = m_toc;
     connect(m_toc, &TocPage::busyChanged, this, &TForm1::lockProject);
     connect(m_toc, &TocPage::changed, this, &TForm1::updatePreview);
@@ -167,10 +161,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     });
 
     Tab2 = makeTabs("Tab2", "自定义", &Tab2Pages);
-    WindowPage::Context windowContext;
-    windowContext.project = m_project.get();
-    windowContext.helpButton = infoContext.helpButton;
-    m_window = new WindowPage(windowContext);
+    m_window = new WindowPage(context);
     connect(m_window, &WindowPage::changed, this, &TForm1::updatePreview);
     connect(m_window, &WindowPage::livePreviewWanted, this, &TForm1::dxButton19Click);
     // Border style and frame icons act on the preview's frame only.
@@ -183,56 +174,27 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
             m_preview->setFrameButton(hint, on);
     });
     Tab2Pages->addTab(m_window, uiText("窗口设置"));
-    ToolbarPage::Context toolbarContext;
-    toolbarContext.project = m_project.get();
-    toolbarContext.dialogs = m_dialogs;
-    toolbarContext.helpButton = infoContext.helpButton;
-    toolbarContext.choosePicture = [this] { return choosePicture(); };
-    m_toolbar = new ToolbarPage(toolbarContext);
+    m_toolbar = new ToolbarPage(context);
     connect(m_toolbar, &ToolbarPage::changed, this, &TForm1::updatePreview);
     connect(m_toolbar, &ToolbarPage::previewChanged, this, &TForm1::updatePreview);
     connect(m_toolbar, &ToolbarPage::livePreviewWanted, this, &TForm1::dxButton19Click);
     Tab2Pages->addTab(m_toolbar, uiText("工具栏设置"));
-    ButtonsPage::Context buttonsContext;
-    buttonsContext.project = m_project.get();
-    buttonsContext.helpButton = infoContext.helpButton;
-    buttonsContext.choosePicture = toolbarContext.choosePicture;
-    m_buttons = new ButtonsPage(buttonsContext);
+    m_buttons = new ButtonsPage(context);
     connect(m_buttons, &ButtonsPage::changed, this, &TForm1::updatePreview);
     connect(m_buttons, &ButtonsPage::previewChanged, this, &TForm1::updatePreview);
     connect(m_buttons, &ButtonsPage::livePreviewWanted, this, &TForm1::dxButton19Click);
     Tab2Pages->addTab(m_buttons, uiText("工具栏按钮"));
-    MessagesPage::Context messagesContext;
-    messagesContext.project = m_project.get();
-    messagesContext.dialogs = m_dialogs;
-    messagesContext.helpButton = infoContext.helpButton;
-    m_messages = new MessagesPage(messagesContext);
+    m_messages = new MessagesPage(context);
     connect(m_messages, &MessagesPage::changed, this, &TForm1::updatePreview);
     Tab2Pages->addTab(m_messages, uiText("信息", "start and close messages"));
-    SplashPage::Context splashContext;
-    splashContext.project = m_project.get();
-    splashContext.dialogs = m_dialogs;
-    splashContext.helpButton = infoContext.helpButton;
-    splashContext.choosePicture = toolbarContext.choosePicture;
-    m_splashPage = new SplashPage(splashContext);
+    m_splashPage = new SplashPage(context);
     connect(m_splashPage, &SplashPage::changed, this, &TForm1::updatePreview);
     Tab2Pages->addTab(m_splashPage, uiText("闪屏"));
-    BookmarkPage::Context bookmarkContext;
-    bookmarkContext.project = m_project.get();
-    bookmarkContext.dialogs = m_dialogs;
-    bookmarkContext.helpButton = infoContext.helpButton;
-    m_bookmark = new BookmarkPage(bookmarkContext);
+    m_bookmark = new BookmarkPage(context);
     connect(m_bookmark, &BookmarkPage::changed, this, &TForm1::updatePreview);
     Tab2Pages->addTab(m_bookmark, uiText("书签"));
 
-    CompilePage::Context compileContext;
-    compileContext.project = m_project.get();
-    compileContext.dialogs = m_dialogs;
-    compileContext.programFolder = m_programFolder;
-    compileContext.helpButton = [this](const char *name, const char *topic) {
-        return helpButton(name, topic);
-    };
-    m_compile = new CompilePage(compileContext, PageC1);
+    m_compile = new CompilePage(context, m_programFolder, PageC1);
     Tab4 = m_compile;
     Tab4Pages = m_compile->pages();
     PageC1->addWidget(Tab4);

@@ -26,9 +26,8 @@
 
 using namespace pagekit;
 
-TocPage::TocPage(const Context &context, QWidget *parent)
-    : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs),
-      m_files(context.files) {
+TocPage::TocPage(const PageContext &context, FilesPage *files, QWidget *parent)
+    : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs), m_files(files) {
     setObjectName(QStringLiteral("XPTabSheet3"));
     auto *layout = pageLayout(this);
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "PageKit.h"
+
 class Dialogs;
 class FilesPage;
 class ProjectBinding;
@@ -25,14 +27,8 @@ struct Project;
 class TocPage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        Dialogs *dialogs = nullptr;
-        FilesPage *files = nullptr;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-    };
-    explicit TocPage(const Context &context, QWidget *parent = nullptr);
+    // `files` lends its file list while this page shows.
+    TocPage(const PageContext &context, FilesPage *files, QWidget *parent = nullptr);
 
     // Handlers.
     void TOCAddHTMLExecute();

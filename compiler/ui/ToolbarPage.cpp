@@ -39,7 +39,7 @@ QLabel *logoLayer(const char *name, QWidget *box) {
 }
 } // namespace
 
-ToolbarPage::ToolbarPage(const Context &context, QWidget *parent)
+ToolbarPage::ToolbarPage(const PageContext &context, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs),
       m_helpButton(context.helpButton), m_choosePicture(context.choosePicture) {
     setObjectName(QStringLiteral("ToolbarPage"));

@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+#include "PageKit.h"
+
 class Dialogs;
 class ProjectBinding;
 class QCheckBox;
@@ -22,15 +24,7 @@ struct Project;
 class ToolbarPage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        Dialogs *dialogs = nullptr;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-        // The picture dialog: the chosen file and its picture, or an empty path.
-        std::function<std::pair<QString, QPixmap>()> choosePicture;
-    };
-    explicit ToolbarPage(const Context &context, QWidget *parent = nullptr);
+    explicit ToolbarPage(const PageContext &context, QWidget *parent = nullptr);
 
     // Handlers.
     void dxButton33Click();
@@ -58,8 +52,8 @@ class ToolbarPage : public QWidget {
 
     ebook::compiler::Project *m_project;
     Dialogs *m_dialogs;
-    std::function<QWidget *(const char *name, const char *topic)> m_helpButton;
-    std::function<std::pair<QString, QPixmap>()> m_choosePicture;
+    PageContext::HelpButton m_helpButton;
+    PageContext::PictureChooser m_choosePicture;
     ProjectBinding *m_binding = nullptr;
     QPixmap m_customLogo;
 

@@ -18,7 +18,7 @@
 
 using namespace pagekit;
 
-WindowPage::WindowPage(const Context &context, QWidget *parent)
+WindowPage::WindowPage(const PageContext &context, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_helpButton(context.helpButton) {
     setObjectName(QStringLiteral("WindowPage"));
     auto *layout = pageLayout(this);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "PageKit.h"
 #include "TForm2.h"
 
 class ProjectBinding;
@@ -21,12 +22,7 @@ struct Project;
 class WindowPage : public QWidget {
     Q_OBJECT
   public:
-    struct Context {
-        ebook::compiler::Project *project = nullptr;
-        // A "?" button that opens the help window at a topic.
-        std::function<QWidget *(const char *name, const char *topic)> helpButton;
-    };
-    explicit WindowPage(const Context &context, QWidget *parent = nullptr);
+    explicit WindowPage(const PageContext &context, QWidget *parent = nullptr);
 
     // The record into the controls (New, Open), and the states that follow it.
     void showProject();
@@ -47,7 +43,7 @@ class WindowPage : public QWidget {
     void followCustomSize(bool custom);
 
     ebook::compiler::Project *m_project;
-    std::function<QWidget *(const char *name, const char *topic)> m_helpButton;
+    PageContext::HelpButton m_helpButton;
     ProjectBinding *m_binding = nullptr;
 
     QRadioButton *Bstyle1 = nullptr, *Bstyle2 = nullptr, *Bstyle3 = nullptr, *Bstyle5 = nullptr,
