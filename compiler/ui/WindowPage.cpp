@@ -89,8 +89,8 @@ void WindowPage::buildStateAndIcons(QHBoxLayout *row) {
     QBoxLayout *stateBody = nullptr;
     row->addWidget(group(uiText("窗口状态"), m_helpButton("SpeedButton27", "Image6"), &stateBody));
     win_normal = radio("win_normal", uiText("正常"));
-    win_min = radio("win_min", uiText("最小化"));
-    win_max = radio("win_max", uiText("最大化"));
+    win_min = radio("win_min", uiText("最小化", "window state"));
+    win_max = radio("win_max", uiText("最大化", "window state"));
     auto *stateRow = new QHBoxLayout;
     for (QRadioButton *r : {win_normal, win_min, win_max})
         stateRow->addWidget(r);
@@ -99,8 +99,8 @@ void WindowPage::buildStateAndIcons(QHBoxLayout *row) {
     QBoxLayout *iconBody = nullptr;
     row->addWidget(
         group(uiText("窗口边框图标"), m_helpButton("SpeedButton29", "Image7"), &iconBody));
-    BIcon1 = check("BIcon1", uiText("最小化"));
-    BIcon2 = check("BIcon2", uiText("最大化"));
+    BIcon1 = check("BIcon1", uiText("最小化", "title bar button"));
+    BIcon2 = check("BIcon2", uiText("最大化", "title bar button"));
     BIcon3 = check("BIcon3", uiText("关闭"));
     auto *iconRow = new QHBoxLayout;
     for (QCheckBox *c : {BIcon1, BIcon2, BIcon3})

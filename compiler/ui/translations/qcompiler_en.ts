@@ -30,12 +30,96 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Help forum</translation>
     </message>
     <message>
-      <source>图标文件 32x32 (*.ico) |*.ico</source>
-      <translation>Icon files 32x32 (*.ico) |*.ico</translation>
+      <source>永久书签</source>
+      <translation>Lasting bookmark</translation>
+    </message>
+    <message>
+      <source>总是加载主页</source>
+      <translation>Always open the home page</translation>
+    </message>
+    <message>
+      <source>加载最后查看的页面</source>
+      <translation>Open the page last viewed</translation>
+    </message>
+    <message>
+      <source> 自动页面显示 </source>
+      <translation> Automatic page display </translation>
+    </message>
+    <message>
+      <source>自动播放</source>
+      <translation>Autoplay</translation>
+    </message>
+    <message>
+      <source>后退</source>
+      <translation>Back</translation>
+    </message>
+    <message>
+      <source>前进</source>
+      <translation>Forward</translation>
+    </message>
+    <message>
+      <source>刷新</source>
+      <translation>Refresh</translation>
+    </message>
+    <message>
+      <source>主页</source>
+      <translation>Home</translation>
+    </message>
+    <message>
+      <source>停止</source>
+      <translation>Stop</translation>
+    </message>
+    <message>
+      <source>搜索</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>打印</source>
+      <translation>Print</translation>
+    </message>
+    <message>
+      <source>关于</source>
+      <translation>About</translation>
+    </message>
+    <message>
+      <source>退出</source>
+      <translation>Exit</translation>
+    </message>
+    <message>
+      <source>目录</source>
+      <translation>Contents</translation>
+    </message>
+    <message>
+      <source>按钮设置</source>
+      <translation>Buttons</translation>
+    </message>
+    <message>
+      <source>显示按钮</source>
+      <translation>Show the button</translation>
+    </message>
+    <message>
+      <source>更改图片</source>
+      <translation>Change the picture</translation>
     </message>
     <message>
       <source>默认</source>
       <translation>Default</translation>
+    </message>
+    <message>
+      <source>按钮大小</source>
+      <translation>Button size</translation>
+    </message>
+    <message>
+      <source>高度:</source>
+      <translation>Height:</translation>
+    </message>
+    <message>
+      <source>宽度:</source>
+      <translation>Width:</translation>
+    </message>
+    <message>
+      <source>图标文件 32x32 (*.ico) |*.ico</source>
+      <translation>Icon files 32x32 (*.ico) |*.ico</translation>
     </message>
     <message>
       <source>编译</source>
@@ -208,6 +292,98 @@ Choose New or Open in the File menu to begin.</translation>
     <message>
       <source>权限:</source>
       <translation>Permissions:</translation>
+    </message>
+    <message>
+      <source>没有选择文件。</source>
+      <translation>No file is selected.</translation>
+    </message>
+    <message>
+      <source>方案目录</source>
+      <translation>Project folder</translation>
+    </message>
+    <message>
+      <source>选择目录</source>
+      <translation>Choose a folder</translation>
+    </message>
+    <message>
+      <source>目录(&amp;D):</source>
+      <translation>Fol&amp;der:</translation>
+    </message>
+    <message>
+      <source>方案文件</source>
+      <translation>Project files</translation>
+    </message>
+    <message>
+      <source>文件总数:</source>
+      <translation>Files:</translation>
+    </message>
+    <message>
+      <source>总大小:</source>
+      <translation>Total size:</translation>
+    </message>
+    <message>
+      <source>选中选定</source>
+      <translation>Check selected</translation>
+    </message>
+    <message>
+      <source>取消选定</source>
+      <translation>Uncheck selected</translation>
+    </message>
+    <message>
+      <source>选中全部</source>
+      <translation>Check all</translation>
+    </message>
+    <message>
+      <source>全部不选中</source>
+      <translation>Uncheck all</translation>
+    </message>
+    <message>
+      <source>设置为主页</source>
+      <translation>Set as home page</translation>
+    </message>
+    <message>
+      <source>文件属性</source>
+      <translation>File properties</translation>
+    </message>
+    <message>
+      <source>浏览方案目录</source>
+      <translation>Browse the project folder</translation>
+    </message>
+    <message>
+      <source>常规信息</source>
+      <translation>General</translation>
+    </message>
+    <message>
+      <source>新建 E-ISBN</source>
+      <translation>New E-ISBN</translation>
+    </message>
+    <message>
+      <source>预览</source>
+      <translation>Preview</translation>
+    </message>
+    <message>
+      <source>标题(&amp;T):</source>
+      <translation>&amp;Title:</translation>
+    </message>
+    <message>
+      <source>作者(&amp;U):</source>
+      <translation>A&amp;uthor:</translation>
+    </message>
+    <message>
+      <source>电子邮件(&amp;M):</source>
+      <translation>E-&amp;mail:</translation>
+    </message>
+    <message>
+      <source>网址(&amp;W):</source>
+      <translation>&amp;Web:</translation>
+    </message>
+    <message>
+      <source>其他信息(&amp;B):</source>
+      <translation>Other info (&amp;B):</translation>
+    </message>
+    <message>
+      <source>关闭</source>
+      <translation>Close</translation>
     </message>
     <message>
       <source>每次创建电子书时都会检查页面中的链接。</source>
@@ -402,6 +578,54 @@ no longer exists.</translation>
       <translation>The following folders could not be read; their files are not in the file list:</translation>
     </message>
     <message>
+      <source>欢迎信息</source>
+      <translation>Start message</translation>
+    </message>
+    <message>
+      <source>显示启动信息(&amp;A)</source>
+      <translation>Show a st&amp;art message</translation>
+    </message>
+    <message>
+      <source>关闭信息</source>
+      <translation>Close message</translation>
+    </message>
+    <message>
+      <source>显示关闭信息(&amp;E)</source>
+      <translation>Show a clos&amp;e message</translation>
+    </message>
+    <message>
+      <source>实况预览窗口</source>
+      <translation>Live preview</translation>
+    </message>
+    <message>
+      <source>请只输入数字！</source>
+      <translation>Please enter digits only!</translation>
+    </message>
+    <message>
+      <source>闪屏</source>
+      <translation>Splash</translation>
+    </message>
+    <message>
+      <source>延迟时间(&amp;Y):</source>
+      <translation>Dela&amp;y:</translation>
+    </message>
+    <message>
+      <source>秒</source>
+      <translation>seconds</translation>
+    </message>
+    <message>
+      <source>无</source>
+      <translation>None</translation>
+    </message>
+    <message>
+      <source>加载图像</source>
+      <translation>Load picture</translation>
+    </message>
+    <message>
+      <source>清空图像</source>
+      <translation>Clear picture</translation>
+    </message>
+    <message>
       <source>信息</source>
       <comment>start and close messages</comment>
       <translation>Messages</translation>
@@ -419,16 +643,8 @@ no longer exists.</translation>
       <translation>Information</translation>
     </message>
     <message>
-      <source>常规信息</source>
-      <translation>General</translation>
-    </message>
-    <message>
       <source>文件</source>
       <translation>Files</translation>
-    </message>
-    <message>
-      <source>目录</source>
-      <translation>Contents</translation>
     </message>
     <message>
       <source>自定义</source>
@@ -445,10 +661,6 @@ no longer exists.</translation>
     <message>
       <source>工具栏按钮</source>
       <translation>Toolbar buttons</translation>
-    </message>
-    <message>
-      <source>闪屏</source>
-      <translation>Splash</translation>
     </message>
     <message>
       <source>书签</source>
@@ -491,10 +703,6 @@ no longer exists.</translation>
       <translation>QUIRVO Software home page</translation>
     </message>
     <message>
-      <source>关于</source>
-      <translation>About</translation>
-    </message>
-    <message>
       <source>您想要退出吗？</source>
       <translation>Do you want to quit?</translation>
     </message>
@@ -503,272 +711,20 @@ no longer exists.</translation>
       <translation>The help program was not found.</translation>
     </message>
     <message>
-      <source>关闭</source>
-      <translation>Close</translation>
+      <source>帮助</source>
+      <translation>Help</translation>
     </message>
     <message>
       <source>位图 (*.Bmp)  |*.bmp</source>
       <translation>Bitmaps (*.Bmp)  |*.bmp</translation>
     </message>
     <message>
-      <source>后退</source>
-      <translation>Back</translation>
+      <source>电子书窗口</source>
+      <translation>eBook window</translation>
     </message>
     <message>
-      <source>前进</source>
-      <translation>Forward</translation>
-    </message>
-    <message>
-      <source>刷新</source>
-      <translation>Refresh</translation>
-    </message>
-    <message>
-      <source>主页</source>
-      <translation>Home</translation>
-    </message>
-    <message>
-      <source>停止</source>
-      <translation>Stop</translation>
-    </message>
-    <message>
-      <source>搜索</source>
-      <translation>Search</translation>
-    </message>
-    <message>
-      <source>打印</source>
-      <translation>Print</translation>
-    </message>
-    <message>
-      <source>退出</source>
-      <translation>Exit</translation>
-    </message>
-    <message>
-      <source>窗口边框样式</source>
-      <translation>Window border style</translation>
-    </message>
-    <message>
-      <source>大小可变</source>
-      <translation>Sizeable</translation>
-    </message>
-    <message>
-      <source>无边框</source>
-      <translation>None</translation>
-    </message>
-    <message>
-      <source>单个</source>
-      <translation>Single</translation>
-    </message>
-    <message>
-      <source>工具窗口</source>
-      <translation>Tool window</translation>
-    </message>
-    <message>
-      <source>大小可变工具窗口</source>
-      <translation>Sizeable tool window</translation>
-    </message>
-    <message>
-      <source>窗口大小</source>
-      <translation>Window size</translation>
-    </message>
-    <message>
-      <source>小 (320 x 240)</source>
-      <translation>Small (320 x 240)</translation>
-    </message>
-    <message>
-      <source>中 (640 x 480)</source>
-      <translation>Medium (640 x 480)</translation>
-    </message>
-    <message>
-      <source>大 (800 x 600)</source>
-      <translation>Large (800 x 600)</translation>
-    </message>
-    <message>
-      <source>宽度:</source>
-      <translation>Width:</translation>
-    </message>
-    <message>
-      <source>高度:</source>
-      <translation>Height:</translation>
-    </message>
-    <message>
-      <source>窗口状态</source>
-      <translation>Window state</translation>
-    </message>
-    <message>
-      <source>正常</source>
-      <translation>Normal</translation>
-    </message>
-    <message>
-      <source>最小化</source>
-      <translation>Minimized</translation>
-    </message>
-    <message>
-      <source>最大化</source>
-      <translation>Maximized</translation>
-    </message>
-    <message>
-      <source>窗口边框图标</source>
-      <translation>Title bar buttons</translation>
-    </message>
-    <message>
-      <source>实况预览窗口</source>
-      <translation>Live preview</translation>
-    </message>
-    <message>
-      <source>工具栏</source>
-      <translation>Toolbar</translation>
-    </message>
-    <message>
-      <source>隐藏工具栏</source>
-      <translation>Hide the toolbar</translation>
-    </message>
-    <message>
-      <source>工具栏布置</source>
-      <translation>Toolbar position</translation>
-    </message>
-    <message>
-      <source>顶端</source>
-      <translation>Top</translation>
-    </message>
-    <message>
-      <source>底端</source>
-      <translation>Bottom</translation>
-    </message>
-    <message>
-      <source>工具栏颜色</source>
-      <translation>Toolbar colours</translation>
-    </message>
-    <message>
-      <source>背景颜色</source>
-      <translation>Background</translation>
-    </message>
-    <message>
-      <source>文本颜色</source>
-      <translation>Text colour</translation>
-    </message>
-    <message>
-      <source>工具栏徽标</source>
-      <translation>Toolbar logo</translation>
-    </message>
-    <message>
-      <source>隐藏徽标</source>
-      <translation>Hide the logo</translation>
-    </message>
-    <message>
-      <source>请输入完整的网址，包括 http:// 或 https://</source>
-      <translation>Enter the whole address, with http:// or https://</translation>
-    </message>
-    <message>
-      <source>点击时打开网页:</source>
-      <translation>Opens on click:</translation>
-    </message>
-    <message>
-      <source>更改徽标</source>
-      <translation>Change logo</translation>
-    </message>
-    <message>
-      <source>按钮设置</source>
-      <translation>Buttons</translation>
-    </message>
-    <message>
-      <source>显示按钮</source>
-      <translation>Show the button</translation>
-    </message>
-    <message>
-      <source>更改图片</source>
-      <translation>Change the picture</translation>
-    </message>
-    <message>
-      <source>按钮大小</source>
-      <translation>Button size</translation>
-    </message>
-    <message>
-      <source>没有选择文件。</source>
-      <translation>No file is selected.</translation>
-    </message>
-    <message>
-      <source>选择目录</source>
-      <translation>Choose a folder</translation>
-    </message>
-    <message>
-      <source>帮助</source>
-      <translation>Help</translation>
-    </message>
-    <message>
-      <source>新建 E-ISBN</source>
-      <translation>New E-ISBN</translation>
-    </message>
-    <message>
-      <source>预览</source>
-      <translation>Preview</translation>
-    </message>
-    <message>
-      <source>标题(&amp;T):</source>
-      <translation>&amp;Title:</translation>
-    </message>
-    <message>
-      <source>作者(&amp;U):</source>
-      <translation>A&amp;uthor:</translation>
-    </message>
-    <message>
-      <source>电子邮件(&amp;M):</source>
-      <translation>E-&amp;mail:</translation>
-    </message>
-    <message>
-      <source>网址(&amp;W):</source>
-      <translation>&amp;Web:</translation>
-    </message>
-    <message>
-      <source>其他信息(&amp;B):</source>
-      <translation>Other info (&amp;B):</translation>
-    </message>
-    <message>
-      <source>方案目录</source>
-      <translation>Project folder</translation>
-    </message>
-    <message>
-      <source>目录(&amp;D):</source>
-      <translation>Fol&amp;der:</translation>
-    </message>
-    <message>
-      <source>方案文件</source>
-      <translation>Project files</translation>
-    </message>
-    <message>
-      <source>文件总数:</source>
-      <translation>Files:</translation>
-    </message>
-    <message>
-      <source>总大小:</source>
-      <translation>Total size:</translation>
-    </message>
-    <message>
-      <source>选中选定</source>
-      <translation>Check selected</translation>
-    </message>
-    <message>
-      <source>取消选定</source>
-      <translation>Uncheck selected</translation>
-    </message>
-    <message>
-      <source>选中全部</source>
-      <translation>Check all</translation>
-    </message>
-    <message>
-      <source>全部不选中</source>
-      <translation>Uncheck all</translation>
-    </message>
-    <message>
-      <source>设置为主页</source>
-      <translation>Set as home page</translation>
-    </message>
-    <message>
-      <source>文件属性</source>
-      <translation>File properties</translation>
-    </message>
-    <message>
-      <source>浏览方案目录</source>
-      <translation>Browse the project folder</translation>
+      <source> 帮助</source>
+      <translation> Help</translation>
     </message>
     <message>
       <source>使用目录(TOC)</source>
@@ -843,72 +799,128 @@ no longer exists.</translation>
       <translation>Fil&amp;e:</translation>
     </message>
     <message>
-      <source>欢迎信息</source>
-      <translation>Start message</translation>
+      <source>工具栏</source>
+      <translation>Toolbar</translation>
     </message>
     <message>
-      <source>显示启动信息(&amp;A)</source>
-      <translation>Show a st&amp;art message</translation>
+      <source>隐藏工具栏</source>
+      <translation>Hide the toolbar</translation>
     </message>
     <message>
-      <source>关闭信息</source>
-      <translation>Close message</translation>
+      <source>工具栏布置</source>
+      <translation>Toolbar position</translation>
     </message>
     <message>
-      <source>显示关闭信息(&amp;E)</source>
-      <translation>Show a clos&amp;e message</translation>
+      <source>顶端</source>
+      <translation>Top</translation>
     </message>
     <message>
-      <source>延迟时间(&amp;Y):</source>
-      <translation>Dela&amp;y:</translation>
+      <source>底端</source>
+      <translation>Bottom</translation>
     </message>
     <message>
-      <source>秒</source>
-      <translation>seconds</translation>
+      <source>工具栏颜色</source>
+      <translation>Toolbar colours</translation>
     </message>
     <message>
-      <source>无</source>
+      <source>背景颜色</source>
+      <translation>Background</translation>
+    </message>
+    <message>
+      <source>文本颜色</source>
+      <translation>Text colour</translation>
+    </message>
+    <message>
+      <source>工具栏徽标</source>
+      <translation>Toolbar logo</translation>
+    </message>
+    <message>
+      <source>隐藏徽标</source>
+      <translation>Hide the logo</translation>
+    </message>
+    <message>
+      <source>请输入完整的网址，包括 http:// 或 https://</source>
+      <translation>Enter the whole address, with http:// or https://</translation>
+    </message>
+    <message>
+      <source>点击时打开网页:</source>
+      <translation>Opens on click:</translation>
+    </message>
+    <message>
+      <source>更改徽标</source>
+      <translation>Change logo</translation>
+    </message>
+    <message>
+      <source>最小化</source>
+      <comment>window state</comment>
+      <translation>Minimized</translation>
+    </message>
+    <message>
+      <source>最大化</source>
+      <comment>window state</comment>
+      <translation>Maximized</translation>
+    </message>
+    <message>
+      <source>最小化</source>
+      <comment>title bar button</comment>
+      <translation>Minimize</translation>
+    </message>
+    <message>
+      <source>最大化</source>
+      <comment>title bar button</comment>
+      <translation>Maximize</translation>
+    </message>
+    <message>
+      <source>窗口边框样式</source>
+      <translation>Window border style</translation>
+    </message>
+    <message>
+      <source>大小可变</source>
+      <translation>Sizeable</translation>
+    </message>
+    <message>
+      <source>无边框</source>
       <translation>None</translation>
     </message>
     <message>
-      <source>加载图像</source>
-      <translation>Load picture</translation>
+      <source>单个</source>
+      <translation>Single</translation>
     </message>
     <message>
-      <source>清空图像</source>
-      <translation>Clear picture</translation>
+      <source>工具窗口</source>
+      <translation>Tool window</translation>
     </message>
     <message>
-      <source>永久书签</source>
-      <translation>Lasting bookmark</translation>
+      <source>大小可变工具窗口</source>
+      <translation>Sizeable tool window</translation>
     </message>
     <message>
-      <source>总是加载主页</source>
-      <translation>Always open the home page</translation>
+      <source>窗口大小</source>
+      <translation>Window size</translation>
     </message>
     <message>
-      <source>加载最后查看的页面</source>
-      <translation>Open the page last viewed</translation>
+      <source>小 (320 x 240)</source>
+      <translation>Small (320 x 240)</translation>
     </message>
     <message>
-      <source> 自动页面显示 </source>
-      <translation> Automatic page display </translation>
+      <source>中 (640 x 480)</source>
+      <translation>Medium (640 x 480)</translation>
     </message>
     <message>
-      <source>自动播放</source>
-      <translation>Autoplay</translation>
+      <source>大 (800 x 600)</source>
+      <translation>Large (800 x 600)</translation>
     </message>
     <message>
-      <source>请只输入数字！</source>
-      <translation>Please enter digits only!</translation>
+      <source>窗口状态</source>
+      <translation>Window state</translation>
     </message>
     <message>
-      <source>电子书窗口</source>
-      <translation>eBook window</translation>
+      <source>正常</source>
+      <translation>Normal</translation>
     </message>
     <message>
-      <source> 帮助</source>
-      <translation> Help</translation>
+      <source>窗口边框图标</source>
+      <translation>Title bar buttons</translation>
     </message>
   </context>
   <context>

@@ -1524,6 +1524,9 @@ void TestCompilerWindow::englishInterface() {
         QCOMPARE(f.Tab1->windowTitle(), QStringLiteral("Information"));
         QCOMPARE(f.Tab4Pages->tabText(0), QStringLiteral("Create eBook"));
         QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("Idle"));
+        // One Chinese word, two English ones: the window's state, and its button.
+        QCOMPARE(child<QRadioButton>(&f, "win_min")->text(), QStringLiteral("Minimized"));
+        QCOMPARE(child<QCheckBox>(&f, "BIcon2")->text(), QStringLiteral("Maximize"));
         QCOMPARE(logicText("book.exe 已经存在，您想要替换它吗？"),
                  QStringLiteral("book.exe already exists. Do you want to replace it?"));
         QCOMPARE(logicText(ebook::compiler::kStatusDone),
