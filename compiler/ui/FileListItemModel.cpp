@@ -7,7 +7,6 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHash>
-#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QStyle>
 

@@ -8,8 +8,6 @@
 #include <QPixmap>
 #include <functional>
 
-class QItemSelectionModel;
-
 namespace ebook::compiler {
 class FileListModel;
 class TreeNode;

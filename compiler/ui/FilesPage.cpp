@@ -62,7 +62,7 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
     VST = new QTreeView(JvPanel26);
     VST->setObjectName(QStringLiteral("VST"));
     vstModel = new FileListItemModel(&m_project->files, &m_project->record, VST);
-    VST->setModel(vstModel);
+    vstModel->showIn(VST);
     VST->setSelectionMode(QAbstractItemView::ExtendedSelection);
     VST->setDragEnabled(true);
     VST->setDragDropMode(QAbstractItemView::DragOnly);
@@ -82,8 +82,6 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
     VST->setGeometry(16, 12, 649, 201);
     VST->setEnabled(false);
     connect(VST->header(), &QHeaderView::sectionClicked, this, &FilesPage::VSTHeaderClick);
-    connect(VST->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { vstModel->syncSelection(VST->selectionModel()); });
     connect(VST, &QTreeView::expanded, this,
             [this](const QModelIndex &i) { vstModel->node(i)->expanded = true; });
     connect(VST, &QTreeView::collapsed, this,
@@ -143,11 +141,7 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
 }
 
 void FilesPage::releaseModel() {
-    VST->setModel(nullptr);
-}
-
-void FilesPage::syncSelection() {
-    vstModel->syncSelection(VST->selectionModel());
+    vstModel->release();
 }
 
 void FilesPage::showProject() {
@@ -230,7 +224,6 @@ void FilesPage::showFilesFields() {
 }
 
 void FilesPage::SetHomepageExecute() {
-    vstModel->syncSelection(VST->selectionModel());
     if (!m_project->files.SetHomePageToSelected(m_project->record)) {
         m_dialogs->message(this, uiText(NothingSelected), Dialogs::Icon::Information,
                            Dialogs::Buttons::Ok);
@@ -257,7 +250,6 @@ void FilesPage::BrowseFolderExecute() {
 }
 
 void FilesPage::CheckSelectedExecute(bool checked) {
-    vstModel->syncSelection(VST->selectionModel());
     if (checked)
         m_project->files.CheckSelected();
     else

@@ -42,8 +42,6 @@ class FilesPage : public QWidget {
     FileListItemModel *model() const { return vstModel; }
     // The view lets go of the model before the project's trees go.
     void releaseModel();
-    // The list's selection into the core's nodes.
-    void syncSelection();
     // The record and the list's state after a reset or an open.
     void showProject();
     // The list as the core now holds it, with its expansion.

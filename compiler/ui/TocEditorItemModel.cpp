@@ -1,7 +1,6 @@
 #include "TocEditorItemModel.h"
 #include "StringConversion.h"
 
-#include <QItemSelectionModel>
 #include <QMimeData>
 #include <QPixmap>
 #include <QTreeView>
@@ -94,8 +93,6 @@ bool TocEditorItemModel::dropMimeData(const QMimeData *data, Qt::DropAction acti
     TreeNode *opened = nullptr;
     std::function<void()> work;
     if (data->hasFormat(QString::fromLatin1(FileListItemModel::MimeType))) {
-        if (m_syncFileSelection)
-            m_syncFileSelection();
         opened = target && target->parent ? target->parent : target;
         work = [this, target, &folder] { m_toc->DropFiles(*m_files, target, folder); };
     } else {

@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <functional>
 
-class QItemSelectionModel;
 class QTreeView;
 
 namespace ebook::compiler {
@@ -24,12 +23,10 @@ class TocEditorItemModel : public TreeItemModel {
     TocEditorItemModel(ebook::compiler::TocEditorModel *toc, ebook::compiler::FileListModel *files,
                        QObject *parent = nullptr);
 
-    // The project folder for relative page paths, and the file list's view
-    // (its selection is what a drop from it carries).
+    // The project folder for relative page paths.
     void setProjectDir(std::function<std::string()> projectDir) {
         m_projectDir = std::move(projectDir);
     }
-    void setFileListSelection(std::function<void()> sync) { m_syncFileSelection = std::move(sync); }
 
     QVariant data(const QModelIndex &index, int role) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
@@ -63,6 +60,5 @@ class TocEditorItemModel : public TreeItemModel {
     ebook::compiler::TocEditorModel *m_toc;
     ebook::compiler::FileListModel *m_files;
     std::function<std::string()> m_projectDir;
-    std::function<void()> m_syncFileSelection;
     QIcon m_closed, m_open, m_page;
 };

@@ -102,7 +102,7 @@ void TocPage::buildEditor(QBoxLayout *layout) {
     VST2 = new QTreeView;
     VST2->setObjectName(QStringLiteral("VST2"));
     vst2Model = new TocEditorItemModel(&m_project->toc, &m_project->files, VST2);
-    VST2->setModel(vst2Model);
+    vst2Model->showIn(VST2);
     VST2->setHeaderHidden(true);
     VST2->setSelectionMode(QAbstractItemView::ExtendedSelection);
     VST2->setDragDropMode(QAbstractItemView::DragDrop);
@@ -147,7 +147,6 @@ void TocPage::wireEditor() {
     connect(VST2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TocPage::VST2Change);
     vst2Model->setProjectDir([this] { return m_project->record.vproject_dir; });
-    vst2Model->setFileListSelection([this] { m_files->syncSelection(); });
     // Every change of the editor's tree resets the view; the entries the
     // author had opened stay open.
     connect(vst2Model, &QAbstractItemModel::modelReset, this, [this] {
@@ -185,10 +184,6 @@ void TocPage::TOChideExecute() {
 }
 
 void TocPage::VST2Change() {
-    // The core reads the selection while it changes the tree.
-    if (vst2Model->frozen())
-        return;
-    vst2Model->syncSelection(VST2->selectionModel());
     const auto rows = VST2->selectionModel()->selectedRows();
     if (rows.size() == 1) {
         nFileLabel->setText(vst2Model->label(rows.first()));
@@ -200,7 +195,7 @@ void TocPage::VST2Change() {
 }
 
 void TocPage::releaseModel() {
-    VST2->setModel(nullptr);
+    vst2Model->release();
 }
 
 void TocPage::showProject() {
@@ -254,7 +249,6 @@ void TocPage::TOCaddAllExecute() {
 }
 
 void TocPage::TOCaddFilesExecute() {
-    m_files->syncSelection();
     addToToc([this](const std::string &folder, const std::function<void()> &pump) {
         return m_project->toc.AddSelectedFiles(m_project->files, folder, pump);
     });
@@ -265,7 +259,6 @@ void TocPage::TOCNewExecute() {
 }
 
 void TocPage::TOCRemoveFilesExecute() {
-    vst2Model->syncSelection(VST2->selectionModel());
     vst2Model->change([this] { m_project->toc.RemoveSelected(); });
     nFileLabel->clear();
     nFilePath->clear();

@@ -1,6 +1,8 @@
 #include "TreeItemModel.h"
 
+#include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 
 #include "compiler/core/tree_node.h"
 
@@ -44,6 +46,21 @@ int TreeItemModel::columnCount(const QModelIndex &) const {
     return m_columns;
 }
 
+void TreeItemModel::showIn(QAbstractItemView *view) {
+    release();
+    m_view = view;
+    view->setModel(this);
+    m_selectionChanged = connect(view->selectionModel(), &QItemSelectionModel::selectionChanged,
+                                 this, &TreeItemModel::markSelectedNodes);
+}
+
+void TreeItemModel::release() {
+    disconnect(m_selectionChanged);
+    if (m_view)
+        m_view->setModel(nullptr);
+    m_view = nullptr;
+}
+
 void TreeItemModel::beginChange() {
     beginResetModel();
     m_frozen = true;
@@ -51,16 +68,32 @@ void TreeItemModel::beginChange() {
 }
 
 void TreeItemModel::endChange() {
-    beginResetModel();
-    m_frozen = false;
-    endResetModel();
+    {
+        // The view's selection empties with the reset; the nodes keep theirs.
+        const QScopedValueRollback writing(m_writingSelection, true);
+        beginResetModel();
+        m_frozen = false;
+        endResetModel();
+    }
+    selectMarkedNodes();
 }
 
-void TreeItemModel::syncSelection(const QItemSelectionModel *selection) {
+void TreeItemModel::markSelectedNodes() {
+    // While frozen the view shows nothing, and the core is reading the flags.
+    if (m_frozen || m_writingSelection || !m_view)
+        return;
     for (TreeNode *n : m_tree->AllNodes())
         n->selected = false;
-    if (!selection)
-        return;
-    for (const QModelIndex &i : selection->selectedRows())
+    for (const QModelIndex &i : m_view->selectionModel()->selectedRows())
         node(i)->selected = true;
+}
+
+void TreeItemModel::selectMarkedNodes() {
+    if (m_frozen || !m_view)
+        return;
+    QItemSelection marked;
+    for (const TreeNode *n : m_tree->SelectedNodes())
+        marked.select(indexOf(n), indexOf(n, m_columns - 1));
+    const QScopedValueRollback writing(m_writingSelection, true);
+    m_view->selectionModel()->select(marked, QItemSelectionModel::ClearAndSelect);
 }

@@ -3,9 +3,16 @@
 // editor): rows are the nodes, the index points at its node. The core may
 // replace the tree while events run; between beginChange and endChange the
 // view sees an empty tree, so it never reads nodes being replaced.
+//
+// The nodes' `selected` flags are the selection the core's commands act on.
+// Once shown in a view, the model keeps them in step with the view's
+// selection both ways: a selection made in the view marks the nodes, and
+// after a change of the tree (a command, New, Open) the view selects the
+// nodes the core left marked.
 #include <QAbstractItemModel>
+#include <QPointer>
 
-class QItemSelectionModel;
+class QAbstractItemView;
 
 namespace ebook::compiler {
 class Tree;
@@ -25,17 +32,27 @@ class TreeItemModel : public QAbstractItemModel {
     ebook::compiler::TreeNode *node(const QModelIndex &index) const;
     QModelIndex indexOf(const ebook::compiler::TreeNode *node, int column = 0) const;
 
+    // Shows the tree in `view` and binds the nodes' selection to the view's.
+    void showIn(QAbstractItemView *view);
+    // The view lets go of the model before the core's tree goes.
+    void release();
+
     void beginChange();
     void endChange();
-    bool frozen() const { return m_frozen; }
-    // The core reads the selection from the nodes.
-    void syncSelection(const QItemSelectionModel *selection);
 
   protected:
     ebook::compiler::Tree &tree() const { return *m_tree; }
 
   private:
+    // The view's selection into the nodes, and back.
+    void markSelectedNodes();
+    void selectMarkedNodes();
+
     ebook::compiler::Tree *m_tree;
     int m_columns;
     bool m_frozen = false;
+    // While the model writes the view's selection, the view's echo is not read back.
+    bool m_writingSelection = false;
+    QPointer<QAbstractItemView> m_view;
+    QMetaObject::Connection m_selectionChanged;
 };

@@ -196,6 +196,7 @@ class TestCompilerWindow : public QObject {
     void headerClickSorts();
     void dropFilesOnSecondLevelEntry();
     void ctrlDragCopiesEntry();
+    void commandsActOnTheViewsSelection();
     void previewButtonPositions_data();
     void previewButtonPositions();
     void numberCheck_data();
@@ -751,6 +752,72 @@ void TestCompilerWindow::ctrlDragCopiesEntry() {
     dragFirstOntoSecond(Qt::NoModifier);
     QCOMPARE(h.vst2Model->rowCount(), 1);
     QCOMPARE(h.vst2Model->rowCount(h.vst2Model->index(0, 0)), 2);
+}
+
+// The commands act on the rows the views show selected: a selection made in
+// a view reaches the core (after a sort too), and after the core changes a
+// tree (a command, Open) the view shows what the core left selected.
+void TestCompilerWindow::commandsActOnTheViewsSelection() {
+    QTemporaryDir dir;
+    Harness h;
+    TForm1 &f = *h.form;
+    h.newProjectOnSite(dir);
+    const auto checkState = [&](const char *name) {
+        return h.file(QString::fromLatin1(name)).data(Qt::CheckStateRole).value<Qt::CheckState>();
+    };
+    const auto selectedFiles = [&] {
+        QStringList names;
+        for (const QModelIndex &i : h.VST->selectionModel()->selectedRows())
+            names << i.data().toString();
+        names.sort();
+        return names;
+    };
+    const QStringList chosen{QStringLiteral("index.htm"), QStringLiteral("small.png")};
+    h.VST->selectionModel()->select(h.file(chosen[1]),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    h.files->VSTHeaderClick(0); // the folder moves from the first row to the last
+    h.VST->selectionModel()->select(h.file(chosen[0]),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    child<QAction>(&f, "UnCheckSelected")->trigger();
+    QCOMPARE(checkState("index.htm"), Qt::Unchecked);
+    QCOMPARE(checkState("small.png"), Qt::Unchecked);
+    QCOMPARE(checkState("about.htm"), Qt::Checked);
+    QCOMPARE(checkState("large.png"), Qt::Checked);
+
+    // The project keeps the list's selection; Open shows it and acts on it.
+    const QString saved = h.program.filePath(QStringLiteral("chosen.qvo"));
+    h.dialogs.files << saved;
+    f.SaveProjectExecute();
+    h.dialogs.answers << QMessageBox::No;
+    f.NewProjectExecute();
+    QVERIFY(selectedFiles().isEmpty());
+    h.dialogs.files << saved;
+    f.OpenProjectExecute();
+    QCOMPARE(selectedFiles(), chosen);
+    child<QAction>(&f, "CheckSelected")->trigger();
+    QCOMPARE(checkState("index.htm"), Qt::Checked);
+    QCOMPARE(checkState("small.png"), Qt::Checked);
+
+    // TOC: entries stay selected through a command that rebuilds the view,
+    // and the remove button takes them.
+    h.toc->TOCaddAllExecute();
+    const auto labels = [&] {
+        QStringList texts;
+        for (int r = 0; r < h.vst2Model->rowCount(); ++r)
+            texts << h.vst2Model->index(r, 0).data().toString();
+        return texts;
+    };
+    const QStringList added = labels();
+    QCOMPARE(added.size(), 4);
+    for (int r : {0, 2})
+        h.VST2->selectionModel()->select(h.vst2Model->index(r, 0), QItemSelectionModel::Select);
+    h.toc->TOCNewExecute();
+    QCOMPARE(h.VST2->selectionModel()->selectedRows().size(), 2);
+    QTest::mouseClick(child<QToolButton>(&f, "TOCRemoveFilesButton"), Qt::LeftButton);
+    QCOMPARE(labels(), (QStringList{added[1], added[3], QStringLiteral("新建")}));
+    QVERIFY(!h.VST2->selectionModel()->hasSelection());
+    h.VST2->selectionModel()->select(h.vst2Model->index(1, 0), QItemSelectionModel::Select);
+    QCOMPARE(child<QLineEdit>(&f, "nFileLabel")->text(), added[3]);
 }
 
 void TestCompilerWindow::previewButtonPositions_data() {
