@@ -62,20 +62,20 @@ void TreeItemModel::release() {
 }
 
 void TreeItemModel::beginChange() {
-    beginResetModel();
-    m_frozen = true;
-    endResetModel();
+    resetTo(true);
 }
 
 void TreeItemModel::endChange() {
-    {
-        // The view's selection empties with the reset; the nodes keep theirs.
-        const QScopedValueRollback writing(m_writingSelection, true);
-        beginResetModel();
-        m_frozen = false;
-        endResetModel();
-    }
+    resetTo(false);
     selectMarkedNodes();
+}
+
+void TreeItemModel::resetTo(bool frozen) {
+    // The view's selection empties with a reset; the nodes keep theirs.
+    const QScopedValueRollback writing(m_writingSelection, true);
+    beginResetModel();
+    m_frozen = frozen;
+    endResetModel();
 }
 
 void TreeItemModel::markSelectedNodes() {
@@ -92,8 +92,18 @@ void TreeItemModel::selectMarkedNodes() {
     if (m_frozen || !m_view)
         return;
     QItemSelection marked;
-    for (const TreeNode *n : m_tree->SelectedNodes())
-        marked.select(indexOf(n), indexOf(n, m_columns - 1));
+    addMarkedRows(marked, {});
     const QScopedValueRollback writing(m_writingSelection, true);
     m_view->selectionModel()->select(marked, QItemSelectionModel::ClearAndSelect);
+}
+
+// Walks the rows rather than looking each marked node up, so a large marked
+// folder costs one pass.
+void TreeItemModel::addMarkedRows(QItemSelection &marked, const QModelIndex &parent) const {
+    for (int row = 0, rows = rowCount(parent); row < rows; ++row) {
+        const QModelIndex first = index(row, 0, parent);
+        if (node(first)->selected)
+            marked.select(first, index(row, m_columns - 1, parent));
+        addMarkedRows(marked, first);
+    }
 }

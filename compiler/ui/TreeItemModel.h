@@ -13,6 +13,7 @@
 #include <QPointer>
 
 class QAbstractItemView;
+class QItemSelection;
 
 namespace ebook::compiler {
 class Tree;
@@ -44,9 +45,11 @@ class TreeItemModel : public QAbstractItemModel {
     ebook::compiler::Tree &tree() const { return *m_tree; }
 
   private:
+    void resetTo(bool frozen);
     // The view's selection into the nodes, and back.
     void markSelectedNodes();
     void selectMarkedNodes();
+    void addMarkedRows(QItemSelection &marked, const QModelIndex &parent) const;
 
     ebook::compiler::Tree *m_tree;
     int m_columns;
