@@ -7,22 +7,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeView>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "AboutPage.h"
@@ -252,6 +245,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     MostRecentFiles1 = new TMostRecentFiles(
         FileMenu, QDir(m_programFolder).filePath(QStringLiteral("QCompiler.ini")), m_dialogs, this,
         this);
+    MostRecentFiles1->setObjectName(QStringLiteral("MostRecentFiles1"));
     MostRecentFiles1->setOnMenuClick(
         [this](const QString &path) { MostRecentFiles1MenuClick(path); });
     showPage(TabAbout);

@@ -1,34 +1,23 @@
 #pragma once
-// Main window of the compiler: the project's controls (named after the values
-// they hold), its pages, menus and actions. Project logic lives in compiler/core;
-// this class binds the controls to it and calls it.
+// Main window of the compiler: its menus, actions and page switching, wired to
+// the pages (a class each) that hold the project's controls. Project logic
+// lives in compiler/core; the window calls it.
 #include <QMainWindow>
 #include <QPixmap>
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "Dialogs.h"
 
 class QAction;
-class QCheckBox;
 class QFrame;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
 class QToolButton;
-class QTreeView;
 class QWidget;
 class BookmarkPage;
 class ButtonsPage;
@@ -68,8 +57,6 @@ class TForm1 : public QMainWindow {
     ebook::compiler::Project &project();
     const ebook::compiler::Project &project() const { return *m_project; }
     const QString &projectPath() const { return m_projectPath; }
-    QString programFolder() const { return m_programFolder; }
-    Dialogs &dialogs() { return *m_dialogs; }
 
     // Project commands.
     void NewProjectExecute();
@@ -87,7 +74,6 @@ class TForm1 : public QMainWindow {
     void MI2Click();
     void MI4Click();
     void About1Click();
-    void showPage(QWidget *page);
 
     // Appearance pages.
     void updatePreview();
@@ -98,26 +84,11 @@ class TForm1 : public QMainWindow {
     using Opener = std::function<void(const std::string &)>;
     void setOpener(Opener opener) { m_opener = std::move(opener); }
 
-    // Controls (object names as the project names them).
-    QAction *NewProject = nullptr, *OpenProject = nullptr, *SaveProject = nullptr,
-            *ExitApp = nullptr, *Help = nullptr, *HelpContents = nullptr, *CompileProject = nullptr,
-            *RunProject = nullptr, *QUIRVOSoftwareHomePage1 = nullptr, *About1 = nullptr;
-    QMenu *FileMenu = nullptr;
-    TMostRecentFiles *MostRecentFiles1 = nullptr;
-    QToolButton *MI1 = nullptr, *MI2 = nullptr, *MI4 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QStackedWidget *PageC1 = nullptr;
-    QWidget *Tab1 = nullptr, *Tab2 = nullptr, *Tab4 = nullptr, *TabAbout = nullptr;
-    QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
-    QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
-
-    // About page links (settings of this program).
-    QString webAddress, supportMail, forumAddress;
-
   protected:
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    void showPage(QWidget *page);
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
@@ -135,6 +106,23 @@ class TForm1 : public QMainWindow {
     void lockProject(bool locked);
     bool askSaveChanges(bool withCancel);
     void shellOpen(const QString &target);
+
+    // Controls (object names as the project names them); tests find them by
+    // those names.
+    QAction *NewProject = nullptr, *OpenProject = nullptr, *SaveProject = nullptr,
+            *ExitApp = nullptr, *Help = nullptr, *HelpContents = nullptr, *CompileProject = nullptr,
+            *RunProject = nullptr, *QUIRVOSoftwareHomePage1 = nullptr, *About1 = nullptr;
+    QMenu *FileMenu = nullptr;
+    TMostRecentFiles *MostRecentFiles1 = nullptr;
+    QToolButton *MI1 = nullptr, *MI2 = nullptr, *MI4 = nullptr;
+    QFrame *Shape1 = nullptr;
+    QStackedWidget *PageC1 = nullptr;
+    QWidget *Tab1 = nullptr, *Tab2 = nullptr, *Tab4 = nullptr, *TabAbout = nullptr;
+    QTabWidget *Tab1Pages = nullptr, *Tab2Pages = nullptr, *Tab4Pages = nullptr;
+    QWidget *XPTabSheet1 = nullptr, *XPTabSheet2 = nullptr, *XPTabSheet3 = nullptr;
+
+    // About page links, from the program's settings file.
+    QString webAddress, supportMail, forumAddress;
 
     Dialogs *m_dialogs;
     QString m_programFolder;

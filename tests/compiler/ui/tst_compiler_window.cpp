@@ -72,6 +72,18 @@ template <class T> T *child(QObject *parent, const char *name) {
 
 const QString ProjectCaption = QStringLiteral("Quirvo 电子书编译器 - V3.0");
 
+// The object name of the main window's shown page, or of the shown sub-page
+// of the tab row `tabs`.
+QString shownPage(QWidget *window) {
+    return child<QStackedWidget>(window, "PageC1")->currentWidget()->objectName();
+}
+QString shownPage(QWidget *window, const char *tabs) {
+    return child<QTabWidget>(window, tabs)->currentWidget()->objectName();
+}
+void showSubPage(QWidget *window, const char *tabs, const char *page) {
+    child<QTabWidget>(window, tabs)->setCurrentWidget(child<QWidget>(window, page));
+}
+
 void writeFile(const QString &path, const QByteArray &bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
@@ -151,9 +163,10 @@ struct Harness {
             names << vstModel->index(r, 0, parent).data().toString();
         return names;
     }
+    TMostRecentFiles *recent() const { return form->findChild<TMostRecentFiles *>(); }
     QStringList menuTexts() const {
         QStringList texts;
-        for (QAction *a : form->FileMenu->actions())
+        for (QAction *a : child<QMenu>(form.get(), "File1")->actions())
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         return texts;
     }
@@ -226,25 +239,28 @@ class TestCompilerWindow : public QObject {
 void TestCompilerWindow::startState() {
     Harness h;
     TForm1 &f = *h.form;
+    auto *compile = child<QAction>(&f, "CompileProject");
+    auto *marker = child<QFrame>(&f, "Shape1");
     QCOMPARE(f.windowTitle(), QStringLiteral(" QUIRVO 电子书编译器 - 版本 3.0"));
-    QCOMPARE(f.PageC1->currentWidget(), f.TabAbout);
-    QVERIFY(f.MI1->isHidden() && f.MI2->isHidden() && f.MI4->isHidden());
-    QVERIFY(f.Shape1->isHidden());
-    QVERIFY(!f.CompileProject->isEnabled());
-    QVERIFY(!f.RunProject->isEnabled());
-    QCOMPARE(f.Tab1Pages->currentWidget(), f.XPTabSheet1);
+    QCOMPARE(shownPage(&f), QStringLiteral("TabAbout"));
+    for (const char *name : {"MI1", "MI2", "MI4"})
+        QVERIFY(child<QToolButton>(&f, name)->isHidden());
+    QVERIFY(marker->isHidden());
+    QVERIFY(!compile->isEnabled());
+    QVERIFY(!child<QAction>(&f, "RunProject")->isEnabled());
+    QCOMPARE(shownPage(&f, "Tab1Pages"), QStringLiteral("XPTabSheet1"));
 
     // F9 does nothing before a project exists; after New it shows the compile page.
-    f.CompileProject->trigger();
-    QCOMPARE(f.PageC1->currentWidget(), f.TabAbout);
+    compile->trigger();
+    QCOMPARE(shownPage(&f), QStringLiteral("TabAbout"));
     f.NewProjectExecute();
-    f.CompileProject->trigger();
-    QCOMPARE(f.PageC1->currentWidget(), f.Tab4);
-    QCOMPARE(f.Shape1->geometry(), QRect(412, 27, 64, 5));
+    compile->trigger();
+    QCOMPARE(shownPage(&f), QStringLiteral("Tab4"));
+    QCOMPARE(marker->geometry(), QRect(412, 27, 64, 5));
     f.MI2Click();
-    QCOMPARE(f.Shape1->geometry(), QRect(168, 27, 81, 5));
+    QCOMPARE(marker->geometry(), QRect(168, 27, 81, 5));
     f.About1Click();
-    QVERIFY(f.Shape1->isHidden());
+    QVERIFY(marker->isHidden());
 }
 
 void TestCompilerWindow::actions_data() {
@@ -291,9 +307,9 @@ void TestCompilerWindow::newSaveOpenClose() {
     f.NewProjectExecute();
     QVERIFY(h.dialogs.shown.isEmpty()); // no project path yet: no question
     QCOMPARE(f.windowTitle(), ProjectCaption);
-    QCOMPARE(f.PageC1->currentWidget(), f.Tab1);
-    QVERIFY(!f.MI1->isHidden());
-    QVERIFY(f.CompileProject->isEnabled());
+    QCOMPARE(shownPage(&f), QStringLiteral("Tab1"));
+    QVERIFY(!child<QToolButton>(&f, "MI1")->isHidden());
+    QVERIFY(child<QAction>(&f, "CompileProject")->isEnabled());
     QCOMPARE(child<QLineEdit>(&f, "vEnumber")->text().size(), 38);
 
     child<QLineEdit>(&f, "vproject_title")->setText(QStringLiteral("书名"));
@@ -382,12 +398,12 @@ void TestCompilerWindow::commandLine() {
     refused.form->openFromCommandLine(dir.filePath(QStringLiteral("cmd.QVO")));
     QCOMPARE(refused.dialogs.texts(), QStringList{dir.filePath(QStringLiteral("cmd.QVO")) +
                                                   QStringLiteral(" 不是兼容的文件。")});
-    QCOMPARE(refused.form->PageC1->currentWidget(), refused.form->TabAbout);
+    QCOMPARE(shownPage(refused.form.get()), QStringLiteral("TabAbout"));
 
     Harness opened;
     opened.form->openFromCommandLine(dir.filePath(QStringLiteral("cmd.qvo")));
     QVERIFY(opened.dialogs.shown.isEmpty());
-    QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab1);
+    QCOMPARE(shownPage(opened.form.get()), QStringLiteral("Tab1"));
     QCOMPARE(child<QLineEdit>(opened.form.get(), "vproject_title")->text(),
              QStringLiteral("命令行"));
 
@@ -401,7 +417,7 @@ void TestCompilerWindow::commandLine() {
     QVERIFY(relative.dialogs.shown.isEmpty());
     QCOMPARE(relative.form->projectPath(),
              QFileInfo(dir.filePath(QStringLiteral("cmd.qvo"))).absoluteFilePath());
-    QCOMPARE(QString::fromStdString(relative.form->MostRecentFiles1->list().Files().front()),
+    QCOMPARE(QString::fromStdString(relative.recent()->list().Files().front()),
              relative.form->projectPath());
 
     // A file without the project blocks is refused: reset project, no path.
@@ -412,11 +428,11 @@ void TestCompilerWindow::commandLine() {
     QCOMPARE(opened.form->projectPath(), QString());
     QCOMPARE(opened.form->windowTitle(), ProjectCaption);
     QCOMPARE(child<QLineEdit>(opened.form.get(), "vproject_title")->text(), QString());
-    QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab1);
+    QCOMPARE(shownPage(opened.form.get()), QStringLiteral("Tab1"));
     // A refused file does not move the window to another page.
     opened.form->MI4Click();
     opened.form->Open_qvoFile(junk);
-    QCOMPARE(opened.form->PageC1->currentWidget(), opened.form->Tab4);
+    QCOMPARE(shownPage(opened.form.get()), QStringLiteral("Tab4"));
 }
 
 // An open that fails leaves no project path behind, and a save that fails
@@ -496,7 +512,7 @@ void TestCompilerWindow::recentProjects() {
                                    QStringLiteral("新建(&N)")};
         QCOMPARE(h.menuTexts().mid(0, 6), expected);
         // Choosing another project opens it at once, without the save question.
-        h.form->MostRecentFiles1->clickEntry(2);
+        h.recent()->clickEntry(2);
         QVERIFY(h.dialogs.shown.isEmpty());
         QCOMPARE(h.form->projectPath(), paths[2]);
         QCOMPARE(h.menuTexts().first(), QStringLiteral("&1  ") + paths[2]);
@@ -507,15 +523,15 @@ void TestCompilerWindow::recentProjects() {
     QFile::remove(paths[4]);
     const int gone = again.menuTexts().indexOf(QStringLiteral("&2  ") + paths[4]);
     QCOMPARE(gone, 1);
-    again.form->MostRecentFiles1->clickEntry(1);
+    again.recent()->clickEntry(1);
     QCOMPARE(again.dialogs.texts().last(),
              QStringLiteral("文件...\n\"") + paths[4] + QStringLiteral("\"\n已经不存在了。"));
     QVERIFY(!again.menuTexts().join(QLatin1Char('|')).contains(paths[4]));
     // Every entry vanished: the separator below the entries goes too.
     for (const QString &p : paths)
         QFile::remove(p);
-    while (!again.form->MostRecentFiles1->list().Files().empty())
-        again.form->MostRecentFiles1->clickEntry(0);
+    while (!again.recent()->list().Files().empty())
+        again.recent()->clickEntry(0);
     QCOMPARE(again.menuTexts().first(), QStringLiteral("新建(&N)"));
 }
 
@@ -604,12 +620,14 @@ void TestCompilerWindow::longWorkKeepsWindowLive() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
+    auto *newProject = child<QAction>(&f, "NewProject");
+    auto *infoPage = child<QWidget>(&f, "Tab1");
     f.NewProjectExecute();
     int livePauses = 0;
     const auto expectLivePause = [&] {
         QTimer::singleShot(0, &f, [&] {
-            if (QGuiApplication::overrideCursor() && !f.NewProject->isEnabled() &&
-                !f.Tab1->isEnabled())
+            if (QGuiApplication::overrideCursor() && !newProject->isEnabled() &&
+                !infoPage->isEnabled())
                 ++livePauses;
         });
     };
@@ -619,7 +637,7 @@ void TestCompilerWindow::longWorkKeepsWindowLive() {
     h.toc->TOCaddAllExecute();
     QCOMPARE(livePauses, 2);
     QCOMPARE(h.vst2Model->rowCount(), 4);
-    QVERIFY(f.NewProject->isEnabled() && f.Tab1->isEnabled());
+    QVERIFY(newProject->isEnabled() && infoPage->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
@@ -628,7 +646,7 @@ void TestCompilerWindow::headerClickSorts() {
     Harness h;
     h.newProjectOnSite(dir);
     h.form->show();
-    h.form->Tab1Pages->setCurrentWidget(h.form->XPTabSheet2);
+    showSubPage(h.form.get(), "Tab1Pages", "XPTabSheet2");
     QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
     const QModelIndex img = h.file(QStringLiteral("img"));
     QCOMPARE(h.childNames(img),
@@ -667,7 +685,7 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     TForm1 &f = *h.form;
     const QString site = h.newProjectOnSite(dir);
     f.show();
-    f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
+    showSubPage(&f, "Tab1Pages", "XPTabSheet3");
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     QCOMPARE(h.VST->parentWidget(), child<QWidget>(&f, "JvPanel25"));
     // Tab goes from the navigation choice into the moved list, then on to the buttons.
@@ -726,7 +744,7 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     QCOMPARE(h.vst2Model->rowCount(), 1);
     QVERIFY(h.VST2->isExpanded(h.vst2Model->index(0, 0)));
 
-    f.Tab1Pages->setCurrentWidget(f.XPTabSheet2);
+    showSubPage(&f, "Tab1Pages", "XPTabSheet2");
     QCOMPARE(h.VST->parentWidget(), child<QWidget>(&f, "JvPanel26"));
     QCOMPARE(h.VST->geometry(), QRect(16, 12, 649, 201));
 }
@@ -736,7 +754,7 @@ void TestCompilerWindow::ctrlDragCopiesEntry() {
     TForm1 &f = *h.form;
     f.NewProjectExecute();
     f.show();
-    f.Tab1Pages->setCurrentWidget(f.XPTabSheet3);
+    showSubPage(&f, "Tab1Pages", "XPTabSheet3");
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     h.toc->TOCNewExecute();
     h.toc->TOCNewExecute();
@@ -897,6 +915,8 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     Harness h;
     TForm1 &f = *h.form;
     CompilePage &c = *f.findChild<CompilePage *>();
+    auto *run = child<QAction>(&f, "RunProject");
+    auto *newProject = child<QAction>(&f, "NewProject");
     writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
     c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
     const QString site = h.newProjectOnSite(dir);
@@ -916,7 +936,7 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     c.SaveOutputFileClick();
     QCOMPARE(child<QLineEdit>(&f, "Vcompile_file")->text(), QStringLiteral("book.exe"));
     QVERIFY(child<QLabel>(&f, "savedirLabel")->text().startsWith(QStringLiteral("In: ")));
-    QVERIFY(!f.RunProject->isEnabled());
+    QVERIFY(!run->isEnabled());
 
     // Cancel while the build runs: the click lands in one of its event pauses.
     f.MI4Click();
@@ -925,7 +945,7 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     bool cancelShown = false, projectLocked = false;
     QTimer::singleShot(0, &f, [&] {
         cancelShown = !child<QPushButton>(&f, "doCancel")->isHidden();
-        projectLocked = !f.NewProject->isEnabled() && !f.OpenProject->isEnabled();
+        projectLocked = !newProject->isEnabled() && !child<QAction>(&f, "OpenProject")->isEnabled();
         QVERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(f.focusWidget(), child<QPushButton>(&f, "doCancel"));
         QTest::keyClick(child<QPushButton>(&f, "doCancel"), Qt::Key_Space);
@@ -933,7 +953,7 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     child<QToolButton>(&f, "SpeedButton14")->click();
     QVERIFY(cancelShown);
     QVERIFY(projectLocked);
-    QVERIFY(f.NewProject->isEnabled());
+    QVERIFY(newProject->isEnabled());
     QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("被用户取消。"));
     QVERIFY(child<QPushButton>(&f, "doCancel")->isHidden());
     QVERIFY(child<QPushButton>(&f, "runeBook")->isHidden());
@@ -951,7 +971,7 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     QCOMPARE(child<QLabel>(&f, "Outname")->text(), QStringLiteral("book.exe"));
     QVERIFY(child<QLabel>(&f, "OutSize")->text().endsWith(QStringLiteral(" KB")));
     QVERIFY(!child<QPushButton>(&f, "runeBook")->isHidden());
-    QVERIFY(f.RunProject->isEnabled());
+    QVERIFY(run->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
     QFile built(out + QStringLiteral("/book.exe"));
     QVERIFY(built.open(QIODevice::ReadOnly));
@@ -978,18 +998,18 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     const bool wine = !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty() ||
                       !QStandardPaths::findExecutable(QStringLiteral("wine64")).isEmpty() ||
                       QFileInfo(QStringLiteral("/usr/lib/wine/wine64")).isExecutable();
-    QCOMPARE(f.RunProject->isEnabled(), wine);
+    QCOMPARE(run->isEnabled(), wine);
     QCOMPARE(child<QPushButton>(&f, "runeBook")->isEnabled(), wine);
-    QCOMPARE(f.RunProject->toolTip().contains(QStringLiteral("wine")), !wine);
+    QCOMPARE(run->toolTip().contains(QStringLiteral("wine")), !wine);
     child<QRadioButton>(&f, "Target_linux")->click();
-    QVERIFY(f.RunProject->isEnabled());
+    QVERIFY(run->isEnabled());
 
     // The same name in another folder: nothing there to run yet.
     const QString other = dir.filePath(QStringLiteral("other"));
     QDir().mkpath(other);
     h.dialogs.files << other + QStringLiteral("/book.exe");
     c.SaveOutputFileClick();
-    QVERIFY(!f.RunProject->isEnabled());
+    QVERIFY(!run->isEnabled());
 }
 
 void TestCompilerWindow::linkFindingsAfterBuild() {
@@ -1260,7 +1280,7 @@ void TestCompilerWindow::aboutPreview() {
         caption = h.about->windowTitle();
         h.about->reject();
     });
-    child<QPushButton>(f.XPTabSheet1, "dxButton1")->click();
+    child<QPushButton>(&f, "dxButton1")->click();
     QCOMPARE(shown, QStringLiteral("\n书名\n") + number);
     QCOMPARE(caption, QStringLiteral("关于"));
     QCOMPARE(h.about->Button1->text(), QStringLiteral("关闭"));
@@ -1331,7 +1351,7 @@ void TestCompilerWindow::helpTopics() {
     writeFile(helper, "#!/bin/sh\nexit 0\n");
     QFile::setPermissions(helper, QFile::permissions(helper) | QFile::ExeOwner);
     const auto shownBefore = h.dialogs.shown.size();
-    h.form->Help->trigger();
+    child<QAction>(h.form.get(), "Help")->trigger();
     QCOMPARE(h.dialogs.shown.size(), shownBefore);
 }
 
@@ -1386,12 +1406,12 @@ void TestCompilerWindow::runDisabledUntilAProjectExists() {
 }
 
 void TestCompilerWindow::linksOpenThroughTheShellOpener() {
-    QTemporaryDir dir;
-    Harness h;
+    QTemporaryDir dir, program;
+    writeFile(program.filePath(QStringLiteral("QCompiler.ini")),
+              "[Links]\r\nweb=https://example.org/\r\nmail=help@example.org\r\n");
+    Harness h(program.path());
     QStringList opened;
     h.form->setOpener([&](const std::string &target) { opened << QString::fromStdString(target); });
-    h.form->webAddress = QStringLiteral("https://example.org/");
-    h.form->supportMail = QStringLiteral("help@example.org");
     child<QAction>(h.form.get(), "QUIRVOSoftwareHomePage1")->trigger();
     emit child<QLabel>(h.form.get(), "MailLink")->linkActivated(QStringLiteral("#"));
     const QString site = h.newProjectOnSite(dir);
@@ -1446,6 +1466,27 @@ void TestCompilerWindow::collationMatchesCommandLine() {
         }
 }
 
+namespace {
+// Every page and sub-page of the main window, shown in turn.
+void forEachPage(TForm1 &f, const std::function<void(const QString &)> &shot) {
+    f.About1Click();
+    shot(QStringLiteral("00-about"));
+    const std::pair<void (TForm1::*)(), const char *> pages[] = {{&TForm1::MI1Click, "Tab1Pages"},
+                                                                 {&TForm1::MI2Click, "Tab2Pages"},
+                                                                 {&TForm1::MI4Click, "Tab4Pages"}};
+    int n = 1;
+    for (const auto &[show, tabsName] : pages) {
+        (f.*show)();
+        auto *tabs = f.findChild<QTabWidget *>(QString::fromLatin1(tabsName));
+        for (int i = 0; i < tabs->count(); ++i) {
+            tabs->setCurrentIndex(i);
+            shot(QStringLiteral("%1%2").arg(n).arg(i));
+        }
+        ++n;
+    }
+}
+} // namespace
+
 void TestCompilerWindow::screenshots() {
     QTemporaryDir dir;
     Harness h;
@@ -1462,23 +1503,7 @@ void TestCompilerWindow::screenshots() {
         QCoreApplication::processEvents();
         QVERIFY(w->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
     };
-    f.About1Click();
-    shoot(&f, QStringLiteral("00-about"));
-    f.MI1Click();
-    for (int i = 0; i < f.Tab1Pages->count(); ++i) {
-        f.Tab1Pages->setCurrentIndex(i);
-        shoot(&f, QStringLiteral("1%1-info").arg(i));
-    }
-    f.MI2Click();
-    for (int i = 0; i < f.Tab2Pages->count(); ++i) {
-        f.Tab2Pages->setCurrentIndex(i);
-        shoot(&f, QStringLiteral("2%1-appearance").arg(i));
-    }
-    f.MI4Click();
-    for (int i = 0; i < f.Tab4Pages->count(); ++i) {
-        f.Tab4Pages->setCurrentIndex(i);
-        shoot(&f, QStringLiteral("4%1-compile").arg(i));
-    }
+    forEachPage(f, [&](const QString &name) { shoot(&f, name); });
     h.preview.show();
     f.updatePreview();
     shoot(&h.preview, QStringLiteral("50-preview"));
@@ -1555,24 +1580,6 @@ QStringList clippedTexts(QWidget *window) {
     return clipped;
 }
 
-// Every page and sub-page of the main window, shown in turn.
-void forEachPage(TForm1 &f, const std::function<void(const QString &)> &shot) {
-    f.About1Click();
-    shot(QStringLiteral("00-about"));
-    const std::pair<void (TForm1::*)(), const char *> pages[] = {{&TForm1::MI1Click, "Tab1Pages"},
-                                                                 {&TForm1::MI2Click, "Tab2Pages"},
-                                                                 {&TForm1::MI4Click, "Tab4Pages"}};
-    int n = 1;
-    for (const auto &[show, tabsName] : pages) {
-        (f.*show)();
-        auto *tabs = f.findChild<QTabWidget *>(QString::fromLatin1(tabsName));
-        for (int i = 0; i < tabs->count(); ++i) {
-            tabs->setCurrentIndex(i);
-            shot(QStringLiteral("%1%2").arg(n).arg(i));
-        }
-        ++n;
-    }
-}
 } // namespace
 
 // With the system language English, the compiler speaks English, and no
@@ -1587,9 +1594,9 @@ void TestCompilerWindow::englishInterface() {
         TForm1 &f = *h.form;
         QCOMPARE(child<QAction>(&f, "NewProject")->text(), QStringLiteral("&New"));
         h.newProjectOnSite(dir);
-        QCOMPARE(f.Tab2Pages->tabText(3), QStringLiteral("Messages"));
-        QCOMPARE(f.Tab1->windowTitle(), QStringLiteral("Information"));
-        QCOMPARE(f.Tab4Pages->tabText(0), QStringLiteral("Create eBook"));
+        QCOMPARE(child<QTabWidget>(&f, "Tab2Pages")->tabText(3), QStringLiteral("Messages"));
+        QCOMPARE(child<QWidget>(&f, "Tab1")->windowTitle(), QStringLiteral("Information"));
+        QCOMPARE(child<QTabWidget>(&f, "Tab4Pages")->tabText(0), QStringLiteral("Create eBook"));
         QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("Idle"));
         // One Chinese word, two English ones: the window's state, and its button.
         QCOMPARE(child<QRadioButton>(&f, "win_min")->text(), QStringLiteral("Minimized"));
