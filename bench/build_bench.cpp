@@ -3,12 +3,8 @@
 // compared with the largest single file plus the reader?
 // Site: Debian's python3.11-doc HTML folder (or EBOOK_BENCH_SITE). Reader: the
 // built reader beside this build (or EBOOK_BENCH_READER), else 2 MB of filler.
-#include "bench_support.h"
+#include "site_build.h"
 
-#include "compiler/core/build_pipeline.h"
-#include "compiler/core/project.h"
-#include "compiler/core/project_defaults.h"
-#include "container/file_io.h"
 #include "platform/own_program.h"
 
 #include <chrono>
@@ -23,67 +19,23 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace ebook::compiler;
+using ebook::bench::Site;
 
-fs::path Site() {
-    const char *env = std::getenv("EBOOK_BENCH_SITE");
-    return env ? fs::path(env) : fs::path("/usr/share/doc/python3.11/html");
-}
-
-struct Fixture {
-    fs::path work;
+struct Fixture : ebook::bench::SiteBuild {
     fs::path reader;
-    Project project;
-    std::uintmax_t total = 0;
-    std::uintmax_t largest = 0;
     std::uintmax_t readerSize = 0;
 
-    Fixture() {
-        work = fs::temp_directory_path() / ("ebook-build-bench-" + std::to_string(::getpid()));
-        fs::create_directories(work / "out");
-        reader = Reader();
-        readerSize = fs::file_size(reader);
-        for (const auto &entry : fs::recursive_directory_iterator(Site())) {
-            if (!entry.is_regular_file())
-                continue;
-            total += entry.file_size();
-            largest = std::max(largest, entry.file_size());
-        }
-    }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(work, ec);
-    }
+    Fixture() : SiteBuild("build-bench"), reader(Reader()), readerSize(fs::file_size(reader)) {}
 
     fs::path Reader() const {
         if (const char *env = std::getenv("EBOOK_BENCH_READER"))
             return env;
         const fs::path built =
             ebook::platform::OwnProgramFolder().parent_path() / "reader" / "ebook";
-        if (fs::exists(built))
-            return built;
-        std::string filler;
-        ebook::bench::FillNoise(filler, 2 << 20, 42);
-        ebook::WriteBytesToFile(filler, work / "reader");
-        return work / "reader";
+        return fs::exists(built) ? built : FillerReader();
     }
 
-    // Like `ebook-compile --folder`: scan the folder, then build.
-    BuildResult Build() {
-        project = Project{};
-        ApplyDefaults(project);
-        project.files.ChooseProjectFolder(project.record, Site().string());
-        project.record.vproject_homefile = "index.html";
-        project.record.vSave_dir = (work / "out").string() + "/";
-        project.record.Vcompile_file = "python-docs.exe";
-        BuildSettings settings;
-        settings.readerProgram = reader;
-        settings.storeRoot = work / "store";
-        settings.pauseMs = 0;
-        BuildPipeline pipeline(settings);
-        BuildHooks hooks;
-        hooks.confirm = [](const std::string &) { return true; };
-        return pipeline.Run(project, hooks);
-    }
+    BuildResult Build() { return SiteBuild::Build(reader, true); }
 };
 
 Fixture *fixture = nullptr;
@@ -154,11 +106,8 @@ std::uintmax_t PeakGrowthBytes() {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!fs::is_directory(Site())) {
-        std::fprintf(stderr, "build_bench: %s is missing (apt-get install python3.11-doc)\n",
-                     Site().c_str());
+    if (!ebook::bench::SiteIsThere("build_bench"))
         return 1;
-    }
     Fixture f;
     fixture = &f;
     const std::uintmax_t peak = PeakGrowthBytes();

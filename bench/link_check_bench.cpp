@@ -2,28 +2,18 @@
 // Builds with and without the check run in turns in one process, so other
 // load on the machine falls on both alike; the ratio is their real times.
 // Site: Debian's python3.11-doc HTML folder (or EBOOK_BENCH_SITE).
-#include "bench_support.h"
+#include "site_build.h"
 
-#include "compiler/core/build_pipeline.h"
 #include "compiler/core/link_check.h"
-#include "compiler/core/project.h"
-#include "compiler/core/project_defaults.h"
-#include "container/file_io.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace ebook::compiler;
-
-fs::path Site() {
-    const char *env = std::getenv("EBOOK_BENCH_SITE");
-    return env ? fs::path(env) : fs::path("/usr/share/doc/python3.11/html");
-}
+using ebook::bench::Site;
 
 double CpuSeconds() {
     rusage use{};
@@ -32,43 +22,11 @@ double CpuSeconds() {
            static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
 }
 
-struct Fixture {
-    fs::path work = fs::temp_directory_path() / ("ebook-link-bench-" + std::to_string(::getpid()));
-    Project project;
-    std::uintmax_t total = 0;
+struct Fixture : ebook::bench::SiteBuild {
+    fs::path reader = FillerReader();
 
-    Fixture() {
-        fs::create_directories(work / "out");
-        std::string filler;
-        ebook::bench::FillNoise(filler, 2 << 20, 42);
-        ebook::WriteBytesToFile(filler, work / "reader");
-        for (const auto &entry : fs::recursive_directory_iterator(Site()))
-            if (entry.is_regular_file())
-                total += entry.file_size();
-    }
-    ~Fixture() {
-        std::error_code ec;
-        fs::remove_all(work, ec);
-    }
-
-    // Like `ebook-compile --folder`: scan the folder, then build.
-    BuildResult Build(bool check) {
-        project = Project{};
-        ApplyDefaults(project);
-        project.files.ChooseProjectFolder(project.record, Site().string());
-        project.record.vproject_homefile = "index.html";
-        project.record.vSave_dir = (work / "out").string() + "/";
-        project.record.Vcompile_file = "python-docs.exe";
-        BuildSettings settings;
-        settings.readerProgram = work / "reader";
-        settings.storeRoot = work / "store";
-        settings.pauseMs = 0;
-        settings.checkLinks = check;
-        BuildPipeline pipeline(settings);
-        BuildHooks hooks;
-        hooks.confirm = [](const std::string &) { return true; };
-        return pipeline.Run(project, hooks);
-    }
+    Fixture() : SiteBuild("link-bench") {}
+    BuildResult Build(bool check) { return SiteBuild::Build(reader, check); }
 };
 
 Fixture *fixture = nullptr;
@@ -85,11 +43,8 @@ BENCHMARK(BM_CheckOnly)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteration
 } // namespace
 
 int main(int argc, char **argv) {
-    if (!fs::is_directory(Site())) {
-        std::fprintf(stderr, "link_check_bench: %s is missing (apt-get install python3.11-doc)\n",
-                     Site().c_str());
+    if (!ebook::bench::SiteIsThere("link_check_bench"))
         return 1;
-    }
     Fixture f;
     fixture = &f;
     benchmark::Initialize(&argc, argv);

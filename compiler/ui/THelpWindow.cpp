@@ -1,5 +1,6 @@
 #include "THelpWindow.h"
 #include "UiText.h"
+#include "ui-shared/Translation.h"
 
 #include <QFile>
 #include <QFrame>
@@ -55,7 +56,7 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
 
 void THelpWindow::showTopic(const QString &page) {
     m_page = page;
-    QFile file(QStringLiteral(":/compiler/help/%1.html").arg(page));
+    QFile file(pageFile(page, ebook::InterfaceLanguage()));
     const int keep = hlpscr->verticalScrollBar()->value();
     if (file.open(QIODevice::ReadOnly))
         hlpscr->setHtml(QString::fromUtf8(file.readAll()));
@@ -66,6 +67,13 @@ void THelpWindow::showTopic(const QString &page) {
     show();
     raise();
     activateWindow();
+}
+
+QString THelpWindow::pageFile(const QString &page, const QString &language) {
+    const QString translated = QStringLiteral(":/compiler/help/%1/%2.html").arg(language, page);
+    if (!language.isEmpty() && QFile::exists(translated))
+        return translated;
+    return QStringLiteral(":/compiler/help/%1.html").arg(page);
 }
 
 void THelpWindow::showEvent(QShowEvent *event) {

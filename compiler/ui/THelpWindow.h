@@ -1,6 +1,7 @@
 #pragma once
 // Help window: one page per group of the main window's pages, shown in a
-// scrolling area. Created at start, only shown and hidden afterwards.
+// scrolling area, in the interface language. Created at start, only shown
+// and hidden afterwards.
 #include <QWidget>
 
 class QScrollArea;
@@ -15,6 +16,10 @@ class THelpWindow : public QWidget {
     // when already open) with that page.
     void showTopic(const QString &page);
     QString currentPage() const { return m_page; }
+
+    // The resource holding help page `page` in `language` ("en", ...): the
+    // translated page when there is one, else the Chinese one.
+    static QString pageFile(const QString &page, const QString &language);
 
     QTextBrowser *hlpscr = nullptr;
 

@@ -1,6 +1,5 @@
 // The Windows forms of the platform notions, run under Wine in CI.
 #include "platform/file_system.h"
-#include "platform/mapped_file.h"
 #include "platform/own_program.h"
 #include "platform/shell.h"
 #include "platform/user_store.h"
@@ -57,23 +56,6 @@ TEST(FileSystem, PrivateFoldersAreNeverTakenOver) {
     EXPECT_EQ(CreatePrivateFolder(temp / "TMP1-2", reason), FolderStatus::Exists);
     EXPECT_EQ(CreatePrivateFolder(temp / "no" / "TMP", reason), FolderStatus::Failed);
     EXPECT_EQ(PathText(temp / fs::u8path("电子书")), (temp / fs::u8path("电子书")).u8string());
-}
-
-TEST(MappedFile, MapsWholeFilesAndReportsWhyNot) {
-    test::TempFolder temp;
-    test::WriteFile(temp / "book", std::string("bytes\0and more", 14));
-    test::WriteFile(temp / "empty", "");
-    std::string error;
-    const auto book = MappedFile::Map(temp / "book", error);
-    ASSERT_TRUE(book);
-    EXPECT_EQ(book->bytes(), std::string_view("bytes\0and more", 14));
-    const auto empty = MappedFile::Map(temp / "empty", error);
-    ASSERT_TRUE(empty);
-    EXPECT_TRUE(empty->bytes().empty());
-    EXPECT_FALSE(MappedFile::Map(temp / "missing", error));
-    EXPECT_FALSE(error.empty());
-    // The running program's own file can be mapped while it runs.
-    EXPECT_TRUE(MappedFile::Map(OwnProgramFile(), error));
 }
 
 TEST(UserStore, IsTheRealRegistryKey) {

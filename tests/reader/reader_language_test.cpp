@@ -10,6 +10,7 @@
 #include "reader/TBB1.h"
 #include "reader/TTreeViewEx.h"
 #include "reader/reader_scheme.h"
+#include "tests/support/translations.h"
 #include "ui-shared/TBB2.h"
 #include "ui-shared/Translation.h"
 #include "treeview/toc_stream.h"
@@ -27,7 +28,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-#include <QTranslator>
 
 using namespace ebook;
 using namespace ebook::test;
@@ -54,13 +54,6 @@ BlockList AuthorsBook() {
     }
     blocks.push_back({"XTOC.QVOC", SaveTocStream(toc)});
     return blocks;
-}
-
-void RemoveTranslations() {
-    for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
-        QCoreApplication::removeTranslator(t);
-        delete t;
-    }
 }
 
 // Labels and buttons of the side pane and the find bar that are narrower
@@ -118,7 +111,7 @@ void ReaderLanguageTest::languageChoice() {
     QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(), QStringLiteral("ebook"),
                                        QLocale(locale)),
              installed);
-    RemoveTranslations();
+    ebook::test::RemoveTranslations();
 }
 
 void ReaderLanguageTest::ownTextsFollowTheLanguage_data() {
@@ -244,7 +237,7 @@ void ReaderLanguageTest::ownTextsFollowTheLanguage() {
         QCOMPARE(about->Button1->text(), QStringLiteral("作者的关闭"));
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
     }
-    RemoveTranslations();
+    ebook::test::RemoveTranslations();
 }
 
 int main(int argc, char *argv[]) {

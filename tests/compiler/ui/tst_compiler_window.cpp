@@ -26,7 +26,6 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <QClipboard>
 #include <QTest>
 #include <QTreeWidget>
@@ -59,6 +58,7 @@
 #include "compiler/cli/icu_name_collator.h"
 #include "UiText.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/translations.h"
 #include "ui-shared/TBB2.h"
 #include "ui-shared/Translation.h"
 
@@ -1532,10 +1532,7 @@ void TestCompilerWindow::translationChoice() {
     QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(), QStringLiteral("qcompiler"),
                                        QLocale(locale)),
              installed);
-    for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
-        QCoreApplication::removeTranslator(t);
-        delete t;
-    }
+    ebook::test::RemoveTranslations();
 }
 
 namespace {
@@ -1623,10 +1620,7 @@ void TestCompilerWindow::englishInterface() {
         });
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
-    for (QTranslator *t : QCoreApplication::instance()->findChildren<QTranslator *>()) {
-        QCoreApplication::removeTranslator(t);
-        delete t;
-    }
+    ebook::test::RemoveTranslations();
 }
 
 QTEST_MAIN(TestCompilerWindow)
