@@ -6,7 +6,7 @@
 
 #include "platform/mapped_file.h"
 
-#include <filesystem>
+#include "platform/path.h"
 #include <memory>
 #include <optional>
 
@@ -62,11 +62,11 @@ class BlockBuffer {
     // Appends one block; nothing for an empty name.
     void AddBlock(BytesView name, BytesView payload);
     // Reads the file, compresses it (index 2), appends it. Throws FileError.
-    void AddFileBlock(BytesView name, const std::filesystem::path &file);
+    void AddFileBlock(BytesView name, const platform::Path &file);
     // Compresses the bytes (index 2) and appends them.
     void AddTextBlock(BytesView name, BytesView bytes);
     // GetBlock, then WriteBytesToFile when not empty.
-    void ExtractBlockToFile(BytesView name, const std::filesystem::path &file);
+    void ExtractBlockToFile(BytesView name, const platform::Path &file);
 
   private:
     void Materialize() const;
@@ -82,6 +82,6 @@ BlockBuffer &TheBlockBuffer();
 
 // Payload of the first block of that name in a file, not decompressed.
 // Throws FileError when the file cannot be read.
-Bytes GetRawBlock(BytesView name, const std::filesystem::path &file);
+Bytes GetRawBlock(BytesView name, const platform::Path &file);
 
 } // namespace ebook

@@ -7,7 +7,7 @@
 // (the reader) links no deflate code.
 namespace ebook {
 
-void BlockBuffer::AddFileBlock(BytesView name, const std::filesystem::path &file) {
+void BlockBuffer::AddFileBlock(BytesView name, const platform::Path &file) {
     if (name.empty())
         return;
     AddBlock(name, CompressBytes(ReadFileBytes(file)));

@@ -3,7 +3,7 @@
 #include "container/errors.h"
 #include "container/settings_text.h"
 
-#include <cstdio>
+#include "platform/hex_text.h"
 
 namespace ebook {
 
@@ -98,9 +98,7 @@ std::string ColourToText(ColourValue colour) {
         if (named.value == colour)
             return named.name;
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "$%08X", static_cast<unsigned>(colour));
-    return text;
+    return "$" + platform::HexDigits(static_cast<std::uint32_t>(colour));
 }
 
 ColourValue TextToColour(const std::string &text) {

@@ -25,14 +25,14 @@ bool IsDataBlockName(BytesView name) {
 
 namespace ebook {
 
-namespace fs = std::filesystem;
+using platform::Path;
 
-fs::path MakeFreshTempFolder(const fs::path &tempRoot) {
-    std::error_code ec;
-    const fs::path root = tempRoot.empty() ? fs::temp_directory_path(ec) : tempRoot;
+Path MakeFreshTempFolder(const Path &tempRoot) {
+    std::string reason;
+    const Path root = tempRoot.empty() ? platform::TempFilesFolder(reason) : tempRoot;
     if (root.empty())
         throw FileError(FileErrorKind::CannotCreateFolder,
-                        "cannot find the folder for temporary files: " + ec.message());
+                        "cannot find the folder for temporary files: " + reason);
 
     std::random_device device;
     std::mt19937 random(
@@ -40,8 +40,7 @@ fs::path MakeFreshTempFolder(const fs::path &tempRoot) {
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
     std::uniform_int_distribution<int> first(0, 29999);
     std::uniform_int_distribution<int> second(0, 19999);
-    fs::path folder;
-    std::string reason;
+    Path folder;
     for (int attempt = 0; attempt < 1000; ++attempt) {
         folder =
             root / ("TMP" + std::to_string(first(random)) + "-" + std::to_string(second(random)));
@@ -72,19 +71,17 @@ bool IsSafeRelativeName(BytesView name) {
     }
 }
 
-bool MakeBlockFolders(BytesView name, const fs::path &baseFolder) {
+bool MakeBlockFolders(BytesView name, const Path &baseFolder) {
     if (!IsSafeRelativeName(name))
         return false;
-    fs::path folder = baseFolder;
+    Path folder = baseFolder;
     for (std::size_t slash = name.find('/'), start = 0; slash != BytesView::npos;
          start = slash + 1, slash = name.find('/', start)) {
-        folder /= fs::u8path(name.substr(start, slash - start));
-        std::error_code ec;
-        fs::create_directory(folder, ec);
-        if (ec)
-            throw FileError(FileErrorKind::CannotCreateFolder, "cannot create folder " +
-                                                                   platform::PathText(folder) +
-                                                                   ": " + ec.message());
+        folder /= platform::Utf8Path(name.substr(start, slash - start));
+        std::string reason;
+        if (!platform::CreateFolder(folder, reason))
+            throw FileError(FileErrorKind::CannotCreateFolder,
+                            "cannot create folder " + platform::PathText(folder) + ": " + reason);
     }
     return true;
 }

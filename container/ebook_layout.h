@@ -4,7 +4,7 @@
 #include "container/block_index.h"
 #include "container/bytes.h"
 
-#include <filesystem>
+#include "platform/path.h"
 #include <string>
 #include <vector>
 
@@ -31,7 +31,7 @@ namespace ebook {
 // Creates a fresh private (0700) folder TMP<n>-<m> below `tempRoot` (the
 // system's temporary folder when empty); never reuses an existing folder.
 // Throws FileError when none can be made.
-std::filesystem::path MakeFreshTempFolder(const std::filesystem::path &tempRoot = {});
+platform::Path MakeFreshTempFolder(const platform::Path &tempRoot = {});
 
 // What folder-mode extraction could not do.
 struct ExtractionReport {
@@ -52,14 +52,14 @@ struct ExtractionReport {
 // markers (inside a payload, or without an end marker) are passed over.
 // Time is linear in the image's size and its number of start markers.
 // Throws FileError only when the folder itself cannot be made.
-std::string ExtractFileBlocks(const BlockIndex &image, const std::filesystem::path &tempRoot,
+std::string ExtractFileBlocks(const BlockIndex &image, const platform::Path &tempRoot,
                               ExtractionReport &report);
 // Same, without the report.
-std::string ExtractFileBlocks(const BlockIndex &image, const std::filesystem::path &tempRoot = {});
+std::string ExtractFileBlocks(const BlockIndex &image, const platform::Path &tempRoot = {});
 
 // Creates the folders of a block name ("A/B/C.HTM" -> base/A, base/A/B).
 // Returns false, creating nothing, when the name is unsafe.
-bool MakeBlockFolders(BytesView name, const std::filesystem::path &baseFolder);
+bool MakeBlockFolders(BytesView name, const platform::Path &baseFolder);
 
 // True for a relative "/"-separated name that stays inside its folder.
 bool IsSafeRelativeName(BytesView name);

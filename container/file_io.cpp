@@ -8,28 +8,28 @@
 
 namespace ebook {
 
-namespace fs = std::filesystem;
+using platform::Path;
 
 namespace {
 
-[[noreturn]] void Fail(FileErrorKind kind, const char *what, const fs::path &file,
+[[noreturn]] void Fail(FileErrorKind kind, const char *what, const Path &file,
                        const std::string &reason) {
     throw FileError(kind, std::string(what) + " " + platform::PathText(file) + ": " + reason);
 }
 
 } // namespace
 
-fs::path ProgramFolder() {
-    static const fs::path folder = platform::OwnProgramFolder();
+Path ProgramFolder() {
+    static const Path folder = platform::OwnProgramFolder();
     return folder;
 }
 
-fs::path FromProgramFolder(const fs::path &file) {
+Path FromProgramFolder(const Path &file) {
     return file.is_absolute() ? file : ProgramFolder() / file;
 }
 
-Bytes ReadFileBytes(const fs::path &file) {
-    const fs::path path = FromProgramFolder(file);
+Bytes ReadFileBytes(const Path &file) {
+    const Path path = FromProgramFolder(file);
     Bytes bytes;
     std::string reason;
     switch (platform::ReadWholeFile(path, bytes, reason)) {
@@ -44,7 +44,7 @@ Bytes ReadFileBytes(const fs::path &file) {
     }
 }
 
-RegularFile::RegularFile(const fs::path &file) : path_(FromProgramFolder(file)) {
+RegularFile::RegularFile(const Path &file) : path_(FromProgramFolder(file)) {
     std::string reason;
     switch (reader_.Open(path_, reason)) {
     case platform::FileStatus::Ok:
@@ -66,10 +66,10 @@ std::size_t RegularFile::Read(char *buffer, std::size_t count) {
     return got;
 }
 
-void WriteBytesToFile(BytesView bytes, const fs::path &file) {
+void WriteBytesToFile(BytesView bytes, const Path &file) {
     if (bytes.empty())
         return;
-    const fs::path path = FromProgramFolder(file);
+    const Path path = FromProgramFolder(file);
     std::string reason;
     switch (platform::ReplaceFileContents(path, bytes, reason)) {
     case platform::FileStatus::Ok:
@@ -81,10 +81,10 @@ void WriteBytesToFile(BytesView bytes, const fs::path &file) {
     }
 }
 
-void WriteBytesInFolder(BytesView bytes, const fs::path &fileName, const fs::path &folder) {
+void WriteBytesInFolder(BytesView bytes, const Path &fileName, const Path &folder) {
     if (bytes.empty())
         return;
-    const fs::path base = folder.empty() ? ProgramFolder() : FromProgramFolder(folder);
+    const Path base = folder.empty() ? ProgramFolder() : FromProgramFolder(folder);
     WriteBytesToFile(bytes, base / fileName);
 }
 

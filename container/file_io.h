@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 
 #include <cstdint>
-#include <filesystem>
+#include "platform/path.h"
 
 namespace ebook {
 
@@ -13,7 +13,7 @@ namespace ebook {
 // reason, FileError(NotRegularFile) for a device, FIFO, socket or folder.
 // Reads no more than the size the file had when it was opened (a file that
 // reports no size, as under /proc, is read to its end).
-Bytes ReadFileBytes(const std::filesystem::path &file);
+Bytes ReadFileBytes(const platform::Path &file);
 
 // A regular file open for reading. Opening never waits (a FIFO without a
 // writer), and anything but a regular file is refused, so outside input can
@@ -21,7 +21,7 @@ Bytes ReadFileBytes(const std::filesystem::path &file);
 // had when it was opened. Throws FileError naming the file and the reason.
 class RegularFile {
   public:
-    explicit RegularFile(const std::filesystem::path &file);
+    explicit RegularFile(const platform::Path &file);
 
     // Size when opened; 0 for files that report none (/proc).
     std::uint64_t size() const { return reader_.size(); }
@@ -29,7 +29,7 @@ class RegularFile {
     std::size_t Read(char *buffer, std::size_t count);
 
   private:
-    std::filesystem::path path_;
+    platform::Path path_;
     platform::RegularFileReader reader_;
 };
 
@@ -38,15 +38,15 @@ class RegularFile {
 // renames it into place, so a failed write or a crash leaves the old file (or
 // no file) behind, never half a file.
 // Throws FileError(CannotWrite) naming the file.
-void WriteBytesToFile(BytesView bytes, const std::filesystem::path &file);
+void WriteBytesToFile(BytesView bytes, const platform::Path &file);
 
 // WriteBytesToFile to folder/fileName; an empty folder means the program's folder.
-void WriteBytesInFolder(BytesView bytes, const std::filesystem::path &fileName,
-                        const std::filesystem::path &folder);
+void WriteBytesInFolder(BytesView bytes, const platform::Path &fileName,
+                        const platform::Path &folder);
 
 // The program's own folder; relative paths of the helpers above start here.
-std::filesystem::path ProgramFolder();
+platform::Path ProgramFolder();
 // Resolves a relative path against ProgramFolder().
-std::filesystem::path FromProgramFolder(const std::filesystem::path &file);
+platform::Path FromProgramFolder(const platform::Path &file);
 
 } // namespace ebook

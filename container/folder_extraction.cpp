@@ -15,7 +15,7 @@
 
 namespace ebook {
 
-namespace fs = std::filesystem;
+using platform::Path;
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr std::size_t kPiece = 256 * 1024;
 // Inflates `payload` into a new file, never holding more than one piece. A
 // block that inflates to nothing writes no file. On failure the half-written
 // file is removed and `why` says what happened.
-platform::WriteStatus InflateToFile(BytesView payload, const fs::path &file, std::string &why) {
+platform::WriteStatus InflateToFile(BytesView payload, const Path &file, std::string &why) {
     using platform::WriteStatus;
     InflateStream stream(payload);
     Bytes piece(kPiece, '\0');
@@ -99,15 +99,15 @@ class BlockEnds {
 };
 
 // The browser takes "/" separators on every system.
-std::string FolderAddress(const fs::path &base) {
+std::string FolderAddress(const Path &base) {
     return base.generic_u8string() + "/";
 }
 
 } // namespace
 
-std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot,
+std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
                               ExtractionReport &report) {
-    const fs::path base = MakeFreshTempFolder(tempRoot);
+    const Path base = MakeFreshTempFolder(tempRoot);
     // Blocks follow one another; a start marker before the end of the last
     // real block lies inside its payload and is passed over without a
     // search, so chance markers cost nothing however many there are.
@@ -152,7 +152,7 @@ std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot,
             continue;
         }
         std::string why;
-        switch (InflateToFile(payload.bytes, base / fs::u8path(name), why)) {
+        switch (InflateToFile(payload.bytes, base / platform::Utf8Path(name), why)) {
         case platform::WriteStatus::Ok:
             break;
         case platform::WriteStatus::Failed:
@@ -167,7 +167,7 @@ std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot,
     return FolderAddress(base);
 }
 
-std::string ExtractFileBlocks(const BlockIndex &image, const fs::path &tempRoot) {
+std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot) {
     ExtractionReport ignored;
     return ExtractFileBlocks(image, tempRoot, ignored);
 }

@@ -231,6 +231,22 @@ FolderStatus CreatePrivateFolder(const fs::path &folder, std::string &reason) {
     return errno == EEXIST ? FolderStatus::Exists : FolderStatus::Failed;
 }
 
+bool CreateFolder(const fs::path &folder, std::string &reason) {
+    std::error_code ec;
+    fs::create_directory(folder, ec);
+    if (ec)
+        reason = ec.message();
+    return !ec;
+}
+
+fs::path TempFilesFolder(std::string &reason) {
+    std::error_code ec;
+    fs::path folder = fs::temp_directory_path(ec);
+    if (ec)
+        reason = ec.message();
+    return folder;
+}
+
 namespace {
 WriteStatus WriteFailure(int error, std::string &reason) {
     reason = std::strerror(error);

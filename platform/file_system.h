@@ -1,9 +1,9 @@
 #pragma once
 // The file operations whose safe form differs between POSIX and Windows:
 // whole-file reads, writes that replace a file in one step, and private
-// folders. Paths are std::filesystem paths; texts inside are UTF-8.
+// folders. Paths are platform::Path; texts inside are UTF-8.
 #include <cstdint>
-#include <filesystem>
+#include "platform/path.h"
 #include <string>
 #include <string_view>
 
@@ -25,7 +25,7 @@ class RegularFileReader {
     RegularFileReader(const RegularFileReader &) = delete;
     RegularFileReader &operator=(const RegularFileReader &) = delete;
 
-    FileStatus Open(const std::filesystem::path &file, std::string &reason);
+    FileStatus Open(const Path &file, std::string &reason);
     // Size when opened; 0 for a file that reports none.
     std::uint64_t size() const { return size_; }
     // Fills up to `count` bytes into `buffer`; `got` is less only at the end.
@@ -39,19 +39,23 @@ class RegularFileReader {
 
 // Reads the whole file into `bytes` through a RegularFileReader. On failure
 // `reason` holds the system's text for it.
-FileStatus ReadWholeFile(const std::filesystem::path &file, std::string &bytes,
-                         std::string &reason);
+FileStatus ReadWholeFile(const Path &file, std::string &bytes, std::string &reason);
 
 // Writes the bytes to a new file beside `file` and renames it over `file`, so
 // a failed write leaves the old file (or no file), never half a file. A link
 // is followed; an existing file keeps its permissions.
-FileStatus ReplaceFileContents(const std::filesystem::path &file, std::string_view bytes,
-                               std::string &reason);
+FileStatus ReplaceFileContents(const Path &file, std::string_view bytes, std::string &reason);
 
 enum class FolderStatus { Created, Exists, Failed };
 // Creates one folder that only the current user may open. An existing name
 // is never taken over: the result is then Exists.
-FolderStatus CreatePrivateFolder(const std::filesystem::path &folder, std::string &reason);
+FolderStatus CreatePrivateFolder(const Path &folder, std::string &reason);
+// Creates one folder unless a folder of that name is there; false with the
+// system's reason when neither is so afterwards (a file of that name included).
+bool CreateFolder(const Path &folder, std::string &reason);
+// The system's folder for temporary files; empty, with the reason, when there
+// is none.
+Path TempFilesFolder(std::string &reason);
 
 // How a write of a new file ended: a full disk (or quota) is told apart,
 // since it stops everything that would write more.
@@ -67,18 +71,18 @@ class NewFile {
     NewFile(const NewFile &) = delete;
     NewFile &operator=(const NewFile &) = delete;
 
-    WriteStatus Create(const std::filesystem::path &file, std::string &reason);
+    WriteStatus Create(const Path &file, std::string &reason);
     WriteStatus Write(std::string_view bytes, std::string &reason);
     // Keeps the file; on failure it is removed.
     WriteStatus Close(std::string &reason);
 
   private:
     void Discard();
-    std::filesystem::path path_;
+    Path path_;
     std::intptr_t handle_ = -1; // descriptor, or HANDLE on Windows
 };
 
 // The path as UTF-8 text with its own separators (for messages and logs).
-std::string PathText(const std::filesystem::path &path);
+std::string PathText(const Path &path);
 
 } // namespace ebook::platform

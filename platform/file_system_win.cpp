@@ -9,8 +9,6 @@
 
 namespace ebook::platform {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 class Handle {
@@ -48,8 +46,35 @@ FileStatus Fail(FileStatus status, std::string &reason) {
 
 } // namespace
 
-std::string PathText(const fs::path &path) {
+std::string PathText(const Path &path) {
     return path.u8string();
+}
+
+bool CreateFolder(const Path &folder, std::string &reason) {
+    if (CreateDirectoryW(folder.c_str(), nullptr))
+        return true;
+    const DWORD code = GetLastError();
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (code == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return true;
+    SetLastError(code);
+    reason = LastSystemErrorText();
+    return false;
+}
+
+Path TempFilesFolder(std::string &reason) {
+    wchar_t buffer[MAX_PATH + 2] = {};
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH + 1) {
+        reason = length == 0 ? LastSystemErrorText() : "the name is too long";
+        return {};
+    }
+    std::wstring folder(buffer, length);
+    // Without the final separator, as the folder is named elsewhere.
+    while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
+        folder.pop_back();
+    return Path(folder);
 }
 
 RegularFileReader::~RegularFileReader() {
@@ -57,7 +82,7 @@ RegularFileReader::~RegularFileReader() {
         CloseHandle(reinterpret_cast<HANDLE>(handle_));
 }
 
-FileStatus RegularFileReader::Open(const fs::path &path, std::string &reason) {
+FileStatus RegularFileReader::Open(const Path &path, std::string &reason) {
     // Others may read but not write while the file is read.
     Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
@@ -94,7 +119,7 @@ FileStatus RegularFileReader::Read(char *buffer, std::size_t count, std::size_t 
     return FileStatus::Ok;
 }
 
-FileStatus ReadWholeFile(const fs::path &path, std::string &bytes, std::string &reason) {
+FileStatus ReadWholeFile(const Path &path, std::string &bytes, std::string &reason) {
     RegularFileReader file;
     const FileStatus opened = file.Open(path, reason);
     if (opened != FileStatus::Ok)
@@ -106,14 +131,14 @@ FileStatus ReadWholeFile(const fs::path &path, std::string &bytes, std::string &
     return read;
 }
 
-FileStatus ReplaceFileContents(const fs::path &path, std::string_view bytes, std::string &reason) {
+FileStatus ReplaceFileContents(const Path &path, std::string_view bytes, std::string &reason) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
         SetLastError(ERROR_DIRECTORY);
         return Fail(FileStatus::CannotWrite, reason);
     }
     std::random_device random;
-    fs::path temp;
+    Path temp;
     Handle file(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
         // Digits through std::to_string: std::to_wstring would link the wide printf.
@@ -148,7 +173,7 @@ FileStatus ReplaceFileContents(const fs::path &path, std::string_view bytes, std
     return FileStatus::Ok;
 }
 
-FolderStatus CreatePrivateFolder(const fs::path &folder, std::string &reason) {
+FolderStatus CreatePrivateFolder(const Path &folder, std::string &reason) {
     // The folder inherits the access rules of the user's own temporary folder.
     if (CreateDirectoryW(folder.c_str(), nullptr))
         return FolderStatus::Created;
@@ -183,7 +208,7 @@ void NewFile::Discard() {
 
 // CREATE_NEW fails on any existing name, a link included; the file inherits
 // the private folder's access list.
-WriteStatus NewFile::Create(const fs::path &file, std::string &reason) {
+WriteStatus NewFile::Create(const Path &file, std::string &reason) {
     Discard();
     const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -2,7 +2,7 @@
 // A whole file mapped read-only into memory. Used for the running program's
 // own file: the system refuses writes to a program while it runs, so the
 // mapped bytes cannot change or shrink under the reader.
-#include <filesystem>
+#include "platform/path.h"
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,8 +12,7 @@ namespace ebook::platform {
 class MappedFile {
   public:
     // Maps the file; nullptr with `error` set when it cannot be opened or mapped.
-    static std::shared_ptr<const MappedFile> Map(const std::filesystem::path &file,
-                                                 std::string &error);
+    static std::shared_ptr<const MappedFile> Map(const Path &file, std::string &error);
     ~MappedFile();
     MappedFile(const MappedFile &) = delete;
     MappedFile &operator=(const MappedFile &) = delete;

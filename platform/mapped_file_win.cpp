@@ -6,8 +6,7 @@
 
 namespace ebook::platform {
 
-std::shared_ptr<const MappedFile> MappedFile::Map(const std::filesystem::path &file,
-                                                  std::string &error) {
+std::shared_ptr<const MappedFile> MappedFile::Map(const Path &file, std::string &error) {
     // Others may read and write: the running program's file stays open to them.
     HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

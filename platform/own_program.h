@@ -1,8 +1,8 @@
 #pragma once
 // The running program's own file (/proc/self/exe) and folder.
-#include <filesystem>
+#include "platform/path.h"
 
 namespace ebook::platform {
-std::filesystem::path OwnProgramFile();
-std::filesystem::path OwnProgramFolder();
+Path OwnProgramFile();
+Path OwnProgramFolder();
 } // namespace ebook::platform

@@ -6,7 +6,7 @@
 
 namespace ebook::platform {
 
-std::filesystem::path OwnProgramFile() {
+Path OwnProgramFile() {
     // The name may be longer than MAX_PATH: grow until it fits.
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
@@ -14,12 +14,12 @@ std::filesystem::path OwnProgramFile() {
         if (length == 0)
             return {};
         if (length < buffer.size())
-            return std::filesystem::path(std::wstring(buffer.data(), length));
+            return Path(std::wstring(buffer.data(), length));
         buffer.resize(buffer.size() * 2);
     }
 }
 
-std::filesystem::path OwnProgramFolder() {
+Path OwnProgramFolder() {
     return OwnProgramFile().parent_path();
 }
 

@@ -2,7 +2,7 @@
 // Shell and system helpers. Linux gives the Windows notions their nearest
 // meaning; the Windows build has them as they are.
 #include <chrono>
-#include <filesystem>
+#include "platform/path.h"
 #include <functional>
 #include <string>
 
@@ -11,16 +11,16 @@ namespace ebook::platform {
 // "DELETE", "COPY", "MOVE" or "RENAME" on a folder. Never throws; false on any
 // failure, and false without doing anything when the source is not an
 // existing folder. Paths of any length are accepted.
-bool ShellFileOperation(const std::string &operation, const std::filesystem::path &source,
-                        const std::filesystem::path &destination, bool renameOnCollision,
-                        bool noConfirmation, bool simpleProgress, bool silent);
+bool ShellFileOperation(const std::string &operation, const Path &source, const Path &destination,
+                        bool renameOnCollision, bool noConfirmation, bool simpleProgress,
+                        bool silent);
 
 // True when `inner` is `outer` or lies below it, comparing the components as
 // written (no links are followed).
-bool IsLexicallyInside(const std::filesystem::path &inner, const std::filesystem::path &outer);
+bool IsLexicallyInside(const Path &inner, const Path &outer);
 
 // Removes a folder with all its contents; false on failure.
-bool DeleteFolder(const std::filesystem::path &folder);
+bool DeleteFolder(const Path &folder);
 
 // Opens a file, program or address with the desktop's opener (xdg-open on
 // Linux, the shell's "open" verb on Windows), detached; nothing for an empty
@@ -35,9 +35,9 @@ void Delay(int milliseconds, const MessagePump &pump);
 
 // Linux has no drive letters: the root of the volume (mount point) that holds
 // `file`, e.g. "/media/usb" for a program on a USB stick, "/" otherwise.
-std::filesystem::path VolumeRootOf(const std::filesystem::path &file);
+Path VolumeRootOf(const Path &file);
 // The system folder standing in for the Windows folder: "/usr/share".
-std::filesystem::path SystemFolder();
+Path SystemFolder();
 // Kept for callers that want a single character: always '/'.
 char WindowsDriveLetter();
 

@@ -8,8 +8,6 @@
 
 namespace ebook::platform {
 
-namespace fs = std::filesystem;
-
 void ShellOpen(const std::string &target) {
     if (target.empty())
         return;
@@ -17,18 +15,22 @@ void ShellOpen(const std::string &target) {
     ShellExecuteW(GetActiveWindow(), L"open", Widen(target).c_str(), nullptr, nullptr, SW_SHOW);
 }
 
-fs::path VolumeRootOf(const fs::path &file) {
-    std::error_code ec;
-    const fs::path absolute = fs::absolute(file, ec);
-    if (ec)
+Path VolumeRootOf(const Path &file) {
+    const DWORD size = GetFullPathNameW(file.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
         return {};
-    return absolute.root_name() / absolute.root_directory();
+    std::wstring absolute(size, L'\0');
+    const DWORD length = GetFullPathNameW(file.c_str(), size, &absolute[0], nullptr);
+    if (length == 0 || length >= size)
+        return {};
+    absolute.resize(length);
+    return Path(absolute).root_path();
 }
 
-fs::path SystemFolder() {
+Path SystemFolder() {
     wchar_t buffer[MAX_PATH + 1] = {};
     const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? fs::path(std::wstring(buffer, length)) : fs::path();
+    return length > 0 && length < MAX_PATH ? Path(std::wstring(buffer, length)) : Path();
 }
 
 char WindowsDriveLetter() {

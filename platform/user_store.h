@@ -5,7 +5,7 @@
 // write outside its folder: key names are encoded into one safe file section.
 // Changes from several processes at once are serialised by a lock file
 // beside the store ("<product>.ini.lock").
-#include <filesystem>
+#include "platform/path.h"
 #include <optional>
 #include <string>
 
@@ -14,7 +14,7 @@ namespace ebook::platform {
 class UserStore {
   public:
     // `product` is e.g. "QUIRVO eBook". `root` overrides the config folder (tests).
-    explicit UserStore(const std::string &product, const std::filesystem::path &root = {});
+    explicit UserStore(const std::string &product, const Path &root = {});
 
     std::optional<std::string> Read(const std::string &key, const std::string &value) const;
     // Returns false when the store cannot be written.
@@ -22,10 +22,10 @@ class UserStore {
     // Erases the key with all its values; true when it is gone afterwards.
     bool EraseKey(const std::string &key);
 
-    const std::filesystem::path &file() const { return file_; }
+    const Path &file() const { return file_; }
 
   private:
-    std::filesystem::path file_;
+    Path file_;
 };
 
 } // namespace ebook::platform

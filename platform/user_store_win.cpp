@@ -11,8 +11,6 @@
 // below HKEY_CURRENT_USER in place of "Software".
 namespace ebook::platform {
 
-namespace fs = std::filesystem;
-
 namespace {
 
 // A key name holds no empty component: "a\\b" or a leading "\" would make the
@@ -40,9 +38,9 @@ class Key {
 
 } // namespace
 
-UserStore::UserStore(const std::string &product, const fs::path &root) {
+UserStore::UserStore(const std::string &product, const Path &root) {
     const std::string base = root.empty() ? "Software" : root.u8string();
-    file_ = fs::u8path(base + "\\" + product);
+    file_ = Path(base + "\\" + product);
 }
 
 std::optional<std::string> UserStore::Read(const std::string &key, const std::string &value) const {

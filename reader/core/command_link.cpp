@@ -1,8 +1,6 @@
 #include "reader/core/command_link.h"
 #include "reader/core/page_name.h"
 
-#include <system_error>
-
 namespace ebook::reader {
 namespace {
 
@@ -19,19 +17,6 @@ bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (LowerAscii(a[i]) != LowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 LinkCommand CommandOf(std::string_view text) {
     static constexpr std::pair<std::string_view, LinkCommand> kCommands[] = {
         {"SHOW#", LinkCommand::Show}, {"OPEN#", LinkCommand::Open}, {"EXIT#", LinkCommand::Exit},
@@ -41,22 +26,6 @@ LinkCommand CommandOf(std::string_view text) {
         if (text == name)
             return command;
     return LinkCommand::Unknown;
-}
-
-// The entry of `folder` named `component`: the exact name when it exists,
-// else the first entry that matches without regard to ASCII case.
-std::optional<std::string> MatchInFolder(const std::filesystem::path &folder,
-                                         const std::string &component) {
-    std::error_code ec;
-    if (std::filesystem::exists(folder / component, ec))
-        return component;
-    std::filesystem::directory_iterator it(folder, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
-        if (SameIgnoringAsciiCase(name, component))
-            return name;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -95,13 +64,6 @@ std::string ReplacePlaceholders(std::string argument, const std::string &driveTe
     return argument;
 }
 
-std::string DriveTextOf(const std::filesystem::path &volumeRoot) {
-    std::string text = volumeRoot.generic_string();
-    while (!text.empty() && text.back() == '/')
-        text.pop_back();
-    return text;
-}
-
 bool IsWebAddress(std::string_view target) {
     const std::size_t colon = target.find(':');
     if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(target[0]))
@@ -112,33 +74,6 @@ bool IsWebAddress(std::string_view target) {
             return false;
     }
     return true;
-}
-
-std::string ResolveOpenTarget(const std::string &target, const std::filesystem::path &baseFolder) {
-    if (target.empty() || IsWebAddress(target))
-        return target;
-    const bool absolute = target[0] == '\\' || target[0] == '/';
-    std::filesystem::path resolved = absolute ? std::filesystem::path("/") : baseFolder;
-    bool matching = true;
-    std::size_t start = 0;
-    while (start <= target.size()) {
-        std::size_t end = target.find_first_of("\\/", start);
-        if (end == std::string::npos)
-            end = target.size();
-        const std::string component = target.substr(start, end - start);
-        start = end + 1;
-        if (component.empty())
-            continue;
-        if (matching && component != "." && component != "..") {
-            if (auto found = MatchInFolder(resolved, component)) {
-                resolved /= *found;
-                continue;
-            }
-            matching = false;
-        }
-        resolved /= component;
-    }
-    return resolved.string();
 }
 
 } // namespace ebook::reader

@@ -2,7 +2,7 @@
 // Command links: addresses holding "#DO#" that drive the reader instead of
 // navigating. Parsing follows the link syntax exactly; resolving an "OPEN#"
 // target gives the upper-cased, "\"-separated argument its Linux meaning.
-#include <filesystem>
+#include "platform/path.h"
 #include <functional>
 #include <optional>
 #include <string>
@@ -37,7 +37,7 @@ std::string ReplacePlaceholders(std::string argument, const std::string &driveTe
 // The text "$DRV$" / "$WIN$" stand for: the volume root of the program, or of
 // the system folder, without its trailing "/" (so "$DRV$\X" becomes "<root>/X",
 // and "/X" when the root is "/").
-std::string DriveTextOf(const std::filesystem::path &volumeRoot);
+std::string DriveTextOf(const platform::Path &volumeRoot);
 
 // True for an address with a scheme of two or more letters ("HTTP://...",
 // "MAILTO:..."): such targets are handed on as they stand.
@@ -49,6 +49,6 @@ bool IsWebAddress(std::string_view target);
 // component is matched against the file system without regard to ASCII case
 // (an exact match wins). Components that match nothing are kept as written,
 // so the opener reports the missing file in its own way.
-std::string ResolveOpenTarget(const std::string &target, const std::filesystem::path &baseFolder);
+std::string ResolveOpenTarget(const std::string &target, const platform::Path &baseFolder);
 
 } // namespace ebook::reader

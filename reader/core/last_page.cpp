@@ -31,7 +31,7 @@ std::string BookmarkKey(const std::string &trimmedTitle, const std::string &enum
 }
 
 LastPage::LastPage(const std::string &trimmedTitle, const std::string &enumber,
-                   const std::filesystem::path &storeRoot)
+                   const platform::Path &storeRoot)
     : store_(kStoreProduct, storeRoot), key_(BookmarkKey(trimmedTitle, enumber)) {}
 
 std::string LastPage::Read(bool bookmarkOn) const {

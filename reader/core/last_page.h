@@ -2,7 +2,7 @@
 // The last page shown, kept per user and per eBook between runs.
 #include "platform/user_store.h"
 
-#include <filesystem>
+#include "platform/path.h"
 #include <optional>
 #include <string>
 
@@ -19,7 +19,7 @@ class LastPage {
   public:
     // `storeRoot` overrides the per-user configuration folder (tests).
     LastPage(const std::string &trimmedTitle, const std::string &enumber,
-             const std::filesystem::path &storeRoot = {});
+             const platform::Path &storeRoot = {});
 
     // The stored address; empty when the bookmark is off or nothing is stored.
     std::string Read(bool bookmarkOn) const;

@@ -2,13 +2,13 @@
 
 #include "container/block_buffer.h"
 #include "container/block_name.h"
+#include "platform/thread_group.h"
 #include "platform/thread_priority.h"
 #include "reader/core/case_fold.h"
 
 #include <algorithm>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <unordered_set>
 
 namespace ebook::reader {
@@ -196,18 +196,17 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
         }
     };
 
-    unsigned threads = options.threads ? options.threads : std::thread::hardware_concurrency();
+    unsigned threads = options.threads ? options.threads : platform::ProcessorCount();
     threads = std::max(1u, std::min<unsigned>(threads, unsigned(pages.size())));
-    std::vector<std::thread> workers;
+    platform::ThreadGroup workers;
     for (unsigned t = 1; t < threads; ++t)
-        workers.emplace_back([&] {
+        workers.Start([&] {
             if (options.lowPriority)
                 platform::LowerThisThreadPriority();
             work();
         });
     work();
-    for (std::thread &worker : workers)
-        worker.join();
+    workers.JoinAll();
     outcome.cancelled = cancelled() && flushed < slots.size();
     return outcome;
 }

@@ -471,7 +471,7 @@ void TBB1::FormDestroy() {
     if (!tempFolder_.empty()) {
         std::string folder = tempFolder_;
         folder.pop_back(); // the trailing "/"
-        platform::DeleteFolder(std::filesystem::u8path(folder));
+        platform::DeleteFolder(platform::Utf8Path(folder));
     }
 }
 

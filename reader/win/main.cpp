@@ -18,8 +18,20 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstdlib>
+#include <exception>
 #include <string>
 #include <vector>
+
+// An exception that nothing catches ends the program as abort() does. The
+// library's own handler would first write the exception's name to the
+// console, which a window program does not have, and would bring the
+// demangler and printf into the program for it (about 70 KB).
+namespace __gnu_cxx {
+void __verbose_terminate_handler() {
+    std::abort();
+}
+} // namespace __gnu_cxx
 
 namespace {
 
@@ -69,7 +81,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
             reader::ProtocolRegistration handler(image);
             failures = handler.registered()
                            ? reader::FetchPages({arguments.begin() + 3, arguments.end()},
-                                                std::filesystem::path(arguments[2]))
+                                                platform::Path(arguments[2]))
                            : 100;
         }
         OleUninitialize();

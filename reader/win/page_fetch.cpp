@@ -1,12 +1,12 @@
 #include "reader/win/page_fetch.h"
 
 #include "platform/file_system.h"
+#include "platform/hex_text.h"
 #include "platform/wide_text.h"
 
 #include <windows.h>
 #include <urlmon.h>
 
-#include <cstdio>
 #include <cstring>
 
 namespace ebook::reader {
@@ -124,7 +124,7 @@ HRESULT Fetch(const std::wstring &address, PageReceiver &receiver) {
 
 } // namespace
 
-int FetchPages(const std::vector<std::wstring> &addresses, const std::filesystem::path &outFile) {
+int FetchPages(const std::vector<std::wstring> &addresses, const platform::Path &outFile) {
     // Built in memory and written with plain file calls: no file streams in
     // the shipped reader for the sake of a test switch.
     std::string report;
@@ -134,9 +134,8 @@ int FetchPages(const std::vector<std::wstring> &addresses, const std::filesystem
         const HRESULT result = Fetch(address, receiver);
         report += platform::Narrow(address) + '\t';
         if (FAILED(result)) {
-            char code[32];
-            std::snprintf(code, sizeof code, "error 0x%08lX", static_cast<unsigned long>(result));
-            report += std::string("-\t") + code + "\n\n";
+            report +=
+                "-\terror 0x" + platform::HexDigits(static_cast<std::uint32_t>(result)) + "\n\n";
             ++failures;
             continue;
         }

@@ -4,7 +4,7 @@
 // came back to a file, one record per address:
 //   <address> TAB <content type> TAB <byte count> LF <bytes> LF
 // A failed fetch records "-" as type and "error 0x..." as count.
-#include <filesystem>
+#include "platform/path.h"
 #include <string>
 #include <vector>
 
@@ -12,6 +12,6 @@ namespace ebook::reader {
 
 // Returns the number of addresses that could not be fetched, or more than
 // there were addresses when the file cannot be written.
-int FetchPages(const std::vector<std::wstring> &addresses, const std::filesystem::path &outFile);
+int FetchPages(const std::vector<std::wstring> &addresses, const platform::Path &outFile);
 
 } // namespace ebook::reader

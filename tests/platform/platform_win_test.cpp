@@ -1,6 +1,7 @@
 // The Windows forms of the platform notions, run under Wine in CI.
 #include "platform/file_system.h"
 #include "platform/own_program.h"
+#include "platform/path.h"
 #include "platform/shell.h"
 #include "platform/user_store.h"
 #include "platform/wide_text.h"
@@ -23,6 +24,44 @@ TEST(WideText, RoundTripsUtf8AndReplacesBrokenBytes) {
                            "b")),
               "a\xEF\xBF\xBD"
               "b");
+}
+
+TEST(Path, SplitsJoinsAndConvertsAsWindowsNamesGo) {
+    struct Case {
+        const wchar_t *path, *parent, *name, *root;
+        bool absolute;
+    };
+    for (const Case &c : std::initializer_list<Case>{
+             {L"C:\\books\\a.htm", L"C:\\books", L"a.htm", L"C:\\", true},
+             {L"C:\\books\\", L"C:\\books", L"", L"C:\\", true},
+             {L"C:\\a", L"C:\\", L"a", L"C:\\", true},
+             {L"C:\\", L"C:\\", L"", L"C:\\", true},
+             {L"C:a", L"C:", L"a", L"C:", false},
+             {L"\\\\server\\share\\a\\b", L"\\\\server\\share\\a", L"b", L"\\\\server\\share\\",
+              true},
+             {L"\\a/b", L"\\a", L"b", L"\\", false},
+             {L"a\\\\b", L"a", L"b", L"", false},
+             {L"a", L"", L"a", L"", false},
+             {L"", L"", L"", L"", false},
+         }) {
+        const Path path(c.path);
+        EXPECT_EQ(path.parent_path().native(), c.parent) << path.u8string();
+        EXPECT_EQ(path.filename().native(), c.name) << path.u8string();
+        EXPECT_EQ(path.root_path().native(), c.root) << path.u8string();
+        EXPECT_EQ(path.is_absolute(), c.absolute) << path.u8string();
+    }
+    EXPECT_EQ((Path(L"C:\\a") / "b" / "c.htm").native(), L"C:\\a\\b\\c.htm");
+    EXPECT_EQ((Path(L"C:\\a\\") / "b").native(), L"C:\\a\\b");
+    EXPECT_EQ((Path(L"C:\\a") / "").native(), L"C:\\a\\");
+    EXPECT_EQ((Path(L"C:") / "b").native(), L"C:b");
+    EXPECT_EQ((Path(L"C:\\a") / "D:\\b").native(), L"D:\\b");
+    EXPECT_EQ((Path(L"C:\\a") / "\\b").native(), L"C:\\b");
+    EXPECT_EQ((Path() / "b").native(), L"b");
+    // Narrow texts are UTF-8 both ways.
+    const Path book = Path(L"C:\\") / Utf8Path("电子书") / "页 1.htm";
+    EXPECT_EQ(book.u8string(), "C:\\电子书\\页 1.htm");
+    EXPECT_EQ(book.generic_u8string(), "C:/电子书/页 1.htm");
+    EXPECT_EQ(Path(std::string("电子书")).native(), fs::u8path("电子书").native());
 }
 
 TEST(OwnProgram, NamesThisTestProgram) {
@@ -56,6 +95,14 @@ TEST(FileSystem, PrivateFoldersAreNeverTakenOver) {
     EXPECT_EQ(CreatePrivateFolder(temp / "TMP1-2", reason), FolderStatus::Exists);
     EXPECT_EQ(CreatePrivateFolder(temp / "no" / "TMP", reason), FolderStatus::Failed);
     EXPECT_EQ(PathText(temp / fs::u8path("电子书")), (temp / fs::u8path("电子书")).u8string());
+    // An existing folder is fine for CreateFolder; a file is not.
+    EXPECT_TRUE(CreateFolder(temp / "TMP1-2", reason));
+    EXPECT_TRUE(CreateFolder(temp / "made", reason));
+    EXPECT_TRUE(fs::is_directory(temp / "made"));
+    test::WriteFile(temp / "file", "x");
+    EXPECT_FALSE(CreateFolder(temp / "file", reason));
+    EXPECT_FALSE(reason.empty());
+    EXPECT_TRUE(fs::is_directory(TempFilesFolder(reason)));
 }
 
 TEST(UserStore, IsTheRealRegistryKey) {
@@ -104,6 +151,22 @@ TEST(Shell, DeleteFolderRemovesEverythingAndOnlyFolders) {
     EXPECT_TRUE(DeleteFolder(folder));
     EXPECT_FALSE(fs::exists(folder));
     EXPECT_FALSE(DeleteFolder(folder));
+}
+
+TEST(Shell, FolderOperationsOfTheShell) {
+    test::TempFolder temp;
+    test::WriteFile(temp / "src" / fs::u8path("页.htm"), "x");
+    EXPECT_TRUE(ShellFileOperation("copy", temp / "src", temp / "copy", false, true, false, true));
+    EXPECT_EQ(test::ReadFile(temp / "copy" / fs::u8path("页.htm")), "x");
+    EXPECT_TRUE(ShellFileOperation("RENAME", temp / "copy", "renamed", false, true, false, true));
+    EXPECT_TRUE(fs::exists(temp / "renamed" / fs::u8path("页.htm")));
+    EXPECT_FALSE(fs::exists(temp / "copy"));
+    EXPECT_TRUE(
+        ShellFileOperation("MOVE", temp / "renamed", temp / "src", false, true, false, true));
+    EXPECT_TRUE(fs::exists(temp / "src" / "renamed" / fs::u8path("页.htm")));
+    EXPECT_FALSE(
+        ShellFileOperation("COPY", temp / "missing", temp / "x", false, true, false, true));
+    EXPECT_FALSE(ShellFileOperation("ERASE", temp / "src", temp / "x", false, true, false, true));
 }
 
 } // namespace
