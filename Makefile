@@ -81,9 +81,10 @@ $(WIN64_BUILD)/CMakeCache.txt:
 	    -DEBOOK_WINDOWS_READER=$(abspath $(WIN32_BUILD))/reader/win/ebook.exe \
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 
-# The shipped reader that the compiler programs carry.
+# The shipped reader that the compiler programs carry, and a second link of
+# it that the PE check compares.
 windows-reader: deps $(WIN32_BUILD)/CMakeCache.txt
-	cmake --build $(WIN32_BUILD) -j $(JOBS) --target ebook
+	cmake --build $(WIN32_BUILD) -j $(JOBS) --target ebook ebook_twin
 
 windows: windows-reader $(WIN64_BUILD)/CMakeCache.txt
 	cmake --build $(WIN64_BUILD) -j $(JOBS)

@@ -4,10 +4,11 @@ machine and subsystem, imports of system DLLs only, the icon image ID 1 that
 the compiler replaces, and identical bytes from two links of the reader and
 from two builds of an eBook with a fixed E-ISBN.
 
-usage: pe_check_test.py EBOOK_COMPILE READER READER_TWIN ICON WORKDIR [SHIPPED_READER]
+usage: pe_check_test.py EBOOK_COMPILE READER READER_TWIN ICON WORKDIR [SHIPPED_READER SHIPPED_TWIN]
 
 READER and READER_TWIN are two links of the x86_64 reader; SHIPPED_READER is
-the i686 reader that eBooks carry (checked when given)."""
+the i686 reader that eBooks carry and SHIPPED_TWIN a second link of it
+(checked when given)."""
 import os
 import shutil
 import struct
@@ -20,10 +21,15 @@ from checklist import check, finish
 
 compile_program, reader, twin, icon, work = sys.argv[1:6]
 shipped = sys.argv[6] if len(sys.argv) > 6 and sys.argv[6] else None
+shipped_twin = sys.argv[7] if shipped and len(sys.argv) > 7 else None
 # What every Windows since 7 has in its system folder.
 SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll",
                "ole32.dll", "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "urlmon.dll",
                "wininet.dll", "winspool.drv", "msvcrt.dll", "shlwapi.dll", "version.dll"}
+
+
+def same_bytes(a, b):
+    return os.path.exists(a) and os.path.exists(b) and open(a, "rb").read() == open(b, "rb").read()
 
 
 def icon_image(pe, wanted_id):
@@ -72,7 +78,11 @@ def check_program(path, machine, label):
 check_program(reader, "IMAGE_FILE_MACHINE_AMD64", "x86_64 reader")
 if shipped:
     check_program(shipped, "IMAGE_FILE_MACHINE_I386", "i686 reader")
-check(open(reader, "rb").read() == open(twin, "rb").read(), "two links of the reader are identical")
+
+
+check(same_bytes(reader, twin), "two links of the reader are identical")
+if shipped_twin is not None:
+    check(same_bytes(shipped, shipped_twin), "two links of the i686 reader are identical")
 
 shutil.rmtree(work, ignore_errors=True)
 site = os.path.join(work, "site")
