@@ -82,9 +82,11 @@ $(WIN64_BUILD)/CMakeCache.txt:
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64-w64-mingw32.cmake
 
 # The shipped reader that the compiler programs carry, and a second link of
-# it that the PE check compares.
+# it that the PE check compares (built on its own: the first build refreshes
+# a build folder that was made before the twin existed).
 windows-reader: deps $(WIN32_BUILD)/CMakeCache.txt
-	cmake --build $(WIN32_BUILD) -j $(JOBS) --target ebook ebook_twin
+	cmake --build $(WIN32_BUILD) -j $(JOBS) --target ebook
+	cmake --build $(WIN32_BUILD) -j $(JOBS) --target ebook_twin
 
 windows: windows-reader $(WIN64_BUILD)/CMakeCache.txt
 	cmake --build $(WIN64_BUILD) -j $(JOBS)
