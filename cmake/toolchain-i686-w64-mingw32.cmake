@@ -1,10 +1,11 @@
-# Cross-build for Windows with MinGW-w64 (i686). The POSIX thread model gives
-# std::thread; everything links statically, so the programs need no DLL
-# beside them.
+# Cross-build for Windows with MinGW-w64 (i686): the shipped reader. The
+# Windows thread model: the reader's threads and locks are the system's own
+# (platform/thread_group), so no POSIX layer (winpthreads, 35 KB) links in.
+# Everything links statically, so the program needs no DLL beside it.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-win32)
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-win32)
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 set(CMAKE_FIND_ROOT_PATH /usr/i686-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

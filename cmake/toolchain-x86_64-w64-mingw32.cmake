@@ -1,6 +1,8 @@
-# Cross-build for Windows with MinGW-w64 (x86_64). The POSIX thread model gives
-# std::thread; everything links statically, so the programs need no DLL
-# beside them.
+# Cross-build for Windows with MinGW-w64 (x86_64), for the tests under wine64.
+# The POSIX thread model, since GoogleTest locks with std::mutex; the code
+# under test uses the system's threads and locks as in the shipped i686 build
+# (platform/thread_group). Everything links statically, so the programs need
+# no DLL beside them.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

@@ -1,9 +1,11 @@
 #pragma once
-// Threads started for one piece of work and waited for together. On Windows
-// they are the system's own threads: the standard library's come with a
-// POSIX layer that the small reader has no use for.
+// Threads started for one piece of work and waited for together, and the
+// lock for what they share. On Windows they are the system's own: the
+// Windows build of the standard library has no threads of its own (its POSIX
+// build brings a POSIX layer that the small reader has no use for).
 #include <functional>
 #include <memory>
+#include <mutex>
 
 namespace ebook::platform {
 
@@ -28,5 +30,22 @@ class ThreadGroup {
     struct Threads;
     std::unique_ptr<Threads> threads_;
 };
+
+#ifdef _WIN32
+// Taken with std::lock_guard, as std::mutex is.
+class Mutex {
+  public:
+    Mutex() = default;
+    Mutex(const Mutex &) = delete;
+    Mutex &operator=(const Mutex &) = delete;
+    void lock();
+    void unlock();
+
+  private:
+    void *lock_ = nullptr; // an SRWLOCK, which starts as zero
+};
+#else
+using Mutex = std::mutex;
+#endif
 
 } // namespace ebook::platform

@@ -45,6 +45,16 @@ bool ThreadGroup::Start(std::function<void()> work) {
     return true;
 }
 
+static_assert(sizeof(SRWLOCK) == sizeof(void *), "Mutex keeps an SRWLOCK in a pointer");
+
+void Mutex::lock() {
+    AcquireSRWLockExclusive(reinterpret_cast<PSRWLOCK>(&lock_));
+}
+
+void Mutex::unlock() {
+    ReleaseSRWLockExclusive(reinterpret_cast<PSRWLOCK>(&lock_));
+}
+
 void ThreadGroup::JoinAll() {
     for (HANDLE thread : threads_->running) {
         WaitForSingleObject(thread, INFINITE);

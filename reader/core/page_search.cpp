@@ -108,7 +108,7 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
     std::atomic<std::size_t> next{0};
     std::atomic<std::size_t> firstError{pages.size()};
     std::atomic<bool> stopped{false};
-    std::mutex flushMutex;
+    platform::Mutex flushMutex;
     std::size_t flushed = 0;
 
     auto cancelled = [&] {
@@ -116,7 +116,7 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
     };
     // Hands on the finished prefix of the slots, in order.
     auto flush = [&] {
-        std::lock_guard<std::mutex> lock(flushMutex);
+        std::lock_guard<platform::Mutex> lock(flushMutex);
         while (flushed < slots.size() && slots[flushed].state != State::Pending) {
             Slot &slot = slots[flushed];
             if (slot.state == State::Error) {
@@ -189,7 +189,7 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
                 return; // cancelled inside a page: its slot stays open
             }
             {
-                std::lock_guard<std::mutex> lock(flushMutex);
+                std::lock_guard<platform::Mutex> lock(flushMutex);
                 slots[i] = std::move(result);
             }
             flush();
