@@ -44,7 +44,7 @@ class Path {
 
     const std::wstring &native() const { return native_; }
     const wchar_t *c_str() const { return native_.c_str(); }
-    const std::wstring &wstring() const { return native_; }
+    std::wstring wstring() const { return native_; }
     std::string string() const { return u8string(); }
     std::string u8string() const;
     // With "/" separators, as addresses take them.
