@@ -59,17 +59,13 @@ class Path {
     // "C:\", "\\server\share\", "\" or empty.
     Path root_path() const { return Path(native_.substr(0, RootLength())); }
     Path filename() const;
-    // A drive or a share followed by a separator.
+    // A drive followed by a separator ("C:\"), or a share.
     bool is_absolute() const;
 
     // Appends with one separator between; an absolute or rooted `name`
     // replaces the path (a rooted one keeps the drive).
     Path &operator/=(const Path &name);
     friend Path operator/(Path path, const Path &name) { return path /= name; }
-    Path &operator+=(const std::wstring &text) {
-        native_ += text;
-        return *this;
-    }
 
     friend bool operator==(const Path &a, const Path &b) { return a.native_ == b.native_; }
     friend bool operator!=(const Path &a, const Path &b) { return a.native_ != b.native_; }
