@@ -192,17 +192,15 @@ void FilesPage::scanFolder(const QString &folder) {
         QApplication::processEvents();
         return true;
     };
-    vstModel->beginChange();
     try {
-        m_project->files.ChooseProjectFolder(record, folder.toStdString(), pump);
+        vstModel->change(
+            [&] { m_project->files.ChooseProjectFolder(record, folder.toStdString(), pump); });
     } catch (const std::exception &error) {
-        vstModel->endChange();
         showFilesFields();
         m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
         return;
     }
-    vstModel->endChange();
     VST->setEnabled(m_project->files.enabled());
     showTree();
     showFilesFields();

@@ -104,22 +104,10 @@ void TForm1::enterProjectState() {
 
 namespace {
 // Both trees look empty to their views while the core replaces them.
-class FrozenTrees {
-  public:
-    FrozenTrees(FileListItemModel *files, TocEditorItemModel *toc) : m_files(files), m_toc(toc) {
-        m_files->beginChange();
-        m_toc->beginChange();
-    }
-    ~FrozenTrees() {
-        m_files->endChange();
-        m_toc->endChange();
-    }
-    FrozenTrees(const FrozenTrees &) = delete;
-    FrozenTrees &operator=(const FrozenTrees &) = delete;
-
-  private:
-    FileListItemModel *m_files;
-    TocEditorItemModel *m_toc;
+struct FrozenTrees {
+    FrozenTrees(FileListItemModel *fileList, TocEditorItemModel *tocEditor)
+        : files(fileList), toc(tocEditor) {}
+    TreeItemModel::Change files, toc;
 };
 } // namespace
 

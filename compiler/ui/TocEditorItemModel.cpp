@@ -141,15 +141,6 @@ void TocEditorItemModel::setPage(const QModelIndex &index, const QString &text) 
         emit dataChanged(index, index);
 }
 
-void TocEditorItemModel::change(const std::function<void()> &work) {
-    beginChange();
-    struct End {
-        TocEditorItemModel *model;
-        ~End() { model->endChange(); }
-    } end{this};
-    work();
-}
-
 void TocEditorItemModel::restoreExpansion(QTreeView *view, const QModelIndex &parent) const {
     for (int r = 0; r < rowCount(parent); ++r) {
         const QModelIndex i = index(r, 0, parent);

@@ -44,10 +44,6 @@ class TocEditorItemModel : public TreeItemModel {
     void setLabel(const QModelIndex &index, const QString &text);
     void setPage(const QModelIndex &index, const QString &text);
 
-    // Core commands that change the tree run inside this bracket; the view
-    // then shows the tree anew. Between beginChange and endChange the view
-    // sees an empty tree, so it never reads nodes the core is replacing.
-    void change(const std::function<void()> &work);
     // Expands in `view` every entry the core marks expanded.
     void restoreExpansion(QTreeView *view, const QModelIndex &parent = {}) const;
 

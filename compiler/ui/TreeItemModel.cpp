@@ -65,6 +65,11 @@ void TreeItemModel::beginChange() {
     resetTo(true);
 }
 
+void TreeItemModel::change(const std::function<void()> &work) {
+    const Change change(this);
+    work();
+}
+
 void TreeItemModel::endChange() {
     resetTo(false);
     selectMarkedNodes();

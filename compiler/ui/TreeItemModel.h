@@ -1,8 +1,8 @@
 #pragma once
 // A Qt item model over one of the core's trees (the file list, the TOC
 // editor): rows are the nodes, the index points at its node. The core may
-// replace the tree while events run; between beginChange and endChange the
-// view sees an empty tree, so it never reads nodes being replaced.
+// replace the tree while events run; while a `Change` lives the view sees an
+// empty tree, so it never reads nodes being replaced.
 //
 // The nodes' `selected` flags are the selection the core's commands act on.
 // Once shown in a view, the model keeps them in step with the view's
@@ -11,6 +11,7 @@
 // nodes the core left marked.
 #include <QAbstractItemModel>
 #include <QPointer>
+#include <functional>
 
 class QAbstractItemView;
 class QItemSelection;
@@ -38,13 +39,27 @@ class TreeItemModel : public QAbstractItemModel {
     // The view lets go of the model before the core's tree goes.
     void release();
 
-    void beginChange();
-    void endChange();
+    // The core changes the tree for as long as one of these lives; the view
+    // then shows the tree anew.
+    class Change {
+      public:
+        explicit Change(TreeItemModel *model) : m_model(model) { m_model->beginChange(); }
+        ~Change() { m_model->endChange(); }
+        Change(const Change &) = delete;
+        Change &operator=(const Change &) = delete;
+
+      private:
+        TreeItemModel *m_model;
+    };
+    // Runs `work` inside a Change.
+    void change(const std::function<void()> &work);
 
   protected:
     ebook::compiler::Tree &tree() const { return *m_tree; }
 
   private:
+    void beginChange();
+    void endChange();
     void resetTo(bool frozen);
     // The view's selection into the nodes, and back.
     void markSelectedNodes();
