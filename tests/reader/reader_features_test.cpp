@@ -45,25 +45,13 @@ using ebook::reader::TBB1;
 
 namespace {
 
-struct Reader {
-    std::unique_ptr<EbookImage> image;
-    std::unique_ptr<TBB1> window;
-    std::vector<std::string> opened;
-};
-
-std::unique_ptr<Reader> Open(BlockList blocks, const Bytes &settings) {
+std::unique_ptr<TestReader> Open(BlockList blocks, const Bytes &settings) {
     blocks.insert(blocks.begin(), {"XSE1.QVOC", settings});
-    auto r = std::make_unique<Reader>();
-    r->image = MakeImage(blocks);
-    r->window = std::make_unique<TBB1>(r->image->index, QStringList{QStringLiteral("ebook")});
-    r->window->SetOpener([r = r.get()](const std::string &target) { r->opened.push_back(target); });
+    auto r = std::make_unique<TestReader>(OpenReader(blocks));
+    RecordOpened(*r);
     r->window->resize(800, 600);
     r->window->show();
     return r;
-}
-
-bool WaitLoaded(TBB1 &w) {
-    return QTest::qWaitFor([&] { return w.firstPageLoaded(); }, 20000);
 }
 
 CommandLinks *Links(TBB1 &w) {
@@ -448,7 +436,7 @@ void ReaderFeaturesTest::allPagesSearch() {
 }
 
 void ReaderFeaturesTest::searchErrorShowsCountSoFar() {
-    auto r = std::make_unique<Reader>();
+    auto r = std::make_unique<TestReader>();
     Bytes bytes =
         AssembleEbook(FakeReaderProgram(),
                       {{"XSE1.QVOC", MakeSettings(MakeData(), "a.htm")}, {"a.htm", "needle"}});

@@ -26,19 +26,11 @@ using ebook::reader::TBB1;
 
 namespace {
 
-struct Book {
-    std::unique_ptr<EbookImage> image;
-    std::unique_ptr<TBB1> window;
-};
-
-Book OpenBook(BlockList blocks, char mode = '0') {
+TestReader OpenBook(BlockList blocks, char mode = '0') {
     blocks.insert(
         blocks.begin(),
         {"XSE1.QVOC", MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm")});
-    Book b;
-    b.image = MakeImage(blocks);
-    b.window = std::make_unique<TBB1>(b.image->index, QStringList{QStringLiteral("ebook")});
-    return b;
+    return OpenReader(blocks);
 }
 
 // Every Save dialog the reader would open is recorded and declined.
@@ -152,15 +144,15 @@ void ReaderServeTest::pagesShowInsteadOfDownloading_data() {
 void ReaderServeTest::pagesShowInsteadOfDownloading() {
     QFETCH(QString, page);
     QFETCH(QString, text);
-    Book b = OpenBook({{"index.htm", "<p>home</p>"},
-                       {"page.php", "<html><body>php page</body></html>"},
-                       {"page.asp", "<!DOCTYPE html><html><body>asp page</body></html>"},
-                       {"page.jsp", "\n  <html><body>jsp page</body></html>"},
-                       {"page.shtml", "<p>shtml page</p>"},
-                       {"README", "Read me first."},
-                       {".htaccess", "Deny from all"},
-                       {"docs/a.htm", "<p>a</p>"},
-                       {"empty", ""}});
+    TestReader b = OpenBook({{"index.htm", "<p>home</p>"},
+                             {"page.php", "<html><body>php page</body></html>"},
+                             {"page.asp", "<!DOCTYPE html><html><body>asp page</body></html>"},
+                             {"page.jsp", "\n  <html><body>jsp page</body></html>"},
+                             {"page.shtml", "<p>shtml page</p>"},
+                             {"README", "Read me first."},
+                             {".htaccess", "Deny from all"},
+                             {"docs/a.htm", "<p>a</p>"},
+                             {"empty", ""}});
     TBB1 &w = *b.window;
     QStringList asked;
     RecordSaves(w, asked);
@@ -173,8 +165,8 @@ void ReaderServeTest::pagesShowInsteadOfDownloading() {
 }
 
 void ReaderServeTest::downloadsStartInTheDownloadsFolder() {
-    Book b = OpenBook({{"index.htm", "<a id='zip' href='files/a.zip'>zip</a>"},
-                       {"files/a.zip", "PK\x03\x04 archive"}});
+    TestReader b = OpenBook({{"index.htm", "<a id='zip' href='files/a.zip'>zip</a>"},
+                             {"files/a.zip", "PK\x03\x04 archive"}});
     TBB1 &w = *b.window;
     QStringList asked;
     RecordSaves(w, asked);
@@ -210,7 +202,7 @@ void ReaderServeTest::largePageIsInflatedAsItIsRead() {
     QCOMPARE(total, qint64(page.size()));
     QVERIFY(device.atEnd());
 
-    Book b = OpenBook({{"index.htm", "<p>home</p>"}, {"big.htm", page}});
+    TestReader b = OpenBook({{"index.htm", "<p>home</p>"}, {"big.htm", page}});
     TBB1 &w = *b.window;
     QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
     QVERIFY(Load(w, w.baseAddress() + "big.htm", 120000));
@@ -292,7 +284,7 @@ void ReaderServeTest::pagesWithoutCharset() {
     QFETCH(char, mode);
     const QLocale before;
     QLocale::setDefault(locale);
-    Book b =
+    TestReader b =
         OpenBook({{"index.htm", "<p>home</p>"},
                   {"meta.htm", "<html><head><meta http-equiv='Content-Type' content='text/html; "
                                "charset=gb2312'></head><body><p id='t'>" +

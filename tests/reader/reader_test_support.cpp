@@ -1,5 +1,6 @@
 #include "reader_test_support.h"
 
+#include "reader/TBB1.h"
 #include "tests/support/fixtures.h"
 
 #include <QBuffer>
@@ -35,15 +36,6 @@ Bytes MakeSettings(const std::string &data, const std::string &home, const std::
 }
 
 BlockList SampleSite() {
-    const QByteArray png = [] {
-        QImage picture(37, 21, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        picture.save(&buffer, "PNG");
-        return bytes;
-    }();
     return {
         {"index.htm",
          "<html><head><title>Home</title><link rel='stylesheet' href='css/style.css'></head>"
@@ -61,18 +53,38 @@ BlockList SampleSite() {
         {"my page.htm", "<html><body><p id='t'>spaced</p></body></html>"},
         {"css/style.css", "h1 { color: rgb(255, 0, 0); }"},
         {"js/app.js", "document.body.setAttribute('data-script', 'ran');"},
-        {"img/pic.png", Bytes(png.constData(), static_cast<std::size_t>(png.size()))},
+        {"img/pic.png", PictureFile(37, 21, "PNG", Qt::darkCyan)},
     };
 }
 
-Bytes BmpPicture(int width, int height) {
+Bytes PictureFile(int width, int height, const char *format, const QColor &colour) {
     QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::yellow);
+    picture.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "BMP");
+    picture.save(&buffer, format);
     return Bytes(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+TestReader::TestReader() = default;
+TestReader::TestReader(TestReader &&) noexcept = default;
+TestReader::~TestReader() = default;
+
+TestReader OpenReader(const BlockList &blocks, const QStringList &arguments) {
+    TestReader reader;
+    reader.image = MakeImage(blocks);
+    reader.window = std::make_unique<reader::TBB1>(reader.image->index, arguments);
+    return reader;
+}
+
+void RecordOpened(TestReader &reader) {
+    reader.window->SetOpener(
+        [&reader](const std::string &target) { reader.opened.push_back(target); });
+}
+
+bool WaitLoaded(reader::TBB1 &window) {
+    return QTest::qWaitFor([&] { return window.firstPageLoaded(); }, 20000);
 }
 
 QVariant RunJs(QWebEnginePage *page, const QString &script) {

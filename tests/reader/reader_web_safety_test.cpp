@@ -26,33 +26,32 @@ using ebook::reader::TBB1;
 
 namespace {
 
-struct Reader {
-    std::unique_ptr<EbookImage> image;
-    std::unique_ptr<TBB1> window;
-    std::vector<std::string> opened;
-};
-
 const char kIndex[] = "<html><body><p id='t'>index</p>"
                       "<a id='find' href='#DO#FIND#'>find</a></body></html>";
 const char kPage2[] = "<html><body><p id='t'>two</p>"
                       "<a id='toc' href='#DO#TOC1#'>toc</a></body></html>";
 
-std::unique_ptr<Reader> Open(bool folderMode, BlockList extra = {}) {
+std::unique_ptr<TestReader> Open(bool folderMode, BlockList extra = {}) {
     BlockList blocks = {{"index.htm", kIndex}, {"page2.htm", kPage2}};
     blocks.insert(blocks.end(), extra.begin(), extra.end());
     blocks.insert(
         blocks.begin(),
         {"XSE1.QVOC",
          MakeSettings(MakeData({{DataPos::FolderMode, folderMode ? '1' : '0'}}), "index.htm")});
-    auto r = std::make_unique<Reader>();
-    r->image = MakeImage(blocks);
-    r->window = std::make_unique<TBB1>(r->image->index, QStringList{QStringLiteral("ebook")});
-    r->window->SetOpener([r = r.get()](const std::string &target) { r->opened.push_back(target); });
+    auto r = std::make_unique<TestReader>(OpenReader(blocks));
+    RecordOpened(*r);
     r->window->resize(800, 600);
     r->window->show();
     if (!QTest::qWaitFor([&] { return r->window->firstPageLoaded(); }, 20000))
         return nullptr;
     return r;
+}
+
+// A data row for a case in one page mode, named "case, memory" or "case, folder".
+QTestData &NewModeRow(const char *name, bool folder) {
+    const QString mode = folder ? QStringLiteral("folder") : QStringLiteral("memory");
+    return QTest::newRow(QStringLiteral("%1, %2").arg(QLatin1String(name), mode).toUtf8())
+           << folder;
 }
 
 CommandLinks *Links(TBB1 &w) {
@@ -125,11 +124,7 @@ void ReaderWebSafetyTest::remoteDocumentsRunNoCommand_data() {
     };
     for (bool folder : {false, true})
         for (const auto &row : rows)
-            QTest::newRow(QStringLiteral("%1, %2")
-                              .arg(QLatin1String(row.name),
-                                   folder ? QStringLiteral("folder") : QStringLiteral("memory"))
-                              .toUtf8())
-                << folder << QByteArray(row.body) << row.mainFrame;
+            NewModeRow(row.name, folder) << QByteArray(row.body) << row.mainFrame;
 }
 
 void ReaderWebSafetyTest::remoteDocumentsRunNoCommand() {
@@ -187,11 +182,7 @@ void ReaderWebSafetyTest::bookPagesStillRunCommands_data() {
     };
     for (bool folder : {false, true})
         for (const auto &row : rows)
-            QTest::newRow(QStringLiteral("%1, %2")
-                              .arg(QLatin1String(row.name),
-                                   folder ? QStringLiteral("folder") : QStringLiteral("memory"))
-                              .toUtf8())
-                << folder << QString::fromLatin1(row.script);
+            NewModeRow(row.name, folder) << QString::fromLatin1(row.script);
 }
 
 void ReaderWebSafetyTest::bookPagesStillRunCommands() {
@@ -216,11 +207,7 @@ void ReaderWebSafetyTest::bookPagesReadOnlyTheirBook() {
     QFETCH(bool, folderMode);
     WriteFile(*temp_ / "secret.txt", "secret");
     WriteFile(*temp_ / "secret.htm", "<html><body><p id='t'>secret</p></body></html>");
-    {
-        QImage picture(7, 5, QImage::Format_RGB32);
-        picture.fill(Qt::red);
-        picture.save(QString::fromStdString((*temp_ / "secret.png").string()));
-    }
+    WriteFile(*temp_ / "secret.png", PictureFile(7, 5, "PNG", Qt::red));
     const BlockList own = {{"own.txt", "own"}};
     auto r = Open(folderMode, own);
     QVERIFY(r);
@@ -274,12 +261,8 @@ void ReaderWebSafetyTest::bookPagesReadOnlyTheirBook() {
 
 void ReaderWebSafetyTest::folderPagesReachTheWeb() {
     LoopbackServer web;
-    QImage picture(9, 4, QImage::Format_RGB32);
-    picture.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
+    const Bytes picture = PictureFile(9, 4, "PNG", Qt::blue);
+    const QByteArray png(picture.data(), static_cast<qsizetype>(picture.size()));
     web.Serve("/pic.png", {200, "image/png", png, {}});
     web.Serve("/app.js", {200, "text/javascript", "document.body.dataset.web = 'ran';", {}});
     web.Serve("/private", {200, "text/plain", "intranet", {}});

@@ -37,25 +37,9 @@ using ebook::reader::TTreeViewEx;
 
 namespace {
 
-struct Reader {
-    std::unique_ptr<EbookImage> image;
-    std::unique_ptr<TBB1> window;
-};
-
-Reader Open(const BlockList &blocks, const QStringList &args = {QStringLiteral("ebook")}) {
-    Reader r;
-    r.image = MakeImage(blocks);
-    r.window = std::make_unique<TBB1>(r.image->index, args);
-    return r;
-}
-
 BlockList WithSettings(const Bytes &settings, BlockList blocks = SampleSite()) {
     blocks.insert(blocks.begin(), {"XSE1.QVOC", settings});
     return blocks;
-}
-
-bool WaitLoaded(TBB1 &w) {
-    return QTest::qWaitFor([&] { return w.firstPageLoaded(); }, 20000);
 }
 
 // Follows a link of the page with a real mouse click (the browser skips
@@ -174,8 +158,8 @@ void ReaderWindowTest::showsTheSite_data() {
 // The same site looks the same in memory and folder mode.
 void ReaderWindowTest::showsTheSite() {
     QFETCH(char, mode);
-    Reader r =
-        Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm")));
+    TestReader r = OpenReader(
+        WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm")));
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
     QVERIFY2(w.problems().isEmpty(), qPrintable(w.problems().join('\n')));
@@ -301,7 +285,7 @@ void ReaderWindowTest::pageScriptRequests() {
         {"mod/a.js", "export const x = 'module';"},
         {"snd/a.wav", Wav()},
     };
-    Reader r = Open(
+    TestReader r = OpenReader(
         WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm"), site));
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
@@ -320,8 +304,8 @@ void ReaderWindowTest::pageScriptRequests() {
 }
 
 void ReaderWindowTest::folderModeRedirectsOnlyInsideItsFolder() {
-    Reader r =
-        Open(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm")));
+    TestReader r =
+        OpenReader(WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "index.htm")));
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
     const QString folder = w.tempFolder();
@@ -398,7 +382,7 @@ void ReaderWindowTest::startAndCloseMessages() {
         box->accept();
     });
     poll.start();
-    Reader r = Open(blocks);
+    TestReader r = OpenReader(blocks);
     QCOMPARE(seen, QStringList{"Book:Welcome <b>reader</b>"});
     QVERIFY(!windowVisibleDuringStart);
     r.window->show();
@@ -419,7 +403,7 @@ void ReaderWindowTest::printPreviewShowsThePage_data() {
 
 void ReaderWindowTest::printPreviewShowsThePage() {
     QFETCH(bool, byScript);
-    Reader r = Open(WithSettings(MakeSettings(MakeData(), "index.htm")));
+    TestReader r = OpenReader(WithSettings(MakeSettings(MakeData(), "index.htm")));
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
     w.show();
@@ -450,7 +434,7 @@ void ReaderWindowTest::tocSelectionOpensPageAndKeepsFocus() {
     BlockList blocks = WithSettings(
         MakeSettings(MakeData(), "index.htm", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n\r\n"));
     blocks.push_back({"XTOC.QVOC", Toc({{"One", "docs/intro.htm"}, {"Two", "目录.htm"}}, {})});
-    Reader r = Open(blocks);
+    TestReader r = OpenReader(blocks);
     TBB1 &w = *r.window;
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -499,7 +483,7 @@ void ReaderWindowTest::toolbarFollowsTheSettings() {
     QFETCH(bool, bottom);
     const std::string more = "[cTool]\r\nbuttonwidth=" + std::to_string(width) +
                              "\r\nbuttonheight=40\r\nBL1=Back\r\nBL10=Contents\r\n\r\n";
-    Reader r = Open(WithSettings(MakeSettings(data.toStdString(), "index.htm", more)));
+    TestReader r = OpenReader(WithSettings(MakeSettings(data.toStdString(), "index.htm", more)));
     TBB1 &w = *r.window;
     w.show();
     QWidget *panel = w.findChild<QWidget *>("Panel1");
@@ -539,7 +523,7 @@ void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
     blocks.push_back({"B3.QVOC", "GIF89a not a bitmap"});
     blocks.push_back({"LOGO.QVOC", BmpPicture(70, 30)});
     blocks.push_back({"ICON.QVOC", BmpPicture(32, 32)});
-    Reader r = Open(blocks);
+    TestReader r = OpenReader(blocks);
     TBB1 &w = *r.window;
     std::string opened;
     w.SetOpener([&](const std::string &target) { opened = target; });
@@ -575,7 +559,7 @@ void ReaderWindowTest::logoTargets_data() {
 void ReaderWindowTest::logoTargets() {
     QFETCH(QString, logoURL);
     QFETCH(QString, opened);
-    Reader r = Open(WithSettings(MakeSettings(
+    TestReader r = OpenReader(WithSettings(MakeSettings(
         MakeData(), "index.htm", "[cTool]\r\nlogoURL=" + logoURL.toStdString() + "\r\n")));
     std::string target;
     r.window->SetOpener([&](const std::string &t) { target = t; });
@@ -587,15 +571,15 @@ void ReaderWindowTest::logoTargets() {
 void ReaderWindowTest::captionAsWideAsItsButtonShowsWhole() {
     const QString caption = QStringLiteral("重新加载");
     auto open = [&](int width) {
-        return Open(
+        return OpenReader(
             WithSettings(MakeSettings(MakeData(), "index.htm",
                                       "[cTool]\r\nbuttonwidth=" + std::to_string(width) +
                                           "\r\nBL3=" + caption.toStdString() + "\r\n\r\n")));
     };
-    Reader measure = open(48);
+    TestReader measure = open(48);
     const int advance = Button(*measure.window, 3)->fontMetrics().horizontalAdvance(caption);
-    Reader exact = open(advance);
-    Reader wide = open(advance + 40);
+    TestReader exact = open(advance);
+    TestReader wide = open(advance + 40);
     const int shown = Ink(Button(*exact.window, 3));
     const int whole = Ink(Button(*wide.window, 3));
     // An elided caption ("重…载") loses half its ink.
@@ -620,7 +604,7 @@ void ReaderWindowTest::linkedFilesOpenOrSave() {
                     "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>>endobj\n"
                     "trailer<</Root 1 0 R>>\n%%EOF\n"},
         {"files/archive.zip", archive}};
-    Reader r = Open(
+    TestReader r = OpenReader(
         WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm"), site));
     TBB1 &w = *r.window;
     TempFolder temp;
@@ -652,7 +636,7 @@ void ReaderWindowTest::tocNextAndBack() {
                                                  "[PFiles]\r\nUseTOC=1\r\n\r\n"));
     blocks.push_back({"XTOC.QVOC", Toc({{"One", " docs/intro.htm "}, {"Two", ""}},
                                        {{"One.a", "目录.htm"}, {"One.b", "my page.htm"}})});
-    Reader r = Open(blocks);
+    TestReader r = OpenReader(blocks);
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
     w.show();
@@ -692,7 +676,7 @@ void ReaderWindowTest::tocPaneAndImages() {
     BlockList blocks = WithSettings(
         MakeSettings(MakeData(), "index.htm", "[PFiles]\r\nUseTOC=0\r\nUseTOCauto=1\r\n\r\n"));
     blocks.push_back({"XTOC.QVOC", Toc({{"One", "docs/intro.htm"}}, {{"One.a", "目录.htm"}})});
-    Reader r = Open(blocks);
+    TestReader r = OpenReader(blocks);
     TBB1 &w = *r.window;
     w.show();
     // UseTOCauto without UseTOC: the pane opens, empty.
@@ -748,7 +732,7 @@ void ReaderWindowTest::windowCaptionAndBorder() {
     data.replace(28, 5, window.toStdString());
     const std::string more =
         "[cEve]\r\nwidth=500\r\nheight=300\r\n\r\n[cInfo]\r\n" + info.toStdString() + "\r\n";
-    Reader r = Open(WithSettings(MakeSettings(data, "index.htm", more)));
+    TestReader r = OpenReader(WithSettings(MakeSettings(data, "index.htm", more)));
     TBB1 &w = *r.window;
     QCOMPARE(w.windowTitle(), caption);
     QCOMPARE(w.size(), QSize(500, 300));
@@ -760,8 +744,8 @@ void ReaderWindowTest::windowCaptionAndBorder() {
 }
 
 void ReaderWindowTest::startPageArgumentWins() {
-    Reader r =
-        Open(WithSettings(MakeSettings(MakeData(), "index.htm")), {"ebook", "docs/intro.htm"});
+    TestReader r = OpenReader(WithSettings(MakeSettings(MakeData(), "index.htm")),
+                              {"ebook", "docs/intro.htm"});
     TBB1 &w = *r.window;
     QCOMPARE(w.startAddress(), QStringLiteral("ebook://book/docs/intro.htm"));
     QVERIFY(WaitLoaded(w));
