@@ -14,14 +14,7 @@ namespace ebook {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::set<std::string> FilesBelow(const fs::path &folder) {
-    std::set<std::string> files;
-    for (const auto &entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
-            files.insert(entry.path().lexically_relative(folder).generic_u8string());
-    return files;
-}
+using test::FilesBelow;
 
 TEST(Extraction, WritesFoldedUtf8NamesAndSkipsWhatCannotBeWritten) {
     test::TempFolder temp;

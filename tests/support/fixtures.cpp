@@ -4,6 +4,7 @@
 #include "container/compression.h"
 #include "platform/file_system.h"
 
+#include <algorithm>
 #include <cstdlib>
 #ifdef __linux__
 #include <linux/capability.h>
@@ -53,6 +54,22 @@ void WriteFile(const fs::path &file, BytesView content) {
 Bytes ReadFile(const fs::path &file) {
     std::ifstream in(file, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path &folder) {
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::set<std::string> FilesBelow(const std::filesystem::path &folder) {
+    std::set<std::string> files;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files.insert(entry.path().lexically_relative(folder).generic_u8string());
+    return files;
 }
 
 fs::path WriteSite(const fs::path &folder,

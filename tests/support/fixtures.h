@@ -5,6 +5,7 @@
 #include "container/bytes.h"
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,10 @@ std::filesystem::path WriteSite(const std::filesystem::path &folder,
 void WriteFile(const std::filesystem::path &file, BytesView content);
 // Reads one file whole; empty when it cannot be read.
 Bytes ReadFile(const std::filesystem::path &file);
+// The names in `folder` itself, sorted.
+std::vector<std::string> FolderNames(const std::filesystem::path &folder);
+// The regular files anywhere below `folder`, relative to it, "/" separating.
+std::set<std::string> FilesBelow(const std::filesystem::path &folder);
 
 // The reader program followed by one compressed block per (name, payload).
 Bytes AssembleEbook(const Bytes &readerProgram,

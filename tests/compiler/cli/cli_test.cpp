@@ -31,6 +31,7 @@ namespace ebook::compiler {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FolderNames;
 using test::ReadFile;
 using test::TempFolder;
 using test::WriteFile;
@@ -242,10 +243,7 @@ TEST_F(Cli, LinkCheckRunsWithTheBuildAndAlone) {
     EXPECT_EQ(o.errors, problem) << "--quiet keeps the problems, drops the summary";
     EXPECT_NE(ReadFile(out("links.json")).find(R"("kind": "missing-file", "problem": true)"),
               std::string::npos);
-    std::set<std::string> written;
-    for (const auto &entry : fs::directory_iterator(temp / "out"))
-        written.insert(entry.path().filename().string());
-    EXPECT_EQ(written, (std::set<std::string>{"book.exe", "links.json"}))
+    EXPECT_EQ(FolderNames(temp / "out"), (std::vector<std::string>{"book.exe", "links.json"}))
         << "--check-only writes no eBook";
 
     test::WriteFile(temp / "site" / "index.htm", "<a href='next.htm'>");
@@ -389,14 +387,6 @@ pid_t Start(const std::vector<std::string> &args, const fs::path &errors) {
     posix_spawn(&pid, EBOOK_COMPILE, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
-}
-
-std::vector<std::string> FolderNames(const fs::path &folder) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // kill -9 wherever the build stands: the output is the previous eBook or the

@@ -15,15 +15,9 @@
 namespace ebook::compiler {
 namespace {
 
-const Bytes kPrevious = "the previous eBook, which must survive";
+using test::FolderNames;
 
-std::vector<std::string> FolderNames(const fs::path &folder) {
-    std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
+const Bytes kPrevious = "the previous eBook, which must survive";
 
 Bytes Noise(std::size_t size) {
     std::mt19937 random(7);
