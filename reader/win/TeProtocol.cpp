@@ -81,20 +81,15 @@ class PageStream {
     std::uint64_t handedOut_ = 0;
 };
 
-// One request. The whole page is available at once (it comes from memory),
-// so Start announces its type and size and the end of the request; the
-// consumer then calls Read until S_FALSE, from its data callback or from the
-// stream it was given.
-class TeProtocol final : public IInternetProtocol {
+// A COM object on the heap that deletes itself with its last reference. It
+// answers for IUnknown and for the interfaces `Object::Answers` names.
+template <class Object, class Interface> class SelfDeleting : public Interface {
   public:
-    explicit TeProtocol(const BlockIndex &image) : image_(image) {}
-
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
         if (!out)
             return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IInternetProtocolRoot ||
-            iid == IID_IInternetProtocol) {
-            *out = static_cast<IInternetProtocol *>(this);
+        if (iid == IID_IUnknown || Object::Answers(iid)) {
+            *out = static_cast<Interface *>(this);
             AddRef();
             return S_OK;
         }
@@ -105,9 +100,21 @@ class TeProtocol final : public IInternetProtocol {
     ULONG STDMETHODCALLTYPE Release() override {
         const ULONG left = --references_;
         if (left == 0)
-            delete this;
+            delete static_cast<Object *>(this);
         return left;
     }
+
+  private:
+    ULONG references_ = 1;
+};
+
+// One request. The whole page is available at once (it comes from memory),
+// so Start announces its type and size and the end of the request; the
+// consumer then calls Read until S_FALSE, from its data callback or from the
+// stream it was given.
+class TeProtocol final : public SelfDeleting<TeProtocol, IInternetProtocol> {
+  public:
+    explicit TeProtocol(const BlockIndex &image) : image_(image) {}
 
     HRESULT STDMETHODCALLTYPE Start(LPCWSTR url, IInternetProtocolSink *sink, IInternetBindInfo *,
                                     DWORD, HANDLE_PTR) override {
@@ -147,34 +154,20 @@ class TeProtocol final : public IInternetProtocol {
     HRESULT STDMETHODCALLTYPE LockRequest(DWORD) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE UnlockRequest() override { return S_OK; }
 
+    static bool Answers(REFIID iid) {
+        return iid == IID_IInternetProtocolRoot || iid == IID_IInternetProtocol;
+    }
+
   private:
+    friend class SelfDeleting<TeProtocol, IInternetProtocol>;
     ~TeProtocol() = default;
     const BlockIndex &image_;
-    ULONG references_ = 1;
     PageStream page_;
 };
 
-class ProtocolFactory final : public IClassFactory {
+class ProtocolFactory final : public SelfDeleting<ProtocolFactory, IClassFactory> {
   public:
     explicit ProtocolFactory(const BlockIndex &image) : image_(image) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override {
-        if (!out)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG left = --references_;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown *outer, REFIID iid, void **out) override {
         if (outer)
             return CLASS_E_NOAGGREGATION;
@@ -185,9 +178,10 @@ class ProtocolFactory final : public IClassFactory {
     }
     HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 
+    static bool Answers(REFIID iid) { return iid == IID_IClassFactory; }
+
   private:
     const BlockIndex &image_;
-    ULONG references_ = 1;
 };
 
 } // namespace
