@@ -77,7 +77,7 @@ void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
     if (o.toc) {
         r.UseTOC = true;
         r.UseTOCauto = o.showToc;
-        project.toc.AddHtmlFiles(project.files, r.vproject_dir);
+        project.toc.AddHtmlFiles(project.files, r.vproject_dir, {}, r.vproject_homefile);
     }
     if (o.folderMode)
         r.pageSource.Check(PageSource::Load_fromFile);
@@ -135,13 +135,24 @@ class ProgressLine {
 // The check's summary and problems on stderr, and the JSON report. Returns
 // the exit status the check asks for.
 int ReportLinks(const LinkReport &report, const ebook::cli::Options &o) {
-    // Enough to act on; --report lists them all.
-    constexpr std::size_t kShown = 100;
-    const std::vector<std::string> lines = ProblemLines(report);
-    for (std::size_t i = 0; i < lines.size() && i < kShown; ++i)
-        std::fprintf(stderr, "%s\n", lines[i].c_str());
-    if (lines.size() > kShown)
-        std::fprintf(stderr, "... and %zu more lines\n", lines.size() - kShown);
+    // The count of each kind first, so that a few real problems stand out of
+    // many harmless ones; then enough lines of each kind to act on (--report
+    // lists them all).
+    constexpr std::size_t kShownPerKind = 25;
+    if (report.problems() > 0 || !report.findings.empty())
+        std::fprintf(stderr, "%s\n", KindCountsLine(report).c_str());
+    const std::vector<GroupedProblem> groups = ProblemGroups(report);
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        if (i > 0 && groups[i].kind != groups[i - 1].kind)
+            shown = 0;
+        if (++shown <= kShownPerKind)
+            std::fprintf(stderr, "%s\n", groups[i].text.c_str());
+        const bool kindEnds = i + 1 == groups.size() || groups[i + 1].kind != groups[i].kind;
+        if (kindEnds && shown > kShownPerKind)
+            std::fprintf(stderr, "... and %zu more %s lines\n", shown - kShownPerKind,
+                         KindText(groups[i].kind));
+    }
     if (!o.quiet)
         std::fprintf(stderr, "%s\n", SummaryLine(report).c_str());
     if (o.report)
@@ -213,6 +224,9 @@ int Run(const ebook::cli::Options &o) {
                      "ebook-compile: warning: %s links to a file outside the project folder; "
                      "that file is in the eBook\n",
                      file.c_str());
+    for (const std::string &picture : result.picturesOutside)
+        std::fprintf(stderr, "ebook-compile: note: picture from outside the project folder: %s\n",
+                     picture.c_str());
     if (signal != 0 && result.outcome != BuildOutcome::Built) {
         std::fprintf(stderr, "ebook-compile: stopped by a signal (%s); %s is unchanged\n",
                      strsignal(signal), result.output.c_str());

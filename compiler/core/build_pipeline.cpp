@@ -7,6 +7,7 @@
 #include "compiler/core/link_check.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/part_file.h"
+#include "compiler/core/picture_files.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/settings_writer.h"
@@ -302,8 +303,12 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
     result.output = output;
     bool complete = false;
     try {
-        // The reader and the icon are checked before anything is written.
+        // The reader, the pictures and the icon are checked before anything
+        // is written.
         Bytes reader = ReaderProgram(settings_);
+        const std::vector<PictureFile> pictures = PackedPictureFiles(record);
+        CheckPictureFiles(pictures);
+        result.picturesOutside = PicturesOutside(pictures, record.vproject_dir);
         std::optional<CheckedIcon> icon;
         if (record.eBookIcon != kDefaultIcon)
             icon = CheckEbookIcon(reader, record.eBookIcon, output.string());

@@ -41,6 +41,10 @@ constexpr const char *kOutsideFilesQuestion =
 constexpr const char *kLinksLeavingWarning =
     "下列文件是指向方案目录之外的链接，它们链接的文件已编入电子书：";
 
+// Shown after a build that packed pictures from outside the project folder;
+// the pictures follow, one a line ("logofile: /home/me/logo.bmp").
+constexpr const char *kPicturesOutsideNote = "电子书中的下列图片来自方案目录之外：";
+
 // The question or report about files outside the project folder, with them.
 std::string OutsideFilesMessage(const std::vector<std::string> &files);
 
@@ -127,6 +131,9 @@ struct BuildResult {
     // Files in the folder whose symbolic links lead out of it: built, and
     // the author is told.
     std::vector<std::string> linksLeavingSite;
+    // Pictures packed from outside the project folder ("logofile: /path"):
+    // the author sees what the eBook carries.
+    std::vector<std::string> picturesOutside;
 };
 
 // The build of the compile page. Reads and may change

@@ -99,28 +99,71 @@ std::vector<std::string> SplitPath(const std::string &relative) {
     return parts;
 }
 
+namespace {
+
+// Linked folders followed in one scan at most: links can multiply the paths
+// through a tree (two links in each of 20 folders give a million), and a
+// folder list has to end.
+constexpr std::size_t kMaxLinkedFolders = 10000;
+
+// The real folders that held the links followed on the way down to a folder.
+// With the folder's own real path they cover every real folder the path
+// passed through: a link to one of them, or to a folder above one, leads
+// back into itself.
+struct LinkChain {
+    fs::path holder;
+    std::shared_ptr<const LinkChain> up;
+};
+
+// A folder still to search, with the links that led to it.
+struct PendingFolder {
+    fs::path path;
+    std::shared_ptr<const LinkChain> chain;
+};
+
+// `path` is `folder` or lies below it, compared by whole components.
+bool IsAtOrBelow(const fs::path &path, const fs::path &folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p)
+        if (p == path.end() || *p != *f)
+            return false;
+    return true;
+}
+
+bool LeadsBack(const fs::path &target, const fs::path &realFolder, const LinkChain *chain) {
+    if (IsAtOrBelow(realFolder, target))
+        return true;
+    for (; chain; chain = chain->up.get())
+        if (IsAtOrBelow(chain->holder, target))
+            return true;
+    return false;
+}
+
+} // namespace
+
 ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
     ScanResult result;
     result.root = root.string();
     std::size_t seen = 0;
+    std::size_t linksFollowed = 0;
     // Folders still to search, one list per level, so that a folder's
     // sub-folders are searched in the order they were met.
-    std::vector<std::vector<fs::path>> pending{{root}};
+    std::vector<std::vector<PendingFolder>> pending{{{root, nullptr}}};
     while (!pending.empty()) {
         if (pending.back().empty()) {
             pending.pop_back();
             continue;
         }
-        const fs::path folder = pending.back().front();
+        const PendingFolder folder = pending.back().front();
         pending.back().erase(pending.back().begin());
 
         std::error_code ec;
         std::vector<fs::directory_entry> entries;
-        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        for (fs::directory_iterator it(folder.path, ec), end; !ec && it != end; it.increment(ec))
             entries.push_back(*it);
         if (ec) {
             // Its files are missing from the list: say so, and go on with the rest.
-            result.unreadableFolders.push_back({folder.string(), ec.message()});
+            result.unreadableFolders.push_back({folder.path.string(), ec.message()});
             continue;
         }
         // Directory order differs between file systems; names keep it stable.
@@ -128,22 +171,45 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
             return a.path().filename() < b.path().filename();
         });
 
-        std::vector<fs::path> subfolders;
+        std::vector<PendingFolder> subfolders;
+        fs::path realFolder; // looked up at the folder's first link
         for (const auto &entry : entries) {
             if (progress && !progress(++seen)) {
                 result.cancelled = true;
                 return result;
             }
             const std::string name = entry.path().filename().string();
+            const bool hidden = name.empty() || name[0] == '.';
             std::error_code sec;
             const auto linkStatus = entry.symlink_status(sec);
             if (fs::is_directory(linkStatus)) {
-                if (name.empty() || name[0] != '.')
-                    subfolders.push_back(entry.path());
+                if (!hidden)
+                    subfolders.push_back({entry.path(), folder.chain});
+                continue;
+            }
+            if (fs::is_symlink(linkStatus) && entry.is_directory(sec)) {
+                // A linked folder is searched like its own: inside the project
+                // folder it holds pages the site links to, and one that leads
+                // out is built and reported as linked files are. A link back
+                // into a folder it lies in adds nothing and would never end.
+                if (hidden)
+                    continue;
+                if (realFolder.empty())
+                    realFolder = fs::canonical(folder.path, sec);
+                const fs::path target = fs::canonical(entry.path(), sec);
+                if (sec || LeadsBack(target, realFolder, folder.chain.get()))
+                    continue;
+                if (++linksFollowed > kMaxLinkedFolders) {
+                    result.unreadableFolders.push_back(
+                        {entry.path().string(), "too many linked folders in one scan"});
+                    continue;
+                }
+                subfolders.push_back({entry.path(), std::make_shared<const LinkChain>(
+                                                        LinkChain{realFolder, folder.chain})});
                 continue;
             }
             // Regular files only (also through a link): a fifo or socket would
-            // block the build, a linked folder could loop.
+            // block the build.
             if (!entry.is_regular_file(sec))
                 continue;
             const auto size = entry.file_size(sec);

@@ -59,8 +59,10 @@ std::string RelativePagePath(const std::string &fullPath, const std::string &pro
 std::vector<std::string> SplitPath(const std::string &relative);
 
 // Recursive scan: files and folders; folders whose name starts with "." are
-// skipped, sub-folders are searched after the folder's own entries. A folder
-// that cannot be listed is recorded in unreadableFolders and skipped.
+// skipped, sub-folders are searched after the folder's own entries. Linked
+// folders are searched too, wherever they lead, except a link back into a
+// folder the scan came through (a loop). A folder that cannot be listed is
+// recorded in unreadableFolders and skipped.
 ScanResult ScanFolder(const std::filesystem::path &root, const NodeProgress &progress = {});
 
 class FileListModel {

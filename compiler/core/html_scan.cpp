@@ -471,6 +471,7 @@ class HtmlScanner {
         if (tag == TagId::PlainText) {
             p_ = s_.size();
         } else if (tag == TagId::Script || tag == TagId::Style || tag == TagId::Raw) {
+            out_.hasScript = out_.hasScript || tag == TagId::Script;
             const std::size_t textStart = p_;
             const std::size_t textEnd = EndTagAt(textStart);
             if (tag == TagId::Style)
@@ -527,6 +528,8 @@ class HtmlScanner {
             const std::size_t end = url.find(url[0], 1);
             url = url.substr(1, end == std::string::npos ? std::string::npos : end - 1);
         }
+        if (!out_.refresh)
+            out_.refresh = url;
         out_.addresses.push_back({url, lines_.At(content.valuePos)});
     }
 

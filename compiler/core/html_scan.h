@@ -22,6 +22,11 @@ struct HtmlScan {
     std::vector<std::string> anchors;
     // The first <base href>, when there is one.
     std::optional<std::string> baseHref;
+    // The address of the first refresh that names one: the reader goes on
+    // to that page.
+    std::optional<std::string> refresh;
+    // The page has a script (its own code may handle fragments).
+    bool hasScript = false;
 };
 
 // `html` is UTF-8.

@@ -78,6 +78,11 @@ struct PageResult {
     std::vector<std::size_t> targets; // HTML pages it leads to
     std::vector<PendingAnchor> pending;
     std::vector<std::string> anchors; // sorted
+    // A page whose refresh leads to another page of the book: the reader
+    // goes on there, keeping the fragment unless the refresh names one.
+    std::size_t redirect = SIZE_MAX;
+    bool redirectHasFragment = false;
+    bool hasScript = false;
     int addresses = 0;
     int commands = 0;
     int external = 0;
@@ -163,6 +168,9 @@ class Checker {
             HtmlScan scan = ScanHtml(converted.empty() ? bytes : converted);
             if (scan.baseHref)
                 base = ResolveBase(*scan.baseHref, base);
+            r.hasScript = scan.hasScript;
+            if (scan.refresh)
+                Redirect(ResolveAddress(*scan.refresh, base), r);
             addresses = std::move(scan.addresses);
             r.anchors = std::move(scan.anchors);
             std::sort(r.anchors.begin(), r.anchors.end());
@@ -170,6 +178,16 @@ class Checker {
         r.addresses = static_cast<int>(addresses.size());
         for (FoundAddress &a : addresses)
             CheckAddress(index, type, base, std::move(a), r);
+    }
+
+    void Redirect(const ResolvedAddress &to, PageResult &r) const {
+        if (to.kind != AddressKind::Book)
+            return;
+        const std::size_t *target = Block(to.page);
+        if (target && types_[*target] == FileType::Html) {
+            r.redirect = *target;
+            r.redirectHasFragment = to.hasFragment && !to.fragment.empty();
+        }
     }
 
     void CheckAddress(std::size_t index, FileType type, const BaseAddress &base, FoundAddress a,
@@ -305,11 +323,45 @@ class Checker {
         out.push_back(std::move(f));
     }
 
-    // The finding of a fragment link whose target lacks the anchor, if it does.
+    // "12" or "12-40": the line ranges of source pages, which their script
+    // marks; no id of the page holds the range.
+    static bool IsLineRange(const std::string &fragment) {
+        const std::size_t dash = fragment.find('-');
+        auto digits = [](const std::string &text) {
+            return !text.empty() && text.size() <= 9 &&
+                   text.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (dash == std::string::npos)
+            return digits(fragment);
+        return digits(fragment.substr(0, dash)) && digits(fragment.substr(dash + 1));
+    }
+
+    // The finding of a fragment link whose target lacks the anchor, if it
+    // does. Refresh pages are followed as the reader follows them.
     std::optional<Finding> AnchorProblem(PendingAnchor &p, const std::string &page) const {
-        if (HasAnchor(p.target, p.fragment))
-            return std::nullopt;
-        std::string detail = "no id \"" + p.fragment + "\" in " + in_.files[p.target].page;
+        std::size_t target = p.target;
+        std::string via;
+        // A few hops: redirect chains are short, and loops must end.
+        for (int hop = 0; hop < 8; ++hop) {
+            if (HasAnchor(target, p.fragment))
+                return std::nullopt;
+            const PageResult &t = results_[target];
+            if (t.redirect == SIZE_MAX || t.redirect == target)
+                break;
+            // A refresh naming its own fragment goes there: that address is
+            // the refresh page's own, checked with its page.
+            if (t.redirectHasFragment)
+                return std::nullopt;
+            via = in_.files[target].page;
+            target = t.redirect;
+        }
+        const std::string &to = in_.files[target].page;
+        if (results_[target].hasScript && IsLineRange(p.fragment))
+            return Finding{FindingKind::ScriptFragment, page, std::move(p.address), p.line,
+                           "line range marked by the script of " + to};
+        std::string detail = "no id \"" + p.fragment + "\" in " + to;
+        if (!via.empty())
+            detail += " (the refresh page " + via + " leads there)";
         if (reader::UpperAscii(p.fragment.substr(0, 3)) == "DO#")
             detail += "; command links start with \"#DO#\" in capitals";
         if (!p.entry.empty())
@@ -331,7 +383,7 @@ class Checker {
                 Entry(e.page, "TOC entry \"" + e.caption + "\"", problems, roots, pending);
         for (PendingAnchor &p : pending)
             if (auto f = AnchorProblem(p, ""))
-                problems.push_back(std::move(*f));
+                (IsProblem(f->kind) ? problems : external).push_back(std::move(*f));
 
         const std::vector<bool> reached = Reached(roots);
         for (std::size_t i = 0; i < results_.size(); ++i) {

@@ -1,5 +1,6 @@
 #include "compiler/core/link_report.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -26,6 +27,8 @@ constexpr KindTexts kKinds[] = {
     {FindingKind::MissingTocPage, "missing-toc-page", "entry page missing", "入口页面缺失"},
     {FindingKind::UnreachedPage, "unreached-page", "unreached page", "孤立页面"},
     {FindingKind::NameClash, "name-clash", "file name folds onto another", "文件名冲突"},
+    {FindingKind::ScriptFragment, "script-fragment", "fragment left to the page's script",
+     "由页面脚本处理的锚点"},
     {FindingKind::External, "external", "external address", "外部地址"},
 };
 
@@ -75,7 +78,7 @@ int LinkReport::problems() const {
 }
 
 bool IsProblem(FindingKind kind) {
-    return kind != FindingKind::External;
+    return kind != FindingKind::External && kind != FindingKind::ScriptFragment;
 }
 
 const char *KindKey(FindingKind kind) {
@@ -100,7 +103,7 @@ std::string ProblemLine(const Finding &f) {
     return line;
 }
 
-std::vector<std::string> ProblemLines(const LinkReport &r) {
+std::vector<GroupedProblem> ProblemGroups(const LinkReport &r) {
     struct Group {
         const Finding *first;
         int more = 0;
@@ -126,15 +129,44 @@ std::vector<std::string> ProblemLines(const LinkReport &r) {
         }
         groups.push_back({&f, 0, {f.page}});
     }
-    std::vector<std::string> lines;
+    // By cause: one kind after the other, each in page order.
+    std::stable_sort(groups.begin(), groups.end(),
+                     [](const Group &a, const Group &b) { return a.first->kind < b.first->kind; });
+    std::vector<GroupedProblem> lines;
     for (const Group &g : groups) {
         std::string line = ProblemLine(*g.first);
         if (g.more > 0)
             line += " [" + Plural(g.more + 1, "address", "addresses") + " on " +
                     Plural(static_cast<int>(g.pages.size()), "page", "pages") + " in all]";
-        lines.push_back(std::move(line));
+        lines.push_back({g.first->kind, std::move(line)});
     }
     return lines;
+}
+
+std::vector<std::string> ProblemLines(const LinkReport &r) {
+    std::vector<std::string> lines;
+    for (GroupedProblem &g : ProblemGroups(r))
+        lines.push_back(std::move(g.text));
+    return lines;
+}
+
+std::vector<std::pair<FindingKind, int>> KindCounts(const LinkReport &r) {
+    std::map<FindingKind, int> counts;
+    for (const Finding &f : r.findings)
+        ++counts[f.kind];
+    return {counts.begin(), counts.end()};
+}
+
+std::string KindCountsLine(const LinkReport &r) {
+    std::string problems, others;
+    for (const auto &[kind, count] : KindCounts(r)) {
+        std::string &list = IsProblem(kind) ? problems : others;
+        list += (list.empty() ? "" : ", ") + std::string(KindText(kind)) + " " + Count(count);
+    }
+    std::string line = "by kind: " + (problems.empty() ? std::string("no problems") : problems);
+    if (!others.empty())
+        line += "; not problems: " + others;
+    return line;
 }
 
 std::string SummaryLine(const LinkReport &r) {
@@ -146,6 +178,11 @@ std::string SummaryLine(const LinkReport &r) {
     if (r.external > 0)
         line +=
             "; " + Plural(r.external, "external address", "external addresses") + " not checked";
+    int scripted = 0;
+    for (const Finding &f : r.findings)
+        scripted += f.kind == FindingKind::ScriptFragment ? 1 : 0;
+    if (scripted > 0)
+        line += "; " + Plural(scripted, "fragment", "fragments") + " left to page scripts";
     if (!r.complete)
         line += " (stopped before the end)";
     return line;

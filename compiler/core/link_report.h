@@ -3,6 +3,7 @@
 // problem and a summary for the terminal, captions for the compile page,
 // and JSON for scripts.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ebook::compiler {
@@ -17,6 +18,7 @@ enum class FindingKind {
     MissingTocPage, // a TOC entry or the home page names a file the eBook lacks
     UnreachedPage,  // no link, TOC entry or home page leads to the page
     NameClash,      // the name folds onto an earlier file's: the eBook has only that one
+    ScriptFragment, // a fragment the target page's script handles (a line range): not a problem
     External,       // a web address: listed, not fetched (not a problem)
 };
 
@@ -48,11 +50,24 @@ const char *KindText(FindingKind kind);
 // The compile page's caption.
 const char *KindCaption(FindingKind kind);
 
+// How many findings of each kind there are, in the order of FindingKind,
+// kinds without findings left out.
+std::vector<std::pair<FindingKind, int>> KindCounts(const LinkReport &report);
+// "by kind: missing file 1,449, missing fragment target 8; not problems:
+// fragment left to the page's script 82,926, external address 9,085".
+std::string KindCountsLine(const LinkReport &report);
+
 // "page:line: missing file: address (detail)".
 std::string ProblemLine(const Finding &finding);
-// The problems for a terminal, one line each, except that the addresses of
-// one missing file or fragment target share a line: the first of them and
-// how many there are ("[1,451 addresses on 530 pages in all]").
+// The problems for a terminal, one line each, grouped by kind in the order of
+// FindingKind, except that the addresses of one missing file or fragment
+// target share a line: the first of them and how many there are ("[1,451
+// addresses on 530 pages in all]").
+struct GroupedProblem {
+    FindingKind kind;
+    std::string text;
+};
+std::vector<GroupedProblem> ProblemGroups(const LinkReport &report);
 std::vector<std::string> ProblemLines(const LinkReport &report);
 // "link check: 530 pages and style sheets, 81,234 addresses: no problems;
 // 1,234 external addresses not checked".

@@ -1,6 +1,7 @@
 #include "compiler/core/project_file.h"
 
 #include "compiler/core/project.h"
+#include "compiler/core/picture_files.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/recent_projects.h"
 #include "container/block_buffer.h"
@@ -216,6 +217,13 @@ std::string ExistingFile(const std::string &path) {
     return fs::is_regular_file(resolved, ec) ? resolved.string() : std::string();
 }
 
+// A picture field is read only when it names a BMP file: a project file may
+// name any file there.
+std::string ExistingPicture(const std::string &path) {
+    const std::string file = ExistingFile(path);
+    return IsBmpPictureFile(file) ? file : std::string();
+}
+
 } // namespace
 
 Bytes ProjectSettingsText(const Project &project) {
@@ -306,10 +314,10 @@ OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects 
     r.SyncWindowSize();
 
     outcome.splashPreviewEnabled = !r.splashlogo_filename.empty();
-    outcome.splashPicture = ExistingFile(r.splashlogo_filename);
-    outcome.customLogo = ExistingFile(r.logo_filename);
+    outcome.splashPicture = ExistingPicture(r.splashlogo_filename);
+    outcome.customLogo = ExistingPicture(r.logo_filename);
     for (int n = 1; n <= kToolbarButtons; ++n)
-        outcome.buttonPictures[static_cast<std::size_t>(n - 1)] = ExistingFile(r.ButtonImage(n));
+        outcome.buttonPictures[static_cast<std::size_t>(n - 1)] = ExistingPicture(r.ButtonImage(n));
     if (r.eBookIcon != kDefaultIcon) {
         outcome.iconPicture = ExistingFile(r.eBookIcon);
         if (outcome.iconPicture.empty())

@@ -35,11 +35,11 @@ bool AutoplayOn(const ProjectRecord &r) {
     return r.navigation.IsChecked(Navigation::Nav_order) && r.Autoplay;
 }
 
-bool CustomLogo(const ProjectRecord &r) {
+} // namespace
+
+bool PacksCustomLogo(const ProjectRecord &r) {
     return r.logoSource.IsChecked(LogoSource::Cus_logo) && !r.No_logo && !r.logo_filename.empty();
 }
-
-} // namespace
 
 std::string Generate_Data(const ProjectRecord &r) {
     std::string data;
@@ -139,7 +139,7 @@ Bytes SaveSettings(const Project &project) {
     blocks.AddTextBlock(blocks::Settings, settings);
     if (r.vSplashS)
         blocks.AddFileBlock(blocks::SplashPicture, r.splashlogo_filename);
-    if (CustomLogo(r))
+    if (PacksCustomLogo(r))
         blocks.AddFileBlock(blocks::Logo, r.logo_filename);
     if (r.UseTOC)
         blocks.AddTextBlock(blocks::Toc, project.toc.ConvertTocEditorStream());

@@ -13,6 +13,9 @@ struct ProjectRecord;
 // member gives its new-project choice, so the string always has 34 digits.
 std::string Generate_Data(const ProjectRecord &record);
 
+// The author's logo goes into the eBook: chosen, shown and named.
+bool PacksCustomLogo(const ProjectRecord &record);
+
 // The INI text of the settings block XSE1.QVOC. Multi-line messages are
 // written with every line (the reader joins them again).
 Bytes EbookSettingsText(const ProjectRecord &record);

@@ -4,6 +4,8 @@
 #include "compiler/core/plain_text.h"
 #include "compiler/core/tree_node_stream.h"
 #include "container/file_io.h"
+#include "platform/charset.h"
+#include "reader/core/html_entities.h"
 #include "treeview/toc_stream.h"
 
 #include <algorithm>
@@ -49,7 +51,17 @@ bool IsInBranch(const TreeNode *node, const TreeNode *branch) {
 } // namespace
 
 std::string ExtractTitle(const std::filesystem::path &file, const std::string &defaultLabel) {
-    const std::string text = AsCrLfText(ReadFileBytes(file));
+    const Bytes raw = ReadFileBytes(file);
+    // Without "</title>" in its bytes a file has no title: pictures and other
+    // files are not decoded for nothing. A UTF-16 page holds the mark only
+    // once decoded.
+    const std::string bom = platform::BomCharset(raw);
+    if ((bom.empty() || bom == "UTF-8") && AsciiLower(raw).find("</title>") == std::string::npos)
+        return defaultLabel;
+    // The title as the reader shows it: in the page's charset, and in pages
+    // other than plain text with its character references decoded.
+    const bool html = AsciiUpper(TypeText(file.filename().string())) != ".TXT";
+    const std::string text = AsCrLfText(platform::PageTextToUtf8(raw, html));
     const std::string lower = AsciiLower(text);
     const auto open = lower.find("<title>");
     const auto close = lower.find("</title>");
@@ -60,7 +72,8 @@ std::string ExtractTitle(const std::filesystem::path &file, const std::string &d
     const std::size_t start = open == std::string::npos ? 6 : open + 7;
     if (close <= start)
         return std::string();
-    return TrimBlanks(text.substr(start, close - start));
+    const std::string label = TrimBlanks(text.substr(start, close - start));
+    return html ? TrimBlanks(reader::DecodeCharacterReferences(label)) : label;
 }
 
 std::string FoundHtmlFilesMessage(int count) {
@@ -104,20 +117,37 @@ std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *>
     return count;
 }
 
+namespace {
+
+// The list's nodes in tree order, the home page's node first.
+std::vector<TreeNode *> HomePageFirst(const FileListModel &files, const std::string &projectDir,
+                                      const std::string &homePage) {
+    std::vector<TreeNode *> nodes = files.tree().AllNodes();
+    if (!homePage.empty())
+        std::stable_partition(nodes.begin(), nodes.end(), [&](const TreeNode *n) {
+            return n->IsFile() && RelativePagePath(n->data.FullPath, projectDir) == homePage;
+        });
+    return nodes;
+}
+
+} // namespace
+
 std::optional<int> TocEditorModel::AddHtmlFiles(const FileListModel &files,
                                                 const std::string &projectDir,
-                                                const PerFile &perFile) {
+                                                const PerFile &perFile,
+                                                const std::string &homePage) {
     if (files.tree().empty())
         return std::nullopt;
-    return AddFromFileList(files.tree().AllNodes(), true, projectDir, perFile);
+    return AddFromFileList(HomePageFirst(files, projectDir, homePage), true, projectDir, perFile);
 }
 
 std::optional<int> TocEditorModel::AddAllFiles(const FileListModel &files,
                                                const std::string &projectDir,
-                                               const PerFile &perFile) {
+                                               const PerFile &perFile,
+                                               const std::string &homePage) {
     if (files.tree().empty())
         return std::nullopt;
-    return AddFromFileList(files.tree().AllNodes(), false, projectDir, perFile);
+    return AddFromFileList(HomePageFirst(files, projectDir, homePage), false, projectDir, perFile);
 }
 
 std::optional<int> TocEditorModel::AddSelectedFiles(const FileListModel &files,
@@ -147,11 +177,30 @@ void TocEditorModel::RemoveAll() {
     tree_.Clear();
 }
 
-void TocEditorModel::DropEntries(TreeNode *target, AttachMode mode, DropEffect effect) {
+std::optional<DropPlace> EntriesDropPlace(TreeNode *target, AttachMode mode) {
     if (!target || mode == AttachMode::None)
+        return std::nullopt;
+    switch (mode) {
+    case AttachMode::AddChildLast:
+        if (!target->parent)
+            return DropPlace{DropPlace::Kind::LastChild, target};
+        return DropPlace{DropPlace::Kind::Before, target};
+    case AttachMode::InsertAfter:
+        return DropPlace{DropPlace::Kind::After, target};
+    default:
+        return DropPlace{DropPlace::Kind::Before, target};
+    }
+}
+
+DropPlace FilesDropPlace(TreeNode *target) {
+    TreeNode *parent = target && target->parent ? target->parent : target;
+    return DropPlace{DropPlace::Kind::LastChild, parent};
+}
+
+void TocEditorModel::DropEntries(TreeNode *target, AttachMode mode, DropEffect effect) {
+    const std::optional<DropPlace> place = EntriesDropPlace(target, mode);
+    if (!place)
         return;
-    if (mode == AttachMode::AddChildLast && target->parent)
-        mode = AttachMode::InsertBefore;
     std::vector<TreeNode *> sources;
     for (TreeNode *n : tree_.SelectedNodes())
         if (!HasSelectedAncestor(n))
@@ -169,27 +218,70 @@ void TocEditorModel::DropEntries(TreeNode *target, AttachMode mode, DropEffect e
                 continue;
             node = tree_.Take(src);
         }
-        switch (mode) {
-        case AttachMode::InsertBefore:
+        switch (place->kind) {
+        case DropPlace::Kind::Before:
             tree_.Insert(target->parent, tree_.RowOf(target), std::move(node));
             break;
-        case AttachMode::AddChildLast:
+        case DropPlace::Kind::LastChild:
             tree_.Append(target, std::move(node));
             break;
-        case AttachMode::InsertAfter:
+        case DropPlace::Kind::After:
             after = tree_.Insert(after->parent, tree_.RowOf(after) + 1, std::move(node));
-            break;
-        case AttachMode::None:
             break;
         }
     }
 }
 
+bool TocEditorModel::MoveSelected(Move move) {
+    std::vector<TreeNode *> branches;
+    for (TreeNode *n : tree_.SelectedNodes())
+        if (!HasSelectedAncestor(n))
+            branches.push_back(n);
+    // Down and Out move the last first, so that neighbours keep their order.
+    if (move == Move::Down || move == Move::Out)
+        std::reverse(branches.begin(), branches.end());
+    bool moved = false;
+    for (TreeNode *n : branches) {
+        NodeList &siblings = tree_.SiblingsOf(n);
+        const std::size_t row = tree_.RowOf(n);
+        switch (move) {
+        case Move::Up:
+        case Move::Down: {
+            const bool up = move == Move::Up;
+            if (up ? row == 0 : row + 1 >= siblings.size())
+                break;
+            const std::size_t other = up ? row - 1 : row + 1;
+            if (siblings[other]->selected)
+                break; // a block of selected entries moves as one or not at all
+            std::swap(siblings[row], siblings[other]);
+            moved = true;
+            break;
+        }
+        case Move::In: {
+            if (row == 0 || siblings[row - 1]->selected)
+                break;
+            TreeNode *newParent = siblings[row - 1].get();
+            tree_.Append(newParent, tree_.Take(n));
+            newParent->expanded = true;
+            moved = true;
+            break;
+        }
+        case Move::Out: {
+            TreeNode *parent = n->parent;
+            if (!parent)
+                break;
+            tree_.Insert(parent->parent, tree_.RowOf(parent) + 1, tree_.Take(n));
+            moved = true;
+            break;
+        }
+        }
+    }
+    return moved;
+}
+
 void TocEditorModel::DropFiles(const FileListModel &files, TreeNode *target,
                                const std::string &projectDir) {
-    TreeNode *parent = target;
-    if (parent && parent->parent)
-        parent = parent->parent;
+    TreeNode *parent = FilesDropPlace(target).node;
     for (const TreeNode *n : files.tree().SelectedNodes()) {
         if (!n->IsFile() || n->checkState != CheckState::Checked)
             continue;

@@ -20,7 +20,9 @@ class FileListModel;
 constexpr const char *kNewEntryLabel = "新建";
 
 // Label of a page: the text between <title> and </title> (tags found without
-// regard to case), trimmed; `defaultLabel` when there is no "</title>".
+// regard to case), trimmed, as the reader shows it: decoded from the page's
+// charset, character references decoded (not in ".txt" files); `defaultLabel`
+// when there is no "</title>".
 // Throws FileError when the file cannot be read.
 std::string ExtractTitle(const std::filesystem::path &file, const std::string &defaultLabel);
 
@@ -34,6 +36,20 @@ enum class DropEffect { Copy, Move };
 // Copy when only Ctrl is held, otherwise move (a link request moves too).
 DropEffect DropEffectFor(bool ctrl, bool alt, bool shift = false);
 
+// Where a drop lands: before or after `node`, or as its last child; with no
+// node, at the end of the top level. Nothing happens with no place.
+struct DropPlace {
+    enum class Kind { Before, After, LastChild };
+    Kind kind = Kind::LastChild;
+    TreeNode *node = nullptr;
+};
+// Entries of the editor dropped on `target` with `mode`: an entry dropped on
+// a second-level entry goes before it, as no entry nests deeper by a drop.
+std::optional<DropPlace> EntriesDropPlace(TreeNode *target, AttachMode mode);
+// Files from the file list: a top-level target takes them as its last
+// children, a deeper one gives them to its parent, empty space to the top level.
+DropPlace FilesDropPlace(TreeNode *target);
+
 class TocEditorModel {
   public:
     Tree &tree() { return tree_; }
@@ -43,12 +59,14 @@ class TocEditorModel {
     // nullopt when the file list is empty (then no message is shown). A file
     // that cannot be read ends the command there (FileError); the entries
     // added before it stay. `perFile` runs before each file is read for its
-    // title (a window lets its events run there).
+    // title (a window lets its events run there). Adding all pages or files
+    // puts the home page (a relative page path) first, where a reader looks
+    // for the start of a book.
     using PerFile = std::function<void()>;
     std::optional<int> AddHtmlFiles(const FileListModel &files, const std::string &projectDir,
-                                    const PerFile &perFile = {});
+                                    const PerFile &perFile = {}, const std::string &homePage = {});
     std::optional<int> AddAllFiles(const FileListModel &files, const std::string &projectDir,
-                                   const PerFile &perFile = {});
+                                   const PerFile &perFile = {}, const std::string &homePage = {});
     std::optional<int> AddSelectedFiles(const FileListModel &files, const std::string &projectDir,
                                         const PerFile &perFile = {});
     TreeNode *AddNewEntry();
@@ -60,6 +78,14 @@ class TocEditorModel {
     // Drop of the file list's selected, checked files onto `target` (nullptr:
     // empty space). The attach mode does not matter.
     void DropFiles(const FileListModel &files, TreeNode *target, const std::string &projectDir);
+
+    // Keyboard moves of the selected entries (each with its branch; a
+    // selected entry inside a selected branch goes with it). Up and Down
+    // swap with the neighbouring sibling; In makes an entry the last child of
+    // the sibling before it; Out puts it right after its parent. False when
+    // nothing moved.
+    enum class Move { Up, Down, In, Out };
+    bool MoveSelected(Move move);
 
     // The label and page edits: the single selected entry's values, nullopt
     // when not exactly one entry is selected.

@@ -5,6 +5,7 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #ifdef __linux__
 #include <linux/capability.h>
@@ -49,6 +50,33 @@ void WriteFile(const fs::path &file, BytesView content) {
     out.write(content.data(), static_cast<std::streamsize>(content.size()));
     if (!out)
         throw std::runtime_error("cannot write test file " + file.string());
+}
+
+Bytes BmpFile(int width, int height, char fill) {
+    const std::uint32_t stride = (static_cast<std::uint32_t>(width) * 3 + 3) / 4 * 4;
+    const std::uint32_t pixels = stride * static_cast<std::uint32_t>(height);
+    Bytes bmp;
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    bmp += "BM";
+    put(54 + pixels, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(static_cast<std::uint32_t>(width), 4);
+    put(static_cast<std::uint32_t>(height), 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4); // uncompressed
+    put(pixels, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    bmp.append(pixels, fill);
+    return bmp;
 }
 
 Bytes ReadFile(const fs::path &file) {

@@ -37,6 +37,9 @@ std::filesystem::path WriteSite(const std::filesystem::path &folder,
 
 // Writes one file whole (folders made as needed).
 void WriteFile(const std::filesystem::path &file, BytesView content);
+// A 24-bit BMP file of `width` x `height` pixels, every byte of the pixels
+// `fill` (so pictures of one size still differ).
+Bytes BmpFile(int width, int height, char fill = '\x80');
 // Reads one file whole; empty when it cannot be read.
 Bytes ReadFile(const std::filesystem::path &file);
 // The names in `folder` itself, sorted.

@@ -230,7 +230,8 @@ TEST_F(Cli, LinkCheckRunsWithTheBuildAndAlone) {
         args.insert(args.end(), more.begin(), more.end());
         return args;
     };
-    const std::string problem = "index.htm:2: missing file: gone.png (gone.png)\n";
+    const std::string problem =
+        "by kind: missing file 1\nindex.htm:2: missing file: gone.png (gone.png)\n";
     const std::string summary = "link check: 2 pages and style sheets, 3 addresses: 1 problem\n";
 
     Outcome o = Run(with({"--output", out("book.exe")}));

@@ -45,10 +45,10 @@ TEST_F(Build, SizeShownIncludesTheIcon) {
 
 TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     ProjectRecord &r = project.record;
-    WriteFile(temp / "pics" / "b2.bmp", "BM button two");
-    WriteFile(temp / "pics" / "b5.bmp", "BM button five, hidden");
-    WriteFile(temp / "pics" / "splash.bmp", "BM splash");
-    WriteFile(temp / "pics" / "logo.bmp", "BM logo");
+    WriteFile(temp / "pics" / "b2.bmp", test::BmpFile(16, 16, 'b'));
+    WriteFile(temp / "pics" / "b5.bmp", test::BmpFile(16, 16, 'h'));
+    WriteFile(temp / "pics" / "splash.bmp", test::BmpFile(40, 30, 's'));
+    WriteFile(temp / "pics" / "logo.bmp", test::BmpFile(20, 10, 'l'));
     r.Blogo2 = (temp / "pics" / "b2.bmp").string();
     r.Blogo5 = (temp / "pics" / "b5.bmp").string();
     r.vT5 = false;
@@ -79,10 +79,10 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
                                   "XTOC.QVOC", "IMG/P.PNG", "A.HTM", "INDEX.HTM", "ICON.QVOC"}));
     BlockBuffer blocks(book);
     EXPECT_EQ(blocks.GetBlock("index.htm"), "<title>Home</title>home page");
-    EXPECT_EQ(blocks.GetBlock("B2.QVOC"), "BM button two");
+    EXPECT_EQ(blocks.GetBlock("B2.QVOC"), test::BmpFile(16, 16, 'b'));
     EXPECT_EQ(blocks.GetBlock("XSEI.QVOC"), "0");
-    EXPECT_EQ(blocks.GetBlock("XSE0.QVOC"), "BM splash");
-    EXPECT_EQ(blocks.GetBlock("LOGO.QVOC"), "BM logo");
+    EXPECT_EQ(blocks.GetBlock("XSE0.QVOC"), test::BmpFile(40, 30, 's'));
+    EXPECT_EQ(blocks.GetBlock("LOGO.QVOC"), test::BmpFile(20, 10, 'l'));
     EXPECT_EQ(blocks.GetBlock("ICON.QVOC"), ico);
     const TocTree toc = LoadTocStream(blocks.GetBlock("XTOC.QVOC"));
     ASSERT_EQ(toc.roots.size(), 1u);

@@ -172,6 +172,86 @@ TEST_F(SafeBuild, LinksLeavingTheSiteAreBuiltAndListed) {
     EXPECT_EQ(book.GetBlock("alias.htm"), "<title>A</title>page a");
 }
 
+TEST_F(SafeBuild, LinkedFoldersLeavingTheSiteAreBuiltAndListed) {
+    WriteFile(temp / "fonts" / "a.woff", "font");
+    fs::create_symlink(temp / "fonts", site() / "fonts");
+    project.files.ChooseProjectFolder(project.record, site().string());
+    project.record.vproject_homefile = "index.htm";
+
+    const BuildResult result = Run();
+    ASSERT_EQ(result.outcome, BuildOutcome::Built);
+    EXPECT_EQ(result.linksLeavingSite,
+              std::vector<std::string>{(site() / "fonts" / "a.woff").string()});
+    EXPECT_EQ(BlockBuffer(ReadFile(output())).GetBlock("fonts/a.woff"), "font");
+}
+
+// A project file may name any file as a picture: one that is not a BMP
+// picture stops the build before anything is written, naming the field and
+// the file, and its bytes go nowhere.
+struct PictureRow {
+    const char *name;
+    const char *key;
+    Bytes content;
+    const char *problem;
+};
+
+class PictureFields : public SafeBuild, public ::testing::WithParamInterface<PictureRow> {};
+
+TEST_P(PictureFields, OnlyBmpPicturesAreRead) {
+    const PictureRow &row = GetParam();
+    WriteFile(output(), kPrevious);
+    const fs::path picture = temp / "secret";
+    WriteFile(picture, row.content);
+    ProjectRecord &r = project.record;
+    const std::string key = row.key;
+    if (key == "splashfile") {
+        r.vSplashS = true;
+        r.splashlogo_filename = picture.string();
+    } else if (key == "logofile") {
+        r.logoSource.Check(LogoSource::Cus_logo);
+        r.logo_filename = picture.string();
+    } else {
+        r.ButtonImage(std::stoi(key.substr(5))) = picture.string();
+    }
+    const BuildResult result = Run();
+    EXPECT_EQ(result.outcome, BuildOutcome::Failed);
+    EXPECT_EQ(result.error, "the picture " + key + " of the project, " + picture.string() +
+                                ", is not a BMP picture (" + row.problem + ")");
+    ExpectPreviousEbookAlone(temp / "out");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Build, PictureFields,
+    ::testing::Values(
+        PictureRow{
+            "PasswordFileAsSplash", "splashfile",
+            "root:x:0:0:root:/root:/bin/bash\ndaemon:x:1:1:daemon:/usr/sbin:/usr/sbin/nologin\n",
+            "no BMP signature"},
+        PictureRow{"EmptyLogo", "logofile", "", "too short for a BMP file"},
+        PictureRow{"TruncatedButtonPicture", "Blogo3", test::BmpFile(64, 64).substr(0, 200),
+                   "pixel data past the end of the file"},
+        PictureRow{"HugeButtonPicture", "Blogo10",
+                   [] {
+                       Bytes bmp = test::BmpFile(1, 1);
+                       bmp[18] = '\xFF';
+                       bmp[19] = '\x7F';
+                       return bmp;
+                   }(),
+                   "picture size 32767 x 1 out of range"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SafeBuild, PicturesFromOutsideTheFolderAreListed) {
+    WriteFile(temp / "logo.bmp", test::BmpFile(20, 10));
+    WriteFile(site() / "pics" / "b1.bmp", test::BmpFile(16, 16));
+    project.record.logoSource.Check(LogoSource::Cus_logo);
+    project.record.logo_filename = (temp / "logo.bmp").string();
+    project.record.Blogo1 = (site() / "pics" / "b1.bmp").string();
+    const BuildResult result = Run();
+    ASSERT_EQ(result.outcome, BuildOutcome::Built) << result.error;
+    EXPECT_EQ(result.picturesOutside,
+              std::vector<std::string>{"logofile: " + (temp / "logo.bmp").string()});
+}
+
 TEST_F(SafeBuild, ADeviceOrFifoInTheListFailsClearlyWithoutWaiting) {
     WriteFile(output(), kPrevious);
     fs::remove(site() / "a.htm");

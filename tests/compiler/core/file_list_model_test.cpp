@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ebook::compiler {
 namespace {
 
@@ -247,6 +249,50 @@ TEST(FileList, UnreadableFoldersAreListedAndTheScanGoesOn) {
     EXPECT_EQ(files.unreadableFolders()[0].reason, "Permission denied");
     files.Clear();
     EXPECT_TRUE(files.unreadableFolders().empty());
+}
+
+// Relative paths of a scan's files, sorted.
+std::vector<std::string> ScannedFiles(const fs::path &root) {
+    const ScanResult scan = ScanFolder(root);
+    std::vector<std::string> files;
+    for (const std::string &f : scan.files)
+        files.push_back(RelativePagePath(f, root.string()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(FileList, LinkedFoldersAreScannedAndLoopsEnd) {
+    TempFolder dir;
+    const fs::path site = dir / "site";
+    test::WriteSite(site, {{"static/fonts/a.woff", "1"}, {"a/page.htm", "2"}, {"b/x.htm", "3"}});
+    test::WriteSite(dir / "outside", {{"f.woff", "4"}});
+    fs::create_symlink("../static/fonts", site / "a" / "fonts"); // inside the site
+    fs::create_symlink(dir / "outside", site / "b" / "fonts");   // leading out
+    fs::create_symlink("..", site / "a" / "up");                 // back to a parent
+    fs::create_symlink(".", site / "b" / "self");                // back to itself
+    fs::create_symlink("../b", site / "a" / "tob");              // a and b link each other
+    fs::create_symlink("../a", site / "b" / "toa");
+    fs::create_symlink(site, site / "static" / "root"); // the root, by its full path
+    fs::create_symlink("static", site / ".hidden");     // hidden names stay out
+    fs::create_symlink("nowhere", site / "dangling");
+    EXPECT_EQ(ScannedFiles(site), (std::vector<std::string>{
+                                      "a/fonts/a.woff",
+                                      "a/page.htm",
+                                      "a/tob/fonts/f.woff",
+                                      "a/tob/x.htm",
+                                      "b/fonts/f.woff",
+                                      "b/toa/fonts/a.woff",
+                                      "b/toa/page.htm",
+                                      "b/x.htm",
+                                      "static/fonts/a.woff",
+                                  }));
+}
+
+TEST(FileList, ALinkedRootIsScanned) {
+    TempFolder dir;
+    test::WriteSite(dir / "real", {{"index.htm", "1"}, {"sub/p.htm", "2"}});
+    fs::create_symlink(dir / "real", dir / "alias");
+    EXPECT_EQ(ScannedFiles(dir / "alias"), (std::vector<std::string>{"index.htm", "sub/p.htm"}));
 }
 
 TEST(FileList, ProgressCanCancelAScan) {

@@ -152,6 +152,56 @@ TEST_F(LinkCheckSite, StopsWhenAskedAndSaysSo) {
     EXPECT_LT(report.pages, 7);
 }
 
+// Fragments into refresh pages are looked for where the refresh leads, and
+// the line ranges a source page's script marks are no missing targets.
+TEST(LinkCheckFragments, RefreshPagesAreFollowedAndLineRangesAreTheirOwnKind) {
+    TempFolder temp;
+    const std::vector<std::pair<std::string, Bytes>> site = {
+        {"index.html", "<a href='old.html#sec'>1</a>\n"
+                       "<a href='old.html#gone'>2</a>\n"
+                       "<a href='src/lib.rs.html#10-20'>3</a>\n"
+                       "<a href='src/lib.rs.html#12'>4</a>\n"
+                       "<a href='plain.html#10-20'>5</a>\n"
+                       "<a href='loop1.html#x'>6</a>\n"
+                       "<a href='named.html#whatever'>7</a>\n"
+                       "<a href='twice.html#sec'>8</a>\n"},
+        {"old.html", "<meta http-equiv=refresh content='0;URL=new.html'>"},
+        {"twice.html", "<meta http-equiv='Refresh' content=\"0; url='old.html'\">"},
+        {"named.html", "<meta http-equiv=refresh content='0;URL=new.html#sec'>"},
+        {"new.html", "<h2 id=sec>Section</h2><a href=index.html>"},
+        {"src/lib.rs.html", "<script>highlight(location.hash)</script><pre><span "
+                            "id=1>1</span><span id=12>12</span></pre>"},
+        {"plain.html", "<p id=1>no script here</p>"},
+        {"loop1.html", "<meta http-equiv=refresh content='0;URL=loop2.html'>"},
+        {"loop2.html", "<meta http-equiv=refresh content='0;URL=loop1.html'>"},
+    };
+    test::WriteSite(temp.path(), site);
+    LinkCheckInput input;
+    input.root = temp.path();
+    input.homePage = "index.html";
+    for (const auto &[page, content] : site)
+        input.files.push_back({page, temp / page, true});
+    const LinkReport report = CheckLinks(input);
+    using K = FindingKind;
+    EXPECT_THAT(Rows(report), UnorderedElementsAreArray(std::vector<Row>{
+                                  {K::MissingAnchor, "index.html", "old.html#gone", 2},
+                                  {K::ScriptFragment, "index.html", "src/lib.rs.html#10-20", 3},
+                                  {K::MissingAnchor, "index.html", "plain.html#10-20", 5},
+                                  {K::MissingAnchor, "index.html", "loop1.html#x", 6},
+                              }));
+    for (const Finding &f : report.findings)
+        if (f.address == "old.html#gone")
+            EXPECT_EQ(f.detail,
+                      "no id \"gone\" in new.html (the refresh page old.html leads there)");
+    EXPECT_EQ(report.problems(), 3);
+    EXPECT_EQ(KindCountsLine(report),
+              "by kind: missing fragment target 3; not problems: fragment left to the page's "
+              "script 1");
+    EXPECT_NE(SummaryLine(report).find("3 problems; 1 fragment left to page scripts"),
+              std::string::npos)
+        << SummaryLine(report);
+}
+
 TEST(LinkCheckProject, TakesWhatTheBuildPacks) {
     TempFolder temp;
     test::WriteSite(
@@ -190,17 +240,27 @@ TEST(LinkReportText, JsonAndLinesNameEveryFinding) {
                        {FindingKind::MissingFile, "b.htm", "../x\"y.png", 9, "x\"y.png"},
                        {FindingKind::External, "a.htm", "http://e.org/", 4, ""}};
     report.external = 1;
+    report.findings.insert(report.findings.begin(),
+                           Finding{FindingKind::UnreachedPage, "z.htm", "", 0, "no link"});
+    report.findings.insert(report.findings.begin() + 2,
+                           Finding{FindingKind::MissingAnchor, "a.htm", "b.htm#x", 5, "no id"});
     const std::vector<std::string> lines = ProblemLines(report);
-    ASSERT_EQ(lines.size(), 1u) << "one line per missing file";
-    EXPECT_EQ(lines[0],
-              "a.htm:3: missing file: x\"y.png (x\"y.png) [2 addresses on 2 pages in all]");
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{
+                  "a.htm:3: missing file: x\"y.png (x\"y.png) [2 addresses on 2 pages in all]",
+                  "a.htm:5: missing fragment target: b.htm#x (no id)",
+                  "z.htm: unreached page (no link)",
+              }))
+        << "one line per missing file, grouped by kind";
+    EXPECT_EQ(KindCountsLine(report), "by kind: missing file 2, missing fragment target 1, "
+                                      "unreached page 1; not problems: external address 1");
     const std::string json = ReportJson(report);
     EXPECT_NE(json.find(R"({"kind": "missing-file", "problem": true, "page": "a.htm", "line": 3, )"
                         R"("address": "x\"y.png", "detail": "x\"y.png"})"),
               std::string::npos)
         << json;
     EXPECT_NE(json.find(R"("kind": "external", "problem": false)"), std::string::npos);
-    EXPECT_NE(SummaryLine(report).find("2 problems; 1 external address not checked"),
+    EXPECT_NE(SummaryLine(report).find("4 problems; 1 external address not checked"),
               std::string::npos)
         << SummaryLine(report);
 }

@@ -353,7 +353,9 @@ TEST(ProjectFile, MissingFolderAndPicturesFallBack) {
     Project saved = FullProject(dir);
     saved.record.vproject_dir = (dir / "gone").string();
     saved.record.eBookIcon = (dir / "gone.ico").string();
-    saved.record.Blogo2 = (dir / "icon.ico").string();
+    test::WriteFile(dir / "b2.bmp", test::BmpFile(16, 16));
+    saved.record.Blogo2 = (dir / "b2.bmp").string();
+    saved.record.Blogo3 = (dir / "icon.ico").string(); // no BMP picture: not read
     save2qvo(saved);
     Project p;
     const OpenOutcome outcome = Open_qvoFile(p, saved.record.projectPath);
@@ -363,6 +365,7 @@ TEST(ProjectFile, MissingFolderAndPicturesFallBack) {
     EXPECT_EQ(p.record.eBookIcon, "默认");
     EXPECT_EQ(outcome.buttonPictures[1], saved.record.Blogo2);
     EXPECT_EQ(outcome.buttonPictures[0], "");
+    EXPECT_EQ(outcome.buttonPictures[2], "");
     EXPECT_TRUE(outcome.splashPreviewEnabled);
     EXPECT_EQ(outcome.splashPicture, "");
 }

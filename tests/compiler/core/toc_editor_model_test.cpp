@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace ebook::compiler {
 namespace {
 
@@ -37,6 +39,16 @@ TEST(ExtractTitle, FindsTheTitleText) {
         {"noopen.htm", "0123456789</title>", "6789"},
         {"chinese.htm", "<title>第一章</title>", "第一章"},
         {"image.gif", Bytes("GIF89a\x00\x01\xFF", 9), "image.gif"},
+        {"gbk-declared.htm", "<meta charset=\"gb2312\"><title>\xB5\xDA\xD2\xBB\xD5\xC2</title>",
+         "第一章"},
+        {"gbk-undeclared.htm", "<title>\xB5\xDA\xD2\xBB\xD5\xC2 \xB5\xDA\xB6\xFE\xD5\xC2</title>",
+         "第一章 第二章"},
+        {"latin1.htm", "<meta charset=\"iso-8859-1\"><title>Caf\xE9</title>", "Café"},
+        {"references.htm", "<title> std::vector&lt;T&gt; &amp;&#20013;&#x4E2D;</title>",
+         "std::vector<T> &中中"},
+        {"utf16.htm", Bytes("\xFF\xFE<\0t\0i\0t\0l\0e\0>\0O\0K\0<\0/\0t\0i\0t\0l\0e\0>\0", 36),
+         "OK"},
+        {"notes.txt", "<title>a &lt; b</title>", "a &lt; b"},
     };
     for (const auto &c : cases) {
         test::WriteFile(dir / c.name, c.content);
@@ -92,6 +104,15 @@ TEST_F(TocEditorTest, AddCommandsTakeCheckedFilesWithTitles) {
     EXPECT_EQ(FoundHtmlFilesMessage(0), "找到 0 个HTML文件");
     EXPECT_EQ(FoundFilesMessage(3), "找到 3 个文件");
     EXPECT_EQ(toc.AddHtmlFiles(FileListModel{}, ""), std::nullopt);
+}
+
+TEST_F(TocEditorTest, AddingAllPutsTheHomePageFirst) {
+    EXPECT_EQ(toc.AddHtmlFiles(files, record.vproject_dir, {}, "index.htm"), 3);
+    EXPECT_EQ(Outline(toc.tree()), "Home=index.htm\nOne=ch/one.HTML\nTwo=ch/two.htm\n");
+    toc.RemoveAll();
+    EXPECT_EQ(toc.AddAllFiles(files, record.vproject_dir, {}, "ch/two.htm"), 4);
+    EXPECT_EQ(Outline(toc.tree()),
+              "Two=ch/two.htm\nOne=ch/one.HTML\nHome=index.htm\npic.gif=pic.gif\n");
 }
 
 TEST_F(TocEditorTest, AnUnreadableFileEndsTheCommandKeepingEarlierEntries) {
@@ -236,6 +257,59 @@ TEST(TocEditorStream, RoundTripKeepsLabelsPagesAndShape) {
     EXPECT_TRUE(loaded.tree().roots()[0]->expanded);
     EXPECT_EQ(loaded.SaveToStream(), toc.SaveToStream());
 }
+
+} // namespace
+} // namespace ebook::compiler
+
+namespace ebook::compiler {
+namespace {
+
+// Keyboard moves on A: [A1, A2], B, C with the entries named selected.
+struct MoveRow {
+    const char *name;
+    TocEditorModel::Move move;
+    std::vector<std::string> selected;
+    bool moved;
+    const char *outline;
+};
+
+class TocMoves : public ::testing::TestWithParam<MoveRow> {};
+
+TEST_P(TocMoves, MoveTheSelectedBranches) {
+    TocEditorModel toc;
+    for (const char *name : {"A", "B", "C"})
+        toc.AddNewEntry()->data.Name = name;
+    TreeNode *a = toc.tree().roots().front().get();
+    for (const char *name : {"A1", "A2"}) {
+        auto child = std::make_unique<TreeNode>();
+        child->data.Name = name;
+        toc.tree().Append(a, std::move(child));
+    }
+    for (TreeNode *n : toc.tree().AllNodes())
+        n->selected = std::find(GetParam().selected.begin(), GetParam().selected.end(),
+                                n->data.Name) != GetParam().selected.end();
+    EXPECT_EQ(toc.MoveSelected(GetParam().move), GetParam().moved);
+    EXPECT_EQ(Outline(toc.tree()), GetParam().outline);
+}
+
+using M = TocEditorModel::Move;
+INSTANTIATE_TEST_SUITE_P(
+    TocEditor, TocMoves,
+    ::testing::Values(
+        MoveRow{"UpWithItsBranch", M::Up, {"B"}, true, "B\nA\n  A1\n  A2\nC\n"},
+        MoveRow{"UpAtTheTopStays", M::Up, {"A"}, false, "A\n  A1\n  A2\nB\nC\n"},
+        MoveRow{"DownAmongChildren", M::Down, {"A1"}, true, "A\n  A2\n  A1\nB\nC\n"},
+        MoveRow{"DownABlockKeepsItsOrder", M::Down, {"A", "B"}, true, "C\nA\n  A1\n  A2\nB\n"},
+        MoveRow{"InUnderThePreviousSibling", M::In, {"B", "C"}, true, "A\n  A1\n  A2\n  B\n  C\n"},
+        MoveRow{"InWithoutAPreviousSiblingStays", M::In, {"A1"}, false, "A\n  A1\n  A2\nB\nC\n"},
+        MoveRow{"OutAfterTheParentKeepsTheOrder", M::Out, {"A1", "A2"}, true, "A\nA1\nA2\nB\nC\n"},
+        MoveRow{"OutAtTheTopStays", M::Out, {"C"}, false, "A\n  A1\n  A2\nB\nC\n"},
+        MoveRow{"AChildOfASelectedEntryGoesWithIt",
+                M::Down,
+                {"A", "A1"},
+                true,
+                "B\nA\n  A1\n  A2\nC\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace ebook::compiler
