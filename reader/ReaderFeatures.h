@@ -1,27 +1,49 @@
 #pragma once
 // The reader's features that live beside its main window: the search pane's
 // content, the find bar, command links, the Ctrl key guard and the about box.
-// Created by the main window once its page exists and before the first page
-// loads, so that the command-link hook is in every document.
+// Created once the window's page exists and before the first page loads, so
+// that the command-link hook is in every document.
+#include "reader/CommandLinks.h"
+
 #include <QObject>
 #include <QString>
+#include <functional>
+
+class QFrame;
+class QWebEngineView;
 
 namespace ebook {
+class BlockIndex;
 class TBB2;
-}
+} // namespace ebook
 
 namespace ebook::reader {
 
-class CommandLinks;
 class CtrlKeyGuard;
 class FindBar;
+class ReaderPage;
 class SearchPane;
-class TBB1;
+struct ReaderSettings;
+
+// What the features use of the window they live beside.
+struct FeatureHost {
+    QWidget &window; // owns the features' dialogs
+    QString caption; // of their message boxes
+    const ReaderSettings &settings;
+    const BlockIndex &image;
+    QFrame &searchPanel;
+    QWebEngineView &browser;
+    ReaderPage *page = nullptr; // command links need it
+    QString baseAddress;
+    CommandActions actions; // the features fill in `show`
+    std::function<void()> closePane;
+    std::function<void(const QString &)> navigate; // to a page name
+};
 
 class ReaderFeatures : public QObject {
     Q_OBJECT
   public:
-    explicit ReaderFeatures(TBB1 &window);
+    explicit ReaderFeatures(FeatureHost host, QObject *parent = nullptr);
 
     SearchPane *searchPane() const { return searchPane_; }
     FindBar *findBar() const { return findBar_; }
@@ -35,7 +57,9 @@ class ReaderFeatures : public QObject {
     void ShowMessage(const QString &text);
 
   private:
-    TBB1 &window_;
+    void ConnectCommandLinks(ReaderPage &page, CommandActions actions);
+
+    FeatureHost host_;
     SearchPane *searchPane_ = nullptr;
     FindBar *findBar_ = nullptr;
     CommandLinks *commandLinks_ = nullptr;

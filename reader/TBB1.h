@@ -10,24 +10,24 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 class QFrame;
-class QLabel;
 class QSplitter;
-class QToolButton;
-class QWebEngineDownloadRequest;
-class QWebEngineProfile;
 class QWebEngineView;
 
 namespace ebook::reader {
 
-class ImageList;
-class ReaderPage;
-class TeProtocol;
-class TTreeViewEx;
+class DownloadSaver;
+class FolderMode;
 class ReaderFeatures;
+class ReaderPage;
+class ReaderProfile;
+class ReaderToolbar;
+class TTreeViewEx;
+class TocPane;
 
 class TBB1 : public QMainWindow {
     Q_OBJECT
@@ -52,11 +52,11 @@ class TBB1 : public QMainWindow {
     const WindowDescription &description() const { return description_; }
     // Prefix of every page address: the pseudo-site in memory mode, the
     // temporary folder's file URL in folder mode.
-    const QString &baseAddress() const { return baseAddress_; }
+    const QString &baseAddress() const;
     QString startAddress() const { return startAddress_; }
     bool folderMode() const { return folderMode_; }
     // The temporary folder in folder mode ("/"-separated, ending in "/").
-    QString tempFolder() const { return tempFolder_; }
+    QString tempFolder() const;
     // Things that could not be used (damaged blocks, bad pictures, ...).
     const QStringList &problems() const { return problems_; }
     // Caption of the reader's message boxes; empty for a blank title.
@@ -65,8 +65,8 @@ class TBB1 : public QMainWindow {
     // True once the first page has finished loading.
     bool firstPageLoaded() const { return firstPage_; }
     QWebEngineView *browser() const { return webbrowser1_; }
-    ReaderPage *page() const { return page_; }
-    TTreeViewEx *tocTree() const { return TOCtree_; }
+    ReaderPage *page() const;
+    TTreeViewEx *tocTree() const;
     const BlockIndex &image() const { return image_; }
     // Search pane content, find bar, command links, key guard, about box.
     ReaderFeatures *features() const { return features_; }
@@ -82,9 +82,7 @@ class TBB1 : public QMainWindow {
     const std::function<void(const std::string &)> &opener() const { return opener_; }
     // Replaces the save dialog of downloads (tests): given the suggested file
     // path, answers where to save, or an empty text to drop the download.
-    void SetSaveAsker(std::function<QString(const QString &)> asker) {
-        saveAsker_ = std::move(asker);
-    }
+    void SetSaveAsker(std::function<QString(const QString &)> asker);
 
   public slots:
     void SpeedButton1Click();  // Back
@@ -112,24 +110,22 @@ class TBB1 : public QMainWindow {
   protected:
     void showEvent(QShowEvent *event) override;   // FormShow
     void closeEvent(QCloseEvent *event) override; // FormClose
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void FormCreate(const QStringList &arguments);
     void BuildWindow();
+    void BuildToolbar(QWidget *central);
+    void ApplySettings();
+    void ApplyIcon();
     void ApplyWindowDescription();
-    void set_toolbar(int width, int height);
     void extract_olista();
     void CreatePage();
-    // A link to a file the view does not show (an archive, a program):
-    // saved where the reader chooses.
-    void SaveDownload(QWebEngineDownloadRequest *download);
-    void SetUpMemoryMode();
-    void SetUpFolderMode();
+    void ConnectView();
+    void CreateFeatures();
+    void LoadStartPage();
     void ChooseStartAddress(const QStringList &arguments);
     void webbrowser1DocumentComplete(bool ok);
     void ShowSidePane(QWidget *pane);
-    void PlaceLogo();
     Bytes BlockOrProblem(const char *name);
     void AddProblem(const QString &text);
     void ShowMessage(const std::string &text);
@@ -137,18 +133,13 @@ class TBB1 : public QMainWindow {
     QString ReadBookmark();
     // Stores the page shown now as the last page.
     void StoreBookmark();
-    std::optional<std::size_t> SelectedTocIndex() const;
-    void SelectTocIndex(std::optional<std::size_t> index);
 
     static inline bool endingBySignal_ = false;
     const BlockIndex &image_;
     ReaderSettings settings_;
     WindowDescription description_;
-    QString baseAddress_;
     QString startAddress_;
     QString bookmarkAddress_;
-    QString tempFolder_;
-    QString tempRoot_; // private folder holding tempFolder_, removed at close
     bool folderMode_ = false;
     bool backAllowed_ = false;
     bool forwardAllowed_ = false;
@@ -156,21 +147,16 @@ class TBB1 : public QMainWindow {
     bool problemsShown_ = false;
     QStringList problems_;
     std::function<void(const std::string &)> opener_;
-    std::function<QString(const QString &)> saveAsker_;
 
-    QWebEngineProfile *profile_ = nullptr;
-    TeProtocol *protocol_ = nullptr;
-    ReaderPage *page_ = nullptr;
+    ReaderProfile *profile_ = nullptr;
+    DownloadSaver *downloads_ = nullptr;
+    std::unique_ptr<FolderMode> folder_; // folder mode only
     QWebEngineView *webbrowser1_ = nullptr;
-    QFrame *Panel1_ = nullptr;
-    std::array<QToolButton *, kButtonCount> buttons_{}; // by button number - 1
-    QLabel *Image1_ = nullptr;
+    ReaderToolbar *Panel1_ = nullptr;
     QSplitter *Splitter1_ = nullptr;
     QFrame *Panel2_ = nullptr;
     QFrame *SearchPanel_ = nullptr;
-    QFrame *TocPanel_ = nullptr;
-    TTreeViewEx *TOCtree_ = nullptr;
-    ImageList *ImagesVST2_ = nullptr;
+    TocPane *TocPanel_ = nullptr;
     ReaderFeatures *features_ = nullptr;
 };
 

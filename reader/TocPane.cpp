@@ -1,0 +1,77 @@
+#include "reader/TocPane.h"
+
+#include "reader/ImageList.h"
+#include "reader/ReaderText.h"
+#include "reader/TTreeViewEx.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace ebook::reader {
+
+TocPane::TocPane(QWidget *parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("TocPanel"));
+    auto *tocLayout = new QVBoxLayout(this);
+    tocLayout->setContentsMargins(4, 4, 4, 4);
+    auto *tocHeader = new QHBoxLayout;
+    auto *tocLabel = new QLabel(readerText("目录"), this);
+    tocLabel->setObjectName(QStringLiteral("TocLabel"));
+    QFont bold = tocLabel->font();
+    bold.setBold(true);
+    tocLabel->setFont(bold);
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("SpeedButton11"));
+    close->setText(QStringLiteral("X"));
+    close->setToolTip(readerText("关闭"));
+    close->setAutoRaise(true);
+    connect(close, &QToolButton::clicked, this, &TocPane::closeRequested);
+    tocHeader->addWidget(tocLabel);
+    tocHeader->addStretch(1);
+    tocHeader->addWidget(close);
+    tocLayout->addLayout(tocHeader);
+    auto *line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    tocLayout->addWidget(line);
+    TOCtree_ = new TTreeViewEx(this);
+    TOCtree_->setObjectName(QStringLiteral("TOCtree"));
+    ImagesVST2_ = new ImageList({QIcon(QStringLiteral(":/reader/closed_book.png")),
+                                 QIcon(QStringLiteral(":/reader/open_book.png")),
+                                 QIcon(QStringLiteral(":/reader/page.png"))},
+                                this);
+    ImagesVST2_->setObjectName(QStringLiteral("ImagesVST2"));
+    TOCtree_->SetImages({ImagesVST2_->at(0), ImagesVST2_->at(1), ImagesVST2_->at(2)});
+    connect(TOCtree_, &QTreeWidget::itemSelectionChanged, this, &TocPane::selectionChanged);
+    tocLayout->addWidget(TOCtree_, 1);
+}
+
+std::optional<std::size_t> TocPane::SelectedIndex() const {
+    const QList<QTreeWidgetItem *> selected = TOCtree_->selectedItems();
+    if (selected.isEmpty())
+        return std::nullopt;
+    const auto &order = TOCtree_->Order();
+    const auto it = std::find(order.begin(), order.end(), selected.first());
+    if (it == order.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(it - order.begin());
+}
+
+void TocPane::SelectIndex(std::optional<std::size_t> index) {
+    if (index == SelectedIndex())
+        return;
+    if (!index) {
+        TOCtree_->clearSelection();
+        TOCtree_->setCurrentItem(nullptr);
+        return;
+    }
+    QTreeWidgetItem *item = TOCtree_->Order()[*index];
+    for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+        p->setExpanded(true);
+    TOCtree_->setCurrentItem(item);
+    item->setSelected(true);
+}
+
+} // namespace ebook::reader
