@@ -1,5 +1,6 @@
 #include "reader/core/book_pages.h"
 
+#include "reader/core/command_link.h"
 #include "reader/core/page_name.h"
 
 #include <algorithm>
@@ -67,12 +68,25 @@ bool IsForeignLocalFile(std::string_view address, std::string_view baseAddress) 
            !IsBookAddress(address, baseAddress);
 }
 
-bool MayOpenInView(std::string_view address, std::string_view baseAddress) {
+namespace {
+bool IsHttpAddress(std::string_view address) {
     const std::string_view origin = OriginOf(address);
     const std::size_t colon = origin.find(':');
     const std::string_view scheme = origin.substr(0, colon == std::string_view::npos ? 0 : colon);
-    return IsBookAddress(address, baseAddress) || SameIgnoringAsciiCase(scheme, "http") ||
-           SameIgnoringAsciiCase(scheme, "https");
+    return SameIgnoringAsciiCase(scheme, "http") || SameIgnoringAsciiCase(scheme, "https");
+}
+} // namespace
+
+bool MayOpenInView(std::string_view address, std::string_view baseAddress) {
+    return IsBookAddress(address, baseAddress) || IsHttpAddress(address);
+}
+
+NewWindowPlace PlaceOfNewWindow(std::string_view address, std::string_view baseAddress) {
+    if (ParseCommandLink(address))
+        return NewWindowPlace::Nowhere;
+    if (IsBookAddress(address, baseAddress))
+        return NewWindowPlace::Reader;
+    return IsHttpAddress(address) ? NewWindowPlace::WebBrowser : NewWindowPlace::Nowhere;
 }
 
 bool MayRunCommand(const CommandRequest &request, std::string_view baseAddress) {

@@ -34,6 +34,14 @@ bool IsForeignLocalFile(std::string_view address, std::string_view baseAddress);
 // https). Local files and other schemes are refused; OPEN# opens those.
 bool MayOpenInView(std::string_view address, std::string_view baseAddress);
 
+// Where a window that a page opens (a link with a target, window.open,
+// shift-click) goes in a reader whose one view cannot hold a second window:
+// the book's pages open in the view, web addresses in the user's browser
+// (where the book's pseudo-site does not exist, so never a book page), and
+// anything else, command links included, nowhere.
+enum class NewWindowPlace { Reader, WebBrowser, Nowhere };
+NewWindowPlace PlaceOfNewWindow(std::string_view address, std::string_view baseAddress);
+
 // Who asked for a navigation that carries a command link.
 struct CommandRequest {
     enum class From {

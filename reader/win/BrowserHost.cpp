@@ -4,8 +4,30 @@
 #include "reader/win/frame_chain.h"
 
 #include <exdispid.h>
+#include <mshtmdid.h>
+#include <urlmon.h>
 
 namespace ebook::reader {
+namespace {
+
+// The command group the document uses for its host's own business (script
+// errors, its message boxes); not in MinGW's uuid library.
+constexpr GUID kDocHostCommandHandler = {
+    0xf38bc242, 0xb950, 0x11d1, {0x89, 0x18, 0x00, 0xc0, 0x4f, 0xc2, 0xc8, 0x36}};
+
+// The system's user agent with the token pages look for, as the Linux
+// reader's engine gets it.
+std::wstring ReaderUserAgent() {
+    char agent[512] = {};
+    DWORD size = sizeof agent;
+    std::string text = SUCCEEDED(ObtainUserAgentString(0, agent, &size)) ? agent : "Mozilla/4.0";
+    const std::string token = " eBook";
+    if (text.size() < token.size() || text.compare(text.size() - token.size(), token.size(), token))
+        text += token; // not yet given to this process's session
+    return platform::Widen(text);
+}
+
+} // namespace
 
 HRESULT BrowserHost::QueryInterface(REFIID iid, void **out) {
     if (!out)
@@ -18,6 +40,10 @@ HRESULT BrowserHost::QueryInterface(REFIID iid, void **out) {
         *out = static_cast<IOleInPlaceFrame *>(this);
     else if (iid == IID_IDocHostUIHandler)
         *out = static_cast<IDocHostUIHandler *>(this);
+    else if (iid == __uuidof(IDocHostShowUI))
+        *out = static_cast<IDocHostShowUI *>(this);
+    else if (iid == IID_IOleCommandTarget)
+        *out = static_cast<IOleCommandTarget *>(this);
     else if (iid == IID_IDispatch || iid == DIID_DWebBrowserEvents2)
         *out = static_cast<IDispatch *>(this);
     else {
@@ -27,9 +53,15 @@ HRESULT BrowserHost::QueryInterface(REFIID iid, void **out) {
     return S_OK;
 }
 
-bool BrowserHost::Create(HWND parent, Events events) {
+bool BrowserHost::Create(HWND parent, Events events, std::wstring dialogCaption) {
     parent_ = parent;
     handlers_ = std::move(events);
+    dialogCaption_ = std::move(dialogCaption);
+    userAgent_ = ReaderUserAgent();
+    // navigator.userAgent reads the session's agent; requests read the ambient.
+    const std::string agent = platform::Narrow(userAgent_);
+    UrlMkSetSessionOption(URLMON_OPTION_USERAGENT, const_cast<char *>(agent.c_str()),
+                          DWORD(agent.size()), 0);
     if (FAILED(CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
                                 reinterpret_cast<void **>(&object_))) ||
         !object_)
@@ -110,6 +142,28 @@ void BrowserHost::ExecCommand(OLECMDID command, OLECMDEXECOPT option) {
         browser_->ExecWB(command, option, nullptr, nullptr);
 }
 
+void BrowserHost::Focus() {
+    if (!object_)
+        return;
+    RECT area = area_;
+    object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, static_cast<IOleClientSite *>(this), 0, parent_,
+                    &area);
+    // Without a document (none loaded yet) activation moves no focus: the
+    // control's window takes it and hands it to the document when it comes.
+    const HWND focus = GetFocus();
+    if (focus && IsChild(parent_, focus))
+        return;
+    IOleInPlaceObject *inPlace = nullptr;
+    HWND control = nullptr;
+    if (SUCCEEDED(
+            object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void **>(&inPlace)))) {
+        inPlace->GetWindow(&control);
+        inPlace->Release();
+    }
+    if (control)
+        SetFocus(control);
+}
+
 bool BrowserHost::PreTranslate(MSG &message) {
     if (!browser_)
         return false;
@@ -164,10 +218,63 @@ HRESULT BrowserHost::TranslateAccelerator(LPMSG message, const GUID *, DWORD) {
                                                                                       : S_FALSE;
 }
 
-HRESULT BrowserHost::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *parameters, VARIANT *,
-                            EXCEPINFO *, UINT *) {
-    if (!parameters)
+HRESULT BrowserHost::ShowMessage(HWND owner, LPOLESTR text, LPOLESTR, DWORD type, LPOLESTR, DWORD,
+                                 LRESULT *result) {
+    // The book's title and icon instead of the browser's name.
+    MSGBOXPARAMSW box{};
+    box.cbSize = sizeof box;
+    box.hwndOwner = owner ? owner : parent_;
+    box.hInstance = GetModuleHandleW(nullptr);
+    box.lpszText = text ? text : L"";
+    box.lpszCaption = dialogCaption_.c_str();
+    box.dwStyle = (type & ~MB_ICONMASK) | MB_USERICON;
+    box.lpszIcon = L"MAINICON";
+    const int answer = MessageBoxIndirectW(&box);
+    if (result)
+        *result = answer;
+    return S_OK;
+}
+
+HRESULT BrowserHost::Exec(const GUID *group, DWORD command, DWORD, VARIANT *, VARIANT *out) {
+    if (!group || *group != kDocHostCommandHandler)
+        return OLECMDERR_E_UNKNOWNGROUP;
+    if (command != OLECMDID_SHOWSCRIPTERROR)
+        return OLECMDERR_E_NOTSUPPORTED;
+    // A script error is no business of the reader's: no box, and the page's
+    // scripts go on.
+    if (out) {
+        VariantClear(out);
+        out->vt = VT_BOOL;
+        out->boolVal = VARIANT_TRUE;
+    }
+    return S_OK;
+}
+
+HRESULT BrowserHost::Ambient(DISPID id, VARIANT *result) const {
+    switch (id) {
+    case DISPID_AMBIENT_DLCONTROL:
+        if (result) {
+            result->vt = VT_I4;
+            result->lVal = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS;
+        }
         return S_OK;
+    case DISPID_AMBIENT_USERAGENT:
+        if (result) {
+            result->vt = VT_BSTR;
+            result->bstrVal = SysAllocString(userAgent_.c_str());
+        }
+        return S_OK;
+    default:
+        return DISP_E_MEMBERNOTFOUND; // the control's own default
+    }
+}
+
+HRESULT BrowserHost::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *parameters, VARIANT *result,
+                            EXCEPINFO *, UINT *) {
+    if (id < 0) // ambient properties; events have positive numbers
+        return Ambient(id, result);
+    if (!parameters)
+        return DISP_E_MEMBERNOTFOUND;
     // Arguments arrive in reverse order.
     VARIANTARG *args = parameters->rgvarg;
     const UINT count = parameters->cArgs;
@@ -186,9 +293,20 @@ HRESULT BrowserHost::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *parameter
         if (count >= 2 && args[count - 1].vt == VT_DISPATCH)
             NavigationEnded(args[count - 1].pdispVal);
         break;
-    case DISPID_DOCUMENTCOMPLETE:
-        if (handlers_.documentComplete)
+    case DISPID_DOCUMENTCOMPLETE: // (pDisp, URL): frames report theirs too
+        if (count == 2 && args[1].vt == VT_DISPATCH && IdentityOf(args[1].pdispVal) &&
+            IdentityOf(args[1].pdispVal) == IdentityOf(browser_) && handlers_.documentComplete)
             handlers_.documentComplete();
+        break;
+    case DISPID_NEWWINDOW3:
+        // (ppDisp, Cancel, dwFlags, bstrUrlContext, bstrUrl). NewWindow2,
+        // which names no address, comes before it and is left alone.
+        if (count == 5 && args[3].vt == (VT_BOOL | VT_BYREF) && args[3].pboolVal &&
+            args[0].vt == VT_BSTR) {
+            *args[3].pboolVal = VARIANT_TRUE;
+            if (handlers_.newWindow)
+                handlers_.newWindow(std::wstring(args[0].bstrVal, SysStringLen(args[0].bstrVal)));
+        }
         break;
     case DISPID_COMMANDSTATECHANGE:
         // (Command, Enable)
@@ -196,7 +314,7 @@ HRESULT BrowserHost::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS *parameter
             handlers_.commandStateChange(args[1].lVal, args[0].boolVal != VARIANT_FALSE);
         break;
     default:
-        break;
+        return DISP_E_MEMBERNOTFOUND;
     }
     return S_OK;
 }

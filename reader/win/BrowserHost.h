@@ -1,8 +1,8 @@
 #pragma once
 // Hosts the system browser control (IWebBrowser2) in a child window: the
-// OLE in-place container and the event sink. Only a real Windows exercises
-// most of this, so it stays thin: it reports the events the reader needs and
-// does nothing else on its own.
+// OLE in-place container, the event sink and the host's answers to the
+// control (ambient properties, script errors, the boxes pages open). It
+// reports the events the reader needs and decides nothing about pages.
 #include <windows.h>
 #include <exdisp.h>
 #include <mshtmhst.h>
@@ -20,6 +20,8 @@ class BrowserHost final : public IOleClientSite,
                           public IOleInPlaceSite,
                           public IOleInPlaceFrame,
                           public IDocHostUIHandler,
+                          public IDocHostShowUI,
+                          public IOleCommandTarget,
                           public IDispatch {
   public:
     struct Events {
@@ -28,7 +30,11 @@ class BrowserHost final : public IOleClientSite,
         std::function<bool(const std::wstring &address,
                            const std::function<FrameNavigation()> &whoAsked)>
             beforeNavigate;
+        // The top page (not a frame) has loaded.
         std::function<void()> documentComplete;
+        // A page asked for a new window (link target, window.open): the
+        // control never makes one; the host gets the address instead.
+        std::function<void(const std::wstring &address)> newWindow;
         // Command 1 is forward, 2 back.
         std::function<void(long command, bool enabled)> commandStateChange;
         // True when the host handled the key (the control then ignores it).
@@ -36,8 +42,9 @@ class BrowserHost final : public IOleClientSite,
     };
 
     // Creates the control inside `parent`; false when the system has none
-    // (the window then shows without pages).
-    bool Create(HWND parent, Events events);
+    // (the window then shows without pages). Boxes that pages open (alert,
+    // confirm) carry `dialogCaption` and the program's icon.
+    bool Create(HWND parent, Events events, std::wstring dialogCaption = {});
     void Destroy();
     void Resize(const RECT &area);
     IWebBrowser2 *browser() const { return browser_; }
@@ -52,6 +59,10 @@ class BrowserHost final : public IOleClientSite,
     void ExecCommand(OLECMDID command, OLECMDEXECOPT option = OLECMDEXECOPT_DODEFAULT);
     // Lets the control handle a key message first; true when it did.
     bool PreTranslate(MSG &message);
+    // Gives the keyboard focus to the page (UI-activates the document).
+    void Focus();
+    // The user agent the control is given: the system's own, then "eBook".
+    const std::wstring &userAgent() const { return userAgent_; }
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void **out) override;
@@ -128,7 +139,20 @@ class BrowserHost final : public IOleClientSite,
         *out = nullptr;
         return S_FALSE;
     }
-    // IDispatch: the control's events
+    // IDocHostShowUI: the boxes pages open
+    HRESULT STDMETHODCALLTYPE ShowMessage(HWND owner, LPOLESTR text, LPOLESTR caption, DWORD type,
+                                          LPOLESTR helpFile, DWORD helpContext,
+                                          LRESULT *result) override;
+    HRESULT STDMETHODCALLTYPE ShowHelp(HWND, LPOLESTR, UINT, DWORD, POINT, IDispatch *) override {
+        return S_FALSE; // the control's own help
+    }
+    // IOleCommandTarget: what the document asks of its host
+    HRESULT STDMETHODCALLTYPE QueryStatus(const GUID *, ULONG, OLECMD *, OLECMDTEXT *) override {
+        return OLECMDERR_E_UNKNOWNGROUP;
+    }
+    HRESULT STDMETHODCALLTYPE Exec(const GUID *group, DWORD command, DWORD, VARIANT *,
+                                   VARIANT *out) override;
+    // IDispatch: the control's events and the ambient properties it reads
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT *count) override {
         *count = 0;
         return S_OK;
@@ -141,6 +165,7 @@ class BrowserHost final : public IOleClientSite,
                                      VARIANT *, EXCEPINFO *, UINT *) override;
 
   private:
+    HRESULT Ambient(DISPID id, VARIANT *result) const;
     void BeforeNavigate2(IDispatch *frame, const std::wstring &address, VARIANT_BOOL *cancel);
     void NavigationEnded(IDispatch *frame);
 
@@ -151,6 +176,8 @@ class BrowserHost final : public IOleClientSite,
     DWORD cookie_ = 0;
     RECT area_{};
     Events handlers_;
+    std::wstring dialogCaption_;
+    std::wstring userAgent_;
     // The address of the reader's own Navigate call until the control
     // reports it (or another navigation of the top page).
     std::wstring ownNavigation_;

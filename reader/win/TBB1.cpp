@@ -26,6 +26,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"TBB1";
 constexpr wchar_t kPanelClass[] = L"QuirvoPanel";
 constexpr int kSidePaneWidth = 240;
+// Posted to the main window: run the deferred actions.
+constexpr UINT kRunDeferred = WM_APP + 1;
 constexpr const char *kDesignCaptions[kButtonCount] = {
     "后退", "下一步", "重新加载", "主页", "停止", "搜索", "打印", "关于", "退出", "目录"};
 
@@ -192,6 +194,7 @@ void TBB1::BuildWindow() {
         return webbrowser1BeforeNavigate2(a, whoAsked);
     };
     events.documentComplete = [this] { webbrowser1DocumentComplete(); };
+    events.newWindow = [this](const std::wstring &address) { webbrowser1NewWindow3(address); };
     events.commandStateChange = [this](long command, bool enabled) {
         if (DataFlagIs(settings_.data, 19, '1'))
             return; // Back and Forward follow the table of contents
@@ -202,7 +205,7 @@ void TBB1::BuildWindow() {
     };
     // No Ctrl shortcut reaches the control (new window, print without asking, ...).
     events.translateAccelerator = [](const MSG &) { return GetKeyState(VK_CONTROL) < 0; };
-    browserReady_ = browser_.Create(browserArea_, std::move(events));
+    browserReady_ = browser_.Create(browserArea_, std::move(events), Caption());
     if (!browserReady_)
         child(L"STATIC", L"This system has no web browser control: pages cannot be shown.",
               WS_VISIBLE | SS_CENTER, browserArea_, kNoBrowser);
@@ -210,6 +213,7 @@ void TBB1::BuildWindow() {
 
 void TBB1::set_toolbar(int width, int height) {
     if (DataFlagIs(settings_.data, 18, '1')) {
+        toolbarShown_ = false;
         ShowWindow(Panel1_, SW_HIDE);
         EnableWindow(Panel1_, FALSE);
         return;
@@ -317,15 +321,44 @@ void TBB1::ShowAsDescribed() {
     ShowWindow(BB1_, description_.state == StartState::Maximized   ? SW_SHOWMAXIMIZED
                      : description_.state == StartState::Minimized ? SW_SHOWMINIMIZED
                                                                    : SW_SHOW);
+    // A window without border gets its only WM_SIZE while it is made, before
+    // its children exist; a shown window is laid out whatever it got.
+    Layout();
     UpdateWindow(BB1_);
+    FormShow();
+}
+
+void TBB1::FormShow() {
+    shown_ = true;
+    browser_.Focus();
+    // What pages asked for while the window was not there yet.
+    if (!deferred_.empty())
+        PostMessageW(BB1_, kRunDeferred, 0, 0);
+}
+
+RECT TBB1::ClientArea() const {
+    RECT client{};
+    if (!IsIconic(BB1_)) {
+        GetClientRect(BB1_, &client);
+        return client;
+    }
+    WINDOWPLACEMENT place{};
+    place.length = sizeof place;
+    GetWindowPlacement(BB1_, &place);
+    RECT frame{};
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrW(BB1_, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrW(BB1_, GWL_EXSTYLE)));
+    const RECT &normal = place.rcNormalPosition;
+    client.right = std::max(0L, (normal.right - normal.left) - (frame.right - frame.left));
+    client.bottom = std::max(0L, (normal.bottom - normal.top) - (frame.bottom - frame.top));
+    return client;
 }
 
 void TBB1::Layout() {
-    RECT client{};
-    GetClientRect(BB1_, &client);
+    const RECT client = ClientArea();
     int top = 0;
     int bottom = client.bottom;
-    if (IsWindowVisible(Panel1_)) {
+    if (toolbarShown_) {
         const int height = ToolbarPanelHeight(settings_.buttonHeight);
         const bool atBottom = settings_.toolbarAtBottom();
         MoveWindow(Panel1_, 0, atBottom ? bottom - height : 0, client.right, height, TRUE);
@@ -333,13 +366,15 @@ void TBB1::Layout() {
         MoveWindow(Image1_, client.right - 48, 0, 48, height, TRUE);
     }
     int left = 0;
-    if (IsWindowVisible(Panel2_)) {
+    if (sidePane_) {
         MoveWindow(Panel2_, 0, top, kSidePaneWidth, bottom - top, TRUE);
         left = kSidePaneWidth + 5;            // the splitter's gap
         SendMessageW(Panel2_, WM_SIZE, 0, 0); // also when its size stayed
     }
-    MoveWindow(browserArea_, left, top, client.right - left, bottom - top, TRUE);
-    RECT area{0, 0, client.right - left, bottom - top};
+    const int width = std::max(0, int(client.right) - left);
+    const int height = std::max(0, bottom - top);
+    MoveWindow(browserArea_, left, top, width, height, TRUE);
+    RECT area{0, 0, width, height};
     browser_.Resize(area);
     if (HWND note = GetDlgItem(browserArea_, kNoBrowser))
         MoveWindow(note, 0, area.bottom / 2 - 10, area.right, 20, TRUE);
@@ -359,15 +394,55 @@ bool TBB1::webbrowser1BeforeNavigate2(const std::wstring &address,
     const std::string base = WindowsAddressKey(baseAddress_);
     if (!MayRunCommand(RequestOfFrameNavigation(whoAsked(), base), base))
         return true;
-    switch (link->command) {
+    // A box or a close inside the control's event would run the control's
+    // other events, or destroy it, while this one is still on the stack.
+    Defer([this, command = *link] { RunCommand(command); });
+    return true;
+}
+
+void TBB1::webbrowser1NewWindow3(const std::wstring &address) {
+    const std::string wanted = Narrow(address);
+    switch (PlaceOfNewWindow(WindowsAddressKey(wanted), WindowsAddressKey(baseAddress_))) {
+    case NewWindowPlace::Reader:
+        Defer([this, address] { browser_.Navigate(address); });
+        break;
+    case NewWindowPlace::WebBrowser:
+        Defer([wanted] { platform::ShellOpen(wanted); });
+        break;
+    case NewWindowPlace::Nowhere:
+        break;
+    }
+}
+
+void TBB1::Defer(std::function<void()> action) {
+    deferred_.push_back(std::move(action));
+    PostMessageW(BB1_, kRunDeferred, 0, 0);
+}
+
+void TBB1::RunDeferred() {
+    // A box of an earlier action runs a message loop: the next action waits
+    // for it instead of nesting inside it.
+    if (!shown_ || closing_ || runningDeferred_ || deferred_.empty())
+        return;
+    runningDeferred_ = true;
+    const std::function<void()> action = std::move(deferred_.front());
+    deferred_.pop_front();
+    action();
+    runningDeferred_ = false;
+    if (!deferred_.empty() && !closing_)
+        PostMessageW(BB1_, kRunDeferred, 0, 0);
+}
+
+void TBB1::RunCommand(const CommandLink &link) {
+    switch (link.command) {
     case LinkCommand::Show:
-        ShowMessage(link->argument);
+        ShowMessage(link.argument);
         break;
     case LinkCommand::Open: {
         const std::string folder = platform::OwnProgramFolder().u8string();
         const std::string drive = folder.substr(0, 2);
         const std::string windows = std::string(1, platform::WindowsDriveLetter()) + ":";
-        platform::ShellOpen(ReplacePlaceholders(link->argument, drive, windows));
+        platform::ShellOpen(ReplacePlaceholders(link.argument, drive, windows));
         break;
     }
     case LinkCommand::Exit:
@@ -385,14 +460,13 @@ bool TBB1::webbrowser1BeforeNavigate2(const std::wstring &address,
     case LinkCommand::Unknown:
         break;
     }
-    return true;
 }
 
 void TBB1::webbrowser1DocumentComplete() {
-    SetFocus(browserArea_);
-    if (IsWindowVisible(SearchPanel_))
+    browser_.Focus();
+    if (sidePane_ == SearchPanel_)
         SetFocus(SearchTree_);
-    if (firstPage_ && IsWindowVisible(TocPanel_))
+    if (firstPage_ && sidePane_ == TocPanel_)
         SetFocus(TOCtree_);
     firstPage_ = true;
 }
@@ -448,8 +522,9 @@ void TBB1::Image1Click() {
 }
 
 bool TBB1::PreTranslate(MSG &message) {
+    // The browser area itself too: it has the focus until the page takes it.
     if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST &&
-        IsChild(browserArea_, message.hwnd))
+        (message.hwnd == browserArea_ || IsChild(browserArea_, message.hwnd)))
         return browser_.PreTranslate(message);
     if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN && message.hwnd == Edit1_) {
         SearchAllPages();
@@ -459,6 +534,7 @@ bool TBB1::PreTranslate(MSG &message) {
 }
 
 void TBB1::FormClose() {
+    closing_ = true;
     if (settings_.bookmark)
         LastPage(settings_.title, settings_.enumber).Store(Narrow(browser_.LocationURL()));
     if (!settings_.closeMessage.empty())
@@ -489,6 +565,24 @@ LRESULT TBB1::Handle(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_SIZE:
         Layout();
+        return 0;
+    case kRunDeferred:
+        RunDeferred();
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(w) == WA_INACTIVE) {
+            const HWND focus = GetFocus();
+            lastFocus_ = focus && IsChild(BB1_, focus) ? focus : nullptr;
+        }
+        return DefWindowProcW(BB1_, message, w, l);
+    case WM_SETFOCUS:
+        // Coming back to the window: the focus goes where it was, else to
+        // the page, never to the main window itself (it takes no keys).
+        if (lastFocus_ && IsWindow(lastFocus_) && IsChild(BB1_, lastFocus_) &&
+            IsWindowVisible(lastFocus_))
+            SetFocus(lastFocus_);
+        else
+            browser_.Focus();
         return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(w), HIWORD(w));

@@ -3,6 +3,7 @@
 // search) and the system browser control showing the eBook's pages, served
 // from memory or from a temporary folder.
 #include "container/block_index.h"
+#include "reader/core/command_link.h"
 #include "reader/core/page_search.h"
 #include "reader/core/reader_settings.h"
 #include "reader/win/BrowserHost.h"
@@ -13,6 +14,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +36,9 @@ class TBB1 {
     bool Create(HINSTANCE instance);
     void ShowAsDescribed();
     HWND window() const { return BB1_; }
+    // The client area the layout fills: the window's own, or while it is
+    // minimised the one it gets back when restored.
+    RECT ClientArea() const;
     // Lets the browser and the panes see key messages first.
     bool PreTranslate(MSG &message);
 
@@ -62,7 +67,14 @@ class TBB1 {
     void extract_olista();
     void SetUpMode();
     void Layout();
+    void FormShow();
     void ShowSidePane(HWND pane);
+    // Runs `action` after the browser event under way has returned, once the
+    // window shows, one action at a time.
+    void Defer(std::function<void()> action);
+    void RunDeferred();
+    void RunCommand(const CommandLink &link);
+    void webbrowser1NewWindow3(const std::wstring &address);
     void NavigateToPage(const std::string &pageName);
     bool webbrowser1BeforeNavigate2(const std::wstring &address,
                                     const std::function<FrameNavigation()> &whoAsked);
@@ -85,6 +97,14 @@ class TBB1 {
     bool forwardAllowed_ = false;
     bool firstPage_ = false;
     bool folderMode_ = false;
+    // The reader's own view of its window: what Layout places.
+    bool toolbarShown_ = true;
+    HWND sidePane_ = nullptr;  // TocPanel_, SearchPanel_ or none
+    HWND lastFocus_ = nullptr; // where the focus was when the window was left
+    bool shown_ = false;
+    bool closing_ = false;
+    bool runningDeferred_ = false;
+    std::deque<std::function<void()>> deferred_;
 
     HINSTANCE instance_ = nullptr;
     HWND BB1_ = nullptr;

@@ -157,6 +157,7 @@ void TBB1::extract_olista() {
 }
 
 void TBB1::ShowSidePane(HWND pane) {
+    sidePane_ = pane;
     ShowWindow(pane == TocPanel_ ? SearchPanel_ : TocPanel_, SW_HIDE);
     ShowWindow(pane, SW_SHOW);
     ShowWindow(Panel2_, SW_SHOW);
@@ -173,6 +174,7 @@ void TBB1::SpeedButton12Click() {
 }
 
 void TBB1::SpeedButton10Click() {
+    sidePane_ = nullptr;
     ShowWindow(Panel2_, SW_HIDE);
     Layout();
 }

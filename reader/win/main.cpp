@@ -4,13 +4,15 @@
 //   ebook.exe [PAGE]                       opens PAGE instead of the home page
 //   ebook.exe --fetch OUTFILE ADDRESS...   (tests) fetches addresses through
 //                                          the registered page handler
-//   ebook.exe --describe-window OUTFILE    (tests) opens the window, writes
-//                                          its child windows, and closes
+//   ebook.exe --describe-window OUTFILE [PAGE]
+//                                          (tests) opens the window (at PAGE),
+//                                          writes its child windows, closes
 #include "container/block_buffer.h"
 #include "platform/own_program.h"
 #include "platform/wide_text.h"
 #include "reader/win/TBB1.h"
 #include "reader/win/TSplashScreen.h"
+#include "reader/win/document_mode.h"
 #include "reader/win/page_fetch.h"
 #include "reader/win/window_description.h"
 
@@ -36,22 +38,6 @@ void __verbose_terminate_handler() {
 namespace {
 
 using namespace ebook;
-
-// Pages get the newest document mode the system's browser control has,
-// not the compatibility mode it gives programs that do not ask.
-void AskForNewestDocumentMode() {
-    const std::wstring program = platform::OwnProgramFile().filename().wstring();
-    HKEY key = nullptr;
-    if (RegCreateKeyExW(HKEY_CURRENT_USER,
-                        L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
-                        L"FEATURE_BROWSER_EMULATION",
-                        0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
-        return;
-    const DWORD edgeMode = 11001; // IE11 standards mode, whatever the page declares
-    RegSetValueExW(key, program.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE *>(&edgeMode),
-                   sizeof edgeMode);
-    RegCloseKey(key);
-}
 
 std::vector<std::wstring> Arguments() {
     int count = 0;
@@ -92,12 +78,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     OleInitialize(nullptr);
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    AskForNewestDocumentMode();
+    const reader::DocumentMode documentMode(platform::OwnProgramFile().filename().wstring());
 
     const bool describe = arguments.size() >= 3 && arguments[1] == L"--describe-window";
     std::optional<std::string> page;
-    if (arguments.size() >= 2 && !describe)
-        page = platform::Narrow(arguments[1]);
+    const std::size_t pageArgument = describe ? 3 : 1;
+    if (arguments.size() > pageArgument)
+        page = platform::Narrow(arguments[pageArgument]);
     int result = 0;
     {
         reader::TBB1 window(image, page);
@@ -116,7 +103,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                 }
                 Sleep(25);
             }
-            if (!reader::DescribeWindow(window.window(), arguments[2]))
+            if (!reader::DescribeWindow(window.window(), window.ClientArea(), arguments[2]))
                 result = 1;
             PostMessageW(window.window(), WM_CLOSE, 0, 0);
         }

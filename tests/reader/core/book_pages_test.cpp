@@ -83,6 +83,47 @@ TEST(MayOpenInView, BookPagesAndTheWebOnly) {
     EXPECT_FALSE(MayOpenInView("httpx://example.org/", kSite));
 }
 
+struct NewWindowCase {
+    const char *name;
+    const char *address;
+    const char *base;
+    NewWindowPlace place;
+};
+
+class PlaceOfNewWindowTest : public testing::TestWithParam<NewWindowCase> {};
+
+TEST_P(PlaceOfNewWindowTest, BookPagesStayWebGoesOutRestIsRefused) {
+    const NewWindowCase &c = GetParam();
+    EXPECT_EQ(PlaceOfNewWindow(c.address, c.base), c.place) << c.address;
+}
+
+constexpr const char *kWindowsSite = "http://ebook/";
+constexpr const char *kWindowsFolder = "FILE:///C:/USERS/A/TEMP/TMP1/";
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PlaceOfNewWindowTest,
+    testing::Values(
+        NewWindowCase{"BookPage", "http://ebook/ch1/a.htm", kWindowsSite, NewWindowPlace::Reader},
+        NewWindowCase{"FolderBookPage", "FILE:///C:/USERS/A/TEMP/TMP1/A.HTM", kWindowsFolder,
+                      NewWindowPlace::Reader},
+        NewWindowCase{"Web", "https://example.org/x", kWindowsSite, NewWindowPlace::WebBrowser},
+        NewWindowCase{"WebUpperCase", "HTTP://example.org/", kWindowsSite,
+                      NewWindowPlace::WebBrowser},
+        NewWindowCase{"WebFromFolderMode", "http://example.org/", kWindowsFolder,
+                      NewWindowPlace::WebBrowser},
+        NewWindowCase{"CommandLinkInBook", "http://ebook/a.htm#DO#OPEN#C:\\x.bat", kWindowsSite,
+                      NewWindowPlace::Nowhere},
+        NewWindowCase{"CommandLinkOnWeb", "https://example.org/#DO#EXIT#", kWindowsSite,
+                      NewWindowPlace::Nowhere},
+        NewWindowCase{"StepOutOfTheFolder", "FILE:///C:/USERS/A/TEMP/TMP1/../X.HTM", kWindowsFolder,
+                      NewWindowPlace::Nowhere},
+        NewWindowCase{"LocalFile", "FILE:///C:/WINDOWS/WIN.INI", kWindowsSite,
+                      NewWindowPlace::Nowhere},
+        NewWindowCase{"Script", "javascript:alert(1)", kWindowsSite, NewWindowPlace::Nowhere},
+        NewWindowCase{"Mail", "mailto:a@example.org", kWindowsSite, NewWindowPlace::Nowhere},
+        NewWindowCase{"Blank", "about:blank", kWindowsSite, NewWindowPlace::Nowhere}),
+    [](const auto &info) { return info.param.name; });
+
 struct RequestCase {
     const char *name;
     CommandRequest request;

@@ -16,23 +16,10 @@ import time
 import urllib.parse
 
 from checklist import check, finish
+from wine_support import WINE as wine, close, parse_description, wine_env
 
 compile_program, reader, prefix, work = sys.argv[1:5]
-wine = "/usr/lib/wine/wine64"
-env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
-
-
-def close(run, book):
-    """Closes the eBook's window as a user would (WM_CLOSE) and waits."""
-    for _ in range(60):
-        subprocess.run([wine, "taskkill", "/im", os.path.basename(book)], env=env,
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        try:
-            run.wait(timeout=0.5)
-            return
-        except subprocess.TimeoutExpired:
-            pass
-    run.kill()
+env = wine_env(prefix)
 
 
 shutil.rmtree(work, ignore_errors=True)
@@ -142,7 +129,7 @@ if made:
         subprocess.run([sys.executable, os.path.join(os.path.dirname(__file__), "xwd_to_png.py"),
                         shot, picture])
         print("screenshot: " + picture)
-    close(reader_run, folder_book)
+    close(reader_run, folder_book, env)
     check(not os.path.exists(folder), "temporary folder removed at close")
 else:
     reader_run.kill()
@@ -153,12 +140,7 @@ if display:
     described = os.path.join(work, "window.txt")
     subprocess.run([wine, book, "--describe-window", described], env=env, timeout=60,
                    stderr=subprocess.DEVNULL)
-    children = {}
-    if os.path.exists(described):
-        for line in open(described, encoding="utf-8"):
-            ident, kind, visible, box, items = line.rstrip("\n").split("\t")
-            children[int(ident)] = (kind, visible == "1", [int(v) for v in box.split()],
-                                    int(items))
+    children = parse_description(described)
     buttons = [children.get(ident) for ident in range(101, 111)]
     check(all(b and b[1] and b[2][2] > 0 for b in buttons), "ten toolbar buttons shown")
     tree = children.get(135)
@@ -177,7 +159,7 @@ if display:
                    stderr=subprocess.DEVNULL)
     reader_run = subprocess.Popen([wine, last_book], env=env, stderr=subprocess.DEVNULL)
     time.sleep(3)
-    close(reader_run, last_book)
+    close(reader_run, last_book, env)
     query = subprocess.run([wine, "reg", "query", key, "/v", "bookmark"], env=env,
                            capture_output=True, text=True)
     check("http://ebook/index.htm" in query.stdout,
