@@ -1,6 +1,7 @@
 // QCompiler: the authoring tool. Creates its windows in start-up order, opens
 // the project named on the command line, and runs until the main window closes.
 #include <QApplication>
+#include <cstdio>
 
 #include "Dialogs.h"
 #include "TForm1.h"
@@ -8,10 +9,14 @@
 #include "THelpWindow.h"
 #include "TcompilerSplashForm.h"
 #include "WindowFont.h"
+#include "command_line.h"
 #include "ui-shared/TBB2.h"
 #include "ui-shared/Translation.h"
 
 int main(int argc, char *argv[]) {
+    // Answered before any window, so it works without a display.
+    if (const auto status = ebook::compiler::AnswerOnTerminal(argc, argv, stdout, stderr))
+        return *status;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quirvo eBook Compiler"));
     QApplication::setFont(CompilerWindowFont());

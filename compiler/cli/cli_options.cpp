@@ -6,14 +6,18 @@ namespace ebook::cli {
 
 const char *const kUsage =
     "usage: ebook-compile PROJECT.qvo [--output FILE] [--force] [--target linux|windows]\n"
-    "                     [--reader FILE] [--allow-outside]\n"
+    "                     [--reader FILE] [--icon FILE] [--allow-outside] [--jobs N] [--quiet]\n"
+    "                     [--check-only] [--strict] [--report FILE]\n"
     "       ebook-compile --folder DIR --home PAGE [--title TEXT] [--enumber TEXT] [--toc]\n"
-    "                     [--folder-mode] [--last-page]\n"
+    "                     [--show-toc] [--folder-mode] [--last-page] [--icon FILE] [--jobs N]\n"
+    "                     [--quiet] [--keep-going] [--check-only] [--strict] [--report FILE]\n"
     "                     --output FILE [--target linux|windows] [--reader FILE]\n"
+    "       ebook-compile --help | --version\n"
     "options:\n"
-    "  --output FILE   the eBook to write (\".exe\" is appended unless the name ends in it);\n"
-    "                  an existing FILE is replaced. Without it, the project's output\n"
-    "                  folder or else the project file's folder takes the eBook\n"
+    "  --output FILE   the eBook to write, as named (a Windows eBook gets \".exe\" unless the\n"
+    "                  name ends in it); an existing FILE is replaced. Without it, the\n"
+    "                  project's output folder or else the project file's folder takes the\n"
+    "                  eBook, named as the project says (no \".exe\" for Linux)\n"
     "  --force         replace an existing eBook that --output does not name\n"
     "  --target OS     the system the eBook runs on: linux or windows (default: the\n"
     "                  project's choice; linux for --folder)\n"
@@ -37,7 +41,11 @@ const char *const kUsage =
     "link check (runs with every build):\n"
     "  --check-only    check the links without building (--output is not needed)\n"
     "  --strict        exit with status 3 when the check finds a problem\n"
-    "  --report FILE   write every finding, external addresses included, to FILE as JSON\n";
+    "  --report FILE   write every finding, external addresses included, to FILE as JSON\n"
+    "  --help          this text\n"
+    "  --version       the program's version\n";
+
+const char *const kHint = "Try 'ebook-compile --help' for the options.\n";
 
 Options ParseOptions(const std::vector<std::string> &args) {
     Options o;
@@ -50,6 +58,8 @@ Options ParseOptions(const std::vector<std::string> &args) {
         const std::string &a = args[i];
         if (a == "--help" || a == "-h")
             o.help = true;
+        else if (a == "--version")
+            o.version = true;
         else if (a == "--output")
             o.output = value(i);
         else if (a == "--reader")
@@ -103,7 +113,7 @@ Options ParseOptions(const std::vector<std::string> &args) {
         else
             o.project = a;
     }
-    if (o.help)
+    if (o.help || o.version)
         return o;
     if (o.project && o.folder)
         throw std::invalid_argument("give either a project file or --folder, not both");

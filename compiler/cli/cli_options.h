@@ -33,6 +33,7 @@ struct Options {
     bool keepGoing = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;
     // Link check: without a build; problems as exit status 3; JSON report.
     bool checkOnly = false;
     bool strict = false;
@@ -43,5 +44,7 @@ struct Options {
 Options ParseOptions(const std::vector<std::string> &args);
 
 extern const char *const kUsage;
+// The one line a wrong command ends with.
+extern const char *const kHint;
 
 } // namespace ebook::cli

@@ -13,6 +13,7 @@
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/project_file.h"
+#include "compiler/core/version.h"
 #include "container/file_io.h"
 #include "platform/own_program.h"
 
@@ -85,7 +86,8 @@ void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
         r.startPage.Check(StartPage::BookLast_yes);
 }
 
-void SetOutput(ProjectRecord &record, const fs::path &output) {
+// Checks the file --output names; the build writes it exactly so named.
+fs::path CheckOutput(ProjectRecord record, const fs::path &output) {
     const fs::path file = Absolute(output);
     std::error_code ec;
     if (file.filename().empty())
@@ -94,6 +96,7 @@ void SetOutput(ProjectRecord &record, const fs::path &output) {
         Fail("the output folder " + file.parent_path().string() + " does not exist");
     if (const auto refused = ApplyOutputFileChoice(record, file))
         Fail(*refused + " (" + file.string() + ")");
+    return file;
 }
 
 // Progress as a percentage: rewritten in place on a terminal, every tenth
@@ -170,8 +173,12 @@ int Run(const ebook::cli::Options &o) {
         OpenProject(project, Absolute(*o.project));
     else
         ProjectFromFolder(project, o);
+    if (o.windows)
+        project.record.target.Check(*o.windows ? TargetSystem::Target_windows
+                                               : TargetSystem::Target_linux);
+    std::optional<fs::path> namedOutput;
     if (o.output)
-        SetOutput(project.record, *o.output);
+        namedOutput = CheckOutput(project.record, *o.output);
     if (o.icon) {
         CheckIconFileName(o.icon->string());
         project.record.eBookIcon = Absolute(*o.icon).string();
@@ -191,9 +198,8 @@ int Run(const ebook::cli::Options &o) {
         o.project ? Absolute(*o.project).parent_path() : ebook::platform::OwnProgramFolder();
     if (o.reader)
         settings.readerProgram = Absolute(*o.reader);
-    settings.target = !o.windows   ? TargetOf(project.record)
-                      : *o.windows ? ReaderTarget::Windows
-                                   : ReaderTarget::Linux;
+    settings.namedOutput = namedOutput;
+    settings.target = TargetOf(project.record);
     settings.workers = o.jobs;
     settings.pauseMs = 0; // no window to keep alive
 
@@ -219,6 +225,11 @@ int Run(const ebook::cli::Options &o) {
     }
     progress.End();
 
+    for (const std::string &file : result.vanishedFiles)
+        std::fprintf(stderr,
+                     "ebook-compile: warning: %s is in the file list but no longer exists; "
+                     "the eBook lacks it\n",
+                     file.c_str());
     for (const std::string &file : result.linksLeavingSite)
         std::fprintf(stderr,
                      "ebook-compile: warning: %s links to a file outside the project folder; "
@@ -246,7 +257,7 @@ int Run(const ebook::cli::Options &o) {
                          file.c_str());
         return ReportLinks(result.links, o);
     case BuildOutcome::NotReplaced:
-        Fail(OutputPath(project.record, settings.compilerFolder).string() +
+        Fail(result.output.string() +
              " already exists; give --force to replace it, or --output to choose a file");
     case BuildOutcome::NoFolder:
     case BuildOutcome::NoHomePage:
@@ -272,11 +283,15 @@ int main(int argc, char **argv) {
     try {
         options = ebook::cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::invalid_argument &e) {
-        std::fprintf(stderr, "ebook-compile: %s\n%s", e.what(), ebook::cli::kUsage);
+        std::fprintf(stderr, "ebook-compile: %s\n%s", e.what(), ebook::cli::kHint);
         return 2;
     }
     if (options.help) {
         std::fputs(ebook::cli::kUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("ebook-compile %s\n", ebook::compiler::kVersionText);
         return 0;
     }
     try {

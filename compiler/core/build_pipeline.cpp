@@ -10,6 +10,7 @@
 #include "compiler/core/picture_files.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
+#include "compiler/core/project_file.h"
 #include "compiler/core/settings_writer.h"
 #include "compiler/core/site_paths.h"
 #include "container/block_buffer.h"
@@ -162,11 +163,6 @@ int ParseCount(const std::string &text) {
 
 } // namespace
 
-ReaderTarget TargetOf(const ProjectRecord &record) {
-    return record.target.IsChecked(TargetSystem::Target_windows) ? ReaderTarget::Windows
-                                                                 : ReaderTarget::Linux;
-}
-
 Bytes ReaderProgram(const BuildSettings &settings) {
     if (settings.readerProgram) {
         Bytes reader = ReadFileBytes(*settings.readerProgram);
@@ -209,6 +205,26 @@ std::vector<FileJob> CollectJobs(const std::vector<TreeNode *> &nodes,
         jobs.push_back(std::move(job));
     }
     return jobs;
+}
+
+// The jobs hold the page, as the reader finds it (ASCII letter case folded),
+// and its file is there.
+bool HoldsPage(const std::vector<FileJob> &jobs, const std::string &page) {
+    const Bytes wanted = FoldName(page);
+    std::error_code ec;
+    for (const FileJob &job : jobs)
+        if (FoldName(job.blockName) == wanted && fs::is_regular_file(job.path, ec))
+            return true;
+    return false;
+}
+
+// `text` with its "%1" replaced by `name`.
+std::string WithName(const std::string &text, const std::string &name) {
+    std::string out = text;
+    const auto at = out.find("%1");
+    if (at != std::string::npos)
+        out.replace(at, 2, name);
+    return out;
 }
 
 std::vector<std::string> Paths(const std::vector<FileJob> &jobs) {
@@ -259,6 +275,12 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
         result.outcome = BuildOutcome::NoFolder;
         return result;
     }
+    std::error_code ec;
+    if (!fs::is_directory(record.vproject_dir, ec)) {
+        Call(hooks.showFilesPageMessage, WithName(kProjectFolderMissing, record.vproject_dir));
+        result.outcome = BuildOutcome::NoFolder;
+        return result;
+    }
     if (!record.UseTOC && record.vproject_homefile.empty()) {
         Call(hooks.showFilesPageMessage, kNoHomePageMessage);
         result.outcome = BuildOutcome::NoHomePage;
@@ -278,18 +300,35 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
         return result;
     }
     result.linksLeavingSite = site.linksLeaving;
+    // An eBook that cannot open its home page shows nothing: refused.
+    if (!record.vproject_homefile.empty() && !HoldsPage(jobs, record.vproject_homefile)) {
+        Call(hooks.showFilesPageMessage, WithName(kHomePageMissing, record.vproject_homefile));
+        result.outcome = BuildOutcome::NoHomePage;
+        return result;
+    }
 
-    record.Vcompile_file = WithExeSuffix(record.Vcompile_file);
-    std::error_code ec;
-    if (fs::exists(OutputPath(record, settings_.compilerFolder), ec)) {
-        const fs::path asked = OutputPath(record, settings_.compilerFolder);
-        const bool yes = hooks.confirm && hooks.confirm(record.Vcompile_file + kReplaceQuestion);
+    // The file written: the one named exactly (ebook-compile --output), or
+    // the project's output folder and name as its system names programs.
+    const auto outputPath = [&] {
+        if (settings_.namedOutput)
+            return settings_.target == ReaderTarget::Windows
+                       ? settings_.namedOutput->parent_path() /
+                             WithExeSuffix(settings_.namedOutput->filename().string())
+                       : *settings_.namedOutput;
+        record.Vcompile_file = TargetFileName(record.Vcompile_file, settings_.target);
+        return OutputPath(record, settings_.compilerFolder);
+    };
+    if (fs::exists(outputPath(), ec)) {
+        const fs::path asked = outputPath();
+        const bool yes =
+            hooks.confirm && hooks.confirm(asked.filename().string() + kReplaceQuestion);
         if (!yes) {
             if (hooks.chooseOutputFile)
                 hooks.chooseOutputFile();
             // The existing file is replaced only with the author's consent.
-            if (OutputPath(record, settings_.compilerFolder) == asked) {
+            if (outputPath() == asked) {
                 result.outcome = BuildOutcome::NotReplaced;
+                result.output = asked;
                 return result;
             }
         }
@@ -298,8 +337,8 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
     // Running from here on: the end steps run however the build ends.
     keepGoing_ = true;
     Call(hooks.running, true);
-    const fs::path folder = OutputFolder(record, settings_.compilerFolder);
-    const fs::path output = OutputPath(record, settings_.compilerFolder);
+    const fs::path output = outputPath();
+    const fs::path folder = output.parent_path();
     result.output = output;
     bool complete = false;
     try {
@@ -344,7 +383,9 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
                 FileJob &job = compressor.Take(jobOfNode[i]);
                 if (job.error)
                     std::rethrow_exception(job.error);
-                if (!job.missing) {
+                if (job.missing) {
+                    result.vanishedFiles.push_back(job.path.string());
+                } else {
                     for (const Bytes &piece : job.block.pieces)
                         ebookFile.Write(piece);
                     ++result.blocksWritten;
@@ -374,9 +415,10 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
         ebookFile.Commit();
         complete = true;
 
-        if (record.autorunCD)
-            WriteAutorun(folder, record.Vcompile_file);
-        result.outputName = record.Vcompile_file;
+        // autorun.inf is a Windows notion; a Linux eBook goes without.
+        if (record.autorunCD && settings_.target == ReaderTarget::Windows)
+            WriteAutorun(folder, output.filename().string());
+        result.outputName = output.filename().string();
         result.outputSize = FileSizeText(output);
     } catch (const CancelledBuild &) {
     } catch (const std::exception &e) {

@@ -5,6 +5,7 @@
 // it. Files are compressed on worker threads; the output is byte for byte the
 // same as a serial build, and blocks stream to the file as they are ready.
 #include "compiler/core/link_report.h"
+#include "compiler/core/reader_target.h"
 #include "container/bytes.h"
 
 #include <atomic>
@@ -31,6 +32,11 @@ constexpr const char *kNoFolderMessage = "还没有选择目录，请选择一�
 constexpr const char *kNoHomePageMessage = "还没有选择主页。要设置主页，请用鼠标右击您想要设置为主"
                                            "页的文件，然后在弹出的小菜单中选择 '设置为主页' 选项。";
 constexpr const char *kReplaceQuestion = " 已经存在，您想要替换它吗？";
+// The home page is not among the files the eBook would hold; %1 the page.
+constexpr const char *kHomePageMissing =
+    "主页 %1 不在电子书中：这个文件不存在，或者在文件列表中没有选中。";
+// Shown after a build that missed listed files; the files follow, one a line.
+constexpr const char *kVanishedFilesWarning = "文件列表中的下列文件已经不存在，电子书中没有它们：";
 // Asked (window) or reported (command line) before a build packs files that
 // lie outside the project folder; the files follow, one a line.
 constexpr const char *kOutsideFilesQuestion =
@@ -73,17 +79,15 @@ struct BuildHooks {
     std::function<bool(const std::vector<std::string> &)> allowOutsideFiles;
 };
 
-// The system a built eBook runs on: which carried reader it starts with.
-enum class ReaderTarget { Linux, Windows };
-// The project's choice: Windows when it says so, Linux otherwise.
-ReaderTarget TargetOf(const ProjectRecord &record);
-
 struct BuildSettings {
     // The compiler's own program file, carrying the reader as MAIN_PROG_FILE.
     std::filesystem::path compilerProgram;
-    // Where the eBook goes when vSave_dir is empty.
+    // Where the eBook goes when vSave_dir is empty: the project file's folder.
     std::filesystem::path compilerFolder;
     ReaderTarget target = ReaderTarget::Linux;
+    // The eBook's file exactly as named (ebook-compile --output), instead of
+    // the project's output folder and name; a Windows eBook gets ".exe".
+    std::optional<std::filesystem::path> namedOutput;
     // Takes the reader program from this file instead of the carried one.
     std::optional<std::filesystem::path> readerProgram;
     // Per-user store folder for ResetRegistry (tests); empty = the user's.
@@ -100,8 +104,8 @@ enum class BuildOutcome {
     Built,        // the complete eBook is at the output path
     Cancelled,    // by Cancel(); the previous output file is unchanged
     Failed,       // stopped by an error (error holds its text); output unchanged
-    NoFolder,     // refused before anything was written
-    NoHomePage,   // refused before anything was written
+    NoFolder,     // refused before anything was written: none chosen, or it is gone
+    NoHomePage,   // refused before anything was written: none set, or not in the eBook
     NotReplaced,  // the author kept the existing output file
     OutsideFiles, // refused before anything was written: files outside the folder
 };
@@ -134,6 +138,9 @@ struct BuildResult {
     // Pictures packed from outside the project folder ("logofile: /path"):
     // the author sees what the eBook carries.
     std::vector<std::string> picturesOutside;
+    // Checked files of the list that were gone when the build read them:
+    // the eBook lacks them, and the author is told.
+    std::vector<std::string> vanishedFiles;
 };
 
 // The build of the compile page. Reads and may change

@@ -1,6 +1,7 @@
 #include "compiler/core/output_name.h"
 
 #include "compiler/core/project_record.h"
+#include "compiler/core/reader_target.h"
 #include "container/errors.h"
 
 #include <system_error>
@@ -26,13 +27,19 @@ std::string WithExeSuffix(const std::string &name) {
 }
 
 std::filesystem::path OutputFolder(const ProjectRecord &record,
-                                   const std::filesystem::path &compilerFolder) {
-    return record.vSave_dir.empty() ? compilerFolder : std::filesystem::path(record.vSave_dir);
+                                   const std::filesystem::path &defaultFolder) {
+    return record.vSave_dir.empty() ? defaultFolder : std::filesystem::path(record.vSave_dir);
 }
 
 std::filesystem::path OutputPath(const ProjectRecord &record,
-                                 const std::filesystem::path &compilerFolder) {
-    return OutputFolder(record, compilerFolder) / record.Vcompile_file;
+                                 const std::filesystem::path &defaultFolder) {
+    return OutputFolder(record, defaultFolder) /
+           TargetFileName(record.Vcompile_file, TargetOf(record));
+}
+
+std::filesystem::path DefaultOutputFolder(const ProjectRecord &record,
+                                          const std::filesystem::path &fallback) {
+    return record.projectPath.empty() ? fallback : record.projectPath.parent_path();
 }
 
 bool RunProjectEnabled(const ProjectRecord &record, const std::filesystem::path &compilerFolder) {
@@ -72,7 +79,7 @@ ApplyOutputFileChoice(ProjectRecord &record, const std::optional<std::filesystem
         record.Vcompile_file = chosen->filename().string();
         record.vSave_dir = folder + "/";
     }
-    record.Vcompile_file = WithExeSuffix(record.Vcompile_file);
+    record.Vcompile_file = TargetFileName(record.Vcompile_file, TargetOf(record));
     return std::nullopt;
 }
 

@@ -14,16 +14,21 @@ struct ProjectRecord;
 // case included: "MyBook.EXE" becomes "MyBook.EXE.exe").
 std::string WithExeSuffix(const std::string &name);
 
-// The output folder: vSave_dir, or the compiler's folder when it is empty.
+// The output folder: vSave_dir, or `defaultFolder` when it is empty.
 std::filesystem::path OutputFolder(const ProjectRecord &record,
-                                   const std::filesystem::path &compilerFolder);
-// Output folder + output file name.
+                                   const std::filesystem::path &defaultFolder);
+// Output folder + output file name as the project's target names it
+// (TargetFileName).
 std::filesystem::path OutputPath(const ProjectRecord &record,
-                                 const std::filesystem::path &compilerFolder);
+                                 const std::filesystem::path &defaultFolder);
+// Where an eBook goes when the project names no output folder: beside the
+// project file, or `fallback` for a project never saved.
+std::filesystem::path DefaultOutputFolder(const ProjectRecord &record,
+                                          const std::filesystem::path &fallback);
 
 // Vcompile_fileChange: the Run action is enabled exactly when a file exists at
 // the output path.
-bool RunProjectEnabled(const ProjectRecord &record, const std::filesystem::path &compilerFolder);
+bool RunProjectEnabled(const ProjectRecord &record, const std::filesystem::path &defaultFolder);
 
 // vSave_dirChange: "In: " + folder, or empty for an empty folder.
 std::string SaveDirLabel(const std::string &saveDir);
@@ -37,12 +42,13 @@ std::string SizeInKbText(std::uintmax_t bytes);
 // nullopt when the dialog was cancelled. A folder that is the project folder
 // or lies inside it is refused with the returned warning and nothing changes;
 // otherwise Vcompile_file and vSave_dir (with a trailing "/") take the choice.
-// Unless refused, the ".exe" rule is applied to Vcompile_file.
+// Unless refused, the target's naming rule is applied to Vcompile_file.
 std::optional<std::string>
 ApplyOutputFileChoice(ProjectRecord &record, const std::optional<std::filesystem::path> &chosen);
 constexpr const char *kOutputInsideProject =
     "您不可以将编译后的电子书保存到源目录中，请选择另外一个目录来保存编译后的电子书。";
-// Filter of the output-file dialog.
+// Filters of the output-file dialog, for Windows and for Linux eBooks.
 constexpr const char *kOutputFilter = "应用程序 (*.exe)   |*.exe";
+constexpr const char *kLinuxOutputFilter = "电子书程序 (*)|*";
 
 } // namespace ebook::compiler

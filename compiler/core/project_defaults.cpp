@@ -37,7 +37,8 @@ const Messages &setmessages() {
 
 const std::string &DefaultButtonLabel(int n) {
     static const std::array<std::string, kToolbarButtons> labels = {
-        "后退", "前进", "刷新", "主页", "停止", "搜索", "打印", "关于", "退出", "目录"};
+        kLabelBack,   kLabelForward, kLabelRefresh, kLabelHome, kLabelStop,
+        kLabelSearch, kLabelPrint,   kLabelAbout,   kLabelExit, kLabelContents};
     if (n < 1 || n > kToolbarButtons)
         throw std::out_of_range("toolbar button " + std::to_string(n) + " does not exist");
     return labels[static_cast<std::size_t>(n - 1)];
@@ -82,6 +83,16 @@ void ApplyDefaults(ProjectRecord &record) {
     for (int n = 1; n <= kToolbarButtons; ++n)
         record.ButtonLabel(n) = DefaultButtonLabel(n);
     record.SyncWindowSize();
+}
+
+void ApplyInterfaceDefaults(ProjectRecord &record,
+                            const std::function<std::string(const std::string &)> &translate) {
+    for (int n = 1; n <= kToolbarButtons; ++n)
+        if (record.ButtonLabel(n) == DefaultButtonLabel(n))
+            record.ButtonLabel(n) = translate(DefaultButtonLabel(n));
+    for (std::string *message : {&record.vOnStart, &record.vOnClose})
+        if (*message == kDefaultMessage)
+            *message = translate(kDefaultMessage);
 }
 
 void ApplyDefaults(Project &project) {

@@ -4,6 +4,7 @@
 #include "reader/core/last_page.h"
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace ebook::compiler {
@@ -37,8 +38,26 @@ struct Messages {
 // The message table; filled once, never changed.
 const Messages &setmessages();
 
+// Default captions of the toolbar buttons 1 to 10.
+constexpr const char *kLabelBack = "后退";
+constexpr const char *kLabelForward = "前进";
+constexpr const char *kLabelRefresh = "刷新";
+constexpr const char *kLabelHome = "主页";
+constexpr const char *kLabelStop = "停止";
+constexpr const char *kLabelSearch = "搜索";
+constexpr const char *kLabelPrint = "打印";
+constexpr const char *kLabelAbout = "关于";
+constexpr const char *kLabelExit = "退出";
+constexpr const char *kLabelContents = "目录";
 // Default caption of toolbar button n (1..10).
 const std::string &DefaultButtonLabel(int n);
+
+// A new project's texts for the eBook (button captions, start and close
+// messages) in the author's interface language: `translate` turns each
+// default into it. Run on a reset project only; texts that differ from the
+// defaults are the author's and stay.
+void ApplyInterfaceDefaults(ProjectRecord &record,
+                            const std::function<std::string(const std::string &)> &translate);
 
 // A new E-ISBN: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hex,
 // 38 characters, random (version 4).

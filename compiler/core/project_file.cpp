@@ -10,6 +10,7 @@
 #include "container/errors.h"
 #include "container/file_io.h"
 #include "container/settings_text.h"
+#include "treeview/saved_tree_stream.h"
 
 #include <limits>
 #include <optional>
@@ -184,28 +185,54 @@ bool IsHeadKey(const Key &k) {
            (std::string(k.section) == "PFiles" && k.kind == Kind::Text);
 }
 
-// Decompressed payload of a block of the file, empty when it is missing;
-// nothing when it inflates past `cap`.
-std::optional<Bytes> BlockOf(BytesView file, const char *name, std::size_t cap) {
+// A block that cannot be read: the file is refused with this reason.
+struct DamagedBlock {
+    std::string reason;
+};
+
+std::string Damaged(const std::string &block, const std::string &what) {
+    std::string text = kDamagedProjectFile;
+    text.replace(text.find("%1"), 2, block);
+    text.replace(text.find("%2"), 2, what);
+    return text;
+}
+
+// Decompressed payload of a block of the file, empty when it is missing.
+// Throws DamagedBlock when it does not inflate or inflates past `cap`.
+Bytes BlockOf(BytesView file, const char *name, std::size_t cap) {
     const BytesView raw = FindRawPayloadView(file, name);
     if (raw.empty())
         return Bytes();
     try {
         return DecompressBytes(raw, cap);
     } catch (const DecompressionError &e) {
-        if (e.zlibCode() != kTooLargeCode)
-            throw;
-        return std::nullopt;
+        throw DamagedBlock{
+            Damaged(name, e.zlibCode() == kTooLargeCode ? kBlockTooLarge : kBlockNotInflating)};
     }
 }
 
 // The file is none this version reads: the reset project, without a path.
-OpenOutcome Refuse(Project &project) {
+OpenOutcome Refuse(Project &project, const std::string &reason) {
     ApplyDefaults(project);
     OpenOutcome outcome;
     outcome.refused = true;
-    outcome.message = setmessages().incompatible;
+    outcome.message = reason;
     return outcome;
+}
+
+// Loads a tree block; a stream the loader rejects is a damaged block, or
+// one of a newer version.
+template <typename Model> void LoadTree(Model &model, BytesView file, const char *name) {
+    const Bytes stream = BlockOf(file, name, kProjectTreeCap);
+    if (stream.empty())
+        return;
+    try {
+        model.LoadFromStream(stream);
+    } catch (const SavedTreeError &e) {
+        if (e.kind() == SavedTreeErrorKind::UnknownVersion)
+            throw DamagedBlock{kNewerProjectFile};
+        throw DamagedBlock{Damaged(name, e.what())};
+    }
 }
 
 // The path an existing picture file is loaded from; empty when there is none.
@@ -250,20 +277,17 @@ void save2qvo(const Project &project) {
     WriteBytesInFolder(ProjectFileBytes(project), path.filename(), path.parent_path());
 }
 
-OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects *recent) {
-    if (recent)
-        recent->Add(file.string());
-    ApplyDefaults(project);
+namespace {
+
+OpenOutcome ReadProject(Project &project, BytesView bytes) {
     ProjectRecord &r = project.record;
-    r.projectPath = file;
-    const Bytes bytes = ReadFileBytes(file);
-    const std::optional<Bytes> settings =
-        BlockOf(bytes, blocks::ProjectSettings, kProjectSettingsCap);
-    if (!settings)
-        return Refuse(project);
-    const SettingsText ini = SettingsText::Parse(*settings);
-    if (ini.ReadInteger("APP", "Version", 0) < kProjectVersion)
-        return Refuse(project);
+    const Bytes settings = BlockOf(bytes, blocks::ProjectSettings, kProjectSettingsCap);
+    const SettingsText ini = SettingsText::Parse(settings);
+    const long long version = ini.ReadInteger("APP", "Version", 0);
+    if (settings.empty() || version == 0)
+        return Refuse(project, kNotAProjectFile);
+    if (version < kProjectVersion)
+        return Refuse(project, kOldProjectFile);
 
     OpenOutcome outcome;
 
@@ -271,18 +295,15 @@ OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects 
         if (IsHeadKey(k))
             ReadKey(ini, r, k);
 
+    // The lists are read even when the folder is gone, so that choosing it
+    // again keeps the author's check marks; the file list stays off.
     std::error_code ec;
-    if (!r.vproject_dir.empty() && fs::is_directory(r.vproject_dir, ec)) {
-        if (const auto list = BlockOf(bytes, blocks::ProjectFileList, kProjectTreeCap); !list)
-            return Refuse(project);
-        else if (!list->empty())
-            project.files.LoadFromStream(*list);
-        project.files.setEnabled(true);
-        outcome.fileListLoaded = true;
-        if (const auto toc = BlockOf(bytes, blocks::ProjectToc, kProjectTreeCap); !toc)
-            return Refuse(project);
-        else if (!toc->empty())
-            project.toc.LoadFromStream(*toc);
+    if (!r.vproject_dir.empty()) {
+        LoadTree(project.files, bytes, blocks::ProjectFileList);
+        LoadTree(project.toc, bytes, blocks::ProjectToc);
+        outcome.folderMissing = !fs::is_directory(r.vproject_dir, ec);
+        project.files.setEnabled(!outcome.folderMissing);
+        outcome.fileListLoaded = !outcome.folderMissing;
     }
 
     // The order of the window group decides which size and start state win.
@@ -323,8 +344,25 @@ OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects 
         if (outcome.iconPicture.empty())
             r.eBookIcon = kDefaultIcon;
     }
-    project.caption = CompilerCaption(file.string());
+    project.caption = CompilerCaption(r.projectPath.string());
     return outcome;
+}
+
+} // namespace
+
+OpenOutcome Open_qvoFile(Project &project, const fs::path &file, RecentProjects *recent) {
+    if (recent)
+        recent->Add(file.string());
+    ApplyDefaults(project);
+    project.record.projectPath = file;
+    const Bytes bytes = ReadFileBytes(file);
+    if (bytes.empty())
+        return Refuse(project, kEmptyProjectFile);
+    try {
+        return ReadProject(project, bytes);
+    } catch (const DamagedBlock &damaged) {
+        return Refuse(project, damaged.reason);
+    }
 }
 
 } // namespace ebook::compiler

@@ -32,11 +32,27 @@ Bytes ProjectFileBytes(const Project &project);
 // Throws FileError.
 void save2qvo(const Project &project);
 
+// Why a project file was refused; shown after the file's name.
+constexpr const char *kNotAProjectFile = "这不是方案文件：其中没有方案设置。";
+constexpr const char *kEmptyProjectFile = "这不是方案文件：文件是空的。";
+constexpr const char *kOldProjectFile = "文件与该版本不兼容：它是旧版本写的方案文件。";
+constexpr const char *kNewerProjectFile = "文件由更新的版本写成，这个版本无法读取它。";
+// %1 the block, %2 what is wrong with it.
+constexpr const char *kDamagedProjectFile = "文件已损坏，区块 %1 无法读取：%2";
+constexpr const char *kBlockTooLarge = "解压后超过上限";
+constexpr const char *kBlockNotInflating = "数据无法解压";
+// The project folder a project names is gone (the file list is kept, the
+// build refuses); %1 the folder.
+constexpr const char *kProjectFolderMissing = "方案目录 %1 不存在。";
+
 // What the window does after an open besides showing the record.
 struct OpenOutcome {
-    bool refused = false; // "文件与该版本不兼容" was due; the project is the reset one
-    std::string message;  // the refusal text, empty otherwise
+    bool refused = false; // the file is none this version reads; the project is the reset one
+    std::string message;  // why it was refused (one of the texts above), empty otherwise
     bool fileListLoaded = false;
+    // The project folder is named but is not there: the lists are loaded
+    // (so that choosing the folder again keeps them) and the file list is off.
+    bool folderMissing = false;
     // Existing picture files to load into their image controls; empty paths
     // keep the reset pictures.
     std::string splashPicture;                  // vSplashIMG
@@ -47,10 +63,9 @@ struct OpenOutcome {
 };
 
 // Makes the file the current project: reset, read, apply. The path is added to
-// `recent` first (when given), before any check. An old version, or a block
-// past its cap, is refused and leaves the reset project. A damaged tree stream throws
-// SavedTreeError and a damaged block DecompressionError, leaving the fields
-// read so far; an unreadable file throws FileError.
+// `recent` first (when given), before any check. A file that is no project,
+// an old version, or a damaged block is refused with the reason and leaves
+// the reset project; an unreadable file throws FileError.
 OpenOutcome Open_qvoFile(Project &project, const std::filesystem::path &file,
                          RecentProjects *recent = nullptr);
 

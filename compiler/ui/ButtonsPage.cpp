@@ -14,6 +14,7 @@
 #include "PageKit.h"
 #include "ProjectBinding.h"
 #include "UiText.h"
+#include "compiler/core/project_defaults.h"
 #include "compiler/core/project.h"
 
 using namespace pagekit;
@@ -24,20 +25,15 @@ constexpr int LeftColumn[5] = {1, 2, 5, 3, 4};
 constexpr int RightColumn[5] = {10, 6, 7, 8, 9};
 
 struct ButtonRow {
-    const char *shown, *label, *picture, *defaultButton, *caption;
+    const char *shown, *label, *picture, *defaultButton;
 };
 // Index = button number - 1.
 constexpr ButtonRow Rows[10] = {
-    {"vT1", "Bl1", "SpeedButton21", "dxButton23", "后退"},
-    {"vT2", "Bl2", "SpeedButton22", "dxButton24", "前进"},
-    {"Vt3", "Bl3", "SpeedButton24", "dxButton26", "刷新"},
-    {"vT4", "Bl4", "SpeedButton23", "dxButton27", "主页"},
-    {"vT5", "Bl5", "SpeedButton25", "dxButton25", "停止"},
-    {"vT6", "Bl6", "SpeedButton26", "dxButton28", "搜索"},
-    {"vT7", "Bl7", "SpeedButton20", "dxButton29", "打印"},
-    {"vT8", "Bl8", "SpeedButton48", "dxButton30", "关于"},
-    {"vT9", "Bl9", "SpeedButton19", "dxButton31", "退出"},
-    {"Vt10", "Bl10", "SpeedButton1", "dxButton32", "目录"},
+    {"vT1", "Bl1", "SpeedButton21", "dxButton23"}, {"vT2", "Bl2", "SpeedButton22", "dxButton24"},
+    {"Vt3", "Bl3", "SpeedButton24", "dxButton26"}, {"vT4", "Bl4", "SpeedButton23", "dxButton27"},
+    {"vT5", "Bl5", "SpeedButton25", "dxButton25"}, {"vT6", "Bl6", "SpeedButton26", "dxButton28"},
+    {"vT7", "Bl7", "SpeedButton20", "dxButton29"}, {"vT8", "Bl8", "SpeedButton48", "dxButton30"},
+    {"vT9", "Bl9", "SpeedButton19", "dxButton31"}, {"Vt10", "Bl10", "SpeedButton1", "dxButton32"},
 };
 } // namespace
 
@@ -145,7 +141,8 @@ void ButtonsPage::defaultButton(int button) {
     const auto i = static_cast<std::size_t>(button - 1);
     pictureButton[i]->setIcon(QIcon(m_defaultPictures[i]));
     m_project->record.ButtonImage(button).clear();
-    labelEdit[i]->setText(QString::fromUtf8(Rows[i].caption));
+    // The default caption in the author's interface language, as New gives it.
+    labelEdit[i]->setText(logicText(ebook::compiler::DefaultButtonLabel(button)));
     emit previewChanged();
 }
 

@@ -53,9 +53,9 @@ QString WineProgram() {
 }
 } // namespace
 
-CompilePage::CompilePage(const PageContext &context, const QString &programFolder, QWidget *parent)
+CompilePage::CompilePage(const PageContext &context, QWidget *parent)
     : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs),
-      m_programFolder(programFolder),
+      m_startFolder(context.startFolder),
       m_originalIcon(QStringLiteral(":/compiler/pictures/ebook-icon.png")) {
     setObjectName(QStringLiteral("Tab4"));
     setWindowTitle(uiText("编译"));
@@ -124,18 +124,23 @@ QWidget *CompilePage::buildCreatePage(const PageContext &context) {
     OutSize->setObjectName(QStringLiteral("OutSize"));
     runeBook = button("runeBook", uiText("运行电子书"));
     runeBook->hide();
+    openFolder = button("openFolder", uiText("打开文件夹"));
+    openFolder->setToolTip(uiText("在文件管理器中打开电子书所在的文件夹"));
+    openFolder->hide();
     auto *statusRow = new QHBoxLayout;
     statusRow->addWidget(new QLabel(uiText("状态:")));
     statusRow->addWidget(cStatus, 1);
     statusRow->addWidget(doCancel);
     auto *resultRow = new QHBoxLayout;
     resultRow->addWidget(new QLabel(uiText("电子书:")));
-    resultRow->addWidget(Outname);
+    resultRow->addWidget(Outname, 1);
+    Outname->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Outname->setWordWrap(true);
     resultRow->addSpacing(16);
     resultRow->addWidget(new QLabel(uiText("大小:")));
     resultRow->addWidget(OutSize);
-    resultRow->addStretch(1);
     resultRow->addWidget(runeBook);
+    resultRow->addWidget(openFolder);
     build->addWidget(SpeedButton14, 0, 0, 3, 1);
     build->addLayout(statusRow, 0, 1);
     build->addWidget(ProgressBar1, 1, 1);
@@ -154,9 +159,7 @@ QWidget *CompilePage::buildCreatePage(const PageContext &context) {
     connect(doCancel, &QPushButton::clicked, this, &CompilePage::doCancelClick);
     connect(SaveOutputFile, &QPushButton::clicked, this, &CompilePage::SaveOutputFileClick);
     connect(runeBook, &QPushButton::clicked, this, &CompilePage::runeBookClick);
-    connect(vSave_dir, &QLineEdit::textChanged, this, [this](const QString &folder) {
-        savedirLabel->setText(toQ(ebook::compiler::SaveDirLabel(toStd(folder))));
-    });
+    connect(openFolder, &QPushButton::clicked, this, &CompilePage::openFolderClick);
     return page;
 }
 
@@ -223,13 +226,13 @@ void CompilePage::showProject(const ebook::compiler::OpenOutcome *pictures) {
     Outname->clear();
     OutSize->clear();
     runeBook->hide();
+    openFolder->hide();
     ProgressBar1->setValue(0);
     cStatus->setText(logicText(ebook::compiler::kStatusIdle));
     const QPixmap icon = pictures && !pictures->iconPicture.empty()
                              ? QPixmap(toQ(pictures->iconPicture))
                              : QPixmap();
     IconImage->setPixmap(icon.isNull() ? m_originalIcon : icon);
-    savedirLabel->setText(toQ(ebook::compiler::SaveDirLabel(m_project->record.vSave_dir)));
     Vcompile_fileChange();
 }
 
@@ -241,14 +244,22 @@ void CompilePage::lock(bool locked) {
 }
 
 QString CompilePage::outputFolder() const {
-    return toQ(ebook::compiler::OutputFolder(m_project->record, toStd(m_programFolder)).string());
+    return toQ(ebook::compiler::OutputFolder(m_project->record, toStd(defaultFolder())).string());
 }
 
 QString CompilePage::outputPath() const {
-    return toQ(ebook::compiler::OutputPath(m_project->record, toStd(m_programFolder)).string());
+    return toQ(ebook::compiler::OutputPath(m_project->record, toStd(defaultFolder())).string());
+}
+
+void CompilePage::showOutputPath() {
+    savedirLabel->setText(
+        m_project->record.Vcompile_file.empty()
+            ? QString()
+            : uiText("电子书将写到: %1").arg(QDir::toNativeSeparators(outputPath())));
 }
 
 void CompilePage::Vcompile_fileChange() {
+    showOutputPath();
     // Without a project there is nothing of the author's to run, whatever
     // file happens to sit beside the program.
     const bool windows =
@@ -261,14 +272,17 @@ void CompilePage::Vcompile_fileChange() {
     emit runToolTipChanged(why);
     emit runnableChanged(
         !noWine && m_projectPresent &&
-        ebook::compiler::RunProjectEnabled(m_project->record, toStd(m_programFolder)));
+        ebook::compiler::RunProjectEnabled(m_project->record, toStd(defaultFolder())));
 }
 
 void CompilePage::SaveOutputFileClick() {
     QApplication::processEvents();
     auto &record = m_project->record;
-    const QString chosen = m_dialogs->saveFile(this, QString(), outputFolder(),
-                                               uiText(ebook::compiler::kOutputFilter));
+    const bool windows =
+        ebook::compiler::TargetOf(record) == ebook::compiler::ReaderTarget::Windows;
+    const QString chosen = m_dialogs->saveFile(
+        this, QString(), outputFolder(),
+        uiText(windows ? ebook::compiler::kOutputFilter : ebook::compiler::kLinuxOutputFilter));
     const auto refused = ebook::compiler::ApplyOutputFileChoice(
         record,
         chosen.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(toStd(chosen)));
@@ -281,7 +295,6 @@ void CompilePage::SaveOutputFileClick() {
         vSave_dir->setText(toQ(record.vSave_dir));
         Vcompile_file->setText(toQ(record.Vcompile_file));
     }
-    savedirLabel->setText(toQ(ebook::compiler::SaveDirLabel(record.vSave_dir)));
     // A new folder with the same file name changes the output path too.
     Vcompile_fileChange();
 }
@@ -293,6 +306,7 @@ void CompilePage::SpeedButton14Click() {
     OutSize->clear();
     linkFindings->Show({});
     runeBook->hide();
+    openFolder->hide();
     emit runnableChanged(false);
     ProgressBar1->setValue(0);
     showResult(runBuild());
@@ -301,7 +315,7 @@ void CompilePage::SpeedButton14Click() {
 BuildResult CompilePage::runBuild() {
     ebook::compiler::BuildSettings settings;
     settings.compilerProgram = toStd(QCoreApplication::applicationFilePath());
-    settings.compilerFolder = toStd(m_programFolder);
+    settings.compilerFolder = toStd(defaultFolder());
     settings.target = ebook::compiler::TargetOf(m_project->record);
     if (!m_readerProgram.isEmpty())
         settings.readerProgram = toStd(m_readerProgram);
@@ -363,12 +377,13 @@ void CompilePage::showResult(const BuildResult &result) {
         Vcompile_file->setText(toQ(record.Vcompile_file));
         vSave_dir->setText(toQ(record.vSave_dir));
     }
-    savedirLabel->setText(toQ(ebook::compiler::SaveDirLabel(record.vSave_dir)));
     if (!result.status.empty())
         cStatus->setText(logicText(result.status));
-    Outname->setText(toQ(result.outputName));
+    const bool built = result.outcome == BuildOutcome::Built;
+    Outname->setText(built ? QDir::toNativeSeparators(toQ(result.output.string())) : QString());
     OutSize->setText(toQ(result.outputSize));
-    runeBook->setVisible(result.outcome == BuildOutcome::Built);
+    runeBook->setVisible(built);
+    openFolder->setVisible(built);
     linkFindings->Show(result.links);
     Vcompile_fileChange();
     if (result.outcome == BuildOutcome::Failed && !result.error.empty())
@@ -390,6 +405,7 @@ void CompilePage::showResult(const BuildResult &result) {
              "以下文件与前面的文件或文件夹同名（不分字母大小写），电子书释放文件时无法写出它们："),
          result.folderClashFiles);
     warn(uiText(ebook::compiler::kLinksLeavingWarning), result.linksLeavingSite);
+    warn(uiText(ebook::compiler::kVanishedFilesWarning), result.vanishedFiles);
 }
 
 void CompilePage::doCancelClick() {
@@ -411,11 +427,17 @@ void CompilePage::runeBookClick() {
     QProcess::startDetached(program, {}, folder);
 }
 
+void CompilePage::openFolderClick() {
+    const QFileInfo program(outputPath());
+    if (program.absoluteDir().exists())
+        emit openWanted(program.absolutePath());
+}
+
 void CompilePage::dxButton2Click() {
     QApplication::processEvents();
     const QString current = eBookIcon->text();
     const QString start =
-        current == toQ(DefaultIcon) ? m_programFolder : QFileInfo(current).absolutePath();
+        current == toQ(DefaultIcon) ? defaultFolder() : QFileInfo(current).absolutePath();
     const QString chosen = m_dialogs->openFile(this, QString(), start, uiText(IconFilter));
     if (chosen.isEmpty())
         return;

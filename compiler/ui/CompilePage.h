@@ -32,10 +32,7 @@ class BuildPipeline;
 class CompilePage : public QWidget {
     Q_OBJECT
   public:
-    // `programFolder` is the compiler's own folder: the output folder when the
-    // project names none.
-    CompilePage(const PageContext &context, const QString &programFolder,
-                QWidget *parent = nullptr);
+    explicit CompilePage(const PageContext &context, QWidget *parent = nullptr);
     ~CompilePage() override;
 
     QTabWidget *pages() const { return Tab4Pages; }
@@ -46,6 +43,8 @@ class CompilePage : public QWidget {
     void SaveOutputFileClick();
     void Vcompile_fileChange();
     void runeBookClick();
+    // Opens the folder of the output file in the desktop's file manager.
+    void openFolderClick();
     void dxButton2Click();
     void dxButton4Click();
 
@@ -74,6 +73,8 @@ class CompilePage : public QWidget {
     // A link-check finding was chosen: the files page should show that page
     // (a relative page path).
     void pageInFileListWanted(const QString &page);
+    // A folder to open in the desktop's file manager.
+    void openWanted(const QString &target);
 
   private:
     QWidget *buildCreatePage(const PageContext &context);
@@ -81,10 +82,14 @@ class CompilePage : public QWidget {
     ebook::compiler::BuildResult runBuild();
     void showResult(const ebook::compiler::BuildResult &result);
     QString outputFolder() const;
+    // Where the eBook goes when the project names no output folder.
+    QString defaultFolder() const { return m_startFolder(); }
+    // The output file's full path, under the output fields.
+    void showOutputPath();
 
     ebook::compiler::Project *m_project;
     Dialogs *m_dialogs;
-    QString m_programFolder;
+    std::function<QString()> m_startFolder;
     QString m_readerProgram;
     std::unique_ptr<ebook::compiler::BuildPipeline> m_pipeline;
     ProjectBinding *m_binding = nullptr;
@@ -96,7 +101,8 @@ class CompilePage : public QWidget {
     QLineEdit *Vcompile_file = nullptr, *vSave_dir = nullptr, *eBookIcon = nullptr;
     QLabel *savedirLabel = nullptr, *cStatus = nullptr, *Outname = nullptr, *OutSize = nullptr,
            *IconImage = nullptr;
-    QPushButton *SaveOutputFile = nullptr, *doCancel = nullptr, *runeBook = nullptr;
+    QPushButton *SaveOutputFile = nullptr, *doCancel = nullptr, *runeBook = nullptr,
+                *openFolder = nullptr;
     QToolButton *SpeedButton14 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     LinkFindingsView *linkFindings = nullptr; // the link check of the last build

@@ -31,9 +31,11 @@ QMessageBox::StandardButton QtDialogs::message(QWidget *owner, const QString &te
         break;
     case Buttons::YesNo:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::No);
         break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Cancel);
         break;
     }
     return static_cast<QMessageBox::StandardButton>(box.exec());

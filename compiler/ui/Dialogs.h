@@ -15,7 +15,9 @@ class Dialogs {
     virtual ~Dialogs() = default;
 
     // Shows `text` with the application title as caption; returns the button pressed
-    // (QMessageBox::Ok, Yes, No or Cancel).
+    // (QMessageBox::Ok, Yes, No or Cancel). A question's default button (what
+    // Enter presses) is the answer that changes nothing: No, or Cancel where
+    // it is offered.
     virtual QMessageBox::StandardButton message(QWidget *owner, const QString &text, Icon icon,
                                                 Buttons buttons) = 0;
     // Empty string when cancelled.

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -21,16 +22,19 @@
 #include "UiText.h"
 #include "WaitCursor.h"
 #include "compiler/core/file_list_model.h"
+#include "compiler/core/file_list_refresh.h"
 #include "compiler/core/project.h"
 
 using namespace pagekit;
 
 namespace {
 const char *const NothingSelected = "没有选择文件。";
-}
+const char *const VanishedFiles = "下列文件已经不在方案目录中，文件列表不再列出它们：";
+} // namespace
 
 FilesPage::FilesPage(const PageContext &context, QWidget *parent)
-    : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs) {
+    : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs),
+      startFolder(context.startFolder) {
     setObjectName(QStringLiteral("XPTabSheet2"));
     auto *layout = pageLayout(this);
 
@@ -47,8 +51,11 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
     vproject_homefile->setReadOnly(true);
     vproject_homefile->hide();
     dirRow->addWidget(buddyLabel(uiText("目录(&D):"), open_dir));
+    RefreshButton = button("RefreshButton", uiText("刷新"));
+    RefreshButton->setToolTip(uiText("重新扫描方案目录，保留选择、主页和目录 (F5)"));
     dirRow->addWidget(vproject_dir, 1);
     dirRow->addWidget(open_dir);
+    dirRow->addWidget(RefreshButton);
     dirBody->addLayout(dirRow);
 
     QBoxLayout *filesBody = nullptr;
@@ -137,6 +144,7 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
             [this, popup](const QPoint &at) { popup(VST->header(), at); });
 
     connect(open_dir, &QPushButton::clicked, this, &FilesPage::open_dirClick);
+    connect(RefreshButton, &QPushButton::clicked, this, &FilesPage::refreshClick);
     m_binding = new ProjectBinding(this, &m_project->record);
 }
 
@@ -173,33 +181,32 @@ void FilesPage::takeListBack() {
 void FilesPage::open_dirClick() {
     if (!QFileInfo(m_lastChosenFolder).isDir())
         m_lastChosenFolder.clear();
-    const QString chosen = m_dialogs->folder(this, uiText("选择目录"), m_lastChosenFolder);
+    const QString chosen =
+        m_dialogs->folder(this, uiText("选择目录"),
+                          m_lastChosenFolder.isEmpty() ? startFolder() : m_lastChosenFolder);
     if (chosen.isEmpty())
         return;
     m_lastChosenFolder = chosen;
     scanFolder(chosen);
 }
 
-void FilesPage::scanFolder(const QString &folder) {
+bool FilesPage::runScan(const std::function<void(const std::function<bool(std::size_t)> &)> &work) {
     if (m_locked)
-        return;
+        return false;
     WaitCursor wait;
     const BusyGuard busy([this](bool on) { emit busyChanged(on); });
-    auto &record = m_project->record;
-
     // Keep the window live during long scans; the list stays empty until filled.
     const auto pump = [](std::size_t) {
         QApplication::processEvents();
         return true;
     };
     try {
-        vstModel->change(
-            [&] { m_project->files.ChooseProjectFolder(record, folder.toStdString(), pump); });
+        vstModel->change([&] { work(pump); });
     } catch (const std::exception &error) {
         showFilesFields();
         m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
-        return;
+        return false;
     }
     VST->setEnabled(m_project->files.enabled());
     showTree();
@@ -213,6 +220,51 @@ void FilesPage::scanFolder(const QString &folder) {
                     toQ(folder.reason) + QLatin1Char(')');
         m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
     }
+    return true;
+}
+
+void FilesPage::scanFolder(const QString &folder) {
+    runScan([&](const auto &pump) {
+        m_project->files.ChooseProjectFolder(m_project->record, folder.toStdString(), pump);
+    });
+}
+
+void FilesPage::refreshClick() {
+    if (m_project->record.vproject_dir.empty())
+        return;
+    if (!QFileInfo(toQ(m_project->record.vproject_dir)).isDir()) {
+        chooseFolderAgain();
+        return;
+    }
+    rescan(toQ(m_project->record.vproject_dir));
+}
+
+void FilesPage::chooseFolderAgain() {
+    const QFileInfo gone(toQ(m_project->record.vproject_dir));
+    const QString start = gone.dir().exists() ? gone.dir().path() : startFolder();
+    const QString chosen = m_dialogs->folder(this, uiText("选择目录"), start);
+    if (chosen.isEmpty())
+        return;
+    m_lastChosenFolder = chosen;
+    rescan(chosen);
+}
+
+void FilesPage::rescan(const QString &folder) {
+    ebook::compiler::RefreshOutcome outcome;
+    const bool done = runScan([&](const auto &pump) {
+        outcome = ebook::compiler::RefreshFileList(m_project->files, m_project->record,
+                                                   folder.toStdString(), pump);
+    });
+    if (!done)
+        return;
+    showSortColumn(m_project->files.sortColumn());
+    vstModel->checksChanged();
+    if (outcome.vanished.empty())
+        return;
+    QString text = uiText(VanishedFiles);
+    for (const std::string &page : outcome.vanished)
+        text += QLatin1Char('\n') + toQ(page);
+    m_dialogs->message(this, text, Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 
 // The fields the logic layer sets when it scans a folder or picks the home page.

@@ -32,6 +32,12 @@ class FilesPage : public QWidget {
     // Handlers.
     void open_dirClick();
     void scanFolder(const QString &folder);
+    // Scans the project folder again, keeping check marks, open folders, the
+    // sort, the home page and the contents; says which listed files are gone.
+    void refreshClick();
+    // The project folder is gone: the author points at its new place, and the
+    // list is read from there as Refresh reads it.
+    void chooseFolderAgain();
     void SetHomepageExecute();
     void FilePropertiesExecute();
     void BrowseFolderExecute();
@@ -68,15 +74,20 @@ class FilesPage : public QWidget {
     void showFilesFields();
     // Tint and header arrow of the file list's sort column (-1: none).
     void showSortColumn(int column);
+    // Runs a scan (`work`) with the window live and the project locked, then
+    // shows the list; false when it failed (said in a message).
+    bool runScan(const std::function<void(const std::function<bool(std::size_t)> &)> &work);
+    void rescan(const QString &folder);
 
     ebook::compiler::Project *m_project;
     Dialogs *m_dialogs;
     ProjectBinding *m_binding = nullptr;
     QString m_lastChosenFolder;
+    std::function<QString()> startFolder;
     bool m_locked = false;
 
     QLineEdit *vproject_dir = nullptr, *vproject_homefile = nullptr;
-    QPushButton *open_dir = nullptr;
+    QPushButton *open_dir = nullptr, *RefreshButton = nullptr;
     QTreeView *VST = nullptr;
     FileListItemModel *vstModel = nullptr;
     QLabel *ltotalfiles = nullptr, *Ltotalsize = nullptr;

@@ -72,7 +72,7 @@ void InfoPage::dxButton1Click() {
         return;
     // The eBook's about box, as the reader shows it: its caption is not the
     // compiler's to translate.
-    m_about->Fill(toQ(m_project->record.Bl8), QStringLiteral("关闭"), {});
+    m_about->Fill(toQ(m_project->record.Bl8), uiText("关闭"), {});
     QStringList lines{QString()};
     for (const QString &value : {vproject_title->text(), vEnumber->text(), vauthor->text(),
                                  vweb->text(), vemail->text(), vabout->toPlainText()})

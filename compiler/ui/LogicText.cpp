@@ -9,6 +9,8 @@
 #include "compiler/core/file_list_model.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
+#include "compiler/core/project_defaults.h"
+#include "compiler/core/project_file.h"
 
 namespace {
 const char *const ExactTexts[] = {
@@ -26,7 +28,31 @@ const char *const ExactTexts[] = {
     ebook::compiler::kOutsideFilesQuestion,
     ebook::compiler::kLinksLeavingWarning,
     ebook::compiler::kUnreadableFoldersWarning,
+    ebook::compiler::kNotAProjectFile,
+    ebook::compiler::kEmptyProjectFile,
+    ebook::compiler::kOldProjectFile,
+    ebook::compiler::kNewerProjectFile,
+    ebook::compiler::kBlockTooLarge,
+    ebook::compiler::kBlockNotInflating,
+    ebook::compiler::kVanishedFilesWarning,
+    // A new project's texts for the eBook, in the interface language.
+    ebook::compiler::kLabelBack,
+    ebook::compiler::kLabelForward,
+    ebook::compiler::kLabelRefresh,
+    ebook::compiler::kLabelHome,
+    ebook::compiler::kLabelStop,
+    ebook::compiler::kLabelSearch,
+    ebook::compiler::kLabelPrint,
+    ebook::compiler::kLabelAbout,
+    ebook::compiler::kLabelExit,
+    ebook::compiler::kLabelContents,
+    ebook::compiler::kDefaultMessage,
     "文件与该版本不兼容",
+    "不能加载树形结构，没有足够数据可用。",
+    "不能加载树形结构，格式错误。",
+    "不能加载树形结构，版本未知。",
+    "流数据被损坏。缺少某个节点的锚定块。",
+    "流数据被损坏。在节点的结尾后面有未预料的数据。",
     "资源不在区段的开始！",
     "复制图标时出错。",
     // Kinds of link-check findings.
@@ -52,11 +78,16 @@ const char *const Patterns[] = {
     "找到 %1 个HTML文件",
     "找到 %1 个文件",
     "Quirvo 电子书编译器 - V3.0  [%1]",
+    ebook::compiler::kProjectFolderMissing,
+    ebook::compiler::kHomePageMissing,
+    ebook::compiler::kDamagedProjectFile,
 };
 
 QRegularExpression patternExpression(const QString &pattern) {
     QString expression = QRegularExpression::escape(pattern);
-    expression.replace(QRegularExpression::escape(QStringLiteral("%1")), QStringLiteral("(.*)"));
+    for (const char *place : {"%1", "%2"})
+        expression.replace(QRegularExpression::escape(QString::fromLatin1(place)),
+                           QStringLiteral("(.*)"));
     return QRegularExpression(QRegularExpression::anchoredPattern(expression),
                               QRegularExpression::DotMatchesEverythingOption);
 }
@@ -69,8 +100,14 @@ QString logicText(const std::string &message) {
     const QString shown = toQ(message);
     for (const char *pattern : Patterns) {
         const QRegularExpressionMatch match = patternExpression(toQ(pattern)).match(shown);
-        if (match.hasMatch())
-            return uiText(pattern).arg(match.captured(1));
+        if (!match.hasMatch())
+            continue;
+        // A part may be a known text itself (why a block is damaged). One
+        // pass over the pattern, so a name holding "%2" stays as it is.
+        const QString first = logicText(toStd(match.captured(1)));
+        return match.lastCapturedIndex() >= 2
+                   ? uiText(pattern).arg(first, logicText(toStd(match.captured(2))))
+                   : uiText(pattern).arg(first);
     }
     return shown;
 }

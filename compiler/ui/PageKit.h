@@ -38,6 +38,10 @@ struct PageContext {
     HelpButton helpButton;
     // The picture dialog: the chosen file and its picture, or an empty path.
     PictureChooser choosePicture;
+    // Where file and folder dialogs start, and where an eBook goes when the
+    // project names no output folder: the project file's folder, or the
+    // user's documents for a project never saved.
+    std::function<QString()> startFolder;
 };
 
 namespace pagekit {

@@ -12,7 +12,9 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QStandardPaths>
 #include <QStyle>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -39,6 +41,7 @@
 #include "WindowPage.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/project.h"
+#include "compiler/core/project_changes.h"
 #include "compiler/core/program_ini.h"
 #include "compiler/core/project_defaults.h"
 #include "platform/shell.h"
@@ -126,6 +129,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
         return helpButton(name, topic);
     };
     context.choosePicture = [this] { return choosePicture(); };
+    context.startFolder = [this] { return startFolder(); };
 
     Tab1 = makeTabs("Tab1", "信息", &Tab1Pages);
     m_info = new InfoPage(context);
@@ -187,7 +191,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     connect(m_bookmark, &BookmarkPage::changed, this, &TForm1::updatePreview);
     Tab2Pages->addTab(m_bookmark, uiText("书签"));
 
-    m_compile = new CompilePage(context, m_programFolder, PageC1);
+    m_compile = new CompilePage(context, PageC1);
     Tab4 = m_compile;
     Tab4Pages = m_compile->pages();
     PageC1->addWidget(Tab4);
@@ -198,6 +202,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     connect(m_compile, &CompilePage::buildRunningChanged, this, &TForm1::lockProject);
     connect(m_compile, &CompilePage::pageInFileListWanted, m_files, &FilesPage::selectPage);
     connect(m_compile, &CompilePage::filesPageWanted, m_files, &FilesPage::pageWanted);
+    connect(m_compile, &CompilePage::openWanted, this, &TForm1::shellOpen);
 
     auto *about = new AboutPage(PageC1);
     TabAbout = about;
@@ -251,6 +256,28 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
     showPage(TabAbout);
     Tab1Pages->setCurrentWidget(XPTabSheet1);
     recordToControls(nullptr);
+
+    m_changeCheck = new QTimer(this);
+    m_changeCheck->setSingleShot(true);
+    m_changeCheck->setInterval(0);
+    connect(m_changeCheck, &QTimer::timeout, this, &TForm1::refreshCaption);
+    connect(m_binding, &ProjectBinding::changed, m_changeCheck, qOverload<>(&QTimer::start));
+    qApp->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+    switch (event->type()) {
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::Drop:
+    case QEvent::WindowActivate:
+        if (m_projectPresent)
+            m_changeCheck->start();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 TForm1::~TForm1() {
@@ -279,6 +306,13 @@ void TForm1::openFromCommandLine(const QString &argument) {
     else
         m_dialogs->message(this, uiText("%1 不是兼容的文件。").arg(argument), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
+}
+
+QString TForm1::startFolder() const {
+    if (!m_projectPath.isEmpty())
+        return QFileInfo(m_projectPath).absolutePath();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
 void TForm1::shellOpen(const QString &target) {
@@ -314,8 +348,11 @@ void TForm1::buildActions() {
          QStyle::SP_BrowserReload);
     make(RunProject, "RunProject", "运行(&R)", QKeySequence(Qt::CTRL | Qt::Key_R),
          QStyle::SP_MediaPlay);
+    make(RefreshFiles, "RefreshFiles", "刷新文件列表", QKeySequence(Qt::Key_F5),
+         QStyle::SP_BrowserReload);
     CompileProject->setEnabled(false);
     RunProject->setEnabled(false);
+    RefreshFiles->setEnabled(false);
 
     connect(NewProject, &QAction::triggered, this, &TForm1::NewProjectExecute);
     connect(OpenProject, &QAction::triggered, this, &TForm1::OpenProjectExecute);
@@ -324,6 +361,7 @@ void TForm1::buildActions() {
     connect(Help, &QAction::triggered, this, &TForm1::HelpContentsExecute);
     connect(HelpContents, &QAction::triggered, this, &TForm1::HelpContentsExecute);
     connect(CompileProject, &QAction::triggered, this, &TForm1::CompileProjectExecute);
+    connect(RefreshFiles, &QAction::triggered, this, &TForm1::RefreshFilesExecute);
     connect(RunProject, &QAction::triggered, this, [this] { m_compile->runeBookClick(); });
 }
 
@@ -339,6 +377,8 @@ void TForm1::buildMenus() {
     QMenu *projectMenu = menuBar()->addMenu(uiText("方案(&P)"));
     projectMenu->addAction(CompileProject);
     projectMenu->addAction(RunProject);
+    projectMenu->addSeparator();
+    projectMenu->addAction(RefreshFiles);
 
     QMenu *helpMenu = menuBar()->addMenu(uiText("帮助(&H)"));
     helpMenu->addAction(HelpContents);
@@ -390,8 +430,8 @@ void TForm1::buildHeader(QWidget *central) {
 
 void TForm1::lockProject(bool locked) {
     m_locked = locked;
-    for (QAction *a : {NewProject, OpenProject, SaveProject, CompileProject})
-        a->setEnabled(!locked && (a != CompileProject || m_projectPresent));
+    for (QAction *a : {NewProject, OpenProject, SaveProject, CompileProject, RefreshFiles})
+        a->setEnabled(!locked && (a == NewProject || a == OpenProject || m_projectPresent));
     for (QAction *a : MostRecentFiles1->items())
         a->setEnabled(!locked);
     for (QWidget *w : {static_cast<QWidget *>(MI1), static_cast<QWidget *>(MI2),
@@ -400,41 +440,58 @@ void TForm1::lockProject(bool locked) {
     m_files->lock(locked);
     m_toc->lock(locked);
     m_compile->lock(locked);
+    // A scan or a build changes the project's fields when it ends.
+    if (m_changeCheck)
+        m_changeCheck->start();
 }
 
 void TForm1::refreshCaption() {
-    setWindowTitle(logicText(ebook::compiler::CompilerCaption(m_projectPath.toStdString())));
+    if (!m_projectPresent)
+        return;
+    const QString caption =
+        logicText(ebook::compiler::CompilerCaption(m_projectPath.toStdString()));
+    setWindowTitle(projectChanged() ? QStringLiteral("*") + caption : caption);
 }
 
-// Asks whether to save the present project; Yes saves it. False when the
-// command must stop: Cancel (only offered `withCancel`), or a save that wrote
-// nothing, so the author's changes are not thrown away.
-bool TForm1::askSaveChanges(bool withCancel) {
-    if (m_projectPath.isEmpty())
+bool TForm1::projectChanged() const {
+    return m_projectPresent && ebook::compiler::ProjectFingerprint(*m_project) != m_savedPrint;
+}
+
+void TForm1::markSaved() {
+    m_savedPrint = ebook::compiler::ProjectFingerprint(*m_project);
+    refreshCaption();
+    // A saved project's eBook goes beside its file.
+    m_compile->Vcompile_fileChange();
+}
+
+// Asks whether to save the project's changes; Yes saves them. False when the
+// command must stop: Cancel, or a save that wrote nothing, so the author's
+// changes are not thrown away. A project without changes is not asked about.
+bool TForm1::askSaveChanges() {
+    if (!projectChanged())
         return true;
-    const auto answer =
-        m_dialogs->message(this, uiText(SaveQuestion), Dialogs::Icon::Question,
-                           withCancel ? Dialogs::Buttons::YesNoCancel : Dialogs::Buttons::YesNo);
+    const auto answer = m_dialogs->message(this, uiText(SaveQuestion), Dialogs::Icon::Question,
+                                           Dialogs::Buttons::YesNoCancel);
     if (answer == QMessageBox::Cancel)
         return false;
     return answer != QMessageBox::Yes || SaveProjectExecute();
 }
 
 void TForm1::NewProjectExecute() {
-    if (!askSaveChanges(true))
+    if (!askSaveChanges())
         return;
     resetProject();
     m_projectPath.clear();
-    refreshCaption();
+    markSaved();
     updatePreview();
     showPage(Tab1);
 }
 
 void TForm1::OpenProjectExecute() {
-    if (!askSaveChanges(false))
+    if (!askSaveChanges())
         return;
     const QString chosen =
-        m_dialogs->openFile(this, QString(), m_programFolder, uiText(ProjectFilter));
+        m_dialogs->openFile(this, QString(), startFolder(), uiText(ProjectFilter));
     if (chosen.isEmpty())
         return;
     if (QFileInfo(chosen).suffix() != QStringLiteral("qvo")) {
@@ -447,13 +504,13 @@ void TForm1::OpenProjectExecute() {
 }
 
 void TForm1::MostRecentFiles1MenuClick(const QString &path) {
-    Open_qvoFile(path);
+    if (askSaveChanges())
+        Open_qvoFile(path);
 }
 
 bool TForm1::SaveProjectExecute() {
     if (m_projectPath.isEmpty()) {
-        QString chosen =
-            m_dialogs->saveFile(this, QString(), m_programFolder, uiText(ProjectFilter));
+        QString chosen = m_dialogs->saveFile(this, QString(), startFolder(), uiText(ProjectFilter));
         if (chosen.isEmpty())
             return false;
         if (!chosen.endsWith(QStringLiteral(".qvo"), Qt::CaseSensitive))
@@ -467,7 +524,7 @@ bool TForm1::SaveProjectExecute() {
     } else if (!save2qvo()) {
         return false;
     }
-    refreshCaption();
+    markSaved();
     return true;
 }
 
@@ -484,7 +541,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    if (!askSaveChanges(false)) {
+    if (!askSaveChanges()) {
         event->ignore();
         return;
     }
@@ -502,6 +559,14 @@ void TForm1::HelpContentsExecute() {
     else
         m_dialogs->message(this, uiText("没有找到帮助文件。"), Dialogs::Icon::Error,
                            Dialogs::Buttons::Ok);
+}
+
+void TForm1::RefreshFilesExecute() {
+    if (!m_projectPresent || m_locked)
+        return;
+    showPage(Tab1);
+    Tab1Pages->setCurrentWidget(XPTabSheet2);
+    m_files->refreshClick();
 }
 
 void TForm1::CompileProjectExecute() {

@@ -4,6 +4,7 @@
 // lives in compiler/core; the window calls it.
 #include <QMainWindow>
 #include <QPixmap>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@ class QLabel;
 class QMenu;
 class QStackedWidget;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QWidget;
 class BookmarkPage;
@@ -58,6 +60,10 @@ class TForm1 : public QMainWindow {
     const ebook::compiler::Project &project() const { return *m_project; }
     const QString &projectPath() const { return m_projectPath; }
 
+    // The project holds changes its file does not (a new project: changes
+    // since New). Shown as "*" in the caption.
+    bool projectChanged() const;
+
     // Project commands.
     void NewProjectExecute();
     void OpenProjectExecute();
@@ -66,6 +72,7 @@ class TForm1 : public QMainWindow {
     bool SaveProjectExecute();
     void HelpContentsExecute();
     void CompileProjectExecute();
+    void RefreshFilesExecute();
     void Open_qvoFile(const QString &path);
     bool save2qvo();
 
@@ -86,6 +93,9 @@ class TForm1 : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    // Any key, click or drop may have changed the project: the caption's
+    // change mark is looked at again once the event is handled.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void showPage(QWidget *page);
@@ -101,17 +111,26 @@ class TForm1 : public QMainWindow {
     void enterProjectState();
     void resetProject();
     void refreshCaption();
+    // The project as it is now counts as saved (after an open, a save, a reset).
+    void markSaved();
+    // After an open: a project whose folder is gone offers to choose it again.
+    void offerFolderAgain(const ebook::compiler::OpenOutcome &outcome);
     // While a scan or a build lets events run, the commands that would
     // replace the project under it are switched off.
     void lockProject(bool locked);
-    bool askSaveChanges(bool withCancel);
+    // Asks about unsaved changes (Yes saves, No drops, Cancel keeps); false
+    // when the command must stop.
+    bool askSaveChanges();
     void shellOpen(const QString &target);
+    // Where dialogs start: the project file's folder, or the user's documents.
+    QString startFolder() const;
 
     // Controls (object names as the project names them); tests find them by
     // those names.
     QAction *NewProject = nullptr, *OpenProject = nullptr, *SaveProject = nullptr,
             *ExitApp = nullptr, *Help = nullptr, *HelpContents = nullptr, *CompileProject = nullptr,
-            *RunProject = nullptr, *QUIRVOSoftwareHomePage1 = nullptr, *About1 = nullptr;
+            *RunProject = nullptr, *QUIRVOSoftwareHomePage1 = nullptr, *About1 = nullptr,
+            *RefreshFiles = nullptr;
     QMenu *FileMenu = nullptr;
     TMostRecentFiles *MostRecentFiles1 = nullptr;
     QToolButton *MI1 = nullptr, *MI2 = nullptr, *MI4 = nullptr;
@@ -128,6 +147,8 @@ class TForm1 : public QMainWindow {
     QString m_programFolder;
     QString m_projectPath;
     bool m_projectPresent = false;
+    std::uint64_t m_savedPrint = 0;
+    QTimer *m_changeCheck = nullptr;
     std::unique_ptr<ebook::compiler::Project> m_project;
     InfoPage *m_info = nullptr;
     FilesPage *m_files = nullptr;

@@ -68,7 +68,7 @@ void TForm1::dxButton19Click() {
 // an empty path when cancelled or when the file is no picture (said in a message).
 std::pair<QString, QPixmap> TForm1::choosePicture() {
     const QString chosen =
-        m_dialogs->openFile(this, QString(), m_programFolder, uiText(PictureFilter));
+        m_dialogs->openFile(this, QString(), startFolder(), uiText(PictureFilter));
     if (chosen.isEmpty())
         return {};
     QImageReader reader(chosen);

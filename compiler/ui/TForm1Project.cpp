@@ -44,6 +44,9 @@
 #include "UiText.h"
 
 namespace {
+const char *const FolderAgainQuestion =
+    "要重新选择方案目录吗？文件列表中的选择、主页和目录都会保留。";
+
 QPixmap loadPicture(const std::string &file) {
     return file.empty() ? QPixmap() : QPixmap(toQ(file));
 }
@@ -115,6 +118,9 @@ void TForm1::resetProject() {
     {
         FrozenTrees frozen(m_files->model(), m_toc->model());
         ebook::compiler::ApplyDefaults(*m_project);
+        // A new project's texts for the eBook speak the author's language.
+        ebook::compiler::ApplyInterfaceDefaults(
+            m_project->record, [](const std::string &text) { return toStd(logicText(text)); });
     }
     showTrees();
     recordToControls(nullptr);
@@ -135,9 +141,6 @@ void TForm1::Open_qvoFile(const QString &path) {
             failed = true;
         }
     }
-    if (failed)
-        m_dialogs->message(this, path + QStringLiteral("\n") + failure, Dialogs::Icon::Error,
-                           Dialogs::Buttons::Ok);
     MostRecentFiles1->rebuildMenu();
     showTrees();
     recordToControls(&outcome);
@@ -148,14 +151,30 @@ void TForm1::Open_qvoFile(const QString &path) {
         m_projectPath.clear();
     else
         m_projectPath = path;
-    if (outcome.refused)
-        m_dialogs->message(this, logicText(outcome.message), Dialogs::Icon::Error,
-                           Dialogs::Buttons::Ok);
-    refreshCaption();
+    markSaved();
+    // The file's name and why it did not open.
+    if (outcome.refused || failed)
+        m_dialogs->message(
+            this, path + QStringLiteral("\n") + (failed ? failure : logicText(outcome.message)),
+            Dialogs::Icon::Error, Dialogs::Buttons::Ok);
     updatePreview();
     // A refused file stops the open before the information page is shown.
-    if (!outcome.refused)
-        showPage(Tab1);
+    if (outcome.refused || failed)
+        return;
+    showPage(Tab1);
+    offerFolderAgain(outcome);
+}
+
+void TForm1::offerFolderAgain(const ebook::compiler::OpenOutcome &outcome) {
+    if (!outcome.folderMissing)
+        return;
+    Tab1Pages->setCurrentWidget(XPTabSheet2);
+    const QString gone = logicText(QString::fromUtf8(ebook::compiler::kProjectFolderMissing)
+                                       .arg(toQ(m_project->record.vproject_dir))
+                                       .toStdString());
+    if (m_dialogs->message(this, gone + QLatin1Char('\n') + uiText(FolderAgainQuestion),
+                           Dialogs::Icon::Warning, Dialogs::Buttons::YesNo) == QMessageBox::Yes)
+        m_files->chooseFolderAgain();
 }
 
 bool TForm1::save2qvo() {

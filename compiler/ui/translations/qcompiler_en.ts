@@ -50,46 +50,6 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Autoplay</translation>
     </message>
     <message>
-      <source>后退</source>
-      <translation>Back</translation>
-    </message>
-    <message>
-      <source>前进</source>
-      <translation>Forward</translation>
-    </message>
-    <message>
-      <source>刷新</source>
-      <translation>Refresh</translation>
-    </message>
-    <message>
-      <source>主页</source>
-      <translation>Home</translation>
-    </message>
-    <message>
-      <source>停止</source>
-      <translation>Stop</translation>
-    </message>
-    <message>
-      <source>搜索</source>
-      <translation>Search</translation>
-    </message>
-    <message>
-      <source>打印</source>
-      <translation>Print</translation>
-    </message>
-    <message>
-      <source>关于</source>
-      <translation>About</translation>
-    </message>
-    <message>
-      <source>退出</source>
-      <translation>Exit</translation>
-    </message>
-    <message>
-      <source>目录</source>
-      <translation>Contents</translation>
-    </message>
-    <message>
       <source>按钮设置</source>
       <translation>Buttons</translation>
     </message>
@@ -166,6 +126,14 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Run eBook</translation>
     </message>
     <message>
+      <source>打开文件夹</source>
+      <translation>Open folder</translation>
+    </message>
+    <message>
+      <source>在文件管理器中打开电子书所在的文件夹</source>
+      <translation>Open the eBook's folder in the file manager</translation>
+    </message>
+    <message>
       <source>状态:</source>
       <translation>Status:</translation>
     </message>
@@ -224,6 +192,10 @@ Choose New or Open in the File menu to begin.</translation>
     <message>
       <source>Windows 电子书（.exe）</source>
       <translation>Windows eBook (.exe)</translation>
+    </message>
+    <message>
+      <source>电子书将写到: %1</source>
+      <translation>The eBook goes to: %1</translation>
     </message>
     <message>
       <source>Windows 电子书要用 wine 运行，本机没有安装 wine</source>
@@ -298,6 +270,10 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>No file is selected.</translation>
     </message>
     <message>
+      <source>下列文件已经不在方案目录中，文件列表不再列出它们：</source>
+      <translation>These files are no longer in the project folder; the file list no longer lists them:</translation>
+    </message>
+    <message>
       <source>方案目录</source>
       <translation>Project folder</translation>
     </message>
@@ -308,6 +284,14 @@ Choose New or Open in the File menu to begin.</translation>
     <message>
       <source>目录(&amp;D):</source>
       <translation>Fol&amp;der:</translation>
+    </message>
+    <message>
+      <source>刷新</source>
+      <translation>Refresh</translation>
+    </message>
+    <message>
+      <source>重新扫描方案目录，保留选择、主页和目录 (F5)</source>
+      <translation>Scan the project folder again, keeping the check marks, the home page and the contents (F5)</translation>
     </message>
     <message>
       <source>方案文件</source>
@@ -432,6 +416,26 @@ Choose New or Open in the File menu to begin.</translation>
     <message>
       <source>文件与该版本不兼容</source>
       <translation>The file is not compatible with this version</translation>
+    </message>
+    <message>
+      <source>不能加载树形结构，没有足够数据可用。</source>
+      <translation>Cannot load the tree: not enough data.</translation>
+    </message>
+    <message>
+      <source>不能加载树形结构，格式错误。</source>
+      <translation>Cannot load the tree: wrong format.</translation>
+    </message>
+    <message>
+      <source>不能加载树形结构，版本未知。</source>
+      <translation>Cannot load the tree: unknown version.</translation>
+    </message>
+    <message>
+      <source>流数据被损坏。缺少某个节点的锚定块。</source>
+      <translation>The stream is damaged: a node's anchor chunk is missing.</translation>
+    </message>
+    <message>
+      <source>流数据被损坏。在节点的结尾后面有未预料的数据。</source>
+      <translation>The stream is damaged: unexpected data after the end of a node.</translation>
     </message>
     <message>
       <source>资源不在区段的开始！</source>
@@ -578,6 +582,86 @@ no longer exists.</translation>
       <translation>The following folders could not be read; their files are not in the file list:</translation>
     </message>
     <message>
+      <source>这不是方案文件：其中没有方案设置。</source>
+      <translation>This is not a project file: it holds no project settings.</translation>
+    </message>
+    <message>
+      <source>这不是方案文件：文件是空的。</source>
+      <translation>This is not a project file: the file is empty.</translation>
+    </message>
+    <message>
+      <source>文件与该版本不兼容：它是旧版本写的方案文件。</source>
+      <translation>This project file was written by an old version that this version cannot read.</translation>
+    </message>
+    <message>
+      <source>文件由更新的版本写成，这个版本无法读取它。</source>
+      <translation>This project file was written by a newer version; this version cannot read it.</translation>
+    </message>
+    <message>
+      <source>解压后超过上限</source>
+      <translation>it is larger than any project holds</translation>
+    </message>
+    <message>
+      <source>数据无法解压</source>
+      <translation>its data cannot be decompressed</translation>
+    </message>
+    <message>
+      <source>文件列表中的下列文件已经不存在，电子书中没有它们：</source>
+      <translation>These files of the file list no longer exist; the eBook lacks them:</translation>
+    </message>
+    <message>
+      <source>后退</source>
+      <translation>Back</translation>
+    </message>
+    <message>
+      <source>前进</source>
+      <translation>Forward</translation>
+    </message>
+    <message>
+      <source>主页</source>
+      <translation>Home</translation>
+    </message>
+    <message>
+      <source>停止</source>
+      <translation>Stop</translation>
+    </message>
+    <message>
+      <source>搜索</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>打印</source>
+      <translation>Print</translation>
+    </message>
+    <message>
+      <source>关于</source>
+      <translation>About</translation>
+    </message>
+    <message>
+      <source>退出</source>
+      <translation>Exit</translation>
+    </message>
+    <message>
+      <source>目录</source>
+      <translation>Contents</translation>
+    </message>
+    <message>
+      <source>这里是您的信息...</source>
+      <translation>Your message here...</translation>
+    </message>
+    <message>
+      <source>方案目录 %1 不存在。</source>
+      <translation>The project folder %1 does not exist.</translation>
+    </message>
+    <message>
+      <source>主页 %1 不在电子书中：这个文件不存在，或者在文件列表中没有选中。</source>
+      <translation>The home page %1 would not be in the eBook: the file does not exist, or it is not checked in the file list.</translation>
+    </message>
+    <message>
+      <source>文件已损坏，区块 %1 无法读取：%2</source>
+      <translation>The file is damaged: its block %1 cannot be read: %2</translation>
+    </message>
+    <message>
       <source>欢迎信息</source>
       <translation>Start message</translation>
     </message>
@@ -691,6 +775,10 @@ no longer exists.</translation>
       <translation>&amp;Run</translation>
     </message>
     <message>
+      <source>刷新文件列表</source>
+      <translation>Refresh file list</translation>
+    </message>
+    <message>
       <source>文件(&amp;F)</source>
       <translation>&amp;File</translation>
     </message>
@@ -717,6 +805,10 @@ no longer exists.</translation>
     <message>
       <source>位图 (*.Bmp)  |*.bmp</source>
       <translation>Bitmaps (*.Bmp)  |*.bmp</translation>
+    </message>
+    <message>
+      <source>要重新选择方案目录吗？文件列表中的选择、主页和目录都会保留。</source>
+      <translation>Choose the project folder's new place? The check marks, the home page and the contents are kept.</translation>
     </message>
     <message>
       <source>电子书窗口</source>

@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <random>
 #include <set>
 #include <spawn.h>
@@ -63,6 +65,21 @@ class Cli : public ::testing::Test {
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(temp / "stderr.txt")};
     }
     fs::path fakeReader() const { return temp / "reader"; }
+    // A project over temp/site with home page start.htm, saved at `file`;
+    // `change` sets more before the save.
+    std::string SaveProject(const fs::path &file,
+                            const std::function<void(ProjectRecord &)> &change = {}) const {
+        Project project;
+        ApplyDefaults(project);
+        project.files.ChooseProjectFolder(project.record, (temp / "site").string());
+        project.record.vproject_homefile = "start.htm";
+        project.record.projectPath = file;
+        if (change)
+            change(project.record);
+        fs::create_directories(file.parent_path());
+        save2qvo(project);
+        return file.string();
+    }
     std::string out(const std::string &name) const { return (temp / "out" / name).string(); }
 
     TempFolder temp;
@@ -170,7 +187,7 @@ TEST_F(Cli, ProjectFileWithItsOwnOutput) {
 
     const Outcome o = Run({(temp / "book.qvo").string(), "--reader", fakeReader().string()});
     ASSERT_EQ(o.exitCode, 0) << o.errors;
-    BlockBuffer book(ReadFile(out("fromproject.exe")));
+    BlockBuffer book(ReadFile(out("fromproject")));
     EXPECT_EQ(book.GetBlock("START.HTM"), "<title>Start</title>");
     EXPECT_EQ(book.GetBlock("pics/a.png"), "png");
 
@@ -185,14 +202,8 @@ TEST_F(Cli, ProjectFileWithItsOwnOutput) {
 // an existing one stays unless --force or --output says to replace it.
 TEST_F(Cli, ProjectWithoutOutputFolderWritesBesideItAndReplacesOnlyWhenTold) {
     test::WriteSite(temp / "site", {{"start.htm", "<p>one</p>"}});
-    Project project;
-    ApplyDefaults(project);
-    project.files.ChooseProjectFolder(project.record, (temp / "site").string());
-    project.record.vproject_homefile = "start.htm";
-    project.record.projectPath = temp / "books" / "book.qvo";
-    fs::create_directories(temp / "books");
-    save2qvo(project);
-    const fs::path written = temp / "books" / "eBook.exe";
+    SaveProject(temp / "books" / "book.qvo");
+    const fs::path written = temp / "books" / "eBook";
 
     // Relative to the working folder, as typed in a terminal.
     const std::string command = "cd " + Quote((temp / "books").string()) + " && " +
@@ -539,6 +550,126 @@ TEST_F(Cli, AnIconThatIsNoFileOrNoIconFailsBeforeAnythingIsWritten) {
                    fakeReader().string()})
                   .errors.find("fifo.ico: a FIFO, not a regular file"),
               std::string::npos);
+}
+
+struct Printed {
+    int exitCode = -1;
+    std::string out, errors;
+};
+
+// Runs a shell command line, keeping what it prints on stdout and stderr.
+Printed RunShell(const std::string &command, const fs::path &folder) {
+    const fs::path out = folder / "stdout.txt", err = folder / "stderr.txt";
+    const int status =
+        std::system((command + " >" + Quote(out.string()) + " 2>" + Quote(err.string())).c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+size_t Lines(const std::string &text) {
+    return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// --help names every option the parser takes; --version answers; a wrong
+// command says what is wrong and where to look, not the whole help.
+TEST_F(Cli, HelpVersionAndAWrongOption) {
+    const Printed help = RunShell(Quote(EBOOK_COMPILE) + " --help", temp.path());
+    ASSERT_EQ(help.exitCode, 0);
+    const std::string usage = help.out.substr(0, help.out.find("options:"));
+    for (const char *option :
+         {"--output",     "--force",   "--target", "--reader",   "--allow-outside",
+          "--check-only", "--strict",  "--report", "--folder",   "--home",
+          "--title",      "--enumber", "--toc",    "--show-toc", "--folder-mode",
+          "--last-page",  "--icon",    "--jobs",   "--quiet",    "--keep-going",
+          "--help",       "--version"}) {
+        EXPECT_NE(usage.find(option), std::string::npos) << option << " not in the usage lines";
+        EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos)
+            << option << " not explained";
+    }
+
+    const Printed version = RunShell(Quote(EBOOK_COMPILE) + " --version", temp.path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, std::string("ebook-compile ") + EBOOK_VERSION + "\n");
+
+    const Printed wrong = RunShell(Quote(EBOOK_COMPILE) + " --bogus", temp.path());
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(
+        wrong.errors,
+        "ebook-compile: unknown option --bogus\nTry 'ebook-compile --help' for the options.\n");
+    EXPECT_EQ(wrong.out, "");
+}
+
+#ifdef QCOMPILER
+// The window program answers on the terminal too, without a display.
+TEST_F(Cli, QCompilerAnswersHelpAndVersionWithoutADisplay) {
+    const std::string bare = "env -i PATH=/usr/bin:/bin " + Quote(QCOMPILER);
+    const Printed help = RunShell(bare + " --help", temp.path());
+    EXPECT_EQ(help.exitCode, 0) << help.errors;
+    EXPECT_NE(help.out.find("usage: QCompiler [PROJECT.qvo]"), std::string::npos) << help.out;
+    const Printed version = RunShell(bare + " --version", temp.path());
+    EXPECT_EQ(version.exitCode, 0) << version.errors;
+    EXPECT_EQ(version.out, std::string("QCompiler ") + EBOOK_VERSION + "\n");
+    const Printed wrong = RunShell(bare + " --bogus", temp.path());
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(Lines(wrong.errors), 2u) << wrong.errors;
+}
+#endif
+
+// A project's eBook is named as its system names programs: no ".exe" on
+// Linux (and runnable), ".exe" and autorun.inf for Windows; the file
+// --output names is written as named.
+TEST_F(Cli, EbookNamesFollowTheTarget) {
+    test::WriteSite(temp / "site", {{"start.htm", "<p>one</p>"}});
+    const std::string qvo =
+        SaveProject(temp / "books" / "book.qvo", [](ProjectRecord &r) { r.autorunCD = true; });
+
+    ASSERT_EQ(Run({qvo, "--reader", fakeReader().string()}).exitCode, 0);
+    EXPECT_EQ(FolderNames(temp / "books"), (std::vector<std::string>{"book.qvo", "eBook"}));
+    EXPECT_NE(fs::status(temp / "books" / "eBook").permissions() & fs::perms::owner_exec,
+              fs::perms::none);
+
+    ASSERT_EQ(Run({qvo, "--target", "windows", "--reader", fakeReader().string()}).exitCode, 0);
+    EXPECT_EQ(FolderNames(temp / "books"),
+              (std::vector<std::string>{"autorun.inf", "book.qvo", "eBook", "eBook.exe"}));
+    EXPECT_EQ(ReadFile(temp / "books" / "autorun.inf"), "[AutoRun]\r\nOPEN=eBook.exe\r\n");
+
+    ASSERT_EQ(Run({qvo, "--output", out("named.exe"), "--reader", fakeReader().string()}).exitCode,
+              0);
+    ASSERT_EQ(Run({qvo, "--output", out("plain"), "--target", "windows", "--reader",
+                   fakeReader().string()})
+                  .exitCode,
+              0);
+    EXPECT_EQ(FolderNames(temp / "out"),
+              (std::vector<std::string>{"autorun.inf", "named.exe", "plain.exe"}));
+}
+
+// Files gone since the list was made: the build says so; a home page gone,
+// or a project folder gone, stops it before anything is written.
+TEST_F(Cli, VanishedFilesAreNamedAndAMissingHomePageOrFolderStopsTheBuild) {
+    test::WriteSite(temp / "site", {{"start.htm", "<p>one</p>"}, {"two.htm", "<p>two</p>"}});
+    const std::string qvo = SaveProject(temp / "book.qvo");
+
+    fs::remove(temp / "site" / "two.htm");
+    Outcome o = Run({qvo, "--output", out("book"), "--reader", fakeReader().string()});
+    EXPECT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_NE(o.errors.find("warning: " + (temp / "site" / "two.htm").string() +
+                            " is in the file list but no longer exists"),
+              std::string::npos)
+        << o.errors;
+
+    WriteFile(out("book"), "the previous eBook");
+    fs::remove(temp / "site" / "start.htm");
+    o = Run({qvo, "--output", out("book"), "--reader", fakeReader().string()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.errors.find("start.htm"), std::string::npos) << o.errors;
+    EXPECT_EQ(ReadFile(out("book")), "the previous eBook");
+
+    fs::remove_all(temp / "site");
+    o = Run({qvo, "--output", out("book"), "--reader", fakeReader().string()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_NE(o.errors.find((temp / "site").string() + " of " + qvo + " does not exist"),
+              std::string::npos)
+        << o.errors;
+    EXPECT_EQ(ReadFile(out("book")), "the previous eBook");
 }
 
 #ifdef EBOOK_READER

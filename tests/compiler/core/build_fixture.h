@@ -65,7 +65,8 @@ class Build : public ::testing::Test {
     }
     fs::path site() const { return temp / "site"; }
     fs::path compilerFile() const { return temp / "prog" / "QCompiler"; }
-    fs::path output() const { return temp / "out" / "book.exe"; }
+    // A Linux eBook: named without ".exe".
+    fs::path output() const { return temp / "out" / "book"; }
     BuildSettings Settings(unsigned workers = 0) const {
         BuildSettings s;
         s.compilerProgram = compilerFile();

@@ -95,7 +95,7 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     EXPECT_EQ(statuses, (std::vector<std::string>{kStatusChecking, kStatusWorking, kStatusDone}));
     EXPECT_EQ(result.status, kStatusDone);
     EXPECT_EQ(result.progressPosition, result.progressMaximum);
-    EXPECT_EQ(result.outputName, "book.exe");
+    EXPECT_EQ(result.outputName, "book");
     EXPECT_EQ(result.outputSize, SizeInKbText(book.size()));
     EXPECT_TRUE(RunProjectEnabled(r, temp / "prog"));
     EXPECT_NE(fs::status(output()).permissions() & fs::perms::owner_exec, fs::perms::none);
@@ -250,16 +250,16 @@ TEST_F(Build, ExistingOutputIsReplacedOnlyWithConsent) {
     hooks.chooseOutputFile = [&] { ++dialogs; }; // cancelled: nothing changes
 
     EXPECT_EQ(Run().outcome, BuildOutcome::NotReplaced);
-    EXPECT_EQ(questions, std::vector<std::string>{"book.exe 已经存在，您想要替换它吗？"});
+    EXPECT_EQ(questions, std::vector<std::string>{"book 已经存在，您想要替换它吗？"});
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(ReadFile(output()), "the author's old eBook");
 
     hooks.chooseOutputFile = [&] { ApplyOutputFileChoice(project.record, temp / "out" / "other"); };
     EXPECT_EQ(Run().outcome, BuildOutcome::Built);
     EXPECT_EQ(ReadFile(output()), "the author's old eBook");
-    EXPECT_TRUE(fs::exists(temp / "out" / "other.exe"));
+    EXPECT_TRUE(fs::exists(temp / "out" / "other"));
 
-    project.record.Vcompile_file = "book.exe";
+    project.record.Vcompile_file = "book.exe"; // a Linux eBook drops the ending
     answer = true;
     EXPECT_EQ(Run().outcome, BuildOutcome::Built);
     EXPECT_EQ(ReadFile(output()).substr(0, reader.size()), reader);
@@ -296,18 +296,46 @@ TEST_F(Build, ErrorsStopTheBuildWithTheirMessage) {
     project.record.vSave_dir = (temp / "missing").string() + "/";
     result = Run();
     EXPECT_EQ(result.outcome, BuildOutcome::Failed);
-    EXPECT_EQ(result.error, "cannot write file " + (temp / "missing" / "book.exe").string() +
+    EXPECT_EQ(result.error, "cannot write file " + (temp / "missing" / "book").string() +
                                 ": No such file or directory")
         << result.error;
     EXPECT_EQ(result.status, kStatusNotDone);
 }
 
-TEST_F(Build, AutorunGoesBesideTheEbookOrIntoTheCompilersFolder) {
+// autorun.inf is for Windows eBooks: beside the eBook, or in the default
+// folder with it; a Linux eBook goes without one.
+TEST_F(Build, AutorunGoesBesideAWindowsEbookOnly) {
     project.record.autorunCD = true;
     project.record.vSave_dir.clear();
     ASSERT_EQ(Run().outcome, BuildOutcome::Built);
+    EXPECT_TRUE(fs::exists(temp / "prog" / "book"));
+    EXPECT_FALSE(fs::exists(temp / "prog" / "autorun.inf"));
+
+    WriteFile(compilerFile(), Bytes("code") + EncodeBlock(blocks::MainProgFileWin32, reader));
+    project.record.target.Check(TargetSystem::Target_windows);
+    BuildSettings windows = Settings();
+    windows.target = ReaderTarget::Windows;
+    BuildPipeline pipeline(windows);
+    ASSERT_EQ(Run(pipeline).outcome, BuildOutcome::Built);
     EXPECT_TRUE(fs::exists(temp / "prog" / "book.exe"));
     EXPECT_EQ(ReadFile(temp / "prog" / "autorun.inf"), "[AutoRun]\r\nOPEN=book.exe\r\n");
+}
+
+// A Linux program has no ".exe" (the desktop would take it for a Windows
+// one); a Windows one gets it as before.
+TEST(OutputName, TheTargetNamesTheFile) {
+    const struct {
+        const char *name;
+        ReaderTarget target;
+        const char *expected;
+    } cases[] = {{"eBook.exe", ReaderTarget::Linux, "eBook"},
+                 {"book", ReaderTarget::Linux, "book"},
+                 {"MyBook.EXE", ReaderTarget::Linux, "MyBook.EXE"},
+                 {".exe", ReaderTarget::Linux, ".exe"},
+                 {"book", ReaderTarget::Windows, "book.exe"},
+                 {"eBook.exe", ReaderTarget::Windows, "eBook.exe"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TargetFileName(c.name, c.target), c.expected) << c.name;
 }
 
 TEST(FileBlock, SlicedDeflateGivesTheBytesOfTheWholeFileBlock) {
@@ -366,11 +394,13 @@ TEST(OutputName, OutputFolderInsideTheProjectIsRefused) {
             EXPECT_EQ(r.vSave_dir, "");
         } else {
             EXPECT_EQ(r.vSave_dir, fs::path(c.chosen).parent_path().string() + "/");
-            EXPECT_EQ(r.Vcompile_file, WithExeSuffix(fs::path(c.chosen).filename().string()));
+            EXPECT_EQ(r.Vcompile_file,
+                      TargetFileName(fs::path(c.chosen).filename().string(), ReaderTarget::Linux));
         }
     }
     ProjectRecord cancelled;
     cancelled.Vcompile_file = "book";
+    cancelled.target.Check(TargetSystem::Target_windows);
     EXPECT_FALSE(ApplyOutputFileChoice(cancelled, std::nullopt));
     EXPECT_EQ(cancelled.Vcompile_file, "book.exe");
 }

@@ -52,8 +52,8 @@ class SafeBuild : public Build {
         project.files.tree().roots().front()->AddChild(std::move(node));
     }
     void ExpectPreviousEbookAlone(const fs::path &out) {
-        EXPECT_EQ(ReadFile(out / "book.exe"), kPrevious);
-        EXPECT_EQ(FolderNames(out), std::vector<std::string>{"book.exe"}) << "no part file";
+        EXPECT_EQ(ReadFile(out / "book"), kPrevious);
+        EXPECT_EQ(FolderNames(out), std::vector<std::string>{"book"}) << "no part file";
     }
 };
 
@@ -85,21 +85,21 @@ TEST_F(SafeBuild, AFullDiskKeepsThePreviousEbook) {
         fs::path at;
         ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
     } unmount{small};
-    WriteFile(small / "book.exe", kPrevious);
+    WriteFile(small / "book", kPrevious);
     AddLargeFile(160 * 1024);
     project.record.vSave_dir = small.string() + "/";
 
     const BuildResult result = Run();
     EXPECT_EQ(result.outcome, BuildOutcome::Failed);
     EXPECT_EQ(result.error,
-              "cannot write file " + (small / "book.exe").string() + ": No space left on device");
+              "cannot write file " + (small / "book").string() + ": No space left on device");
     ExpectPreviousEbookAlone(small);
 }
 
 TEST_F(SafeBuild, StalePartFilesOfKilledBuildsGoAndRunningOnesStay) {
     WriteFile(output(), kPrevious);
     const std::string prefix = PartFilePrefix(output());
-    EXPECT_EQ(prefix, ".book.exe.part-");
+    EXPECT_EQ(prefix, ".book.part-");
     // No process has this number (above the kernel's limit of 2^22).
     WriteFile(temp / "out" / (prefix + "999999999-1"), "half an eBook");
     const std::string running = prefix + std::to_string(::getppid()) + "-2";
@@ -108,8 +108,8 @@ TEST_F(SafeBuild, StalePartFilesOfKilledBuildsGoAndRunningOnesStay) {
 
     ASSERT_EQ(Run().outcome, BuildOutcome::Built);
     EXPECT_EQ(FolderNames(temp / "out"),
-              (std::vector<std::string>{".book.exe.part-" + std::to_string(::getppid()) + "-2",
-                                        ".other.exe.part-999999999-1", "book.exe"}));
+              (std::vector<std::string>{".book.part-" + std::to_string(::getppid()) + "-2",
+                                        ".other.exe.part-999999999-1", "book"}));
     EXPECT_EQ(ReadFile(output()).substr(0, reader.size()), reader);
     EXPECT_NE(fs::status(output()).permissions() & fs::perms::owner_exec, fs::perms::none);
 }

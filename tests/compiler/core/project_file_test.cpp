@@ -149,6 +149,7 @@ struct VersionCase {
     const char *name;
     std::string settings;
     bool refused;
+    std::string reason = {}; // why, when refused
 };
 class ProjectVersion : public ::testing::TestWithParam<VersionCase> {};
 
@@ -160,7 +161,7 @@ TEST_P(ProjectVersion, DecidesWhetherTheFileOpens) {
     const OpenOutcome outcome = Open_qvoFile(p, file);
     EXPECT_EQ(outcome.refused, GetParam().refused);
     if (GetParam().refused) {
-        EXPECT_EQ(outcome.message, "文件与该版本不兼容");
+        EXPECT_EQ(outcome.message, GetParam().reason);
         EXPECT_TRUE(p.record.projectPath.empty());
         EXPECT_EQ(p.caption, "Quirvo 电子书编译器 - V3.0");
         EXPECT_EQ(p.record.vproject_title, "");
@@ -173,21 +174,26 @@ TEST_P(ProjectVersion, DecidesWhetherTheFileOpens) {
 
 INSTANTIATE_TEST_SUITE_P(
     Versions, ProjectVersion,
-    ::testing::Values(VersionCase{"v299", "[APP]\r\nVersion=299\r\n[Info]\r\ntitle=T\r\n", true},
+    ::testing::Values(VersionCase{"v299", "[APP]\r\nVersion=299\r\n[Info]\r\ntitle=T\r\n", true,
+                                  kOldProjectFile},
                       VersionCase{"v300", "[APP]\r\nVersion=300\r\n[Info]\r\ntitle=T\r\n", false},
                       VersionCase{"v301", "[APP]\r\nVersion=301\r\n[Info]\r\ntitle=T\r\n", false},
                       VersionCase{"not_a_number", "[APP]\r\nVersion=three\r\n[Info]\r\ntitle=T\r\n",
-                                  true},
-                      VersionCase{"no_version", "[Info]\r\ntitle=T\r\n", true},
-                      VersionCase{"no_settings_block", "", true}),
+                                  true, kNotAProjectFile},
+                      VersionCase{"no_version", "[Info]\r\ntitle=T\r\n", true, kNotAProjectFile},
+                      VersionCase{"no_settings_block", "", true, kNotAProjectFile}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ProjectFile, FilesWithoutBlocksAreRefused) {
     TempFolder dir;
-    for (const Bytes &content : {Bytes(), Bytes("just some text, no blocks")}) {
+    for (const auto &[content, reason] :
+         {std::pair{Bytes(), kEmptyProjectFile},
+          std::pair{Bytes("just some text, no blocks"), kNotAProjectFile}}) {
         WriteFile(dir / "x.qvo", content);
         Project p;
-        EXPECT_TRUE(Open_qvoFile(p, dir / "x.qvo").refused);
+        const OpenOutcome outcome = Open_qvoFile(p, dir / "x.qvo");
+        EXPECT_TRUE(outcome.refused);
+        EXPECT_EQ(outcome.message, reason);
     }
 }
 
@@ -225,8 +231,8 @@ Bytes ZerosBomb(std::size_t mib) {
     return bomb;
 }
 
-// A block that inflates past its cap is refused as a file of no known
-// version, before it fills memory, and leaves the reset project.
+// A block that inflates past its cap is refused as a damaged block, before
+// it fills memory, and leaves the reset project.
 TEST(ProjectFile, BlocksPastTheirCapAreRefused) {
     TempFolder dir;
     const std::string settings =
@@ -252,7 +258,8 @@ TEST(ProjectFile, BlocksPastTheirCapAreRefused) {
         Project p;
         const OpenOutcome outcome = Open_qvoFile(p, dir / "bomb.qvo");
         EXPECT_TRUE(outcome.refused);
-        EXPECT_EQ(outcome.message, "文件与该版本不兼容");
+        EXPECT_EQ(outcome.message,
+                  std::string("文件已损坏，区块 ") + c.bomb + " 无法读取：解压后超过上限");
         EXPECT_TRUE(p.record.projectPath.empty());
         EXPECT_EQ(p.record.vproject_title, "");
         EXPECT_TRUE(p.files.tree().empty());
@@ -359,8 +366,11 @@ TEST(ProjectFile, MissingFolderAndPicturesFallBack) {
     save2qvo(saved);
     Project p;
     const OpenOutcome outcome = Open_qvoFile(p, saved.record.projectPath);
-    EXPECT_TRUE(p.files.tree().empty());
-    EXPECT_TRUE(p.toc.tree().empty());
+    // The lists are kept for choosing the folder again; the file list is off.
+    EXPECT_TRUE(outcome.folderMissing);
+    EXPECT_FALSE(outcome.fileListLoaded);
+    EXPECT_EQ(p.files.tree().Count(), saved.files.tree().Count());
+    EXPECT_EQ(p.toc.tree().Count(), saved.toc.tree().Count());
     EXPECT_FALSE(p.files.enabled());
     EXPECT_EQ(p.record.eBookIcon, "默认");
     EXPECT_EQ(outcome.buttonPictures[1], saved.record.Blogo2);
@@ -380,7 +390,7 @@ TEST(ProjectFile, SplashFileIsReadOnlyWithSplashOn) {
     EXPECT_FALSE(p.record.vSplashS);
 }
 
-TEST(ProjectFile, DamagedTreeStreamStopsTheOpenWithItsMessage) {
+TEST(ProjectFile, DamagedTreeStreamIsRefusedWithItsMessage) {
     TempFolder dir;
     BlockBuffer buffer;
     buffer.AddTextBlock("PF1", "not a tree stream");
@@ -389,15 +399,11 @@ TEST(ProjectFile, DamagedTreeStreamStopsTheOpenWithItsMessage) {
                             "\r\n[Compile]\r\nfile=late.exe\r\n");
     WriteFile(dir / "d.qvo", buffer.bytes());
     Project p;
-    try {
-        Open_qvoFile(p, dir / "d.qvo");
-        FAIL() << "opened";
-    } catch (const SavedTreeError &e) {
-        EXPECT_EQ(e.kind(), SavedTreeErrorKind::WrongFormat);
-    }
-    EXPECT_EQ(p.record.projectPath, dir / "d.qvo");
-    EXPECT_EQ(p.record.vproject_dir, dir.path().string());
-    EXPECT_EQ(p.record.Vcompile_file, "eBook.exe"); // read after the trees: not reached
+    const OpenOutcome outcome = Open_qvoFile(p, dir / "d.qvo");
+    EXPECT_TRUE(outcome.refused);
+    EXPECT_EQ(outcome.message, "文件已损坏，区块 PF1 无法读取：不能加载树形结构，格式错误。");
+    EXPECT_TRUE(p.record.projectPath.empty());
+    EXPECT_EQ(p.record.vproject_dir, "") << "the reset project";
 }
 
 TEST(ProjectFile, OpenListsTheFileEvenWhenRefused) {

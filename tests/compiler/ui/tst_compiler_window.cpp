@@ -39,6 +39,7 @@
 #include "CompilePage.h"
 #include "FileListItemModel.h"
 #include "FilesPage.h"
+#include "CompilerHarness.h"
 #include "ScriptedDialogs.h"
 #include "TForm1.h"
 #include "TForm2.h"
@@ -63,115 +64,6 @@
 #include "ui-shared/Translation.h"
 
 namespace {
-template <class T> T *child(QObject *parent, const char *name) {
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
-}
-
-const QString ProjectCaption = QStringLiteral("Quirvo 电子书编译器 - V3.0");
-
-// The object name of the main window's shown page, or of the shown sub-page
-// of the tab row `tabs`.
-QString shownPage(QWidget *window) {
-    return child<QStackedWidget>(window, "PageC1")->currentWidget()->objectName();
-}
-QString shownPage(QWidget *window, const char *tabs) {
-    return child<QTabWidget>(window, tabs)->currentWidget()->objectName();
-}
-void showSubPage(QWidget *window, const char *tabs, const char *page) {
-    child<QTabWidget>(window, tabs)->setCurrentWidget(child<QWidget>(window, page));
-}
-
-void writeFile(const QString &path, const QByteArray &bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-// A small site: two pages at the top, two pictures in a sub-folder.
-QString makeSite(const QTemporaryDir &dir) {
-    const QString site = dir.filePath(QStringLiteral("site"));
-    writeFile(site + QStringLiteral("/index.htm"),
-              "<html><head><title> Start </title></head><body>hi</body></html>");
-    writeFile(site + QStringLiteral("/about.htm"),
-              "<html><head><TITLE>About</TITLE></head></html>");
-    writeFile(site + QStringLiteral("/img/small.png"), QByteArray(9 * 1024, 'a'));
-    writeFile(site + QStringLiteral("/img/large.png"), QByteArray(10 * 1024, 'b'));
-    return site;
-}
-
-// The compiler and its windows in a program folder of their own.
-struct Harness {
-    QTemporaryDir program;
-    ScriptedDialogs dialogs;
-    TForm2 preview;
-    TcompilerSplashForm splash;
-    THelpWindow help;
-    std::unique_ptr<TForm1> form;
-    std::unique_ptr<ebook::TBB2> about;
-    // The files page and its list, found by object name.
-    FilesPage *files = nullptr;
-    QTreeView *VST = nullptr;
-    FileListItemModel *vstModel = nullptr;
-    // The TOC editor page and its tree.
-    TocPage *toc = nullptr;
-    QTreeView *VST2 = nullptr;
-    TocEditorItemModel *vst2Model = nullptr;
-
-    explicit Harness(const QString &folder = QString()) {
-        form = std::make_unique<TForm1>(&dialogs, folder.isEmpty() ? program.path() : folder);
-        about = std::make_unique<ebook::TBB2>(form.get());
-        form->attachWindows(&preview, &splash, about.get(), &help);
-        files = form->findChild<FilesPage *>();
-        VST = child<QTreeView>(form.get(), "VST");
-        vstModel = qobject_cast<FileListItemModel *>(VST->model());
-        toc = form->findChild<TocPage *>();
-        VST2 = child<QTreeView>(form.get(), "VST2");
-        vst2Model = qobject_cast<TocEditorItemModel *>(VST2->model());
-        new QAbstractItemModelTester(
-            vstModel, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
-        new QAbstractItemModelTester(
-            vst2Model, QAbstractItemModelTester::FailureReportingMode::QtTest, form.get());
-    }
-    ~Harness() {
-        about.reset();
-        form.reset();
-    }
-
-    void scan(const QString &site) {
-        dialogs.files << site;
-        files->open_dirClick();
-    }
-    // A new project on the small site, scanned.
-    QString newProjectOnSite(const QTemporaryDir &dir) {
-        const QString site = makeSite(dir);
-        form->NewProjectExecute();
-        scan(site);
-        return site;
-    }
-    QModelIndex file(const QString &name) const {
-        const auto hits = vstModel->match(vstModel->index(0, 0), Qt::DisplayRole, name, 1,
-                                          Qt::MatchExactly | Qt::MatchRecursive);
-        return hits.isEmpty() ? QModelIndex() : hits.first();
-    }
-    QStringList childNames(const QModelIndex &parent) const {
-        QStringList names;
-        for (int r = 0; r < vstModel->rowCount(parent); ++r)
-            names << vstModel->index(r, 0, parent).data().toString();
-        return names;
-    }
-    TMostRecentFiles *recent() const { return form->findChild<TMostRecentFiles *>(); }
-    QStringList menuTexts() const {
-        QStringList texts;
-        for (QAction *a : child<QMenu>(form.get(), "File1")->actions())
-            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-        return texts;
-    }
-};
-
 // Sends a drag enter, move and drop of `mime` to `view` at `where`. The
 // offscreen platform has no drag manager to turn Ctrl into a copy, so the
 // action is set the way a desktop's drag does.
@@ -305,7 +197,7 @@ void TestCompilerWindow::newSaveOpenClose() {
     const QString saved = h.program.filePath(QStringLiteral("mybook.qvo"));
 
     f.NewProjectExecute();
-    QVERIFY(h.dialogs.shown.isEmpty()); // no project path yet: no question
+    QVERIFY(h.dialogs.shown.isEmpty()); // no project yet: no question
     QCOMPARE(f.windowTitle(), ProjectCaption);
     QCOMPARE(shownPage(&f), QStringLiteral("Tab1"));
     QVERIFY(!child<QToolButton>(&f, "MI1")->isHidden());
@@ -318,7 +210,8 @@ void TestCompilerWindow::newSaveOpenClose() {
     QVERIFY(QFileInfo::exists(saved));
     QCOMPARE(f.windowTitle(), ProjectCaption + QStringLiteral("  [mybook.qvo]"));
 
-    // New with a path set: Cancel keeps everything.
+    // New with unsaved changes: Cancel keeps everything.
+    child<QLineEdit>(&f, "vauthor")->setText(QStringLiteral("作者"));
     h.dialogs.answers << QMessageBox::Cancel;
     f.NewProjectExecute();
     QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("要保存对目前方案的更改吗？"));
@@ -329,6 +222,7 @@ void TestCompilerWindow::newSaveOpenClose() {
     // No: reset without saving.
     h.dialogs.answers << QMessageBox::No;
     f.NewProjectExecute();
+    QCOMPARE(h.dialogs.shown.size(), 2);
     QCOMPARE(child<QLineEdit>(&f, "vproject_title")->text(), QString());
     QCOMPARE(f.windowTitle(), ProjectCaption);
 
@@ -342,7 +236,6 @@ void TestCompilerWindow::newSaveOpenClose() {
     QVERIFY(!QGuiApplication::overrideCursor());
 
     // A name whose extension is not exactly ".qvo" is refused.
-    h.dialogs.answers << QMessageBox::No;
     h.dialogs.files << h.program.filePath(QStringLiteral("other.QVO"));
     f.OpenProjectExecute();
     QCOMPARE(h.dialogs.shown.last().text,
@@ -424,7 +317,8 @@ void TestCompilerWindow::commandLine() {
     const QString junk = dir.filePath(QStringLiteral("junk.qvo"));
     writeFile(junk, "not a project");
     opened.form->Open_qvoFile(junk);
-    QCOMPARE(opened.dialogs.texts().last(), QStringLiteral("文件与该版本不兼容"));
+    QCOMPARE(opened.dialogs.texts().last(),
+             junk + QLatin1Char('\n') + QString::fromUtf8(ebook::compiler::kNotAProjectFile));
     QCOMPARE(opened.form->projectPath(), QString());
     QCOMPARE(opened.form->windowTitle(), ProjectCaption);
     QCOMPARE(child<QLineEdit>(opened.form.get(), "vproject_title")->text(), QString());
@@ -474,6 +368,7 @@ void TestCompilerWindow::failedOpenOrSaveKeepsWork() {
     QVERIFY(f.SaveProjectExecute());
     QVERIFY(QDir(sub).removeRecursively());
     writeFile(sub, "x");
+    child<QLineEdit>(&f, "vauthor")->setText(QStringLiteral("改动"));
     h.dialogs.answers << QMessageBox::Yes;
     f.NewProjectExecute();
     QCOMPARE(child<QLineEdit>(&f, "vproject_title")->text(), QStringLiteral("未保存"));
@@ -934,8 +829,9 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     QDir().mkpath(out);
     h.dialogs.files << out + QStringLiteral("/book");
     c.SaveOutputFileClick();
-    QCOMPARE(child<QLineEdit>(&f, "Vcompile_file")->text(), QStringLiteral("book.exe"));
-    QVERIFY(child<QLabel>(&f, "savedirLabel")->text().startsWith(QStringLiteral("In: ")));
+    QCOMPARE(child<QLineEdit>(&f, "Vcompile_file")->text(), QStringLiteral("book"));
+    QCOMPARE(child<QLabel>(&f, "savedirLabel")->text(),
+             QStringLiteral("电子书将写到: ") + out + QStringLiteral("/book"));
     QVERIFY(!run->isEnabled());
 
     // Cancel while the build runs: the click lands in one of its event pauses.
@@ -968,12 +864,12 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("电子书创建成功"));
     QCOMPARE(child<QProgressBar>(&f, "ProgressBar1")->value(),
              child<QProgressBar>(&f, "ProgressBar1")->maximum());
-    QCOMPARE(child<QLabel>(&f, "Outname")->text(), QStringLiteral("book.exe"));
+    QCOMPARE(child<QLabel>(&f, "Outname")->text(), out + QStringLiteral("/book"));
     QVERIFY(child<QLabel>(&f, "OutSize")->text().endsWith(QStringLiteral(" KB")));
     QVERIFY(!child<QPushButton>(&f, "runeBook")->isHidden());
     QVERIFY(run->isEnabled());
     QVERIFY(!QGuiApplication::overrideCursor());
-    QFile built(out + QStringLiteral("/book.exe"));
+    QFile built(out + QStringLiteral("/book"));
     QVERIFY(built.open(QIODevice::ReadOnly));
     const QByteArray bytes = built.readAll();
     QVERIFY(bytes.startsWith("READER-PROGRAM"));
@@ -985,14 +881,15 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     QTimer::singleShot(0, &f,
                        [&] { QTest::keyClick(child<QPushButton>(&f, "doCancel"), Qt::Key_Space); });
     child<QToolButton>(&f, "SpeedButton14")->click();
-    QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("book.exe 已经存在，您想要替换它吗？"));
+    QCOMPARE(h.dialogs.shown.last().text, QStringLiteral("book 已经存在，您想要替换它吗？"));
     QCOMPARE(child<QLabel>(&f, "cStatus")->text(), QStringLiteral("被用户取消。"));
     QVERIFY(built.open(QIODevice::ReadOnly));
     QCOMPARE(built.readAll(), bytes);
     built.close();
 
-    // A Windows eBook runs with wine: Run is on where wine is installed, and
-    // off with a tooltip that names wine where it is not.
+    // A Windows eBook is another file (book.exe), run with wine: Run waits
+    // for that file, and says so where wine is missing.
+    writeFile(out + QStringLiteral("/book.exe"), "a Windows eBook");
     child<QRadioButton>(&f, "Target_windows")->click();
     QVERIFY(child<QRadioButton>(&f, "Target_windows")->isChecked());
     const bool wine = !QStandardPaths::findExecutable(QStringLiteral("wine")).isEmpty() ||
@@ -1001,13 +898,14 @@ void TestCompilerWindow::buildCancelledThenFinished() {
     QCOMPARE(run->isEnabled(), wine);
     QCOMPARE(child<QPushButton>(&f, "runeBook")->isEnabled(), wine);
     QCOMPARE(run->toolTip().contains(QStringLiteral("wine")), !wine);
+    QVERIFY(QFile::remove(out + QStringLiteral("/book.exe")));
     child<QRadioButton>(&f, "Target_linux")->click();
     QVERIFY(run->isEnabled());
 
     // The same name in another folder: nothing there to run yet.
     const QString other = dir.filePath(QStringLiteral("other"));
     QDir().mkpath(other);
-    h.dialogs.files << other + QStringLiteral("/book.exe");
+    h.dialogs.files << other + QStringLiteral("/book");
     c.SaveOutputFileClick();
     QVERIFY(!run->isEnabled());
 }
@@ -1144,11 +1042,11 @@ void TestCompilerWindow::filesOutsideTheSiteAndUnreadableFolders() {
     child<QToolButton>(&g, "SpeedButton14")->click(); // no answer: refused
     QCOMPARE(opened.dialogs.shown.last().text, question);
     QCOMPARE(opened.dialogs.shown.last().buttons, Dialogs::Buttons::YesNo);
-    QVERIFY(!QFile::exists(out + QStringLiteral("/outside.exe")));
+    QVERIFY(!QFile::exists(out + QStringLiteral("/outside")));
     opened.dialogs.answers << QMessageBox::Yes;
     child<QToolButton>(&g, "SpeedButton14")->click();
     QCOMPARE(child<QLabel>(&g, "cStatus")->text(), QStringLiteral("电子书创建成功"));
-    QVERIFY(QFile::exists(out + QStringLiteral("/outside.exe")));
+    QVERIFY(QFile::exists(out + QStringLiteral("/outside")));
 }
 
 void TestCompilerWindow::iconChoice() {
@@ -1393,15 +1291,19 @@ void TestCompilerWindow::resetShowsFirstSubPagesAndHidesPreview() {
     QCOMPARE(compile->currentIndex(), 0);
 }
 
-// An old eBook.exe beside the program does not make Run look ready before
-// any project exists; after New the output check finds it.
+// An old eBook beside the program does not make Run look ready: the
+// eBook of a project goes beside the project file, and the output check
+// finds it there once the project is saved.
 void TestCompilerWindow::runDisabledUntilAProjectExists() {
     QTemporaryDir program;
-    writeFile(program.filePath(QStringLiteral("eBook.exe")), "an old build");
+    writeFile(program.filePath(QStringLiteral("eBook")), "an old build");
     Harness h(program.path());
     auto *run = child<QAction>(h.form.get(), "RunProject");
     QVERIFY(!run->isEnabled());
     h.form->NewProjectExecute();
+    QVERIFY(!run->isEnabled());
+    h.dialogs.files << program.filePath(QStringLiteral("book.qvo"));
+    QVERIFY(h.form->SaveProjectExecute());
     QVERIFY(run->isEnabled());
 }
 
@@ -1602,10 +1504,10 @@ void TestCompilerWindow::englishInterface() {
                  QStringLiteral("book.exe already exists. Do you want to replace it?"));
         QCOMPARE(logicText(ebook::compiler::kStatusDone),
                  QStringLiteral("eBook created successfully"));
-        // Texts of the eBook are the author's: never translated.
-        QCOMPARE(child<QLineEdit>(&f, "Bl1")->text(), QStringLiteral("后退"));
+        // A new project's texts for the eBook come in the author's language.
+        QCOMPARE(child<QLineEdit>(&f, "Bl1")->text(), QStringLiteral("Back"));
         QCOMPARE(child<QPlainTextEdit>(&f, "vOnStart")->toPlainText(),
-                 QStringLiteral("这里是您的信息..."));
+                 QStringLiteral("Your message here..."));
 
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
