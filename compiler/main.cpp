@@ -10,6 +10,8 @@
 #include "TcompilerSplashForm.h"
 #include "WindowFont.h"
 #include "command_line.h"
+#include "compiler/core/program_ini.h"
+#include "platform/user_store.h"
 #include "ui-shared/TBB2.h"
 #include "ui-shared/Translation.h"
 
@@ -23,7 +25,11 @@ int main(int argc, char *argv[]) {
     ebook::InstallTranslation(app, QStringLiteral("qcompiler"));
 
     QtDialogs dialogs;
-    TForm1 form(&dialogs, QApplication::applicationDirPath());
+    // The recent list and links live in the user's configuration folder.
+    const QString programFolder = QApplication::applicationDirPath();
+    const std::filesystem::path settings = ebook::compiler::ProgramSettingsFile(
+        programFolder.toStdString(), ebook::platform::UserConfigFolder());
+    TForm1 form(&dialogs, programFolder, QString::fromStdString(settings.string()));
     TForm2 preview;
     TcompilerSplashForm splash;
     ebook::TBB2 about(&form);

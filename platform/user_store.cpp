@@ -171,7 +171,9 @@ class StoreLock {
     int fd_ = -1;
 };
 
-fs::path ConfigRoot() {
+} // namespace
+
+fs::path UserConfigFolder() {
     const char *xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && *xdg == '/')
         return xdg;
@@ -179,10 +181,8 @@ fs::path ConfigRoot() {
     return fs::path(home && *home ? home : "/tmp") / ".config";
 }
 
-} // namespace
-
 UserStore::UserStore(const std::string &product, const fs::path &root) {
-    const fs::path base = root.empty() ? ConfigRoot() : root;
+    const fs::path base = root.empty() ? UserConfigFolder() : root;
     std::string name = Encode(product);
     if (name.empty() || name[0] == '.')
         name = "%2E" + name.substr(name.empty() ? 0 : 1);

@@ -11,6 +11,10 @@
 
 namespace ebook::platform {
 
+// The user's configuration folder: $XDG_CONFIG_HOME, or ~/.config. (Only
+// the Linux programs ask; on Windows the store is the registry.)
+Path UserConfigFolder();
+
 class UserStore {
   public:
     // `product` is e.g. "QUIRVO eBook". `root` overrides the config folder (tests).

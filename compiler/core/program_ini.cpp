@@ -9,6 +9,19 @@ namespace ebook::compiler {
 
 namespace fs = std::filesystem;
 
+fs::path ProgramSettingsFile(const fs::path &programFolder, const fs::path &userConfigFolder) {
+    const fs::path old = programFolder / "QCompiler.ini";
+    const fs::path folder = userConfigFolder / "Quirvo";
+    const fs::path file = folder / "QCompiler.ini";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec))
+        return old;
+    if (!fs::exists(file, ec) && fs::is_regular_file(old, ec))
+        fs::copy_file(old, file, ec); // a failed copy starts the user afresh
+    return file;
+}
+
 SettingsText ReadProgramIni(const fs::path &iniFile) {
     std::error_code ec;
     if (!fs::exists(iniFile, ec))

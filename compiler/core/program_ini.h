@@ -9,6 +9,14 @@
 
 namespace ebook::compiler {
 
+// Where the compiler keeps these settings: QCompiler.ini in the user's
+// configuration folder (`userConfigFolder`/Quirvo), so users do not share one
+// list and an installed program need not write beside itself. A file from
+// before, beside the program, is read once: copied there while the user has
+// none. Beside the program when the user's folder cannot be made.
+std::filesystem::path ProgramSettingsFile(const std::filesystem::path &programFolder,
+                                          const std::filesystem::path &userConfigFolder);
+
 // The file's settings; an empty document when it is missing or unreadable.
 SettingsText ReadProgramIni(const std::filesystem::path &iniFile);
 

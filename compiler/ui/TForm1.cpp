@@ -9,12 +9,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMenuBar>
-#include <QProcess>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTimer>
+#include <algorithm>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -58,16 +58,20 @@ constexpr int ToolStripHeight = 46;
 constexpr int HeaderHeight = 38;
 } // namespace
 
-TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
+TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, const QString &settingsFile,
+               QWidget *parent)
     : QMainWindow(parent), m_dialogs(dialogs), m_programFolder(programFolder),
+      m_settingsFile(settingsFile.isEmpty()
+                         ? QDir(programFolder).filePath(QStringLiteral("QCompiler.ini"))
+                         : settingsFile),
       m_project(std::make_unique<ebook::compiler::Project>()),
       m_opener(&ebook::platform::ShellOpen) {
     setObjectName(QStringLiteral("TForm1"));
     m_project->files.SetCollator(
         std::make_shared<QtNameCollator>(ebook::compiler::CollationLocaleFromEnvironment()));
     setWindowTitle(logicText(ebook::compiler::kStartCaption));
-    const ebook::compiler::MakerLinks links = ebook::compiler::LoadMakerLinks(
-        ebook::compiler::RecentProjects::IniFileFor(m_programFolder.toStdString()));
+    const ebook::compiler::MakerLinks links =
+        ebook::compiler::LoadMakerLinks(m_settingsFile.toStdString());
     webAddress = toQ(links.web);
     supportMail = toQ(links.mail);
     forumAddress = toQ(links.forum);
@@ -247,9 +251,7 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent)
         move(screen->availableGeometry().center() - rect().center());
 
     // Creation step.
-    MostRecentFiles1 = new TMostRecentFiles(
-        FileMenu, QDir(m_programFolder).filePath(QStringLiteral("QCompiler.ini")), m_dialogs, this,
-        this);
+    MostRecentFiles1 = new TMostRecentFiles(FileMenu, m_settingsFile, m_dialogs, this, this);
     MostRecentFiles1->setObjectName(QStringLiteral("MostRecentFiles1"));
     MostRecentFiles1->setOnMenuClick(
         [this](const QString &path) { MostRecentFiles1MenuClick(path); });
@@ -552,13 +554,26 @@ void TForm1::closeEvent(QCloseEvent *event) {
     event->accept();
 }
 
+// F1, the Help button and Help > Contents: our own help window, at the
+// topic of the page in view.
 void TForm1::HelpContentsExecute() {
-    const QString helper = QDir(m_programFolder).filePath(QStringLiteral("Qhelp.exe"));
-    if (QFileInfo::exists(helper))
-        QProcess::startDetached(helper, {}, m_programFolder);
-    else
-        m_dialogs->message(this, uiText("没有找到帮助文件。"), Dialogs::Icon::Error,
-                           Dialogs::Buttons::Ok);
+    if (m_help)
+        m_help->showTopic(helpTopicOfShownPage(), this);
+}
+
+QString TForm1::helpTopicOfShownPage() const {
+    QWidget *page = PageC1->currentWidget();
+    const auto sub = [](QTabWidget *tabs, std::initializer_list<const char *> topics) {
+        const int at = std::clamp(tabs->currentIndex(), 0, int(topics.size()) - 1);
+        return QString::fromLatin1(topics.begin()[at]);
+    };
+    if (page == Tab1)
+        return sub(Tab1Pages, {"Image5", "Image27", "Image4"});
+    if (page == Tab2)
+        return sub(Tab2Pages, {"Image3", "Image25", "Image9", "Image11", "Image12", "Image13"});
+    if (page == Tab4)
+        return sub(Tab4Pages, {"Image14", "Image16"});
+    return QStringLiteral("Image5");
 }
 
 void TForm1::RefreshFilesExecute() {
@@ -608,9 +623,9 @@ QWidget *TForm1::helpButton(const char *name, const char *page) {
     button->setToolTip(uiText("帮助"));
     button->setFixedSize(20, 20);
     const QString topic = QString::fromLatin1(page);
-    connect(button, &QToolButton::clicked, this, [this, topic] {
+    connect(button, &QToolButton::clicked, this, [this, topic, button] {
         if (m_help)
-            m_help->showTopic(topic);
+            m_help->showTopic(topic, button);
     });
     return button;
 }

@@ -45,9 +45,11 @@ struct OpenOutcome;
 class TForm1 : public QMainWindow {
     Q_OBJECT
   public:
-    // `programFolder` stands for the compiler's own folder (open/save dialogs,
-    // output folder, help program, recent list); tests pass a temporary one.
-    TForm1(Dialogs *dialogs, const QString &programFolder, QWidget *parent = nullptr);
+    // `programFolder` stands for the compiler's own folder; `settingsFile`
+    // keeps the recent list and the maker's links (empty: QCompiler.ini in
+    // `programFolder`). Tests pass temporary ones.
+    TForm1(Dialogs *dialogs, const QString &programFolder, const QString &settingsFile = {},
+           QWidget *parent = nullptr);
     ~TForm1() override;
 
     // The other windows created at start, in the start-up order.
@@ -71,6 +73,8 @@ class TForm1 : public QMainWindow {
     // False when nothing was written (dialog cancelled, or the write failed).
     bool SaveProjectExecute();
     void HelpContentsExecute();
+    // The help page of the page and sub-page in view.
+    QString helpTopicOfShownPage() const;
     void CompileProjectExecute();
     void RefreshFilesExecute();
     void Open_qvoFile(const QString &path);
@@ -145,6 +149,7 @@ class TForm1 : public QMainWindow {
 
     Dialogs *m_dialogs;
     QString m_programFolder;
+    QString m_settingsFile;
     QString m_projectPath;
     bool m_projectPresent = false;
     std::uint64_t m_savedPrint = 0;

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <algorithm>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -54,7 +56,7 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
     connect(close, &QPushButton::clicked, this, &QWidget::hide);
 }
 
-void THelpWindow::showTopic(const QString &page) {
+void THelpWindow::showTopic(const QString &page, const QWidget *near) {
     m_page = page;
     QFile file(pageFile(page, ebook::InterfaceLanguage()));
     const int keep = hlpscr->verticalScrollBar()->value();
@@ -64,6 +66,8 @@ void THelpWindow::showTopic(const QString &page) {
         hlpscr->setPlainText(page);
     // A topic switch while open keeps the place; opening starts at the top.
     hlpscr->verticalScrollBar()->setValue(isVisible() ? keep : 0);
+    if (near && !isVisible())
+        placeBeside(near);
     show();
     raise();
     activateWindow();
@@ -74,6 +78,24 @@ QString THelpWindow::pageFile(const QString &page, const QString &language) {
     if (!language.isEmpty() && QFile::exists(translated))
         return translated;
     return QStringLiteral(":/compiler/help/%1.html").arg(page);
+}
+
+void THelpWindow::placeBeside(const QWidget *near) {
+    // Right of a small control, over the middle of a window; then moved
+    // inside the screen it is on.
+    const bool control = !near->isWindow();
+    const QPoint anchor =
+        control ? near->mapToGlobal(QPoint(near->width() + 4, 0))
+                : near->mapToGlobal(near->rect().center()) - QPoint(width() / 2, height() / 2);
+    QRect where(anchor, frameGeometry().size());
+    if (const QScreen *screen = near->screen()) {
+        const QRect room = screen->availableGeometry();
+        if (control && where.right() > room.right())
+            where.moveRight(near->mapToGlobal(QPoint(-4, 0)).x());
+        where.moveLeft(std::clamp(where.left(), room.left(), room.right() - where.width()));
+        where.moveTop(std::clamp(where.top(), room.top(), room.bottom() - where.height()));
+    }
+    move(where.topLeft());
 }
 
 void THelpWindow::showEvent(QShowEvent *event) {

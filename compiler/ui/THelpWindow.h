@@ -13,8 +13,9 @@ class THelpWindow : public QWidget {
     explicit THelpWindow(QWidget *parent = nullptr);
 
     // `page` names a help page ("Image5", ...); shows the window (to the front
-    // when already open) with that page.
-    void showTopic(const QString &page);
+    // when already open) with that page, beside `near` (the "?" button or
+    // window that asked), kept on its screen.
+    void showTopic(const QString &page, const QWidget *near = nullptr);
     QString currentPage() const { return m_page; }
 
     // The resource holding help page `page` in `language` ("en", ...): the
@@ -27,5 +28,6 @@ class THelpWindow : public QWidget {
     void showEvent(QShowEvent *event) override;
 
   private:
+    void placeBeside(const QWidget *near);
     QString m_page;
 };

@@ -1240,17 +1240,36 @@ void TestCompilerWindow::helpTopics() {
     topicOf("SpeedButton15");
     QCOMPARE(h.help.hlpscr->verticalScrollBar()->value(), 0);
 
-    // Help program missing beside the compiler.
-    h.form->HelpContentsExecute();
-    QCOMPARE(h.dialogs.texts().last(), QStringLiteral("没有找到帮助文件。"));
+    // A "?" opens its topic beside itself, on the screen.
+    h.form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(h.form.get()));
+    h.help.hide();
+    auto *button = h.form->findChild<QToolButton *>(QStringLiteral("SpeedButton13"));
+    h.form->MI1Click();
+    showSubPage(h.form.get(), "Tab1Pages", "XPTabSheet2");
+    button->click();
+    // Right of the button, or left of it where the screen ends; level with it.
+    const QRect at(button->mapToGlobal(QPoint(0, 0)), button->size());
+    const QRect help = h.help.frameGeometry();
+    QVERIFY2(std::abs(help.left() - at.right()) < 40 || std::abs(help.right() - at.left()) < 40,
+             qPrintable(QStringLiteral("help %1-%2, button %3-%4")
+                            .arg(help.left())
+                            .arg(help.right())
+                            .arg(at.left())
+                            .arg(at.right())));
+    QVERIFY(std::abs(help.top() - at.top()) < 40);
 
-    // Present: started as a program of its own, no message.
-    const QString helper = h.program.filePath(QStringLiteral("Qhelp.exe"));
-    writeFile(helper, "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(helper, QFile::permissions(helper) | QFile::ExeOwner);
-    const auto shownBefore = h.dialogs.shown.size();
-    child<QAction>(h.form.get(), "Help")->trigger();
-    QCOMPARE(h.dialogs.shown.size(), shownBefore);
+    // F1, the Help button and Help > Contents: this window, at the topic of
+    // the page in view; no program of its own, no message.
+    for (const char *action : {"HelpContents", "Help"}) {
+        h.help.hide();
+        h.form->MI4Click();
+        child<QAction>(h.form.get(), action)->trigger();
+        QVERIFY(h.help.isVisible());
+        QCOMPARE(h.help.currentPage(), QStringLiteral("Image14"));
+    }
+    QCOMPARE(child<QAction>(h.form.get(), "HelpContents")->shortcut(), QKeySequence(Qt::Key_F1));
+    QVERIFY(h.dialogs.shown.isEmpty());
 }
 
 // Pictures of every page for a look by eye (not compared).
