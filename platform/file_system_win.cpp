@@ -51,10 +51,11 @@ std::string PathText(const Path &path) {
 }
 
 bool CreateFolder(const Path &folder, std::string &reason) {
-    if (CreateDirectoryW(folder.c_str(), nullptr))
+    const std::wstring name = ExtendedName(folder);
+    if (CreateDirectoryW(name.c_str(), nullptr))
         return true;
     const DWORD code = GetLastError();
-    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    const DWORD attributes = GetFileAttributesW(name.c_str());
     if (code == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & FILE_ATTRIBUTE_DIRECTORY))
         return true;
@@ -71,6 +72,14 @@ Path TempFilesFolder(std::string &reason) {
         return {};
     }
     std::wstring folder(buffer, length);
+    // The long form: the variable may hold short names ("ADMINI~1"), and the
+    // addresses of the pages below it must be the ones the browser reports.
+    if (const DWORD size = GetLongPathNameW(folder.c_str(), nullptr, 0); size > 0) {
+        std::wstring longer(size, L'\0');
+        const DWORD made = GetLongPathNameW(folder.c_str(), &longer[0], size);
+        if (made > 0 && made < size)
+            folder = longer.substr(0, made);
+    }
     // Without the final separator, as the folder is named elsewhere.
     while (folder.size() > 3 && (folder.back() == L'\\' || folder.back() == L'/'))
         folder.pop_back();
@@ -84,8 +93,8 @@ RegularFileReader::~RegularFileReader() {
 
 FileStatus RegularFileReader::Open(const Path &path, std::string &reason) {
     // Others may read but not write while the file is read.
-    Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    Handle file(CreateFileW(ExtendedName(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid())
         return Fail(FileStatus::CannotOpen, reason);
     // Devices, pipes and consoles are no files to read whole.
@@ -175,7 +184,7 @@ FileStatus ReplaceFileContents(const Path &path, std::string_view bytes, std::st
 
 FolderStatus CreatePrivateFolder(const Path &folder, std::string &reason) {
     // The folder inherits the access rules of the user's own temporary folder.
-    if (CreateDirectoryW(folder.c_str(), nullptr))
+    if (CreateDirectoryW(ExtendedName(folder).c_str(), nullptr))
         return FolderStatus::Created;
     const DWORD code = GetLastError();
     reason = LastSystemErrorText();
@@ -203,15 +212,15 @@ void NewFile::Discard() {
         return;
     CloseHandle(AsHandle(handle_));
     handle_ = -1;
-    DeleteFileW(path_.c_str());
+    DeleteFileW(ExtendedName(path_).c_str());
 }
 
 // CREATE_NEW fails on any existing name, a link included; the file inherits
 // the private folder's access list.
 WriteStatus NewFile::Create(const Path &file, std::string &reason) {
     Discard();
-    const HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(ExtendedName(file).c_str(), GENERIC_WRITE, 0, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return WriteFailure(reason);
     path_ = file;
@@ -242,7 +251,7 @@ WriteStatus NewFile::Close(std::string &reason) {
     if (CloseHandle(handle))
         return WriteStatus::Ok;
     const WriteStatus status = WriteFailure(reason);
-    DeleteFileW(path_.c_str());
+    DeleteFileW(ExtendedName(path_).c_str());
     return status;
 }
 

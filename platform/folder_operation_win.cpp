@@ -34,13 +34,24 @@ std::vector<std::wstring> Components(const std::wstring &text) {
 }
 
 DWORD AttributesOf(const Path &path) {
-    return GetFileAttributesW(path.c_str());
+    return GetFileAttributesW(ExtendedName(path).c_str());
 }
 
 bool IsFolder(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A read-only file or folder is removed too: the attribute is cleared first.
+bool RemoveEntry(const std::wstring &name, DWORD attributes, BOOL(WINAPI *remove)(LPCWSTR)) {
+    if (remove(name.c_str()))
+        return true;
+    if (!(attributes & FILE_ATTRIBUTE_READONLY) ||
+        !SetFileAttributesW(name.c_str(), attributes & ~DWORD(FILE_ATTRIBUTE_READONLY)))
+        return false;
+    return remove(name.c_str());
+}
+
+// `folder` is an extended name ("\\?\..."), so that no depth is too deep.
 // A link or junction is removed itself, never followed.
 bool RemoveTree(const std::wstring &folder, DWORD attributes) {
     bool removed = true;
@@ -57,11 +68,11 @@ bool RemoveTree(const std::wstring &folder, DWORD attributes) {
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 removed = RemoveTree(path, entry.dwFileAttributes) && removed;
             else
-                removed = DeleteFileW(path.c_str()) && removed;
+                removed = RemoveEntry(path, entry.dwFileAttributes, DeleteFileW) && removed;
         } while (FindNextFileW(find, &entry));
         FindClose(find);
     }
-    return RemoveDirectoryW(folder.c_str()) && removed;
+    return RemoveEntry(folder, attributes, RemoveDirectoryW) && removed;
 }
 
 // One SHFileOperationW call on one source; true when it did all it was asked.
@@ -102,7 +113,7 @@ bool ShellFileOperation(const std::string &operation, const Path &source, const 
         return false;
     const std::string op = Upper(operation);
     if (op == "DELETE")
-        return RemoveTree(source.native(), attributes);
+        return RemoveTree(ExtendedName(source), attributes);
     if (destination.empty())
         return false;
     FILEOP_FLAGS flags = 0;

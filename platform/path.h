@@ -83,6 +83,15 @@ class Path {
 
 Path Utf8Path(std::string_view utf8);
 
+// The full name ("C:\\books\\a.htm"), relative names taken from the current
+// folder, "." and ".." steps resolved; empty when the system cannot make it.
+std::wstring FullName(const Path &path);
+
+// The full name with the "\\?\" prefix ("\\?\UNC\" for a share), which lifts the
+// 260-character limit of the file calls; relative names are taken from the
+// current folder. A name the system cannot make full is returned as it is.
+std::wstring ExtendedName(const Path &path);
+
 } // namespace ebook::platform
 
 #endif

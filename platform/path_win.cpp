@@ -2,6 +2,8 @@
 
 #include "platform/wide_text.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 namespace ebook::platform {
@@ -104,6 +106,31 @@ Path &Path::operator/=(const Path &name) {
     }
     native_ += rest;
     return *this;
+}
+
+std::wstring FullName(const Path &path) {
+    const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return {};
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), size, &full[0], nullptr);
+    if (length == 0 || length >= size)
+        return {};
+    full.resize(length);
+    return full;
+}
+
+std::wstring ExtendedName(const Path &path) {
+    const std::wstring &name = path.native();
+    if (name.empty() || name.compare(0, 4, L"\\\\?\\") == 0)
+        return name;
+    const std::wstring full = FullName(path);
+    // Device names ("\\.\COM1") stay as they are.
+    if (full.empty() || full.compare(0, 4, L"\\\\.\\") == 0)
+        return name;
+    if (IsShare(full))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
 }
 
 } // namespace ebook::platform

@@ -1,5 +1,7 @@
 #include "ui-shared/TBB2.h"
 
+#include "reader/core/about_lines.h"
+
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
@@ -73,13 +75,12 @@ TBB2::TBB2(QWidget *parent) : QDialog(parent) {
 }
 
 QStringList TBB2::AboutLines(const Info &info) {
-    QStringList lines{QString()};
-    for (const QString *value :
-         {&info.title, &info.enumber, &info.author, &info.web, &info.email, &info.about}) {
-        if (value->isEmpty())
-            continue;
-        lines << *value << QString();
-    }
+    const auto bytes = [](const QString &text) { return text.toStdString(); };
+    QStringList lines;
+    for (const std::string &line :
+         reader::AboutLines({bytes(info.title), bytes(info.enumber), bytes(info.author),
+                             bytes(info.web), bytes(info.email), bytes(info.about)}))
+        lines << QString::fromStdString(line);
     return lines;
 }
 

@@ -46,6 +46,28 @@ std::string_view OriginOf(std::string_view address) {
     return address.substr(0, pathStart == std::string_view::npos ? address.size() : pathStart);
 }
 
+std::string FileAddressOfFolder(std::string_view folder) {
+    std::string address = folder.compare(0, 2, "//") == 0  ? "file:"
+                          : folder.compare(0, 1, "/") == 0 ? "file://"
+                                                           : "file:///";
+    for (const char c : folder) {
+        switch (c) {
+        case '%':
+            address += "%25";
+            break;
+        case '#':
+            address += "%23";
+            break;
+        case '?':
+            address += "%3F";
+            break;
+        default:
+            address += c;
+        }
+    }
+    return address;
+}
+
 bool IsBookAddress(std::string_view address, std::string_view baseAddress) {
     const std::string_view origin = OriginOf(baseAddress);
     if (origin.empty() || address.size() < baseAddress.size())

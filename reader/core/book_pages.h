@@ -15,6 +15,11 @@ namespace ebook::reader {
 // nothing when it has no "://" ("about:blank").
 std::string_view OriginOf(std::string_view address);
 
+// The base address of a folder given as a "/"-separated path ending in "/"
+// ("C:/x/TMP1/", "/tmp/x/TMP1/", "//server/share/TMP1/") as a file address,
+// with "%", "#" and "?" escaped so that they stay part of the path.
+std::string FileAddressOfFolder(std::string_view folder);
+
 // True when `address` lies below `baseAddress` ("ebook://book/",
 // "file:///tmp/x/TMP1/"): scheme and host compare without regard to case,
 // the path exactly, and no "." or ".." step (escaped or not) leads out of it.

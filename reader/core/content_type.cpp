@@ -26,13 +26,27 @@ std::string ContentTypeOf(std::string_view pageName) {
     const std::size_t slash = pageName.rfind('/');
     const std::size_t dot = pageName.rfind('.');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-        return "application/octet-stream";
+        return kUnknownContentType;
     const std::string extension = UpperAscii(pageName.substr(dot));
     for (const Type &known : kTypes) {
         if (extension == known.extension)
             return known.type;
     }
-    return "application/octet-stream";
+    return kUnknownContentType;
+}
+
+bool NeedsFile(std::string_view type) {
+    const std::string upper = UpperAscii(type);
+    for (const char *own : {"TEXT/", "IMAGE/", "FONT/"}) {
+        if (upper.rfind(own, 0) == 0)
+            return false;
+    }
+    for (const char *own : {"APPLICATION/XHTML+XML", "APPLICATION/JSON", "APPLICATION/JAVASCRIPT",
+                            "APPLICATION/X-JAVASCRIPT", "APPLICATION/XML"}) {
+        if (upper == own)
+            return false;
+    }
+    return true;
 }
 
 } // namespace ebook::reader

@@ -10,4 +10,12 @@ namespace ebook::reader {
 // extension is unknown; letters of the extension compare without case.
 std::string ContentTypeOf(std::string_view pageName);
 
+// The type ContentTypeOf gives a name it does not know.
+inline constexpr const char *kUnknownContentType = "application/octet-stream";
+
+// False for what the browser shows or uses itself (pages, text, pictures,
+// style sheets, scripts, fonts); true for what goes to a plug-in or a
+// download (media, documents, archives, anything unknown), which want a file.
+bool NeedsFile(std::string_view type);
+
 } // namespace ebook::reader

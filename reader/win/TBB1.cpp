@@ -3,16 +3,21 @@
 #include "container/colour_text.h"
 #include "container/data_flags.h"
 #include "container/ebook_layout.h"
+#include "platform/file_system.h"
+#include "platform/folder_claim.h"
 #include "platform/own_program.h"
 #include "platform/shell.h"
 #include "platform/wide_text.h"
+#include "reader/core/book_pages.h"
 #include "reader/core/command_link.h"
 #include "reader/core/frame_request.h"
 #include "reader/core/last_page.h"
 #include "reader/core/start_address.h"
 #include "reader/core/toolbar_layout.h"
+#include "reader/win/TBB2.h"
 #include "reader/win/bitmap.h"
 #include "reader/win/control_ids.h"
+#include "reader/win/resource_ids.h"
 
 #include <commctrl.h>
 #include <wininet.h>
@@ -36,13 +41,28 @@ using platform::Widen;
 
 // A plain child window that paints its background and passes commands and
 // notifications of its controls to the main window.
+// The toolbar panel paints with the brush kept in its user data, when it
+// has one, and shows the hand over the logo only.
 LRESULT CALLBACK PanelProc(HWND window, UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_COMMAND:
     case WM_NOTIFY:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
+    case WM_DRAWITEM:
         return SendMessageW(GetAncestor(window, GA_ROOT), message, w, l);
+    case WM_ERASEBKGND:
+        if (auto brush = reinterpret_cast<HBRUSH>(GetWindowLongPtrW(window, GWLP_USERDATA))) {
+            RECT area{};
+            GetClientRect(window, &area);
+            FillRect(reinterpret_cast<HDC>(w), &area, brush);
+            return 1;
+        }
+        return DefWindowProcW(window, message, w, l);
+    case WM_SETCURSOR:
+        if (GetDlgCtrlID(reinterpret_cast<HWND>(w)) == kImage1) {
+            SetCursor(LoadCursorW(nullptr, IDC_HAND));
+            return TRUE;
+        }
+        return DefWindowProcW(window, message, w, l);
     default:
         return DefWindowProcW(window, message, w, l);
     }
@@ -74,10 +94,14 @@ DWORD StyleOf(const WindowDescription &d, DWORD &extended) {
     return style | WS_OVERLAPPEDWINDOW;
 }
 
-// CLR_INVALID for a text that names no colour.
+// CLR_INVALID for a text that names no colour. System colours ("clBtnFace")
+// are this system's own.
 COLORREF ColourRefOf(const std::string &text) {
     try {
-        const std::uint32_t rgb = ColourToRgb(TextToColour(text));
+        const ColourValue value = TextToColour(text);
+        if (value < 0 && (value & 0xFF) <= COLOR_MENUBAR)
+            return GetSysColor(value & 0xFF);
+        const std::uint32_t rgb = ColourToRgb(value);
         return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
     } catch (const std::exception &) {
         return CLR_INVALID;
@@ -90,6 +114,7 @@ TBB1::TBB1(const BlockIndex &image, std::optional<std::string> argument)
     : image_(image), argument_(std::move(argument)) {}
 
 TBB1::~TBB1() {
+    StopSearch();
     for (HBITMAP bitmap : bitmaps_)
         DeleteObject(bitmap);
     if (panelBrush_)
@@ -176,15 +201,14 @@ void TBB1::BuildWindow() {
             settings_.captions[std::size_t(i)].empty() && settings_.data.empty()
                 ? kDesignCaptions[i]
                 : settings_.captions[std::size_t(i)];
-        buttons_[std::size_t(i)] = child(L"BUTTON", Widen(caption).c_str(), BS_PUSHBUTTON | BS_FLAT,
-                                         Panel1_, kFirstButton + i);
+        buttons_[std::size_t(i)] =
+            child(L"BUTTON", Widen(caption).c_str(), BS_OWNERDRAW, Panel1_, kFirstButton + i);
+        TrackToolbarButtonHover(buttons_[std::size_t(i)]);
+        pictures_[std::size_t(i)] =
+            ToolbarPicture::FromResource(instance_, IDR_BUTTON_PICTURE_1 + i);
     }
-    Image1_ =
-        child(L"STATIC", L"", WS_VISIBLE | SS_ICON | SS_CENTERIMAGE | SS_NOTIFY, Panel1_, kImage1);
-    SendMessageW(Image1_, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(instance_, L"MAINICON")),
-                 0);
-    SetClassLongPtrW(Image1_, GCLP_HCURSOR,
-                     reinterpret_cast<LONG_PTR>(LoadCursorW(nullptr, IDC_HAND)));
+    Image1_ = child(L"STATIC", L"", WS_VISIBLE | SS_OWNERDRAW | SS_NOTIFY, Panel1_, kImage1);
+    logo_ = ToolbarPicture::FromResource(instance_, IDR_LOGO);
     browserArea_ = child(kPanelClass, L"", WS_VISIBLE | WS_CLIPCHILDREN, BB1_, kBrowserArea);
     BuildPanes();
 
@@ -218,10 +242,12 @@ void TBB1::set_toolbar(int width, int height) {
         EnableWindow(Panel1_, FALSE);
         return;
     }
-    if (!settings_.bgColor.empty() && ColourRefOf(settings_.bgColor) != CLR_INVALID)
-        panelBrush_ = CreateSolidBrush(ColourRefOf(settings_.bgColor));
-    if (!settings_.txColor.empty())
+    if (ColourRefOf(settings_.bgColor) != CLR_INVALID)
+        panelColour_ = ColourRefOf(settings_.bgColor);
+    if (ColourRefOf(settings_.txColor) != CLR_INVALID)
         captionColour_ = ColourRefOf(settings_.txColor);
+    panelBrush_ = CreateSolidBrush(panelColour_);
+    SetWindowLongPtrW(Panel1_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(panelBrush_));
     for (const ButtonPlace &place : LayoutToolbar(settings_.data, width)) {
         HWND button = buttons_[std::size_t(place.button - 1)];
         MoveWindow(button, place.x, 1, width, height, FALSE);
@@ -229,12 +255,11 @@ void TBB1::set_toolbar(int width, int height) {
     }
     const char logo = settings_.logoMode();
     if (logo == '1') {
+        // A missing or broken logo leaves none, and no room for it.
         HBITMAP picture = BitmapFromBmpBytes(
             image_.Find(blocks::Logo).empty() ? BytesView() : BytesView(image_.Get(blocks::Logo)));
-        SetWindowLongPtrW(Image1_, GWL_STYLE,
-                          WS_CHILD | WS_VISIBLE | SS_BITMAP | SS_NOTIFY |
-                              (settings_.logoStretch() ? SS_REALSIZECONTROL : SS_CENTERIMAGE));
-        SendMessageW(Image1_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(picture));
+        logo_ = ToolbarPicture::FromBitmap(picture);
+        logoWidth_ = logo_.width();
         if (picture)
             bitmaps_.push_back(picture);
     } else if (logo == '2') {
@@ -248,21 +273,48 @@ void TBB1::set_toolbar(int width, int height) {
         }
         if (HBITMAP picture = BitmapFromBmpBytes(bytes)) {
             bitmaps_.push_back(picture);
-            SendMessageW(buttons_[std::size_t(i)], BM_SETIMAGE, IMAGE_BITMAP,
-                         reinterpret_cast<LPARAM>(picture));
+            pictures_[std::size_t(i)] = ToolbarPicture::FromBitmap(picture);
         }
     }
 }
 
+void TBB1::DrawToolbarItem(const DRAWITEMSTRUCT &item) {
+    if (item.CtlID == kImage1) {
+        HBRUSH brush = CreateSolidBrush(panelColour_);
+        FillRect(item.hDC, &item.rcItem, brush);
+        DeleteObject(brush);
+        if (settings_.logoMode() == '1' && settings_.logoStretch())
+            logo_.Draw(item.hDC, item.rcItem, panelColour_);
+        else
+            logo_.DrawCentred(item.hDC, item.rcItem, panelColour_);
+        return;
+    }
+    const int button = int(item.CtlID) - kFirstButton;
+    if (button < 0 || button >= kButtonCount)
+        return;
+    DrawToolbarButton(item, pictures_[std::size_t(button)],
+                      {panelColour_, captionColour_, font_, ToolbarButtonIsHot(item.hwndItem)});
+}
+
 void TBB1::SetUpMode() {
+    // The folders that killed or crashed readers left behind go first.
+    std::string reason;
+    const platform::Path temp = platform::TempFilesFolder(reason);
+    if (!temp.empty())
+        platform::SweepAbandonedFolders(temp, "TMP");
     folderMode_ = settings_.folderMode();
     if (folderMode_) {
         const std::string cannotWrite = "无法写出电子书的文件：";
         try {
+            // A claimed folder of our own around the extraction: even a
+            // failed extraction leaves nothing behind after close, and a
+            // later reader removes it if this one never gets to.
+            tempRoot_ = MakeFreshTempFolder();
+            claim_.Claim(tempRoot_);
             // A block that cannot be written costs that page only; the
             // message names the first few.
             ExtractionReport report;
-            tempFolder_ = ExtractFileBlocks(image_, {}, report);
+            tempFolder_ = ExtractFileBlocks(image_, tempRoot_, report);
             std::string problems;
             constexpr std::size_t kListed = 20;
             for (std::size_t i = 0; i < std::min(report.skipped.size(), kListed); ++i)
@@ -276,7 +328,10 @@ void TBB1::SetUpMode() {
         } catch (const std::exception &e) {
             ShowMessage(cannotWrite + e.what());
         }
-        baseAddress_ = tempFolder_;
+        // A file address, so that "#", "%" and "?" in the folder's name
+        // stay part of the path.
+        if (!tempFolder_.empty())
+            baseAddress_ = FileAddressOfFolder(tempFolder_);
     } else {
         protocol_ = std::make_unique<ProtocolRegistration>(image_);
         baseAddress_ = Narrow(kSitePrefix);
@@ -363,7 +418,7 @@ void TBB1::Layout() {
         const bool atBottom = settings_.toolbarAtBottom();
         MoveWindow(Panel1_, 0, atBottom ? bottom - height : 0, client.right, height, TRUE);
         (atBottom ? bottom : top) += atBottom ? -height : height;
-        MoveWindow(Image1_, client.right - 48, 0, 48, height, TRUE);
+        MoveWindow(Image1_, client.right - logoWidth_, 0, logoWidth_, height, TRUE);
     }
     int left = 0;
     if (sidePane_) {
@@ -505,12 +560,12 @@ void TBB1::SpeedButton7Click() {
 }
 
 void TBB1::SpeedButton8Click() {
-    std::string text = settings_.title + "\n";
-    for (const std::string *line : {&settings_.enumber, &settings_.author, &settings_.email,
-                                    &settings_.web, &settings_.about})
-        if (!line->empty())
-            text += "\n" + *line;
-    ShowMessage(text);
+    // Captioned as the About button is, closed by the search pane's close text.
+    wchar_t caption[256] = {};
+    GetWindowTextW(buttons_[7], caption, 255);
+    TBB2::ShowModal(BB1_, Narrow(caption), settings_.searchTexts[4],
+                    {settings_.title, settings_.enumber, settings_.author, settings_.web,
+                     settings_.email, settings_.about});
 }
 
 void TBB1::SpeedButton9Click() {
@@ -535,20 +590,25 @@ bool TBB1::PreTranslate(MSG &message) {
 
 void TBB1::FormClose() {
     closing_ = true;
-    if (settings_.bookmark)
-        LastPage(settings_.title, settings_.enumber).Store(Narrow(browser_.LocationURL()));
+    StoreLastPage();
     if (!settings_.closeMessage.empty())
         ShowMessage(settings_.closeMessage);
 }
 
 void TBB1::FormDestroy() {
+    StopSearch();
     browser_.Destroy();
     protocol_.reset();
-    if (!tempFolder_.empty()) {
-        std::string folder = tempFolder_;
-        folder.pop_back(); // the trailing "/"
-        platform::DeleteFolder(platform::Utf8Path(folder));
+    if (!tempRoot_.empty()) {
+        claim_.Release();
+        platform::DeleteFolder(tempRoot_);
+        tempRoot_ = {};
     }
+}
+
+void TBB1::StoreLastPage() {
+    if (settings_.bookmark)
+        LastPage(settings_.title, settings_.enumber).Store(Narrow(browser_.LocationURL()));
 }
 
 LRESULT CALLBACK TBB1::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -589,17 +649,30 @@ LRESULT TBB1::Handle(UINT message, WPARAM w, LPARAM l) {
         return 0;
     case WM_NOTIFY:
         return OnNotify(*reinterpret_cast<const NMHDR *>(l));
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        if (captionColour_ != CLR_INVALID)
-            SetTextColor(reinterpret_cast<HDC>(w), captionColour_);
-        if (panelBrush_ && GetParent(reinterpret_cast<HWND>(l)) == Panel1_) {
-            SetBkMode(reinterpret_cast<HDC>(w), TRANSPARENT);
-            return reinterpret_cast<LRESULT>(panelBrush_);
+    case WM_DRAWITEM:
+        DrawToolbarItem(*reinterpret_cast<const DRAWITEMSTRUCT *>(l));
+        return TRUE;
+    case kSearchNews:
+        ShowSearchNews();
+        return 0;
+    case WM_SETCURSOR:
+        if (searching_ && LOWORD(l) == HTCLIENT) {
+            SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+            return TRUE;
         }
         return DefWindowProcW(BB1_, message, w, l);
     case WM_ERASEBKGND:
         return 1;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // The system ends the program without closing its window: no close
+        // message, but the last page is kept and the folder removed.
+        if (w) {
+            StoreLastPage();
+            FormDestroy();
+        }
+        return 0;
     case WM_CLOSE:
         FormClose();
         DestroyWindow(BB1_);

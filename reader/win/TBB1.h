@@ -4,10 +4,13 @@
 // from memory or from a temporary folder.
 #include "container/block_index.h"
 #include "reader/core/command_link.h"
+#include "platform/folder_claim.h"
+#include "platform/thread_group.h"
 #include "reader/core/page_search.h"
 #include "reader/core/reader_settings.h"
 #include "reader/win/BrowserHost.h"
 #include "reader/win/TeProtocol.h"
+#include "reader/win/toolbar_picture.h"
 #include "treeview/toc_tree.h"
 
 #include <windows.h>
@@ -15,6 +18,7 @@
 
 #include <array>
 #include <deque>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +45,10 @@ class TBB1 {
     RECT ClientArea() const;
     // Lets the browser and the panes see key messages first.
     bool PreTranslate(MSG &message);
+    // Test switch: searches all pages for `query` as a click would and
+    // writes what the status said while it ran and after, how many timer
+    // ticks the window handled meanwhile, and the results.
+    bool DescribeSearch(const std::wstring &query, const std::wstring &outFile);
 
     void SpeedButton1Click();  // Back
     void SpeedButton2Click();  // Forward
@@ -56,13 +64,17 @@ class TBB1 {
     void Image1Click();        // logo
 
   private:
+    // The search thread has news: results, or its end.
+    static constexpr UINT kSearchNews = WM_APP + 40;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
     void FormCreate();
     void FormClose();
     void FormDestroy();
+    void StoreLastPage();
     void BuildWindow();
     void set_toolbar(int width, int height);
+    void DrawToolbarItem(const DRAWITEMSTRUCT &item);
     void BuildPanes();
     void extract_olista();
     void SetUpMode();
@@ -84,6 +96,8 @@ class TBB1 {
     void listaNext();
     void listaBack();
     void SearchAllPages();
+    void ShowSearchNews();
+    void StopSearch();
     void ShowMessage(const std::string &text) const;
     std::wstring Caption() const;
 
@@ -92,7 +106,9 @@ class TBB1 {
     ReaderSettings settings_;
     WindowDescription description_;
     std::string baseAddress_;
-    std::string tempFolder_; // folder mode: removed at close
+    std::string tempFolder_;      // folder mode: the pages' folder, "/"-separated
+    platform::Path tempRoot_;     // folder mode: around it, removed at close
+    platform::FolderClaim claim_; // holds tempRoot_ while the reader runs
     bool backAllowed_ = false;
     bool forwardAllowed_ = false;
     bool firstPage_ = false;
@@ -120,7 +136,11 @@ class TBB1 {
     HWND browserArea_ = nullptr;
     HFONT font_ = nullptr;
     HBRUSH panelBrush_ = nullptr;
-    COLORREF captionColour_ = CLR_INVALID;
+    COLORREF panelColour_ = GetSysColor(COLOR_BTNFACE);
+    COLORREF captionColour_ = GetSysColor(COLOR_BTNTEXT);
+    std::array<ToolbarPicture, kButtonCount> pictures_;
+    ToolbarPicture logo_;
+    int logoWidth_ = 48;
     std::vector<HBITMAP> bitmaps_;
     BrowserHost browser_;
     bool browserReady_ = false;
@@ -130,6 +150,17 @@ class TBB1 {
     std::vector<std::string> tocPages_; // by tree item order (depth first)
     std::vector<HTREEITEM> tocItems_;   // the same order
     std::vector<SearchHit> hits_;
+    HWND Label3_ = nullptr;
+    bool searching_ = false;
+    std::atomic<bool> searchCancel_{false};
+    // What the search thread found and has not been shown yet.
+    struct Found {
+        platform::Mutex lock;
+        std::vector<SearchHit> hits;
+        std::string error;
+        bool done = false;
+    } found_;
+    std::unique_ptr<platform::ThreadGroup> searchThread_;
     PageTextCache searchCache_{64u << 20};
 };
 

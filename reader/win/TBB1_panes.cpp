@@ -2,6 +2,7 @@
 #include "reader/win/TBB1.h"
 
 #include "container/ebook_layout.h"
+#include "platform/file_system.h"
 #include "platform/wide_text.h"
 #include "reader/core/toc_navigation.h"
 #include "reader/win/control_ids.h"
@@ -53,11 +54,17 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM w, LPARAM l) {
             return GetWindowLongPtrW(a, GWLP_USERDATA) < GetWindowLongPtrW(b, GWLP_USERDATA);
         });
         int y = 4;
+        int bottom = area.bottom;
         HWND last = nullptr;
         for (HWND child : children) {
             const int id = GetDlgCtrlID(child);
             if (id == kTocClose || id == kSearchClose) {
                 MoveWindow(child, area.right - 24, 4, 20, 20, TRUE);
+                continue;
+            }
+            if (id == kLabel3) { // the status strip
+                bottom -= kRow;
+                MoveWindow(child, 4, bottom, area.right - 8, kRow, TRUE);
                 continue;
             }
             MoveWindow(child, 4, y, area.right - 8 - (y == 4 ? 24 : 0), kRow, TRUE);
@@ -68,7 +75,7 @@ LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM w, LPARAM l) {
             RECT box{};
             GetWindowRect(last, &box);
             MapWindowPoints(nullptr, pane, reinterpret_cast<POINT *>(&box), 2);
-            MoveWindow(last, 4, box.top, area.right - 8, area.bottom - box.top - 4, TRUE);
+            MoveWindow(last, 4, box.top, area.right - 8, bottom - box.top - 4, TRUE);
         }
         return 0;
     }
@@ -125,6 +132,7 @@ void TBB1::BuildPanes() {
          BS_PUSHBUTTON | WS_TABSTOP, SearchPanel_, kButton1);
     make(L"STATIC", texts[3], SS_LEFT, SearchPanel_, 0);
     SearchTree_ = make(WC_TREEVIEWW, "", treeStyle, SearchPanel_, kSearchTree, WS_EX_CLIENTEDGE);
+    Label3_ = make(L"STATIC", "", SS_LEFT | SS_CENTERIMAGE, SearchPanel_, kLabel3);
 }
 
 void TBB1::extract_olista() {
@@ -202,24 +210,111 @@ void TBB1::listaBack() {
                  back ? reinterpret_cast<LPARAM>(tocItems_[*back]) : 0);
 }
 
+// The search runs on a thread of its own, so the window answers meanwhile;
+// its results come back as messages, in order, and show as they come.
 void TBB1::SearchAllPages() {
+    if (searching_)
+        return;
     wchar_t text[256] = {};
     GetWindowTextW(Edit1_, text, 255);
     const std::string query = SearchQuery(platform::Narrow(text));
-    SendMessageW(SearchTree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
-    hits_.clear();
     if (query.empty())
         return;
-    HCURSOR previous = SetCursor(LoadCursorW(nullptr, IDC_WAIT));
-    SearchOptions options;
-    options.cache = &searchCache_;
-    const SearchOutcome outcome = ParallelSearch(image_, query, options);
-    SetCursor(previous);
-    hits_ = outcome.hits;
-    for (std::size_t i = 0; i < hits_.size(); ++i)
-        AddItem(SearchTree_, TVI_ROOT, hits_[i].caption, LPARAM(i));
-    if (!outcome.error.empty())
-        ShowMessage(outcome.error);
+    SendMessageW(SearchTree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));
+    hits_.clear();
+    {
+        std::lock_guard<platform::Mutex> hold(found_.lock);
+        found_.hits.clear();
+        found_.error.clear();
+        found_.done = false;
+    }
+    searching_ = true;
+    searchCancel_ = false;
+    EnableWindow(GetDlgItem(SearchPanel_, kButton1), FALSE);
+    SetWindowTextW(Label3_, Widen("正在搜索...").c_str());
+    SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+    searchThread_ = std::make_unique<platform::ThreadGroup>();
+    const HWND window = BB1_;
+    const bool started = searchThread_->Start([this, query, window] {
+        SearchOptions options;
+        options.cache = &searchCache_;
+        options.cancel = &searchCancel_;
+        options.onHit = [&](const SearchHit &hit) {
+            std::lock_guard<platform::Mutex> hold(found_.lock);
+            found_.hits.push_back(hit);
+            PostMessageW(window, kSearchNews, 0, 0);
+        };
+        const SearchOutcome outcome = ParallelSearch(image_, query, options);
+        std::lock_guard<platform::Mutex> hold(found_.lock);
+        found_.error = outcome.error;
+        found_.done = true;
+        PostMessageW(window, kSearchNews, 0, 0);
+    });
+    if (!started) {
+        found_.done = true;
+        ShowSearchNews();
+    }
+}
+
+void TBB1::ShowSearchNews() {
+    std::vector<SearchHit> arrived;
+    bool done = false;
+    std::string error;
+    {
+        std::lock_guard<platform::Mutex> hold(found_.lock);
+        arrived.swap(found_.hits);
+        done = found_.done;
+        error = found_.error;
+    }
+    for (SearchHit &hit : arrived) {
+        AddItem(SearchTree_, TVI_ROOT, hit.caption, LPARAM(hits_.size()));
+        hits_.push_back(std::move(hit));
+    }
+    if (!done || !searching_)
+        return;
+    StopSearch();
+    EnableWindow(GetDlgItem(SearchPanel_, kButton1), TRUE);
+    SetWindowTextW(Label3_, Widen(std::to_string(hits_.size()) + " 页面找到").c_str());
+    POINT at{};
+    GetCursorPos(&at);
+    SetCursorPos(at.x, at.y); // the busy cursor goes
+    if (!error.empty())
+        ShowMessage(error);
+}
+
+bool TBB1::DescribeSearch(const std::wstring &query, const std::wstring &outFile) {
+    const auto textOf = [](HWND control) {
+        wchar_t text[256] = {};
+        GetWindowTextW(control, text, 255);
+        return platform::Narrow(text);
+    };
+    SpeedButton6Click();
+    SetWindowTextW(Edit1_, query.c_str());
+    SendMessageW(GetDlgItem(SearchPanel_, kButton1), BM_CLICK, 0, 0);
+    std::string report = "during\t" + textOf(Label3_) + "\n";
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
+    const ULONGLONG deadline = GetTickCount64() + 60000;
+    int ticks = 0;
+    MSG message;
+    while (searching_ && GetTickCount64() < deadline && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && !message.hwnd)
+            ++ticks;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    KillTimer(nullptr, timer);
+    report += "ticks\t" + std::to_string(ticks) + "\nafter\t" + textOf(Label3_) + "\n";
+    for (const SearchHit &hit : hits_)
+        report += "hit\t" + hit.caption + "\n";
+    std::string reason;
+    return platform::ReplaceFileContents(platform::Path(outFile), report, reason) ==
+           platform::FileStatus::Ok;
+}
+
+void TBB1::StopSearch() {
+    searchCancel_ = true;
+    searchThread_.reset(); // waits for the thread
+    searching_ = false;
 }
 
 void TBB1::OnCommand(int id, int code) {

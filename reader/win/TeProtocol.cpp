@@ -1,6 +1,9 @@
 #include "reader/win/TeProtocol.h"
 
+#include "container/ebook_layout.h"
 #include "container/inflate_stream.h"
+#include "platform/file_system.h"
+#include "platform/shell.h"
 #include "platform/wide_text.h"
 #include "reader/core/content_type.h"
 #include "reader/core/page_name.h"
@@ -114,17 +117,36 @@ template <class Object, class Interface> class SelfDeleting : public Interface {
 // stream it was given.
 class TeProtocol final : public SelfDeleting<TeProtocol, IInternetProtocol> {
   public:
-    explicit TeProtocol(const BlockIndex &image) : image_(image) {}
+    TeProtocol(const BlockIndex &image, CacheFiles &files) : image_(image), files_(files) {}
 
     HRESULT STDMETHODCALLTYPE Start(LPCWSTR url, IInternetProtocolSink *sink, IInternetBindInfo *,
                                     DWORD, HANDLE_PTR) override {
         std::string pageName;
         if (!url || !sink || !PageNameOfSiteAddress(url, pageName))
             return INET_E_USE_DEFAULT_PROTOCOLHANDLER;
-        page_.Open(image_.Find(pageName));
-        // The verified type: the control would otherwise guess from the bytes.
-        const std::wstring type = platform::Widen(ContentTypeOf(pageName));
-        sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, type.c_str());
+        const BytesView payload = image_.Find(pageName);
+        page_.Open(payload);
+        // A type of our own table is verified: the control would otherwise
+        // guess from the bytes. For others the type the system knows for the
+        // extension (a media player's, a document viewer's), unverified.
+        std::wstring type = platform::Widen(ContentTypeOf(pageName));
+        const bool ours = type != platform::Widen(kUnknownContentType);
+        LPWSTR known = nullptr;
+        if (!ours &&
+            SUCCEEDED(FindMimeFromData(nullptr, url, nullptr, 0, nullptr, FMFD_URLASFILENAME,
+                                       &known, 0)) &&
+            known) {
+            type = known;
+            CoTaskMemFree(known);
+        }
+        sink->ReportProgress(ours ? BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE
+                                  : BINDSTATUS_MIMETYPEAVAILABLE,
+                             type.c_str());
+        if (!payload.empty() && NeedsFile(platform::Narrow(type))) {
+            const std::wstring file = files_.Write(payload, pageName);
+            if (!file.empty())
+                sink->ReportProgress(BINDSTATUS_CACHEFILENAMEAVAILABLE, file.c_str());
+        }
         const ULONG size = ULONG(std::min<std::uint64_t>(page_.size(), 0xFFFFFFFFu));
         sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION |
                              BSCF_DATAFULLYAVAILABLE,
@@ -162,16 +184,17 @@ class TeProtocol final : public SelfDeleting<TeProtocol, IInternetProtocol> {
     friend class SelfDeleting<TeProtocol, IInternetProtocol>;
     ~TeProtocol() = default;
     const BlockIndex &image_;
+    CacheFiles &files_;
     PageStream page_;
 };
 
 class ProtocolFactory final : public SelfDeleting<ProtocolFactory, IClassFactory> {
   public:
-    explicit ProtocolFactory(const BlockIndex &image) : image_(image) {}
+    ProtocolFactory(const BlockIndex &image, CacheFiles &files) : image_(image), files_(files) {}
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown *outer, REFIID iid, void **out) override {
         if (outer)
             return CLASS_E_NOAGGREGATION;
-        TeProtocol *protocol = new TeProtocol(image_);
+        TeProtocol *protocol = new TeProtocol(image_, files_);
         const HRESULT result = protocol->QueryInterface(iid, out);
         protocol->Release();
         return result;
@@ -182,6 +205,7 @@ class ProtocolFactory final : public SelfDeleting<ProtocolFactory, IClassFactory
 
   private:
     const BlockIndex &image_;
+    CacheFiles &files_;
 };
 
 } // namespace
@@ -202,8 +226,52 @@ bool PageNameOfSiteAddress(const std::wstring &address, std::string &pageName) {
     return true;
 }
 
+CacheFiles::~CacheFiles() {
+    if (folder_.empty())
+        return;
+    claim_.Release();
+    platform::DeleteFolder(folder_);
+}
+
+std::wstring CacheFiles::Write(BytesView payload, const std::string &pageName) {
+    try {
+        if (folder_.empty()) {
+            folder_ = MakeFreshTempFolder();
+            claim_.Claim(folder_);
+        }
+    } catch (const std::exception &) {
+        return {};
+    }
+    // The extension only: the rest of a page's name may not suit a file.
+    const std::size_t dot = pageName.rfind('.');
+    std::string extension = dot == std::string::npos ? "" : pageName.substr(dot);
+    const bool plain =
+        extension.size() <= 8 &&
+        std::all_of(extension.begin() + (extension.empty() ? 0 : 1), extension.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        });
+    const platform::Path file =
+        folder_ / platform::Utf8Path(std::to_string(++next_) + (plain ? extension : ""));
+    std::string reason;
+    platform::NewFile out;
+    if (out.Create(file, reason) != platform::WriteStatus::Ok)
+        return {};
+    try {
+        InflateStream stream(payload);
+        std::string piece(256 * 1024, '\0');
+        for (std::size_t got; (got = stream.Read(&piece[0], piece.size())) > 0;)
+            if (out.Write(BytesView(piece.data(), got), reason) != platform::WriteStatus::Ok)
+                return {};
+    } catch (const std::exception &) {
+        return {}; // a damaged block: the file goes with `out`
+    }
+    if (out.Close(reason) != platform::WriteStatus::Ok)
+        return {};
+    return file.native();
+}
+
 ProtocolRegistration::ProtocolRegistration(const BlockIndex &image) {
-    factory_ = new ProtocolFactory(image);
+    factory_ = new ProtocolFactory(image, files_);
     if (SUCCEEDED(CoInternetGetSession(0, &session_, 0)) && session_)
         registered_ =
             SUCCEEDED(session_->RegisterNameSpace(factory_, kClassId, L"http", 0, nullptr, 0));

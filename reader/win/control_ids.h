@@ -19,6 +19,7 @@ enum ControlId : int {
     kEdit1 = 137,
     kButton1 = 138, // search all pages
     kButton2 = 139, // find on this page
+    kLabel3 = 140,  // the search's status, at the bottom of its pane
 };
 
 } // namespace ebook::reader

@@ -7,6 +7,10 @@
 //   ebook.exe --describe-window OUTFILE [PAGE]
 //                                          (tests) opens the window (at PAGE),
 //                                          writes its child windows, closes
+//   ebook.exe --describe-about OUTFILE     (tests) opens the about box, writes
+//                                          its controls and texts, and closes
+//   ebook.exe --describe-search QUERY OUTFILE  (tests) searches all pages,
+//                                          writes the status and results, closes
 #include "container/block_buffer.h"
 #include "platform/own_program.h"
 #include "platform/wide_text.h"
@@ -39,6 +43,35 @@ namespace {
 
 using namespace ebook;
 
+// Lets the layout settle within the messages already queued.
+void Settle() {
+    MSG pending;
+    for (int round = 0; round < 20; ++round) {
+        while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&pending);
+            DispatchMessageW(&pending);
+        }
+        Sleep(25);
+    }
+}
+
+// --describe-about: the box is described from inside its own modal loop, a
+// moment after it showed (long enough for a screenshot), then closed.
+HWND describedOwner = nullptr;
+std::wstring aboutListing;
+bool aboutDescribed = false;
+
+void CALLBACK DescribeAboutBox(HWND, UINT, UINT_PTR timer, DWORD) {
+    KillTimer(nullptr, timer);
+    HWND box = GetLastActivePopup(describedOwner);
+    if (box && box != describedOwner) {
+        RECT client{};
+        GetClientRect(box, &client);
+        aboutDescribed = reader::DescribeWindow(box, client, aboutListing, true);
+        SendMessageW(box, WM_COMMAND, IDOK, 0);
+    }
+}
+
 std::vector<std::wstring> Arguments() {
     int count = 0;
     wchar_t **list = CommandLineToArgvW(GetCommandLineW(), &count);
@@ -59,6 +92,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     }
     const BlockIndex image(buffer.view());
     const std::vector<std::wstring> arguments = Arguments();
+    // Relative OPEN# targets and the logo's address start in the eBook's own
+    // folder, wherever it was started from.
+    SetCurrentDirectoryW(platform::OwnProgramFolder().c_str());
 
     if (arguments.size() >= 3 && arguments[1] == L"--fetch") {
         OleInitialize(nullptr);
@@ -81,9 +117,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const reader::DocumentMode documentMode(platform::OwnProgramFile().filename().wstring());
 
     const bool describe = arguments.size() >= 3 && arguments[1] == L"--describe-window";
+    const bool describeAbout = arguments.size() >= 3 && arguments[1] == L"--describe-about";
+    const bool describeSearch = arguments.size() >= 4 && arguments[1] == L"--describe-search";
     std::optional<std::string> page;
     const std::size_t pageArgument = describe ? 3 : 1;
-    if (arguments.size() > pageArgument)
+    if (arguments.size() > pageArgument && !describeAbout && !describeSearch)
         page = platform::Narrow(arguments[pageArgument]);
     int result = 0;
     {
@@ -94,17 +132,23 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         }
         window.ShowAsDescribed();
         if (describe) {
-            // The layout settles within the messages already queued.
-            MSG pending;
-            for (int round = 0; round < 20; ++round) {
-                while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) {
-                    TranslateMessage(&pending);
-                    DispatchMessageW(&pending);
-                }
-                Sleep(25);
-            }
+            Settle();
             if (!reader::DescribeWindow(window.window(), window.ClientArea(), arguments[2]))
                 result = 1;
+            PostMessageW(window.window(), WM_CLOSE, 0, 0);
+        }
+        if (describeSearch) {
+            Settle();
+            result = window.DescribeSearch(arguments[2], arguments[3]) ? 0 : 1;
+            PostMessageW(window.window(), WM_CLOSE, 0, 0);
+        }
+        if (describeAbout) {
+            Settle();
+            describedOwner = window.window();
+            aboutListing = arguments[2];
+            SetTimer(nullptr, 0, 2000, DescribeAboutBox);
+            window.SpeedButton8Click();
+            result = aboutDescribed ? 0 : 1;
             PostMessageW(window.window(), WM_CLOSE, 0, 0);
         }
         MSG message;

@@ -22,6 +22,7 @@ namespace {
 class PageReceiver final : public IBindStatusCallback {
   public:
     std::wstring type;
+    std::wstring cacheFile; // the file the handler wrote the page to, if any
     std::string body;
     bool ended = false;
     bool stopped = false;
@@ -46,6 +47,8 @@ class PageReceiver final : public IBindStatusCallback {
              status == BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE) &&
             text)
             type = text;
+        if (status == BINDSTATUS_CACHEFILENAMEAVAILABLE && text)
+            cacheFile = text;
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT status, LPCWSTR) override {
@@ -122,6 +125,16 @@ HRESULT Fetch(const std::wstring &address, PageReceiver &receiver) {
     return result;
 }
 
+// The size of the file the handler wrote the page to, while it is there;
+// "-" when it gave none.
+std::string CacheFileSize(const PageReceiver &receiver) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (receiver.cacheFile.empty() ||
+        !GetFileAttributesExW(receiver.cacheFile.c_str(), GetFileExInfoStandard, &data))
+        return "-";
+    return std::to_string((std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow);
+}
+
 } // namespace
 
 int FetchPages(const std::vector<std::wstring> &addresses, const platform::Path &outFile) {
@@ -140,7 +153,8 @@ int FetchPages(const std::vector<std::wstring> &addresses, const platform::Path 
             continue;
         }
         report += (receiver.type.empty() ? std::string("-") : platform::Narrow(receiver.type)) +
-                  '\t' + std::to_string(receiver.body.size()) + '\n';
+                  '\t' + std::to_string(receiver.body.size()) + '\t' + CacheFileSize(receiver) +
+                  '\n';
         report += receiver.body;
         report += '\n';
     }

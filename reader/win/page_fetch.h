@@ -2,8 +2,11 @@
 // A test switch: fetches addresses through the URL layer (the path the
 // browser control takes, our registered handler included) and writes what
 // came back to a file, one record per address:
-//   <address> TAB <content type> TAB <byte count> LF <bytes> LF
-// A failed fetch records "-" as type and "error 0x..." as count.
+//   <address> TAB <content type> TAB <byte count> TAB <cache file size> LF
+//   <bytes> LF
+// The cache file size is that of the file the handler handed over for
+// plug-ins and downloads, "-" when it gave none. A failed fetch records "-"
+// as type and "error 0x..." as count.
 #include "platform/path.h"
 #include <string>
 #include <vector>

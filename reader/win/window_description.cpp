@@ -13,8 +13,23 @@ namespace {
 struct Listing {
     HWND top;
     HWND focus;
+    bool withText;
     std::string text;
 };
+
+// One line of a window's text, its line breaks as "\n".
+std::string TextOf(HWND window) {
+    std::wstring text(std::size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(std::size_t(GetWindowTextW(window, &text[0], int(text.size()))));
+    std::string line;
+    for (const char c : platform::Narrow(text)) {
+        if (c == '\n')
+            line += "\\n";
+        else if (c != '\r' && c != '\t')
+            line += c;
+    }
+    return line;
+}
 
 void AddLine(Listing &listing, int id, HWND window, const RECT &box) {
     wchar_t kind[64] = {};
@@ -30,7 +45,8 @@ void AddLine(Listing &listing, int id, HWND window, const RECT &box) {
                     (IsWindowVisible(window) ? "1" : "0") + '\t' + std::to_string(box.left) + ' ' +
                     std::to_string(box.top) + ' ' + std::to_string(box.right - box.left) + ' ' +
                     std::to_string(box.bottom - box.top) + '\t' + std::to_string(items) + '\t' +
-                    (focus ? "1" : "0") + '\n';
+                    (focus ? "1" : "0") +
+                    (listing.withText ? '\t' + TextOf(window) : std::string()) + '\n';
 }
 
 BOOL CALLBACK DescribeChild(HWND child, LPARAM data) {
@@ -44,8 +60,8 @@ BOOL CALLBACK DescribeChild(HWND child, LPARAM data) {
 
 } // namespace
 
-bool DescribeWindow(HWND window, const RECT &client, const std::wstring &outFile) {
-    Listing listing{window, GetFocus(), {}};
+bool DescribeWindow(HWND window, const RECT &client, const std::wstring &outFile, bool withText) {
+    Listing listing{window, GetFocus(), withText, {}};
     AddLine(listing, 0, window, client);
     EnumChildWindows(window, DescribeChild, reinterpret_cast<LPARAM>(&listing));
     const HANDLE file = CreateFileW(outFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

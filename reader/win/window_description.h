@@ -7,7 +7,8 @@
 // entries of a tree control, else 0; <focus> is 1 when the keyboard focus is
 // on the window or inside it. The first line is the main window itself, id
 // 0, with the client area its layout fills and, as <items>, its state: 0
-// normal, 1 minimised, 2 maximised.
+// normal, 1 minimised, 2 maximised. With `withText` each line ends in one
+// more column, the window's text (line breaks as "\n").
 #include <windows.h>
 
 #include <string>
@@ -15,6 +16,7 @@
 namespace ebook::reader {
 
 // False when the file cannot be written.
-bool DescribeWindow(HWND window, const RECT &client, const std::wstring &outFile);
+bool DescribeWindow(HWND window, const RECT &client, const std::wstring &outFile,
+                    bool withText = false);
 
 } // namespace ebook::reader

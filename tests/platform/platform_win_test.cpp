@@ -105,6 +105,63 @@ TEST(FileSystem, PrivateFoldersAreNeverTakenOver) {
     EXPECT_TRUE(fs::is_directory(TempFilesFolder(reason)));
 }
 
+// Deeper than the 260 characters of the plain file calls, with read-only
+// files and folders on the way: written and removed all the same.
+TEST(FileSystem, LongNamesAndReadOnlyFilesAreWrittenAndRemoved) {
+    test::TempFolder temp;
+    const Path top = Path(temp.path()) / L"TMP1-1";
+    Path folder = top;
+    std::string reason;
+    ASSERT_TRUE(CreateFolder(folder, reason)) << reason;
+    for (int depth = 0; depth < 10; ++depth) {
+        folder /= Utf8Path("章节 " + std::to_string(depth) + " with a rather long folder name");
+        ASSERT_TRUE(CreateFolder(folder, reason)) << reason;
+    }
+    const Path file = folder / L"page.htm";
+    ASSERT_GT(file.native().size(), 300u);
+    NewFile out;
+    ASSERT_EQ(out.Create(file, reason), WriteStatus::Ok) << reason;
+    ASSERT_EQ(out.Write("long", reason), WriteStatus::Ok);
+    ASSERT_EQ(out.Close(reason), WriteStatus::Ok);
+    std::string bytes;
+    ASSERT_EQ(ReadWholeFile(file, bytes, reason), FileStatus::Ok) << reason;
+    EXPECT_EQ(bytes, "long");
+
+    ASSERT_TRUE(SetFileAttributesW(ExtendedName(file).c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(SetFileAttributesW(ExtendedName(folder).c_str(),
+                                   FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+    test::WriteFile(temp / "TMP1-1" / "ro.txt", "x");
+    ASSERT_TRUE(SetFileAttributesW((top / L"ro.txt").c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(DeleteFolder(top));
+    EXPECT_EQ(GetFileAttributesW(ExtendedName(top).c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(FileSystem, ExtendedNamesAreFullNames) {
+    EXPECT_EQ(ExtendedName(Path(L"C:\\a\\..\\b/c.htm")), L"\\\\?\\C:\\b\\c.htm");
+    EXPECT_EQ(ExtendedName(Path(L"\\\\server\\share\\a")), L"\\\\?\\UNC\\server\\share\\a");
+    EXPECT_EQ(ExtendedName(Path(L"\\\\?\\C:\\x")), L"\\\\?\\C:\\x");
+    EXPECT_EQ(ExtendedName(Path()), L"");
+}
+
+// A temporary folder named by its short name ("LONGFO~1") is given by its
+// long one: the pages' addresses below it must be the ones the browser
+// reports.
+TEST(FileSystem, TempFolderIsGivenByItsLongName) {
+    test::TempFolder temp;
+    const Path longName = Path(temp.path()) / L"long folder name for temp";
+    std::string reason;
+    ASSERT_TRUE(CreateFolder(longName, reason));
+    wchar_t shortName[MAX_PATH] = {};
+    ASSERT_GT(GetShortPathNameW(longName.c_str(), shortName, MAX_PATH), 0u);
+    ASSERT_NE(std::wstring(shortName), longName.native());
+    wchar_t saved[MAX_PATH] = {};
+    const DWORD had = GetEnvironmentVariableW(L"TMP", saved, MAX_PATH);
+    SetEnvironmentVariableW(L"TMP", shortName);
+    const Path given = TempFilesFolder(reason);
+    SetEnvironmentVariableW(L"TMP", had ? saved : nullptr);
+    EXPECT_EQ(given.native(), FullName(longName));
+}
+
 TEST(UserStore, IsTheRealRegistryKey) {
     const std::string root = "Software\\QuirvoPlatformTest";
     RegDeleteTreeW(HKEY_CURRENT_USER, Widen(root).c_str());

@@ -50,6 +50,36 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"FileHost", "file://localhost/tmp/r1/TMP12/INDEX.HTM", kFolder, false}),
     [](const auto &info) { return info.param.name; });
 
+struct FolderCase {
+    const char *name;
+    const char *folder;
+    const char *address;
+};
+
+class FileAddressOfFolderTest : public testing::TestWithParam<FolderCase> {};
+
+// A page of the folder is a book page under the address made of it, and the
+// characters an address gives a meaning of its own stay in the path.
+TEST_P(FileAddressOfFolderTest, NamesTheFolderAsAFileAddress) {
+    const FolderCase &c = GetParam();
+    const std::string base = FileAddressOfFolder(c.folder);
+    EXPECT_EQ(base, c.address);
+    EXPECT_TRUE(IsBookAddress(base + "INDEX.HTM#top", base));
+    EXPECT_FALSE(IsBookAddress(base + "../x.htm", base));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FileAddressOfFolderTest,
+    testing::Values(
+        FolderCase{"Drive", "C:/Users/a/Temp/TMP1-2/", "file:///C:/Users/a/Temp/TMP1-2/"},
+        FolderCase{"Posix", "/tmp/TMP1-2/", "file:///tmp/TMP1-2/"},
+        FolderCase{"Share", "//server/share/TMP1-2/", "file://server/share/TMP1-2/"},
+        FolderCase{"Hash", "C:/Users/a#b/TMP1/", "file:///C:/Users/a%23b/TMP1/"},
+        FolderCase{"Percent", "C:/100%25/TMP1/", "file:///C:/100%2525/TMP1/"},
+        FolderCase{"Question", "C:/why?/TMP1/", "file:///C:/why%3F/TMP1/"},
+        FolderCase{"SpaceAndChinese", "C:/My Books/书/TMP1/", "file:///C:/My Books/书/TMP1/"}),
+    [](const auto &info) { return info.param.name; });
+
 TEST(IsBookOrigin, OriginOfTheBasesPages) {
     EXPECT_TRUE(IsBookOrigin("ebook://book", kSite));
     EXPECT_TRUE(IsBookOrigin("EBOOK://BOOK", kSite));

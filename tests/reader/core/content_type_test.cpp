@@ -23,5 +23,14 @@ TEST(ContentType, ByExtensionWithoutCaseElseBinary) {
         EXPECT_EQ(ContentTypeOf(name), type) << name;
 }
 
+TEST(ContentType, WhatGoesToAPlugInOrADownloadNeedsAFile) {
+    for (const char *own : {"text/html", "TEXT/CSS", "image/svg+xml", "font/woff2",
+                            "application/xhtml+xml", "application/javascript", "application/json"})
+        EXPECT_FALSE(NeedsFile(own)) << own;
+    for (const char *file : {"application/pdf", "video/avi", "audio/mid", "application/zip",
+                             "application/x-shockwave-flash", kUnknownContentType, ""})
+        EXPECT_TRUE(NeedsFile(file)) << file;
+}
+
 } // namespace
 } // namespace ebook::reader

@@ -55,6 +55,16 @@ def build(name, *extra):
     return out + ".exe"
 
 
+# A type only the system knows (by the extension, from its registry): the
+# handler reports it, and hands the control a file of the page, as plug-ins
+# and downloads need.
+clip = bytes(range(256)) * 40
+os.makedirs(os.path.join(site, "media"))
+with open(os.path.join(site, "media", "clip.qzx"), "wb") as f:
+    f.write(clip)
+subprocess.run([wine, "reg", "add", "HKCR\\.qzx", "/v", "Content Type", "/d",
+                "application/x-quirvo-test", "/f"], env=env, stdout=subprocess.DEVNULL,
+               stderr=subprocess.DEVNULL)
 book = build("book")
 fetched = os.path.join(work, "fetched.txt")
 addresses = [
@@ -65,6 +75,7 @@ addresses = [
     "http://ebook/missing.htm",
     "http://ebook/style.css",
     "http://ebook/img/pic.png",
+    "http://ebook/media/clip.qzx",
 ]
 run = subprocess.run([wine, book, "--fetch", fetched, *addresses], env=env, timeout=120)
 check(run.returncode == 0, "every address fetched (exit %d)" % run.returncode)
@@ -74,10 +85,10 @@ if os.path.exists(fetched):
     at = 0
     while at < len(data):
         line_end = data.index(b"\n", at)
-        address, kind, size = data[at:line_end].decode("utf-8").split("\t")
+        address, kind, size, cache = data[at:line_end].decode("utf-8").split("\t")
         body_start = line_end + 1
         length = int(size) if size.isdigit() else 0
-        records[address] = (kind, data[body_start:body_start + length])
+        records[address] = (kind, data[body_start:body_start + length], cache)
         at = body_start + length + 1
 expect = [
     (addresses[0], "text/html", pages["index.htm"].encode()),
@@ -87,11 +98,17 @@ expect = [
     (addresses[4], None, b""),
     (addresses[5], "text/css", pages["style.css"].encode()),
     (addresses[6], "image/png", png),
+    (addresses[7], "application/x-quirvo-test", clip),
 ]
 for address, kind, body in expect:
     got = records.get(address)
     check(got is not None and got[1] == body and (kind is None or got[0] == kind),
           "served %s (%s)" % (address, got[0] if got else "nothing"))
+clip_record = records.get(addresses[7], ("", b"", "-"))
+check(clip_record[2] == str(len(clip)),
+      "a file of the page for plug-ins and downloads: %s, file of %s bytes" %
+      (clip_record[0], clip_record[2]))
+check(records.get(addresses[0], ("", "", ""))[2] == "-", "no file for a page the control shows")
 
 # Folder mode: the files go below %TEMP% while the window is open, and are
 # gone after it closed.
@@ -118,10 +135,16 @@ check(len(made) == 1, "folder mode made one TMP folder below %TEMP%: " + ", ".jo
 if made:
     folder = os.path.join(temp, made.pop())
     time.sleep(2)
-    names = sorted(os.path.relpath(os.path.join(d, f), folder)
-                   for d, _, files in os.walk(folder) for f in files)
+    # The reader's claimed folder holds its mark and the pages' folder.
+    inner = [n for n in os.listdir(folder) if n.startswith("TMP")]
+    check(os.path.exists(os.path.join(folder, "claimed-by-reader")) and len(inner) == 1,
+          "the folder is claimed and holds one pages' folder: " + ", ".join(os.listdir(folder)))
+    pages_folder = os.path.join(folder, inner[0]) if inner else folder
+    names = sorted(os.path.relpath(os.path.join(d, f), pages_folder)
+                   for d, _, files in os.walk(pages_folder) for f in files)
     check(names == sorted(["INDEX.HTM", "页面.HTM", "A PAGE.HTM", "STYLE.CSS",
-                           os.path.join("IMG", "PIC.PNG")]), "extracted " + ", ".join(names))
+                           os.path.join("IMG", "PIC.PNG"), os.path.join("MEDIA", "CLIP.QZX")]),
+          "extracted " + ", ".join(names))
     if display and shutil.which("xwd"):
         shot = os.path.join(work, "window.xwd")
         subprocess.run(["xwd", "-root", "-display", display, "-out", shot])

@@ -158,3 +158,27 @@ def close(run, book, env):
         except subprocess.TimeoutExpired:
             pass
     run.kill()
+
+
+def find_window(caption, display, seconds=60):
+    """The X window id of the top window with this caption, or None."""
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        tree = subprocess.run(["xwininfo", "-root", "-tree", "-display", display],
+                              capture_output=True, text=True).stdout
+        for line in tree.splitlines():
+            if '"%s"' % caption in line:
+                return line.split()[0]
+        time.sleep(0.3)
+    return None
+
+
+def grab(window, display, png):
+    """Captures one window (the root shows Wine's dialogs black under Xvfb);
+    keeps a PNG to look at and returns (width, height, rows of RGB bytes)."""
+    from xwd_to_png import convert, read_pixels
+    dump = png[:-4] + ".xwd"
+    subprocess.run(["xwd", "-id", window, "-display", display, "-out", dump], check=True)
+    convert(dump, png)
+    print("screenshot: " + png)
+    return read_pixels(dump)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Turns a 24- or 32-bit X window dump (xwd -root) into a PNG with nothing but
-the standard library, so that the screenshot of a test can be looked at.
+"""Turns a 24- or 32-bit X window dump (xwd -root, xwd -id) into a PNG with
+nothing but the standard library, so that the screenshot of a test can be
+looked at; read_pixels gives the tests its pixels.
 
 usage: xwd_to_png.py IN.xwd OUT.png"""
 import struct
@@ -8,7 +9,8 @@ import sys
 import zlib
 
 
-def convert(source, target):
+def read_pixels(source):
+    """(width, height, rows): each row a bytes object of R, G, B triples."""
     data = open(source, "rb").read()
     fields = struct.unpack(">25I", data[:100])
     header_size, width, height = fields[0], fields[4], fields[5]
@@ -24,13 +26,23 @@ def convert(source, target):
         return (mask & -mask).bit_length() - 1
 
     shifts = [shift(m) for m in (red_mask, green_mask, blue_mask)]
-    rows = bytearray()
+    rows = []
     for y in range(height):
         line = pixels[y * bytes_per_line:y * bytes_per_line + width * size]
-        rows.append(0)
+        row = bytearray()
         for x in range(0, len(line), size):
             value = int.from_bytes(line[x:x + size], "little" if byte_order == 0 else "big")
-            rows += bytes(((value >> s) & 0xFF) for s in shifts)
+            row += bytes(((value >> s) & 0xFF) for s in shifts)
+        rows.append(bytes(row))
+    return width, height, rows
+
+
+def convert(source, target):
+    width, height, pixel_rows = read_pixels(source)
+    rows = bytearray()
+    for row in pixel_rows:
+        rows.append(0)
+        rows += row
 
     def chunk(kind, body):
         return (struct.pack(">I", len(body)) + kind + body +
