@@ -403,7 +403,10 @@ class Checker {
                     problems.push_back({FindingKind::NameClash, in_.files[i].page,
                                         in_.files[earlier].page, 0,
                                         "the eBook holds only " + in_.files[earlier].page});
-            if (!roots.empty() && r.read && !reached[i] && types_[i] == FileType::Html)
+            // A page that only forwards to another page of the book stands
+            // for an old address: nothing has to lead there.
+            if (!roots.empty() && r.read && !reached[i] && types_[i] == FileType::Html &&
+                r.redirect == SIZE_MAX)
                 problems.push_back({FindingKind::UnreachedPage, in_.files[i].page, "", 0,
                                     "no link, TOC entry or home page leads here"});
             for (Finding &f : r.findings)

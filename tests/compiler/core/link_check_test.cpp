@@ -174,6 +174,8 @@ TEST(LinkCheckFragments, RefreshPagesAreFollowedAndLineRangesAreTheirOwnKind) {
         {"plain.html", "<p id=1>no script here</p>"},
         {"loop1.html", "<meta http-equiv=refresh content='0;URL=loop2.html'>"},
         {"loop2.html", "<meta http-equiv=refresh content='0;URL=loop1.html'>"},
+        {"moved.html", "<meta http-equiv=refresh content='0;URL=new.html'>"}, // no link: fine
+        {"lost.html", "<p>nothing leads here</p>"},
     };
     test::WriteSite(temp.path(), site);
     LinkCheckInput input;
@@ -188,16 +190,17 @@ TEST(LinkCheckFragments, RefreshPagesAreFollowedAndLineRangesAreTheirOwnKind) {
                                   {K::ScriptFragment, "index.html", "src/lib.rs.html#10-20", 3},
                                   {K::MissingAnchor, "index.html", "plain.html#10-20", 5},
                                   {K::MissingAnchor, "index.html", "loop1.html#x", 6},
+                                  {K::UnreachedPage, "lost.html", "", 0},
                               }));
     for (const Finding &f : report.findings)
         if (f.address == "old.html#gone")
             EXPECT_EQ(f.detail,
                       "no id \"gone\" in new.html (the refresh page old.html leads there)");
-    EXPECT_EQ(report.problems(), 3);
+    EXPECT_EQ(report.problems(), 4);
     EXPECT_EQ(KindCountsLine(report),
-              "by kind: missing fragment target 3; not problems: fragment left to the page's "
-              "script 1");
-    EXPECT_NE(SummaryLine(report).find("3 problems; 1 fragment left to page scripts"),
+              "by kind: missing fragment target 3, unreached page 1; not problems: fragment left "
+              "to the page's script 1");
+    EXPECT_NE(SummaryLine(report).find("4 problems; 1 fragment left to page scripts"),
               std::string::npos)
         << SummaryLine(report);
 }
