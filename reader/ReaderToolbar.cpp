@@ -143,6 +143,9 @@ void ReaderToolbar::ApplyColours(const ReaderSettings &settings,
 void ReaderToolbar::ApplyLogo(const ReaderSettings &settings,
                               const std::function<Bytes(const char *)> &block,
                               const std::function<void(const QString &)> &problem) {
+    // A logo without an address is no link.
+    if (settings.logoURL.empty())
+        Image1_->unsetCursor();
     const char logo = settings.logoMode();
     logoFromBook_ = logo == '1';
     if (logo == '1') {

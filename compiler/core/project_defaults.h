@@ -14,8 +14,9 @@ struct ProjectRecord;
 
 // The per-user store is the reader's: same product, same keys.
 using reader::kStoreProduct;
-// Address opened by the built-in toolbar logo in a new project.
-constexpr const char *kDefaultLogoUrl = "http://www.quirvo.com/";
+// Address opened by the toolbar logo in a new project: none. An author's
+// eBook links where the author says, not to anyone else's site.
+constexpr const char *kDefaultLogoUrl = "";
 
 struct Messages {
     std::string noFolder;          // build without a project folder

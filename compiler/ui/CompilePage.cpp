@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
@@ -100,9 +101,15 @@ QWidget *CompilePage::buildCreatePage(const PageContext &context) {
     out->addWidget(savedirLabel, 2, 1, 1, 2);
     out->setColumnStretch(1, 1);
 
+    // The build and the link check share the rest of the page; the findings
+    // take what the build does not need, and the author can move the line.
+    auto *split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("compileSplitter"));
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split, 1);
     QGridLayout *build = nullptr;
-    layout->addWidget(
-        gridGroup(uiText("编译器"), context.helpButton("SpeedButton44", "Image15"), &build), 1);
+    split->addWidget(
+        gridGroup(uiText("编译器"), context.helpButton("SpeedButton44", "Image15"), &build));
     SpeedButton14 = new QToolButton;
     SpeedButton14->setObjectName(QStringLiteral("SpeedButton14"));
     SpeedButton14->setText(uiText("创建电子书(&B)"));
@@ -146,12 +153,16 @@ QWidget *CompilePage::buildCreatePage(const PageContext &context) {
     build->addWidget(ProgressBar1, 1, 1);
     build->addLayout(resultRow, 2, 1);
     build->setColumnStretch(1, 1);
-    build->setRowStretch(3, 1);
 
     QBoxLayout *check = nullptr;
-    layout->addWidget(group(uiText("链接检查"), nullptr, &check), 3);
+    split->addWidget(group(uiText("链接检查"), nullptr, &check));
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
     linkFindings = new LinkFindingsView;
     check->addWidget(linkFindings);
+    linkFindings->setPageFiles([this](const QString &page) {
+        return QDir(toQ(m_project->record.vproject_dir)).filePath(page);
+    });
     connect(linkFindings, &LinkFindingsView::pageActivated, this,
             &CompilePage::pageInFileListWanted);
 
@@ -406,6 +417,7 @@ void CompilePage::showResult(const BuildResult &result) {
          result.folderClashFiles);
     warn(uiText(ebook::compiler::kLinksLeavingWarning), result.linksLeavingSite);
     warn(uiText(ebook::compiler::kVanishedFilesWarning), result.vanishedFiles);
+    warn(uiText(ebook::compiler::kPicturesOutsideNote), result.picturesOutside);
 }
 
 void CompilePage::doCancelClick() {

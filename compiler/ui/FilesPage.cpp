@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 #include "BusyGuard.h"
 #include "Dialogs.h"
@@ -60,13 +61,17 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
 
     QBoxLayout *filesBody = nullptr;
     layout->addWidget(
-        group(uiText("方案文件"), context.helpButton("SpeedButton15", "Image2"), &filesBody));
+        group(uiText("方案文件"), context.helpButton("SpeedButton15", "Image2"), &filesBody), 1);
+    // The list grows with the window.
     JvPanel26 = new QWidget;
     JvPanel26->setObjectName(QStringLiteral("JvPanel26"));
-    JvPanel26->setFixedSize(665, 216);
+    JvPanel26->setMinimumSize(665, 216);
+    auto *listLayout = new QVBoxLayout(JvPanel26);
+    listLayout->setContentsMargins(16, 12, 0, 3);
     filesBody->addWidget(JvPanel26, 1);
 
     VST = new QTreeView(JvPanel26);
+    listLayout->addWidget(VST);
     VST->setObjectName(QStringLiteral("VST"));
     vstModel = new FileListItemModel(&m_project->files, &m_project->record, VST);
     vstModel->showIn(VST);
@@ -106,7 +111,6 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
     totals->addWidget(Ltotalsize);
     totals->addStretch(1);
     filesBody->addLayout(totals);
-    layout->addStretch(1);
 
     // Context menu of the list and its header.
     VSTPopupMenu = new QMenu(VST);
@@ -164,16 +168,14 @@ void FilesPage::showTree() {
             VST->expand(vstModel->indexOf(n));
 }
 
-QWidget *FilesPage::lendList(QWidget *host, const QRect &where) {
-    VST->setParent(host);
-    VST->setGeometry(where);
+QWidget *FilesPage::lendList(QWidget *host) {
+    host->layout()->addWidget(VST);
     VST->show();
     return VST;
 }
 
 void FilesPage::takeListBack() {
-    VST->setParent(JvPanel26);
-    VST->setGeometry(16, 12, 649, 201);
+    JvPanel26->layout()->addWidget(VST);
     VST->show();
     QWidget::setTabOrder(open_dir, VST);
 }

@@ -58,7 +58,7 @@ class FilesPage : public QWidget {
     void lock(bool locked) { m_locked = locked; }
 
     // The TOC editor shows the list inside `host`; the list it placed.
-    QWidget *lendList(QWidget *host, const QRect &where);
+    QWidget *lendList(QWidget *host);
     void takeListBack();
 
   signals:

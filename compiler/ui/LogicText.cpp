@@ -27,6 +27,7 @@ const char *const ExactTexts[] = {
     ebook::compiler::kCompilerCaption,
     ebook::compiler::kOutsideFilesQuestion,
     ebook::compiler::kLinksLeavingWarning,
+    ebook::compiler::kPicturesOutsideNote,
     ebook::compiler::kUnreadableFoldersWarning,
     ebook::compiler::kNotAProjectFile,
     ebook::compiler::kEmptyProjectFile,
@@ -65,6 +66,7 @@ const char *const ExactTexts[] = {
     "目录页面缺失",
     "孤立页面",
     "文件名冲突",
+    "由页面脚本处理的锚点",
     "外部地址",
 };
 

@@ -246,7 +246,10 @@ TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, const QString &se
     connect(m_binding, &ProjectBinding::changed, this, &TForm1::updatePreview);
 
     const int menuHeight = menuBar()->sizeHint().height();
-    setFixedSize(ClientWidth, ClientHeight + menuHeight);
+    // The designed size is the smallest; larger windows give the lists and
+    // trees the room.
+    setMinimumSize(ClientWidth, ClientHeight + menuHeight);
+    resize(ClientWidth, ClientHeight + menuHeight);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 

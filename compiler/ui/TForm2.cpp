@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QToolButton>
+#include <algorithm>
 
 #include "Colours.h"
 #include "PreviewDescription.h"
@@ -20,7 +21,7 @@
 TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TForm2"));
     setWindowTitle(uiText("预览"));
-    resize(585, 185);
+    resize(640, 480);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -62,8 +63,11 @@ void TForm2::placePanels() {
     Panel1->setGeometry(0, m_bottom ? height() - barHeight : 0, width(), Panel1->height());
     Panel2->setGeometry(0, m_bottom ? 0 : barHeight, width(), height() - barHeight);
     if (m_logoVisible) {
+        // At the right end, as the reader places it, but never over a button:
+        // in a window too narrow for both the logo is cut off instead.
         const QSize logo = Image1->size();
-        Image1->move(width() - logo.width(), (Panel1->height() - logo.height()) / 2);
+        Image1->move(std::max(width() - logo.width(), m_buttonsEnd),
+                     (Panel1->height() - logo.height()) / 2);
     }
 }
 
@@ -96,11 +100,27 @@ void TForm2::updatemyform(const PreviewDescription &preview) {
     // bar shown.
     ebook::compiler::ProjectRecord shown = record;
     shown.hide_toolbar = false;
+    m_buttonsEnd = 0;
     for (const ebook::reader::ButtonPlace &place :
          ebook::reader::LayoutToolbar(ebook::compiler::Generate_Data(shown), w)) {
         QToolButton *b = SpeedButton[static_cast<std::size_t>(place.button - 1)];
         b->move(place.x, 2);
         b->show();
+        m_buttonsEnd = std::max(m_buttonsEnd, place.x + w + 1);
+    }
+
+    // The preview is as large as the eBook's window, whenever the author
+    // chooses a size; in between it may be resized by hand.
+    shown.SyncWindowSize();
+    const auto side = [](const std::string &text, int fallback) {
+        bool ok = false;
+        const int value = QString::fromStdString(text).toInt(&ok);
+        return std::clamp(ok ? value : fallback, 100, 4000);
+    };
+    const QSize chosen(side(shown.win_w, 640), side(shown.win_h, 480));
+    if (chosen != m_chosenSize) {
+        m_chosenSize = chosen;
+        resize(chosen);
     }
 
     Image1->setPixmap(preview.logo);

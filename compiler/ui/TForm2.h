@@ -33,4 +33,6 @@ class TForm2 : public QWidget {
     void placePanels();
     bool m_bottom = false;
     bool m_logoVisible = true;
+    int m_buttonsEnd = 0; // right edge of the last shown button
+    QSize m_chosenSize;   // the eBook window's size the preview last took
 };

@@ -4,6 +4,7 @@
 #include <QMimeData>
 #include <QPixmap>
 #include <QTreeView>
+#include <optional>
 
 #include "FileListItemModel.h"
 #include "compiler/core/file_list_model.h"
@@ -118,6 +119,38 @@ bool TocEditorItemModel::dropMimeData(const QMimeData *data, Qt::DropAction acti
         emit dropFailed(failure);
     // The core has moved the entries already; the view must not remove them again.
     return true;
+}
+
+QString TocEditorItemModel::dropHint(const QMimeData *data, const QModelIndex &target,
+                                     DropSpot spot) const {
+    if (!canDropMimeData(data, Qt::MoveAction, -1, 0, target))
+        return uiText("不能放在这里");
+    TreeNode *on = node(target);
+    std::optional<ebook::compiler::DropPlace> place;
+    if (data->hasFormat(QString::fromLatin1(FileListItemModel::MimeType))) {
+        place = ebook::compiler::FilesDropPlace(on);
+    } else {
+        const AttachMode mode = !on                       ? AttachMode::None
+                                : spot == DropSpot::Above ? AttachMode::InsertBefore
+                                : spot == DropSpot::Below ? AttachMode::InsertAfter
+                                : spot == DropSpot::On    ? AttachMode::AddChildLast
+                                                          : AttachMode::None;
+        place = ebook::compiler::EntriesDropPlace(on, mode);
+    }
+    if (!place)
+        return uiText("不能放在这里");
+    using Kind = ebook::compiler::DropPlace::Kind;
+    if (!place->node)
+        return uiText("放在目录末尾");
+    const QString name = toQ(place->node->data.Name);
+    switch (place->kind) {
+    case Kind::Before:
+        return uiText("放在“%1”之前").arg(name);
+    case Kind::After:
+        return uiText("放在“%1”之后").arg(name);
+    default:
+        return uiText("放入“%1”，作为最后一个子条目").arg(name);
+    }
 }
 
 QString TocEditorItemModel::label(const QModelIndex &index) const {

@@ -44,6 +44,12 @@ class TocEditorItemModel : public TreeItemModel {
     void setLabel(const QModelIndex &index, const QString &text);
     void setPage(const QModelIndex &index, const QString &text);
 
+    // Where a drag hovers against the entry under it.
+    enum class DropSpot { Above, On, Below, Empty };
+    // Where a drop of `data` at `spot` against `target` lands, in words
+    // ("放在“第一章”之前").
+    QString dropHint(const QMimeData *data, const QModelIndex &target, DropSpot spot) const;
+
     // Expands in `view` every entry the core marks expanded.
     void restoreExpansion(QTreeView *view, const QModelIndex &parent = {}) const;
 

@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QRadioButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -19,6 +21,7 @@
 #include "PageKit.h"
 #include "ProjectBinding.h"
 #include "TocEditorItemModel.h"
+#include "TocTreeView.h"
 #include "UiText.h"
 #include "WaitCursor.h"
 #include "compiler/core/project.h"
@@ -63,43 +66,56 @@ TocPage::TocPage(const PageContext &context, FilesPage *files, QWidget *parent)
 void TocPage::buildEditor(QBoxLayout *layout) {
     auto *lists = new QHBoxLayout;
     lists->setSpacing(Spacing);
+    // The file list stands here while the page shows, and grows with it.
     JvPanel25 = new QWidget;
     JvPanel25->setObjectName(QStringLiteral("JvPanel25"));
-    JvPanel25->setFixedSize(380, 228);
-    lists->addWidget(JvPanel25, 0, Qt::AlignTop);
+    JvPanel25->setMinimumSize(380, 228);
+    auto *lent = new QVBoxLayout(JvPanel25);
+    lent->setContentsMargins(16, 8, 4, 3);
+    lists->addWidget(JvPanel25, 1);
 
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(4);
     auto tocButton = [this, buttons](QAction *&action, const char *name, const QString &caption,
-                                     const QString &hint, const QString &glyph) {
-        action = new QAction(caption, this);
+                                     const QString &hint, QStyle::StandardPixmap icon) {
+        action = new QAction(style()->standardIcon(icon), caption, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setToolTip(hint);
         auto *b = new QToolButton;
         b->setObjectName(QString::fromLatin1(name) + QStringLiteral("Button"));
-        b->setText(glyph);
-        b->setToolTip(hint);
-        b->setFixedSize(34, 28);
-        connect(b, &QToolButton::clicked, action, &QAction::trigger);
+        b->setDefaultAction(action);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         buttons->addWidget(b);
     };
     tocButton(TOCaddFiles, "TOCaddFiles", uiText("添加选定"), uiText("添加选定的文件"),
-              QStringLiteral(">"));
+              QStyle::SP_ArrowRight);
     tocButton(TOCaddAll, "TOCaddAll", uiText("添加所有"), uiText("添加所有文件"),
-              QStringLiteral(">>"));
+              QStyle::SP_MediaSeekForward);
+    tocButton(TOCAddHTML, "TOCAddHTML", uiText("添加所有网页"), uiText("添加所有 HTML 文件"),
+              QStyle::SP_FileDialogContentsView);
+    tocButton(TOCNew, "TOCNew", uiText("新建"), uiText("添加新文件或者类别"), QStyle::SP_FileIcon);
+    buttons->addSpacing(8);
+    tocButton(TOCMoveUp, "TOCMoveUp", uiText("上移"), uiText("把选定的条目上移 (Ctrl+上)"),
+              QStyle::SP_ArrowUp);
+    tocButton(TOCMoveDown, "TOCMoveDown", uiText("下移"), uiText("把选定的条目下移 (Ctrl+下)"),
+              QStyle::SP_ArrowDown);
+    buttons->addSpacing(8);
     tocButton(TOCRemoveFiles, "TOCRemoveFiles", uiText("移除选定"), uiText("移除选定文件"),
-              QStringLiteral("<"));
+              QStyle::SP_ArrowLeft);
     tocButton(TOCRemoveAll, "TOCRemoveAll", uiText("全部移除"), uiText("移除所有文件"),
-              QStringLiteral("<<"));
-    tocButton(TOCNew, "TOCNew", uiText("新建"), uiText("添加新文件或者类别"), QStringLiteral("+"));
-    tocButton(TOCAddHTML, "TOCAddHTML", uiText("添加所有 HTML 文件"), uiText("添加所有 HTML 文件"),
-              QStringLiteral("H"));
+              QStyle::SP_DialogResetButton);
+    // Keyboard moves in the editor; nesting has no button, the menu has it.
+    TOCMoveIn = new QAction(style()->standardIcon(QStyle::SP_ArrowForward), uiText("降一级"), this);
+    TOCMoveIn->setObjectName(QStringLiteral("TOCMoveIn"));
+    TOCMoveOut = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), uiText("升一级"), this);
+    TOCMoveOut->setObjectName(QStringLiteral("TOCMoveOut"));
     buttons->addStretch(1);
     lists->addLayout(buttons);
 
     auto *editor = new QVBoxLayout;
     editor->setSpacing(4);
-    VST2 = new QTreeView;
+    VST2 = new TocTreeView;
     VST2->setObjectName(QStringLiteral("VST2"));
     vst2Model = new TocEditorItemModel(&m_project->toc, &m_project->files, VST2);
     vst2Model->showIn(VST2);
@@ -113,6 +129,10 @@ void TocPage::buildEditor(QBoxLayout *layout) {
     VST2->setAutoExpandDelay(400);
     VST2->setContextMenuPolicy(Qt::CustomContextMenu);
     editor->addWidget(VST2, 1);
+    dropHint = new QLabel;
+    dropHint->setObjectName(QStringLiteral("dropHint"));
+    dropHint->setMinimumHeight(dropHint->fontMetrics().height());
+    editor->addWidget(dropHint);
     nFileLabel = edit("nFileLabel");
     nFilePath = edit("nFilePath");
     auto *edits = new QGridLayout;
@@ -135,6 +155,34 @@ void TocPage::wireEditor() {
     TOCMenu->addSeparator();
     TOCMenu->addAction(TOCRemoveFiles);
     TOCMenu->addAction(TOCRemoveAll);
+    TOCMenu->addSeparator();
+    TOCMenu->addAction(TOCMoveUp);
+    TOCMenu->addAction(TOCMoveDown);
+    TOCMenu->addAction(TOCMoveOut);
+    TOCMenu->addAction(TOCMoveIn);
+    // The keyboard moves work where the entries have the focus.
+    const std::pair<QAction *, QKeySequence> keys[] = {
+        {TOCMoveUp, QKeySequence(Qt::CTRL | Qt::Key_Up)},
+        {TOCMoveDown, QKeySequence(Qt::CTRL | Qt::Key_Down)},
+        {TOCMoveOut, QKeySequence(Qt::CTRL | Qt::Key_Left)},
+        {TOCMoveIn, QKeySequence(Qt::CTRL | Qt::Key_Right)},
+    };
+    for (const auto &[action, key] : keys) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        VST2->addAction(action);
+    }
+    using Move = ebook::compiler::TocEditorModel::Move;
+    connect(TOCMoveUp, &QAction::triggered, this, [this] { moveEntries(Move::Up); });
+    connect(TOCMoveDown, &QAction::triggered, this, [this] { moveEntries(Move::Down); });
+    connect(TOCMoveOut, &QAction::triggered, this, [this] { moveEntries(Move::Out); });
+    connect(TOCMoveIn, &QAction::triggered, this, [this] { moveEntries(Move::In); });
+    connect(VST2, &TocTreeView::dragHovered, this,
+            [this](const QModelIndex &target, TocEditorItemModel::DropSpot spot,
+                   const QMimeData *data) {
+                dropHint->setText(vst2Model->dropHint(data, target, spot));
+            });
+    connect(VST2, &TocTreeView::dragEnded, dropHint, &QLabel::clear);
     connect(VST2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { TOCMenu->popup(VST2->viewport()->mapToGlobal(at)); });
 
@@ -172,8 +220,20 @@ void TocPage::wireEditor() {
     });
 }
 
+void TocPage::moveEntries(ebook::compiler::TocEditorModel::Move move) {
+    if (m_locked)
+        return;
+    bool moved = false;
+    vst2Model->change([&] { moved = m_project->toc.MoveSelected(move); });
+    if (moved)
+        emit changed(QStringLiteral("VST2"));
+    const auto rows = VST2->selectionModel()->selectedRows();
+    if (!rows.isEmpty())
+        VST2->selectionModel()->setCurrentIndex(rows.first(), QItemSelectionModel::NoUpdate);
+}
+
 void TocPage::TOCshowExecute() {
-    QWidget *list = m_files->lendList(JvPanel25, QRect(16, 8, 360, 217));
+    QWidget *list = m_files->lendList(JvPanel25);
     // Tab reaches the list where it now stands.
     QWidget::setTabOrder(Nav_order, list);
     QWidget::setTabOrder(list, findChild<QWidget *>(QStringLiteral("TOCaddFilesButton")));
@@ -231,7 +291,8 @@ std::optional<int> TocPage::addToToc(
 void TocPage::TOCAddHTMLExecute() {
     const auto added =
         addToToc([this](const std::string &folder, const std::function<void()> &pump) {
-            return m_project->toc.AddHtmlFiles(m_project->files, folder, pump);
+            return m_project->toc.AddHtmlFiles(m_project->files, folder, pump,
+                                               m_project->record.vproject_homefile);
         });
     if (added)
         m_dialogs->message(this, logicText(ebook::compiler::FoundHtmlFilesMessage(*added)),
@@ -241,7 +302,8 @@ void TocPage::TOCAddHTMLExecute() {
 void TocPage::TOCaddAllExecute() {
     const auto added =
         addToToc([this](const std::string &folder, const std::function<void()> &pump) {
-            return m_project->toc.AddAllFiles(m_project->files, folder, pump);
+            return m_project->toc.AddAllFiles(m_project->files, folder, pump,
+                                              m_project->record.vproject_homefile);
         });
     if (added)
         m_dialogs->message(this, logicText(ebook::compiler::FoundFilesMessage(*added)),

@@ -18,7 +18,11 @@ class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QTreeView;
+class QLabel;
 class TocEditorItemModel;
+class TocTreeView;
+
+#include "compiler/core/toc_editor_model.h"
 
 namespace ebook::compiler {
 struct Project;
@@ -58,6 +62,9 @@ class TocPage : public QWidget {
 
   private:
     void buildEditor(class QBoxLayout *layout);
+    // Up, down, out of or into the entry before: the selected entries move,
+    // and stay selected.
+    void moveEntries(ebook::compiler::TocEditorModel::Move move);
     void wireEditor();
     std::optional<int> addToToc(
         const std::function<std::optional<int>(const std::string &projectDir,
@@ -72,10 +79,13 @@ class TocPage : public QWidget {
     QCheckBox *UseTOC = nullptr, *UseTOCauto = nullptr;
     QRadioButton *Nav_web = nullptr, *Nav_order = nullptr;
     QWidget *JvPanel25 = nullptr;
-    QTreeView *VST2 = nullptr;
+    TocTreeView *VST2 = nullptr;
+    QLabel *dropHint = nullptr; // where a drag would land
     TocEditorItemModel *vst2Model = nullptr;
     QLineEdit *nFileLabel = nullptr, *nFilePath = nullptr;
     QMenu *TOCMenu = nullptr;
     QAction *TOCNew = nullptr, *TOCAddHTML = nullptr, *TOCRemoveFiles = nullptr,
-            *TOCRemoveAll = nullptr, *TOCaddAll = nullptr, *TOCaddFiles = nullptr;
+            *TOCRemoveAll = nullptr, *TOCaddAll = nullptr, *TOCaddFiles = nullptr,
+            *TOCMoveUp = nullptr, *TOCMoveDown = nullptr, *TOCMoveIn = nullptr,
+            *TOCMoveOut = nullptr;
 };

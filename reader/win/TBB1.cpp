@@ -573,7 +573,8 @@ void TBB1::SpeedButton9Click() {
 }
 
 void TBB1::Image1Click() {
-    platform::ShellOpen(settings_.logoURL);
+    if (!settings_.logoURL.empty())
+        platform::ShellOpen(settings_.logoURL);
 }
 
 bool TBB1::PreTranslate(MSG &message) {

@@ -402,8 +402,28 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Line</translation>
     </message>
     <message>
+      <source>详情</source>
+      <translation>Detail</translation>
+    </message>
+    <message>
       <source>复制(&amp;C)</source>
       <translation>&amp;Copy</translation>
+    </message>
+    <message>
+      <source>显示页面(&amp;S)</source>
+      <translation>&amp;Show page</translation>
+    </message>
+    <message>
+      <source>在文件列表中显示(&amp;L)</source>
+      <translation>Show in file &amp;list</translation>
+    </message>
+    <message>
+      <source>显示:</source>
+      <translation>Show:</translation>
+    </message>
+    <message>
+      <source>非问题：</source>
+      <translation>Not problems: </translation>
     </message>
     <message>
       <source> 只列出前 %1 项。</source>
@@ -412,6 +432,14 @@ Choose New or Open in the File menu to begin.</translation>
     <message>
       <source>(目录)</source>
       <translation>(contents)</translation>
+    </message>
+    <message>
+      <source>问题 (%1)</source>
+      <translation>Problems (%1)</translation>
+    </message>
+    <message>
+      <source>全部 (%1)</source>
+      <translation>All (%1)</translation>
     </message>
     <message>
       <source>文件与该版本不兼容</source>
@@ -476,6 +504,10 @@ Choose New or Open in the File menu to begin.</translation>
     <message>
       <source>文件名冲突</source>
       <translation>File name clash</translation>
+    </message>
+    <message>
+      <source>由页面脚本处理的锚点</source>
+      <translation>Fragment for page script</translation>
     </message>
     <message>
       <source>外部地址</source>
@@ -576,6 +608,10 @@ no longer exists.</translation>
     <message>
       <source>下列文件是指向方案目录之外的链接，它们链接的文件已编入电子书：</source>
       <translation>The following files are links leading out of the project folder; the files they point to were built into the eBook:</translation>
+    </message>
+    <message>
+      <source>电子书中的下列图片来自方案目录之外：</source>
+      <translation>These pictures in the eBook come from outside the project folder:</translation>
     </message>
     <message>
       <source>下列文件夹无法读取，其中的文件不在文件列表中：</source>
@@ -684,6 +720,18 @@ no longer exists.</translation>
     <message>
       <source>请只输入数字！</source>
       <translation>Please enter digits only!</translation>
+    </message>
+    <message>
+      <source>在浏览器中打开</source>
+      <translation>Open in browser</translation>
+    </message>
+    <message>
+      <source>在文件列表中显示</source>
+      <translation>Show in file list</translation>
+    </message>
+    <message>
+      <source>%1，第 %2 行</source>
+      <translation>%1, line %2</translation>
     </message>
     <message>
       <source>闪屏</source>
@@ -819,6 +867,26 @@ no longer exists.</translation>
       <translation> Help</translation>
     </message>
     <message>
+      <source>不能放在这里</source>
+      <translation>Cannot drop here</translation>
+    </message>
+    <message>
+      <source>放在目录末尾</source>
+      <translation>Drop at the end of the contents</translation>
+    </message>
+    <message>
+      <source>放在“%1”之前</source>
+      <translation>Drop before “%1”</translation>
+    </message>
+    <message>
+      <source>放在“%1”之后</source>
+      <translation>Drop after “%1”</translation>
+    </message>
+    <message>
+      <source>放入“%1”，作为最后一个子条目</source>
+      <translation>Drop into “%1” as its last entry</translation>
+    </message>
+    <message>
       <source>使用目录(TOC)</source>
       <translation>Use a TOC</translation>
     </message>
@@ -855,6 +923,38 @@ no longer exists.</translation>
       <translation>Add all files</translation>
     </message>
     <message>
+      <source>添加所有网页</source>
+      <translation>Add all web pages</translation>
+    </message>
+    <message>
+      <source>添加所有 HTML 文件</source>
+      <translation>Add all HTML files</translation>
+    </message>
+    <message>
+      <source>新建</source>
+      <translation>New</translation>
+    </message>
+    <message>
+      <source>添加新文件或者类别</source>
+      <translation>Add a new file or category</translation>
+    </message>
+    <message>
+      <source>上移</source>
+      <translation>Move up</translation>
+    </message>
+    <message>
+      <source>把选定的条目上移 (Ctrl+上)</source>
+      <translation>Move the selected entries up (Ctrl+Up)</translation>
+    </message>
+    <message>
+      <source>下移</source>
+      <translation>Move down</translation>
+    </message>
+    <message>
+      <source>把选定的条目下移 (Ctrl+下)</source>
+      <translation>Move the selected entries down (Ctrl+Down)</translation>
+    </message>
+    <message>
       <source>移除选定</source>
       <translation>Remove selected</translation>
     </message>
@@ -871,16 +971,12 @@ no longer exists.</translation>
       <translation>Remove all entries</translation>
     </message>
     <message>
-      <source>新建</source>
-      <translation>New</translation>
+      <source>降一级</source>
+      <translation>Indent</translation>
     </message>
     <message>
-      <source>添加新文件或者类别</source>
-      <translation>Add a new file or category</translation>
-    </message>
-    <message>
-      <source>添加所有 HTML 文件</source>
-      <translation>Add all HTML files</translation>
+      <source>升一级</source>
+      <translation>Outdent</translation>
     </message>
     <message>
       <source>标签(&amp;L):</source>

@@ -27,6 +27,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QClipboard>
+#include <QComboBox>
+#include <QTextBlock>
 #include <QTest>
 #include <QTreeWidget>
 #include <QTextBrowser>
@@ -49,6 +51,7 @@
 #include "TocEditorItemModel.h"
 #include "TocPage.h"
 #include "LinkFindingsView.h"
+#include "PageSourceDialog.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
@@ -64,6 +67,11 @@
 #include "ui-shared/Translation.h"
 
 namespace {
+// Takes back the translations a test installed, however the test ends.
+struct TranslationsRemoved {
+    ~TranslationsRemoved() { ebook::test::RemoveTranslations(); }
+};
+
 // Sends a drag enter, move and drop of `mime` to `view` at `where`. The
 // offscreen platform has no drag manager to turn Ctrl into a copy, so the
 // action is set the way a desktop's drag does.
@@ -101,13 +109,18 @@ class TestCompilerWindow : public QObject {
     void headerClickSorts();
     void dropFilesOnSecondLevelEntry();
     void ctrlDragCopiesEntry();
+    void tocEditorButtonsKeysAndDropHints_data();
+    void tocEditorButtonsKeysAndDropHints();
     void commandsActOnTheViewsSelection();
     void previewButtonPositions_data();
     void previewButtonPositions();
+    void previewTakesTheWindowSizeAndKeepsTheLogoOffTheButtons();
     void numberCheck_data();
     void numberCheck();
     void buildCancelledThenFinished();
     void linkFindingsAfterBuild();
+    void manyLinkFindings_data();
+    void manyLinkFindings();
     void iconChoice();
     void filesOutsideTheSiteAndUnreadableFolders();
     void windowPageHandlers();
@@ -641,7 +654,113 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
 
     showSubPage(&f, "Tab1Pages", "XPTabSheet2");
     QCOMPARE(h.VST->parentWidget(), child<QWidget>(&f, "JvPanel26"));
-    QCOMPARE(h.VST->geometry(), QRect(16, 12, 649, 201));
+    QCOMPARE(h.VST->geometry(), child<QWidget>(&f, "JvPanel26")->rect().adjusted(16, 12, 0, -3));
+}
+
+void TestCompilerWindow::tocEditorButtonsKeysAndDropHints_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Chinese") << QString();
+    QTest::newRow("English") << QStringLiteral("en");
+}
+
+// The contents editor: readable buttons, the home page first, moves by key,
+// and where a drag would land said before the drop.
+void TestCompilerWindow::tocEditorButtonsKeysAndDropHints() {
+    QFETCH(QString, language);
+    const TranslationsRemoved removed;
+    if (!language.isEmpty())
+        QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(),
+                                           QStringLiteral("qcompiler"), QLocale(language)),
+                 language);
+    {
+        QTemporaryDir dir;
+        Harness h;
+        TForm1 &f = *h.form;
+        h.newProjectOnSite(dir);
+        h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+                                        QItemSelectionModel::ClearAndSelect |
+                                            QItemSelectionModel::Rows);
+        h.files->SetHomepageExecute();
+        f.resize(900, 640);
+        f.show();
+        showSubPage(&f, "Tab1Pages", "XPTabSheet3");
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+
+        for (const char *name : {"TOCaddFilesButton", "TOCaddAllButton", "TOCAddHTMLButton",
+                                 "TOCNewButton", "TOCMoveUpButton", "TOCMoveDownButton",
+                                 "TOCRemoveFilesButton", "TOCRemoveAllButton"}) {
+            auto *button = child<QToolButton>(&f, name);
+            // Words beside an icon, not a bare symbol such as ">>".
+            QVERIFY2(button->text().size() >= 2 && button->text().at(0).isLetter() &&
+                         !button->icon().isNull(),
+                     name);
+            QVERIFY2(button->width() >= button->sizeHint().width(), name);
+        }
+
+        // The home page heads the entries, the others follow in list order.
+        h.dialogs.answers << QMessageBox::Ok;
+        child<QToolButton>(&f, "TOCAddHTMLButton")->click();
+        QCOMPARE(h.vst2Model->rowCount(), 2);
+        QCOMPARE(h.vst2Model->page(h.vst2Model->index(0, 0)), QStringLiteral("index.htm"));
+        QCOMPARE(h.vst2Model->page(h.vst2Model->index(1, 0)), QStringLiteral("about.htm"));
+
+        // Ctrl+Up moves the chosen entry, Ctrl+Right nests it, Ctrl+Left takes it out.
+        const QModelIndex about = h.vst2Model->index(1, 0);
+        h.VST2->selectionModel()->select(about, QItemSelectionModel::ClearAndSelect);
+        h.VST2->setFocus();
+        QTest::keyClick(h.VST2, Qt::Key_Up, Qt::ControlModifier);
+        QCOMPARE(h.vst2Model->page(h.vst2Model->index(0, 0)), QStringLiteral("about.htm"));
+        QCOMPARE(h.VST2->selectionModel()->selectedRows(),
+                 QModelIndexList{h.vst2Model->index(0, 0)});
+        QTest::keyClick(h.VST2, Qt::Key_Down, Qt::ControlModifier);
+        QTest::keyClick(h.VST2, Qt::Key_Right, Qt::ControlModifier);
+        QCOMPARE(h.vst2Model->rowCount(), 1);
+        QCOMPARE(h.vst2Model->page(h.vst2Model->index(0, 0, h.vst2Model->index(0, 0))),
+                 QStringLiteral("about.htm"));
+        QTest::keyClick(h.VST2, Qt::Key_Left, Qt::ControlModifier);
+        QCOMPARE(h.vst2Model->rowCount(), 2);
+        child<QToolButton>(&f, "TOCMoveUpButton")->click();
+        QCOMPARE(h.vst2Model->page(h.vst2Model->index(0, 0)), QStringLiteral("about.htm"));
+
+        // While a drag hovers, the page says where the drop would land.
+        auto *hint = child<QLabel>(&f, "dropHint");
+        QWidget *port = h.VST2->viewport();
+        const QRect first = h.VST2->visualRect(h.vst2Model->index(0, 0));
+        const QString firstLabel = h.vst2Model->label(h.vst2Model->index(0, 0));
+        const QString secondLabel = h.vst2Model->label(h.vst2Model->index(1, 0));
+        QMimeData *entries = h.vst2Model->mimeData({});
+        auto hover = [&](const QPoint &at) {
+            QDragEnterEvent enter(at, Qt::MoveAction, entries, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(port, &enter);
+            QDragMoveEvent move(at, Qt::MoveAction, entries, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(port, &move);
+            return hint->text();
+        };
+        QCOMPARE(hover(QPoint(first.center().x(), first.top() + 1)),
+                 uiText("放在“%1”之前").arg(firstLabel));
+        QCOMPARE(hover(first.center()), uiText("放入“%1”，作为最后一个子条目").arg(firstLabel));
+        const QRect second = h.VST2->visualRect(h.vst2Model->index(1, 0));
+        QCOMPARE(hover(QPoint(second.center().x(), second.bottom() - 1)),
+                 uiText("放在“%1”之后").arg(secondLabel));
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(f.grab().save(QStringLiteral(SCREENSHOT_DIR "/toc-editor-%1.png")
+                                  .arg(language.isEmpty() ? QStringLiteral("zh") : language)));
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(port, &leave);
+        QVERIFY(hint->text().isEmpty());
+        delete entries;
+
+        // Both trees grow with the window.
+        const QSize list = h.VST->size(), entriesSize = h.VST2->size();
+        f.resize(1300, 1000);
+        QCoreApplication::processEvents();
+        QVERIFY(h.VST->height() > list.height() + 200 && h.VST->width() > list.width());
+        QVERIFY(h.VST2->height() > entriesSize.height() + 200);
+        showSubPage(&f, "Tab1Pages", "XPTabSheet2");
+        QCoreApplication::processEvents();
+        QVERIFY(h.VST->height() > list.height() + 200);
+    }
+    ebook::test::RemoveTranslations();
 }
 
 void TestCompilerWindow::ctrlDragCopiesEntry() {
@@ -773,6 +892,32 @@ void TestCompilerWindow::previewButtonPositions() {
     h.preview.show();
     QVERIFY(!h.preview.close());
     QVERIFY(h.preview.isHidden());
+}
+
+// The preview is the eBook window's size, its logo never over a button, and
+// a new project's logo links nowhere.
+void TestCompilerWindow::previewTakesTheWindowSizeAndKeepsTheLogoOffTheButtons() {
+    Harness h;
+    TForm1 &f = *h.form;
+    f.NewProjectExecute();
+    QVERIFY(child<QLineEdit>(&f, "logo_url")->text().isEmpty());
+    f.updatePreview();
+    QCOMPARE(h.preview.size(), QSize(640, 480));
+    auto tenth = [&] { return h.preview.SpeedButton[9]->geometry(); };
+    QVERIFY(!h.preview.Image1->geometry().intersects(tenth()));
+    QCOMPARE(h.preview.Image1->geometry().right(), h.preview.width() - 1);
+
+    child<QRadioButton>(&f, "WSize1")->click();
+    QCOMPARE(h.preview.size(), QSize(320, 240));
+    for (QToolButton *b : h.preview.SpeedButton)
+        QVERIFY2(!h.preview.Image1->geometry().intersects(b->geometry()) || b->isHidden(),
+                 qPrintable(b->objectName()));
+    child<QRadioButton>(&f, "WSize4")->click();
+    child<QSpinBox>(&f, "Win_w2")->setValue(900);
+    QCOMPARE(h.preview.width(), 900);
+    h.preview.resize(700, 300); // by hand: kept until the size changes
+    f.updatePreview();
+    QCOMPARE(h.preview.size(), QSize(700, 300));
 }
 
 void TestCompilerWindow::numberCheck_data() {
@@ -958,8 +1103,9 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("index.htm:2: missing file: img/missing.png (img/missing.png)"));
 
-    // A double click shows the page in the file list.
-    emit list->itemDoubleClicked(list->topLevelItem(0), 0);
+    // "Show in the file list" shows the page in the file list.
+    list->setCurrentItem(list->topLevelItem(0));
+    child<QAction>(list, "linkShowInList")->trigger();
     QVERIFY(h.VST->isVisible());
     QCOMPARE(h.VST->currentIndex(), h.file(QStringLiteral("index.htm")));
 
@@ -971,6 +1117,114 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
     QCOMPARE(f.findChild<LinkFindingsView *>()->summary()->text(),
              QStringLiteral("链接检查：没有发现问题。"));
     QVERIFY(!list->isVisible());
+}
+
+void TestCompilerWindow::manyLinkFindings_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("Chinese") << QString();
+    QTest::newRow("English") << QStringLiteral("en");
+}
+
+// A book with more than a thousand findings: counts per kind first, a filter
+// by kind, the detail column, the list taking the page's room, and a double
+// click that shows the page at the finding's line.
+void TestCompilerWindow::manyLinkFindings() {
+    QFETCH(QString, language);
+    const TranslationsRemoved removed;
+    if (!language.isEmpty())
+        QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(),
+                                           QStringLiteral("qcompiler"), QLocale(language)),
+                 language);
+    {
+        QTemporaryDir dir;
+        Harness h;
+        TForm1 &f = *h.form;
+        CompilePage &c = *f.findChild<CompilePage *>();
+        writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
+        c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
+        const QString site = makeSite(dir);
+        QByteArray index;
+        for (int i = 0; i < 1100; ++i)
+            index += "<a href='gone/" + QByteArray::number(i) + ".htm'>x</a>\n";
+        for (int i = 0; i < 300; ++i)
+            index += "<a href='src.htm#" + QByteArray::number(i) + "-" + QByteArray::number(i + 5) +
+                     "'>x</a>\n";
+        for (int i = 0; i < 40; ++i)
+            index += "<a href='https://example.org/" + QByteArray::number(i) + "'>x</a>\n";
+        writeFile(site + QStringLiteral("/index.htm"), index);
+        writeFile(site + QStringLiteral("/src.htm"),
+                  "<script>mark(location.hash)</script><span id=1>1</span><a href=about.htm>a</a>");
+        f.NewProjectExecute();
+        h.scan(site);
+        h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+                                        QItemSelectionModel::ClearAndSelect |
+                                            QItemSelectionModel::Rows);
+        h.files->SetHomepageExecute();
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        h.dialogs.files << out + QStringLiteral("/book");
+        c.SaveOutputFileClick();
+        f.MI4Click();
+        f.resize(900, 680);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        child<QToolButton>(&f, "SpeedButton14")->click();
+
+        auto *view = f.findChild<LinkFindingsView *>();
+        QTreeWidget *list = view->list();
+        QCOMPARE(list->topLevelItemCount(), 1440);
+        const QString missing =
+            logicText(ebook::compiler::KindCaption(ebook::compiler::FindingKind::MissingFile));
+        const QString scripted =
+            logicText(ebook::compiler::KindCaption(ebook::compiler::FindingKind::ScriptFragment));
+        QVERIFY2(view->kinds()->text().startsWith(missing + QStringLiteral(" 1,100")),
+                 qPrintable(view->kinds()->text()));
+        QVERIFY(view->kinds()->text().contains(scripted + QStringLiteral(" 300")));
+        auto shownRows = [&] {
+            int n = 0;
+            for (int i = 0; i < list->topLevelItemCount(); ++i)
+                n += list->topLevelItem(i)->isHidden() ? 0 : 1;
+            return n;
+        };
+        QCOMPARE(view->filter()->currentText(), uiText("问题 (%1)").arg(QStringLiteral("1,100")));
+        QCOMPARE(shownRows(), 1100);
+        QCOMPARE(list->topLevelItem(0)->text(4), QStringLiteral("gone/0.htm"));
+        view->filter()->setCurrentIndex(view->filter()->findText(scripted, Qt::MatchStartsWith));
+        QCOMPARE(shownRows(), 300);
+        view->filter()->setCurrentIndex(1);
+        QCOMPARE(shownRows(), 1440);
+        view->filter()->setCurrentIndex(0);
+
+        // The list takes the room the build leaves, and more in a larger window.
+        const int height = list->height();
+        QVERIFY2(height > 10 * list->sizeHintForRow(0), qPrintable(QString::number(height)));
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        const QString tag = language.isEmpty() ? QStringLiteral("zh") : language;
+        QVERIFY(f.grab().save(QStringLiteral(SCREENSHOT_DIR "/compile-findings-%1.png").arg(tag)));
+        f.resize(1300, 1000);
+        QCoreApplication::processEvents();
+        QVERIFY(list->height() > height + 200);
+
+        // A double click shows the page at the line; from there the browser
+        // or the file list.
+        std::vector<std::string> opened;
+        view->setOpener([&](const std::string &target) { opened.push_back(target); });
+        emit list->itemDoubleClicked(list->topLevelItem(4), 0);
+        QVERIFY(view->source()->isVisible());
+        QCOMPARE(view->source()->text()->textCursor().blockNumber(), 4);
+        QVERIFY(view->source()->text()->textCursor().block().text().contains(
+            QStringLiteral("gone/4.htm")));
+        QVERIFY(view->source()->grab().save(
+            QStringLiteral(SCREENSHOT_DIR "/page-source-%1.png").arg(tag)));
+        child<QPushButton>(view->source(), "openInBrowser")->click();
+        QCOMPARE(opened,
+                 std::vector<std::string>{(site + QStringLiteral("/index.htm")).toStdString()});
+        child<QPushButton>(view->source(), "showInFileList")->click();
+        QVERIFY(!view->source()->isVisible());
+        QVERIFY(h.VST->isVisible());
+        QCOMPARE(h.VST->currentIndex(), h.file(QStringLiteral("index.htm")));
+    }
+    ebook::test::RemoveTranslations();
 }
 
 void TestCompilerWindow::filesOutsideTheSiteAndUnreadableFolders() {
