@@ -1,38 +1,59 @@
 #include "reader/core/html_entities.h"
 
+#include "container/compression.h"
 #include "platform/charset.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
+#include <vector>
 
 namespace ebook::reader {
 namespace {
-
-// Offsets into kReferenceText of two zero-ended texts.
-struct NamedReference {
-    std::uint16_t name;  // without the "&"
-    std::uint16_t value; // UTF-8
-};
 
 #include "reader/core/html_entity_table.inc"
 
 constexpr std::size_t kLongestName = 32;
 
+// Offsets into the reference text of two zero-ended texts.
+struct NamedReference {
+    std::uint16_t name;  // without the "&"
+    std::uint16_t value; // UTF-8
+};
+
+// The text is stored packed (a third of its size in the program) and
+// inflated on first use.
+struct ReferenceTable {
+    std::string text;
+    std::vector<NamedReference> references; // sorted by name
+
+    ReferenceTable()
+        : text(DecompressBytes(BytesView(reinterpret_cast<const char *>(kPackedReferenceText),
+                                         sizeof kPackedReferenceText))) {
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t value = text.find('\0', at) + 1;
+            references.push_back({std::uint16_t(at), std::uint16_t(value)});
+            at = text.find('\0', value) + 1;
+        }
+    }
+
+    std::string_view At(std::uint16_t offset) const { return text.c_str() + offset; }
+
+    const NamedReference *Find(std::string_view name) const {
+        const auto found = std::lower_bound(
+            references.begin(), references.end(), name,
+            [this](const NamedReference &r, std::string_view value) { return At(r.name) < value; });
+        return found != references.end() && At(found->name) == name ? &*found : nullptr;
+    }
+};
+
+const ReferenceTable &References() {
+    static const ReferenceTable table;
+    return table;
+}
+
 bool IsAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-std::string_view Name(const NamedReference &r) {
-    return kReferenceText + r.name;
-}
-
-const NamedReference *FindName(std::string_view name) {
-    const auto found = std::lower_bound(
-        std::begin(kNamedReferences), std::end(kNamedReferences), name,
-        [](const NamedReference &r, std::string_view value) { return Name(r) < value; });
-    return found != std::end(kNamedReferences) && Name(*found) == name ? found : nullptr;
 }
 
 // A numeric reference after "&#": appends its character and returns the
@@ -78,15 +99,16 @@ std::size_t DecodeNamed(std::string_view text, std::size_t at, std::string &out)
     std::size_t end = at;
     while (end < text.size() && end - at < kLongestName && IsAlnum(text[end]))
         ++end;
+    const ReferenceTable &table = References();
     if (end < text.size() && text[end] == ';')
-        if (const NamedReference *found = FindName(text.substr(at, end + 1 - at))) {
-            out += kReferenceText + found->value;
+        if (const NamedReference *found = table.Find(text.substr(at, end + 1 - at))) {
+            out += table.At(found->value);
             return end + 1 - at;
         }
     // The old names also stand without ";", even before more letters.
     for (std::size_t length = end - at; length > 0; --length)
-        if (const NamedReference *found = FindName(text.substr(at, length))) {
-            out += kReferenceText + found->value;
+        if (const NamedReference *found = table.Find(text.substr(at, length))) {
+            out += table.At(found->value);
             return length;
         }
     return 0;
