@@ -19,16 +19,23 @@ QString Text(const std::string &bytes) {
     return QString::fromStdString(bytes);
 }
 
+// The search pane's texts: the eBook's own, or where it names none the
+// reader's, in the reader's language.
+std::array<QString, 5> SearchTexts(const ReaderSettings &settings) {
+    std::array<QString, 5> texts = SearchPane::DefaultTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (settings.searchTexts[i] != kSearchDefaults[i])
+            texts[i] = Text(settings.searchTexts[i]);
+    return texts;
+}
+
 } // namespace
 
 ReaderFeatures::ReaderFeatures(FeatureHost host, QObject *parent)
     : QObject(parent), host_(std::move(host)) {
     const ReaderSettings &settings = host_.settings;
-    std::array<QString, 5> texts;
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        texts[i] = Text(settings.searchTexts[i]);
-    searchPane_ =
-        new SearchPane(&host_.searchPanel, host_.image, texts, Text(settings.captions[5]));
+    searchPane_ = new SearchPane(&host_.searchPanel, host_.image, SearchTexts(settings),
+                                 Text(settings.captions[5]));
     findBar_ = new FindBar(&host_.browser);
     connect(searchPane_, &SearchPane::closeRequested, this, [this] { host_.closePane(); });
     connect(searchPane_, &SearchPane::findInPageRequested, findBar_, &FindBar::Open);
@@ -61,7 +68,7 @@ void ReaderFeatures::SpeedButton8Click() {
     const ReaderSettings &s = host_.settings;
     TBB2::Info info{Text(s.title), Text(s.enumber), Text(s.author),
                     Text(s.web),   Text(s.email),   Text(s.about)};
-    about_->Fill(Text(s.captions[7]), Text(s.searchTexts[4]), info);
+    about_->Fill(Text(s.captions[7]), SearchTexts(s)[4], info);
     about_->exec();
 }
 

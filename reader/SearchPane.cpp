@@ -33,8 +33,8 @@ QLabel *NamedLabel(const QString &name, const QString &text, QWidget *parent) {
 } // namespace
 
 std::array<QString, 5> SearchPane::DefaultTexts() {
-    return {QStringLiteral("搜索当前页面:"), QStringLiteral("搜索这个页面"),
-            QStringLiteral("搜索所有页面:"), QStringLiteral("搜索结果:"), QStringLiteral("关闭")};
+    return {readerText("搜索当前页面:"), readerText("搜索这个页面"), readerText("搜索所有页面:"),
+            readerText("搜索结果:"), readerText("关闭")};
 }
 
 SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,

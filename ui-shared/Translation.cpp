@@ -44,7 +44,8 @@ void InstallQtTranslation(QCoreApplication &app, const QLocale &locale) {
 } // namespace
 
 QString InstallTranslation(QCoreApplication &app, const QString &name, const QLocale &locale) {
-    const bool chinese = locale.language() == QLocale::C || locale.language() == QLocale::Chinese;
+    // A plain or unset locale (C, POSIX) is no Chinese user: English.
+    const bool chinese = locale.language() == QLocale::Chinese;
     const QString language = chinese ? QString() : InstallOwnTranslation(app, name, locale);
     // Qt's texts speak the language the program's texts are shown in; for
     // Chinese, the system's script (traditional under zh_TW), else simplified.

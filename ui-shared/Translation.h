@@ -8,8 +8,8 @@ class QCoreApplication;
 namespace ebook {
 
 // Chinese is the programs' source text: no translation of their own is
-// installed under a Chinese system language or the plain C locale. Any
-// other language gets its own translation when one ships
+// installed under a Chinese system language. Any other language, the plain
+// C locale included, gets its own translation when one ships
 // (:/i18n/<name>_<language>.qm), else English. Qt's texts (standard
 // buttons, file, print and page setup dialogs) follow the same language
 // when the system has Qt's translation of it (qtbase_<language>.qm in Qt's

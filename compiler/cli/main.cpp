@@ -4,6 +4,7 @@
 // is 0 on success, 1 when the build fails, 2 for a wrong command, 3 when
 // --strict is given and the check finds a problem.
 #include "compiler/cli/cli_options.h"
+#include "compiler/cli/cli_text.h"
 #include "compiler/cli/icu_name_collator.h"
 #include "compiler/cli/signal_watch.h"
 #include "compiler/core/build_pipeline.h"
@@ -45,7 +46,7 @@ fs::path Absolute(const fs::path &p) {
 void OpenProject(Project &project, const fs::path &file) {
     const OpenOutcome outcome = Open_qvoFile(project, file);
     if (outcome.refused)
-        Fail("cannot build project " + file.string() + ": " + outcome.message);
+        Fail("cannot build project " + file.string() + ": " + ebook::cli::CliText(outcome.message));
     std::error_code ec;
     if (!project.record.vproject_dir.empty() && !fs::is_directory(project.record.vproject_dir, ec))
         Fail("the project folder " + project.record.vproject_dir + " of " + file.string() +
@@ -95,7 +96,7 @@ fs::path CheckOutput(ProjectRecord record, const fs::path &output) {
     if (!fs::is_directory(file.parent_path(), ec))
         Fail("the output folder " + file.parent_path().string() + " does not exist");
     if (const auto refused = ApplyOutputFileChoice(record, file))
-        Fail(*refused + " (" + file.string() + ")");
+        Fail(ebook::cli::CliText(*refused) + " (" + file.string() + ")");
     return file;
 }
 
@@ -186,7 +187,7 @@ int Run(const ebook::cli::Options &o) {
 
     if (o.checkOnly) {
         if (project.record.vproject_dir.empty())
-            Fail(kNoFolderMessage);
+            Fail(ebook::cli::CliText(kNoFolderMessage));
         return ReportLinks(CheckLinks(LinkCheckInputOf(project), {}, o.jobs), o);
     }
 
@@ -206,7 +207,7 @@ int Run(const ebook::cli::Options &o) {
     ProgressLine progress(o.quiet);
     std::string refusal;
     BuildHooks hooks;
-    hooks.status = [&](const std::string &text) { progress.Line(text); };
+    hooks.status = [&](const std::string &text) { progress.Line(ebook::cli::CliText(text)); };
     hooks.progressMaximum = [&](int maximum) { progress.Maximum(maximum); };
     hooks.progress = [&](int position) { progress.Position(position); };
     hooks.showFilesPageMessage = [&](const std::string &text) { refusal = text; };
@@ -261,7 +262,7 @@ int Run(const ebook::cli::Options &o) {
              " already exists; give --force to replace it, or --output to choose a file");
     case BuildOutcome::NoFolder:
     case BuildOutcome::NoHomePage:
-        Fail(refusal);
+        Fail(ebook::cli::CliText(refusal));
     case BuildOutcome::OutsideFiles: {
         std::string list;
         for (const std::string &file : result.outsideFiles)
@@ -272,7 +273,7 @@ int Run(const ebook::cli::Options &o) {
     case BuildOutcome::Cancelled:
         Fail("cancelled; " + result.output.string() + " is unchanged");
     default:
-        Fail(result.error.empty() ? result.status : result.error);
+        Fail(ebook::cli::CliText(result.error.empty() ? result.status : result.error));
     }
 }
 
@@ -297,7 +298,7 @@ int main(int argc, char **argv) {
     try {
         return Run(options);
     } catch (const std::exception &e) {
-        std::fprintf(stderr, "ebook-compile: error: %s\n", e.what());
+        std::fprintf(stderr, "ebook-compile: error: %s\n", ebook::cli::CliText(e.what()).c_str());
         return 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "AboutPage.h"
 #include "UiText.h"
+#include "compiler/core/version.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,8 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent) {
     column->setSpacing(10);
     auto *title = new QLabel(uiText("QUIRVO 电子书编译器"));
     title->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold; color: #1d3f73;"));
-    auto *version = new QLabel(uiText("版本 3.0.3"));
+    auto *version =
+        new QLabel(uiText("版本 %1").arg(QString::fromLatin1(ebook::compiler::kVersionText)));
     version->setObjectName(QStringLiteral("VersionLabel"));
     auto *intro = new QLabel(uiText("把一个网页文件夹编译成一个独立的电子书程序。\n选择“文"
                                     "件”菜单中的“新建”或“打开”开始工作。"));

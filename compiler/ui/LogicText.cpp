@@ -36,6 +36,8 @@ const char *const ExactTexts[] = {
     ebook::compiler::kBlockTooLarge,
     ebook::compiler::kBlockNotInflating,
     ebook::compiler::kVanishedFilesWarning,
+    ebook::compiler::kOutputFilter,
+    ebook::compiler::kLinuxOutputFilter,
     // A new project's texts for the eBook, in the interface language.
     ebook::compiler::kLabelBack,
     ebook::compiler::kLabelForward,
@@ -63,7 +65,7 @@ const char *const ExactTexts[] = {
     "书外路径",
     "命令链接有误",
     "锚点不存在",
-    "目录页面缺失",
+    "入口页面缺失",
     "孤立页面",
     "文件名冲突",
     "由页面脚本处理的锚点",

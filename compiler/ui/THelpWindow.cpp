@@ -3,6 +3,7 @@
 #include "ui-shared/Translation.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,7 +59,12 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Tool) {
 
 void THelpWindow::showTopic(const QString &page, const QWidget *near) {
     m_page = page;
-    QFile file(pageFile(page, ebook::InterfaceLanguage()));
+    const QString language = ebook::InterfaceLanguage();
+    QFile file(pageFile(page, language));
+    // The window's font is a CJK one; translated pages read better in the
+    // desktop's own (Latin) font.
+    hlpscr->document()->setDefaultFont(
+        language.isEmpty() ? font() : QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     const int keep = hlpscr->verticalScrollBar()->value();
     if (file.open(QIODevice::ReadOnly))
         hlpscr->setHtml(QString::fromUtf8(file.readAll()));

@@ -4,9 +4,10 @@
 
 namespace ebook::reader {
 
-namespace {
 const std::array<const char *, 5> kSearchDefaults = {"搜索当前页面:", "搜索这个页面",
                                                      "搜索所有页面:", "搜索结果:", "关闭"};
+
+namespace {
 
 bool IsBlank(unsigned char c) {
     return c <= ' ';

@@ -31,6 +31,10 @@ struct WindowDescription {
     bool systemMenu = true; // with it the close box
 };
 
+// The search pane's texts where the eBook names none (the compiler writes
+// none): the reader's own texts, which a window may show in its language.
+extern const std::array<const char *, 5> kSearchDefaults;
+
 struct ReaderSettings {
     std::string data; // DATA flag string, may be short or empty
     std::string home;
@@ -46,7 +50,8 @@ struct ReaderSettings {
     int buttonWidth = 48;
     // Captions of buttons 1..10 (BL1..BL10); empty when the key is absent.
     std::array<std::string, kButtonCount> captions;
-    // Search pane texts, keys "1".."5" of section `search`.
+    // Search pane texts, keys "1".."5" of section `search`; kSearchDefaults
+    // where the eBook names none.
     std::array<std::string, 5> searchTexts;
     bool useTocAuto = false;
     bool useToc = false;

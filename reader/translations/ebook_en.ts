@@ -24,44 +24,20 @@
       <translation>Not found</translation>
     </message>
     <message>
+      <source>无法写出电子书的文件：%1</source>
+      <translation>Cannot write the eBook's files: %1</translation>
+    </message>
+    <message>
+      <source>无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失</source>
+      <translation>Cannot write the eBook's files: the disk is full; the files after the one above are missing</translation>
+    </message>
+    <message>
       <source>确定</source>
       <translation>OK</translation>
     </message>
     <message>
       <source>取消</source>
       <translation>Cancel</translation>
-    </message>
-    <message>
-      <source>搜索</source>
-      <translation>Search</translation>
-    </message>
-    <message>
-      <source>正在搜索...</source>
-      <translation>Searching...</translation>
-    </message>
-    <message>
-      <source>%1 页面找到</source>
-      <translation>Pages found: %1</translation>
-    </message>
-    <message>
-      <source>目录</source>
-      <translation>Contents</translation>
-    </message>
-    <message>
-      <source>本电子书没有设置数据块 (%1)</source>
-      <translation>This eBook has no settings block (%1)</translation>
-    </message>
-    <message>
-      <source>电子书</source>
-      <translation>eBook</translation>
-    </message>
-    <message>
-      <source>图标数据块 %1 不是图片</source>
-      <translation>Icon block %1 is not a picture</translation>
-    </message>
-    <message>
-      <source>本电子书的设置没有 DATA 字符串</source>
-      <translation>This eBook's settings have no DATA string</translation>
     </message>
     <message>
       <source>工具栏颜色无效：%1</source>
@@ -80,16 +56,52 @@
       <translation>Button picture %1 is not a bitmap</translation>
     </message>
     <message>
+      <source>搜索当前页面:</source>
+      <translation>Search this page:</translation>
+    </message>
+    <message>
+      <source>搜索这个页面</source>
+      <translation>Search this page</translation>
+    </message>
+    <message>
+      <source>搜索所有页面:</source>
+      <translation>Search all pages:</translation>
+    </message>
+    <message>
+      <source>搜索结果:</source>
+      <translation>Results:</translation>
+    </message>
+    <message>
+      <source>搜索</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>正在搜索...</source>
+      <translation>Searching...</translation>
+    </message>
+    <message>
+      <source>%1 页面找到</source>
+      <translation>Pages found: %1</translation>
+    </message>
+    <message>
+      <source>本电子书没有设置数据块 (%1)</source>
+      <translation>This eBook has no settings block (%1)</translation>
+    </message>
+    <message>
+      <source>电子书</source>
+      <translation>eBook</translation>
+    </message>
+    <message>
+      <source>本电子书的设置没有 DATA 字符串</source>
+      <translation>This eBook's settings have no DATA string</translation>
+    </message>
+    <message>
+      <source>图标数据块 %1 不是图片</source>
+      <translation>Icon block %1 is not a picture</translation>
+    </message>
+    <message>
       <source>目录 (%1) 已损坏：%2</source>
       <translation>Table of contents (%1) is damaged: %2</translation>
-    </message>
-    <message>
-      <source>无法写出电子书的文件：%1</source>
-      <translation>Cannot write the eBook's files: %1</translation>
-    </message>
-    <message>
-      <source>无法写出电子书的文件：磁盘已满，上面那个文件之后的文件都缺失</source>
-      <translation>Cannot write the eBook's files: the disk is full; the files after the one above are missing</translation>
     </message>
     <message>
       <source>无法解压数据块 %1：%2</source>
@@ -98,6 +110,10 @@
     <message>
       <source>打印预览</source>
       <translation>Print Preview</translation>
+    </message>
+    <message>
+      <source>目录</source>
+      <translation>Contents</translation>
     </message>
   </context>
   <context>

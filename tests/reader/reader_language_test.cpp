@@ -90,6 +90,8 @@ class ReaderLanguageTest : public QObject {
     void languageChoice();
     void ownTextsFollowTheLanguage_data();
     void ownTextsFollowTheLanguage();
+    void searchPaneTextsTheBookLacksFollowTheLanguage_data();
+    void searchPaneTextsTheBookLacksFollowTheLanguage();
 };
 
 void ReaderLanguageTest::languageChoice_data() {
@@ -97,8 +99,8 @@ void ReaderLanguageTest::languageChoice_data() {
     QTest::addColumn<QString>("installed");
     QTest::newRow("Chinese is the source") << "zh_CN"
                                            << "";
-    QTest::newRow("plain C locale") << "C"
-                                    << "";
+    QTest::newRow("plain C locale: English") << "C"
+                                             << "en";
     QTest::newRow("English") << "en_US"
                              << "en";
     QTest::newRow("no French shipped: English") << "fr_FR"
@@ -236,6 +238,34 @@ void ReaderLanguageTest::ownTextsFollowTheLanguage() {
         QCOMPARE(about->windowTitle(), QStringLiteral("按钮8"));
         QCOMPARE(about->Button1->text(), QStringLiteral("作者的关闭"));
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join('\n')));
+    }
+    ebook::test::RemoveTranslations();
+}
+
+void ReaderLanguageTest::searchPaneTextsTheBookLacksFollowTheLanguage_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("texts"); // first label, about box's close button
+    QTest::newRow("zh") << "zh_CN" << QStringList{"搜索当前页面:", "关闭"};
+    QTest::newRow("en") << "en_US" << QStringList{"Search this page:", "Close"};
+}
+
+// A book built without search pane texts (the compiler writes none) shows
+// the reader's own, in the reader's language.
+void ReaderLanguageTest::searchPaneTextsTheBookLacksFollowTheLanguage() {
+    QFETCH(QString, locale);
+    QFETCH(QStringList, texts);
+    ebook::InstallTranslation(*QCoreApplication::instance(), QStringLiteral("ebook"),
+                              QLocale(locale));
+    {
+        BlockList blocks = SampleSite();
+        blocks.insert(blocks.begin(), {"XSE1.QVOC", MakeSettings(MakeData(), "index.htm", "")});
+        const auto image = MakeImage(blocks);
+        TBB1 w(image->index, {"ebook"});
+        QCOMPARE(w.features()->searchPane()->Label4->text(), texts[0]);
+        TBB2 *about = w.features()->aboutBox();
+        QTimer::singleShot(0, about, [about] { about->reject(); });
+        w.features()->SpeedButton8Click();
+        QCOMPARE(about->Button1->text(), texts[1]);
     }
     ebook::test::RemoveTranslations();
 }

@@ -27,7 +27,7 @@ void TranslationTest::programAndQtSpeakOneLanguage_data() {
     const QStringList english{"eBook", "&Yes", "Cancel"};
     const QString chineseInterface, englishInterface = QStringLiteral("en");
     QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << chineseInterface << chinese;
-    QTest::newRow("C: Chinese") << QStringLiteral("C") << chineseInterface << chinese;
+    QTest::newRow("C: English") << QStringLiteral("C") << englishInterface << english;
     QTest::newRow("en_US") << QStringLiteral("en_US") << englishInterface << english;
     QTest::newRow("no German shipped: English")
         << QStringLiteral("de_DE") << englishInterface << english;

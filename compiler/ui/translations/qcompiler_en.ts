@@ -8,8 +8,8 @@
       <translation>QUIRVO eBook Compiler</translation>
     </message>
     <message>
-      <source>版本 3.0.3</source>
-      <translation>Version 3.0.3</translation>
+      <source>版本 %1</source>
+      <translation>Version %1</translation>
     </message>
     <message>
       <source>把一个网页文件夹编译成一个独立的电子书程序。
@@ -363,7 +363,7 @@ Choose New or Open in the File menu to begin.</translation>
     </message>
     <message>
       <source>其他信息(&amp;B):</source>
-      <translation>Other info (&amp;B):</translation>
+      <translation>&amp;Other info:</translation>
     </message>
     <message>
       <source>关闭</source>
@@ -494,8 +494,8 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Anchor does not exist</translation>
     </message>
     <message>
-      <source>目录页面缺失</source>
-      <translation>Contents page missing</translation>
+      <source>入口页面缺失</source>
+      <translation>Entry page missing</translation>
     </message>
     <message>
       <source>孤立页面</source>
@@ -644,6 +644,14 @@ no longer exists.</translation>
     <message>
       <source>文件列表中的下列文件已经不存在，电子书中没有它们：</source>
       <translation>These files of the file list no longer exist; the eBook lacks them:</translation>
+    </message>
+    <message>
+      <source>应用程序 (*.exe)   |*.exe</source>
+      <translation>Programs (*.exe)   |*.exe</translation>
+    </message>
+    <message>
+      <source>电子书程序 (*)|*</source>
+      <translation>eBook programs (*)|*</translation>
     </message>
     <message>
       <source>后退</source>
@@ -841,10 +849,6 @@ no longer exists.</translation>
     <message>
       <source>您想要退出吗？</source>
       <translation>Do you want to quit?</translation>
-    </message>
-    <message>
-      <source>没有找到帮助文件。</source>
-      <translation>The help program was not found.</translation>
     </message>
     <message>
       <source>帮助</source>

@@ -56,8 +56,10 @@ class Cli : public ::testing::Test {
         WriteFile(fakeReader(), test::FakeReaderProgram());
         fs::create_directories(temp / "out");
     }
-    Outcome Run(const std::vector<std::string> &args) const {
-        std::string command = Quote(EBOOK_COMPILE);
+    // Runs in English unless `messages` names another language.
+    Outcome Run(const std::vector<std::string> &args,
+                const std::string &messages = "en_US.UTF-8") const {
+        std::string command = "env -u LC_ALL LC_MESSAGES=" + messages + " " + Quote(EBOOK_COMPILE);
         for (const std::string &a : args)
             command += " " + Quote(a);
         command += " 2>" + Quote((temp / "stderr.txt").string()) + " >/dev/null";
@@ -99,8 +101,9 @@ TEST_F(Cli, SampleBookFromItsFolder) {
              "--toc", "--show-toc", "--folder-mode", "--icon", EBOOK_SAMPLE ".ico", "--output",
              out("sample.exe"), "--reader", fakeReader().string()});
     ASSERT_EQ(o.exitCode, 0) << o.errors;
-    EXPECT_NE(o.errors.find("电子书创建成功"), std::string::npos)
+    EXPECT_NE(o.errors.find("\neBook created\n"), std::string::npos)
         << "progress and status on stderr";
+    EXPECT_EQ(o.errors.find("电子书"), std::string::npos) << "no Chinese line under English";
 
     const Bytes book = ReadFile(out("sample.exe"));
     const Bytes reader = ReadFile(fakeReader());
@@ -330,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{
             "RefusedProject",
             [](const fs::path &t) { return std::vector<std::string>{(t / "old.qvo").string()}; }, 1,
-            "cannot build project $T/old.qvo: 文件与该版本不兼容"},
+            "cannot build project $T/old.qvo: written by an old version that this version "
+            "cannot read"},
         Failure{"MissingHomePage",
                 [](const fs::path &t) {
                     return FolderArgs(
@@ -348,14 +352,14 @@ INSTANTIATE_TEST_SUITE_P(
                     return FolderArgs(
                         t, {"--home", "01-welcome.htm", "--output", EBOOK_SAMPLE "/x.exe"});
                 },
-                1, kOutputInsideProject},
+                1, "the eBook cannot be written into the project folder it is built from"},
         Failure{"IconNotIco",
                 [](const fs::path &t) {
                     return FolderArgs(t, {"--home", "01-welcome.htm", "--icon",
                                           (t / "book.ICO").string(), "--output",
                                           (t / "out" / "x.exe").string()});
                 },
-                1, "$T/book.ICO 不是图标文件。"},
+                1, "$T/book.ICO is not an icon file (.ico)"},
         Failure{"NoReaderProgram",
                 [](const fs::path &t) {
                     return std::vector<std::string>{"--folder", EBOOK_SAMPLE,
@@ -542,7 +546,7 @@ TEST_F(Cli, AnIconThatIsNoFileOrNoIconFailsBeforeAnythingIsWritten) {
             Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--icon", icon.string(),
                  "--output", out("book.exe"), "--reader", fakeReader().string()});
         EXPECT_EQ(o.exitCode, 1) << icon;
-        EXPECT_EQ(o.errors.find("电子书创建成功"), std::string::npos) << o.errors;
+        EXPECT_EQ(o.errors.find("\neBook created\n"), std::string::npos) << o.errors;
         EXPECT_EQ(ReadFile(out("book.exe")), "the previous eBook");
     }
     EXPECT_NE(Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--icon",
@@ -567,6 +571,15 @@ Printed RunShell(const std::string &command, const fs::path &folder) {
 
 size_t Lines(const std::string &text) {
     return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Under a Chinese locale the build speaks Chinese, as the window does.
+TEST_F(Cli, ChineseLocaleKeepsTheBuildsChineseTexts) {
+    const Outcome o = Run({"--folder", EBOOK_SAMPLE, "--home", "01-welcome.htm", "--output",
+                           out("zh"), "--reader", fakeReader().string()},
+                          "zh_CN.UTF-8");
+    ASSERT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_NE(o.errors.find("\n电子书创建成功\n"), std::string::npos) << o.errors;
 }
 
 // --help names every option the parser takes; --version answers; a wrong

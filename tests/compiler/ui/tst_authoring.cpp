@@ -56,7 +56,19 @@ class TestAuthoring : public QObject {
     void vanishedProjectFolderIsChosenAgain();
     void refreshKeepsWhatTheAuthorSet();
     void ebookGoesBesideTheProject();
+    void oneVersionText();
 };
+
+// The About page shows the version --version prints.
+void TestAuthoring::oneVersionText() {
+    Harness h;
+    QStringList labels;
+    for (const QLabel *label :
+         h.form->findChild<QWidget *>(QStringLiteral("TabAbout"))->findChildren<QLabel *>())
+        labels << label->text();
+    QVERIFY2(labels.contains(QStringLiteral("版本 ") + QStringLiteral(EBOOK_VERSION)),
+             qPrintable(labels.join(QLatin1Char('|'))));
+}
 
 void TestAuthoring::unsavedChangesAreAskedAbout() {
     QTemporaryDir dir;

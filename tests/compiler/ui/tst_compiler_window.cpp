@@ -1693,8 +1693,8 @@ void TestCompilerWindow::translationChoice_data() {
                                            << "";
     QTest::newRow("Taiwan too") << "zh_TW"
                                 << "";
-    QTest::newRow("plain C locale") << "C"
-                                    << "";
+    QTest::newRow("plain C locale: English") << "C"
+                                             << "en";
     QTest::newRow("English") << "en_US"
                              << "en";
     QTest::newRow("no German shipped: English") << "de_DE"

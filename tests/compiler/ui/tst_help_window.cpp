@@ -5,6 +5,7 @@
 #include "ui-shared/Translation.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
@@ -37,6 +38,10 @@ void TestHelpWindow::topicFollowsTheLanguage() {
                  qPrintable(help.hlpscr->toPlainText()));
         QCOMPARE(help.windowTitle(), texts[1]);
         QCOMPARE(help.findChild<QPushButton *>("dxButton1")->text(), texts[2]);
+        // English pages in the desktop's Latin font, not the window's CJK one.
+        if (locale != QLatin1String("zh_CN"))
+            QCOMPARE(help.hlpscr->document()->defaultFont().family(),
+                     QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
         const QString folder = QStringLiteral(SCREENSHOT_DIR);
         QDir().mkpath(folder);
         QVERIFY(help.grab().save(QStringLiteral("%1/help-%2.png").arg(folder, locale)));
