@@ -5,6 +5,7 @@
 #include "container/bytes.h"
 
 #include "platform/path.h"
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,11 @@ struct ExtractionReport {
 // folder (".." components, absolute names, empty components) and chance
 // markers (inside a payload, or without an end marker) are passed over.
 // Time is linear in the image's size and its number of start markers.
-// Throws FileError only when the folder itself cannot be made.
+// Throws FileError only when the folder itself cannot be made. A raised
+// `stop` (a signal ending the program) ends the extraction within one piece
+// of a block, with no half-written file left.
 std::string ExtractFileBlocks(const BlockIndex &image, const platform::Path &tempRoot,
-                              ExtractionReport &report);
+                              ExtractionReport &report, const std::atomic<bool> *stop = nullptr);
 // Same, without the report.
 std::string ExtractFileBlocks(const BlockIndex &image, const platform::Path &tempRoot = {});
 

@@ -24,7 +24,8 @@ constexpr std::size_t kPiece = 256 * 1024;
 // Inflates `payload` into a new file, never holding more than one piece. A
 // block that inflates to nothing writes no file. On failure the half-written
 // file is removed and `why` says what happened.
-platform::WriteStatus InflateToFile(BytesView payload, const Path &file, std::string &why) {
+platform::WriteStatus InflateToFile(BytesView payload, const Path &file, std::string &why,
+                                    const std::atomic<bool> *stop) {
     using platform::WriteStatus;
     InflateStream stream(payload);
     Bytes piece(kPiece, '\0');
@@ -39,6 +40,10 @@ platform::WriteStatus InflateToFile(BytesView payload, const Path &file, std::st
     };
     try {
         for (;;) {
+            if (stop && stop->load(std::memory_order_relaxed)) {
+                why = "stopped";
+                return WriteStatus::Failed; // `out` removes the half-written file
+            }
             const std::size_t got = stream.Read(&piece[0], piece.size());
             if (got == 0)
                 break;
@@ -106,7 +111,7 @@ std::string FolderAddress(const Path &base) {
 } // namespace
 
 std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
-                              ExtractionReport &report) {
+                              ExtractionReport &report, const std::atomic<bool> *stop) {
     const Path base = MakeFreshTempFolder(tempRoot);
     // Blocks follow one another; a start marker before the end of the last
     // real block lies inside its payload and is passed over without a
@@ -120,6 +125,8 @@ std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
     const std::size_t budget = 8 * size + (std::size_t{1} << 20);
     std::unique_ptr<BlockEnds> ends;
     for (const BlockIndex::Entry &entry : image.starts()) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
         if (BlockIndex::MarkerOf(entry) < blocksEnd)
             continue;
         // A real block ends with the end marker and its own name.
@@ -152,7 +159,7 @@ std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
             continue;
         }
         std::string why;
-        switch (InflateToFile(payload.bytes, base / platform::Utf8Path(name), why)) {
+        switch (InflateToFile(payload.bytes, base / platform::Utf8Path(name), why, stop)) {
         case platform::WriteStatus::Ok:
             break;
         case platform::WriteStatus::Failed:

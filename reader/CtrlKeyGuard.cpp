@@ -23,6 +23,26 @@ void CtrlKeyGuard::Follow() {
         proxy_->installEventFilter(this);
 }
 
+void CtrlKeyGuard::Shortcut(int key) {
+    switch (key) {
+    case Qt::Key_F:
+        emit findRequested();
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: // the plus key without Shift
+        emit zoomRequested(1);
+        break;
+    case Qt::Key_Minus:
+        emit zoomRequested(-1);
+        break;
+    case Qt::Key_0:
+        emit zoomRequested(0);
+        break;
+    default:
+        break;
+    }
+}
+
 bool CtrlKeyGuard::eventFilter(QObject *watched, QEvent *event) {
     switch (event->type()) {
     case QEvent::ChildAdded:
@@ -31,11 +51,14 @@ bool CtrlKeyGuard::eventFilter(QObject *watched, QEvent *event) {
             QTimer::singleShot(0, this, &CtrlKeyGuard::Follow);
         break;
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        if ((watched == proxy_ || watched == view_) &&
-            (static_cast<QKeyEvent *>(event)->modifiers() & Qt::ControlModifier))
-            return true;
-        break;
+    case QEvent::KeyRelease: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((watched != proxy_ && watched != view_) || !(key->modifiers() & Qt::ControlModifier))
+            break;
+        if (event->type() == QEvent::KeyPress)
+            Shortcut(key->key());
+        return true;
+    }
     default:
         break;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Keys with Ctrl held never reach the page: the page's own shortcuts and the
 // browser's editing keys stay out of the eBook, as the reader's key hook
-// reports every such key as handled by the host.
+// reports every such key as handled by the host. The reader's own shortcuts
+// among them (find, zoom) are passed on as signals.
 #include <QObject>
 #include <QPointer>
 
@@ -15,6 +16,12 @@ class CtrlKeyGuard : public QObject {
   public:
     explicit CtrlKeyGuard(QWebEngineView *view);
 
+  signals:
+    // Ctrl+F.
+    void findRequested();
+    // Ctrl+plus (1), Ctrl+minus (-1), Ctrl+0 (0).
+    void zoomRequested(int step);
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -22,6 +29,7 @@ class CtrlKeyGuard : public QObject {
     // The view hands keys to a render widget it creates with the first page
     // and may replace; the filter follows it.
     void Follow();
+    void Shortcut(int key);
 
     QWebEngineView *view_;
     QPointer<QWidget> proxy_;

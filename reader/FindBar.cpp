@@ -66,6 +66,15 @@ void FindBar::Open() {
     FindEdit->selectAll();
 }
 
+void FindBar::ShowMatches(const QString &text) {
+    FindEdit->setText(text);
+    adjustSize();
+    Place();
+    show();
+    raise();
+    Find(false);
+}
+
 void FindBar::Next() {
     Find(false);
 }

@@ -27,6 +27,9 @@ class FindBar : public QFrame {
   public slots:
     // Button2Click: shows the bar and puts the cursor in its text.
     void Open();
+    // Shows the bar holding `text` and marks every match in the page, the
+    // first one scrolled into view; the keyboard focus stays where it is.
+    void ShowMatches(const QString &text);
     void Next();
     void Previous();
     // Hides the bar and clears the page's highlight.

@@ -9,15 +9,15 @@
 
 namespace ebook::reader {
 
-FolderMode::FolderMode(const BlockIndex &image,
-                       const std::function<void(const QString &)> &problem) {
+FolderMode::FolderMode(const BlockIndex &image, const std::function<void(const QString &)> &problem,
+                       const std::atomic<bool> *stop) {
     try {
         // A private folder of our own around the extraction, so that even a
         // failed extraction leaves nothing behind after close.
         const std::filesystem::path root = MakeFreshTempFolder();
         root_ = QString::fromStdString(root.string());
         ExtractionReport report;
-        folder_ = QString::fromStdString(ExtractFileBlocks(image, root, report));
+        folder_ = QString::fromStdString(ExtractFileBlocks(image, root, report, stop));
         // A block that cannot be written costs that page only.
         for (const std::string &skipped : report.skipped)
             problem(readerText("无法写出电子书的文件：%1").arg(QString::fromStdString(skipped)));

@@ -2,6 +2,7 @@
 // Folder mode: the book's files written to a private temporary folder for
 // the view to read, removed with this object.
 #include <QString>
+#include <atomic>
 #include <functional>
 
 namespace ebook {
@@ -13,8 +14,9 @@ namespace ebook::reader {
 class FolderMode {
   public:
     // Writes the file blocks of `image`; each file or failure that costs
-    // pages is told to `problem`.
-    FolderMode(const BlockIndex &image, const std::function<void(const QString &)> &problem);
+    // pages is told to `problem`. A raised `stop` ends the writing early.
+    FolderMode(const BlockIndex &image, const std::function<void(const QString &)> &problem,
+               const std::atomic<bool> *stop = nullptr);
     ~FolderMode();
     FolderMode(const FolderMode &) = delete;
     FolderMode &operator=(const FolderMode &) = delete;

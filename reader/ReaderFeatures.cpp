@@ -6,9 +6,11 @@
 #include "reader/ReaderText.h"
 #include "reader/SearchPane.h"
 #include "reader/core/reader_settings.h"
+#include "reader/core/zoom_steps.h"
 #include "ui-shared/TBB2.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWebEngineView>
 
@@ -36,13 +38,37 @@ ReaderFeatures::ReaderFeatures(FeatureHost host, QObject *parent)
     const ReaderSettings &settings = host_.settings;
     searchPane_ = new SearchPane(&host_.searchPanel, host_.image, SearchTexts(settings),
                                  Text(settings.captions[5]));
+    searchPane_->SetPageNames(host_.pageNames);
     findBar_ = new FindBar(&host_.browser);
     connect(searchPane_, &SearchPane::closeRequested, this, [this] { host_.closePane(); });
-    connect(searchPane_, &SearchPane::findInPageRequested, findBar_, &FindBar::Open);
-    connect(searchPane_, &SearchPane::pageRequested, this,
-            [this](const QString &page) { host_.navigate(page); });
+    // "Search this page" starts with the words of the all-pages search.
+    connect(searchPane_, &SearchPane::findInPageRequested, findBar_, [this] {
+        const QString words = searchPane_->Edit1->text().trimmed();
+        findBar_->Open();
+        if (!words.isEmpty()) {
+            findBar_->FindEdit->setText(words);
+            findBar_->Next();
+        }
+    });
+    // A result opens with its matches marked.
+    connect(searchPane_, &SearchPane::pageRequested, this, [this](const QString &page) {
+        const QString words = searchPane_->Edit1->text().trimmed();
+        auto *once = new QMetaObject::Connection;
+        *once = connect(&host_.browser, &QWebEngineView::loadFinished, this,
+                        [this, once, words](bool ok) {
+                            disconnect(*once);
+                            delete once;
+                            if (ok && !words.isEmpty())
+                                findBar_->ShowMatches(words);
+                        });
+        host_.navigate(page);
+    });
 
     keyGuard_ = new CtrlKeyGuard(&host_.browser);
+    connect(keyGuard_, &CtrlKeyGuard::findRequested, findBar_, &FindBar::Open);
+    connect(keyGuard_, &CtrlKeyGuard::zoomRequested, this, [this](int step) {
+        host_.browser.setZoomFactor(NextZoom(host_.browser.zoomFactor(), step));
+    });
     if (host_.page)
         ConnectCommandLinks(*host_.page, host_.actions);
     about_ = new TBB2(&host_.window);

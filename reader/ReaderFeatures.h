@@ -5,6 +5,7 @@
 // that the command-link hook is in every document.
 #include "reader/CommandLinks.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -38,6 +39,9 @@ struct FeatureHost {
     CommandActions actions; // the features fill in `show`
     std::function<void()> closePane;
     std::function<void(const QString &)> navigate; // to a page name
+    // How the contents write their pages, by folded page name: search
+    // results are named so.
+    QHash<QString, QString> pageNames;
 };
 
 class ReaderFeatures : public QObject {

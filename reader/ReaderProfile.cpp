@@ -8,6 +8,7 @@
 #include "reader/core/book_pages.h"
 #include "reader/reader_scheme.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLocale>
 #include <QWebEngineProfile>
@@ -47,10 +48,15 @@ ReaderProfile::ReaderProfile(QWebEngineView &view, const QString &dialogCaption,
             *refuse = true;
     });
     view.setPage(page_);
+    // The source would open in a window of its own, which the view refuses:
+    // not offered.
+    page_->action(QWebEnginePage::ViewSource)->setVisible(false);
 }
 
 void ReaderProfile::ServeFromMemory(const BlockIndex &image) {
-    profile_->installUrlSchemeHandler(kSiteScheme, new TeProtocol(image, profile_));
+    auto *protocol = new TeProtocol(image, profile_);
+    connect(protocol, &TeProtocol::damaged, this, &ReaderProfile::damaged);
+    profile_->installUrlSchemeHandler(kSiteScheme, protocol);
     baseAddress_ = SitePrefix();
     QFile fetchScript(QStringLiteral(":/reader/fetch_over_xhr.js"));
     if (!fetchScript.open(QIODevice::ReadOnly))

@@ -37,6 +37,11 @@ class ReaderProfile : public QObject {
     // holds the book's files and nothing else.
     void ServeFromFolder(const QString &folder);
 
+  signals:
+    // A page was answered with the damaged-eBook page (`problem` says which
+    // and why).
+    void damaged(const QString &problem);
+
   private:
     QWebEngineProfile *profile_ = nullptr;
     ReaderPage *page_ = nullptr;

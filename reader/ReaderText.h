@@ -17,6 +17,12 @@ inline QString readerText(const char *source) {
     return QCoreApplication::translate("ebook", source);
 }
 
+// A text with a count ("%n"), in the plural form the reader's language gives
+// that count.
+inline QString readerCount(const char *source, int count) {
+    return QCoreApplication::translate("ebook", source, nullptr, count);
+}
+
 // Names the OK and Cancel buttons of a box the reader shows in the reader's
 // language (Qt names them in English whatever the language).
 void NameButtons(QMessageBox &box);

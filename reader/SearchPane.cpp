@@ -1,6 +1,8 @@
 #include "reader/SearchPane.h"
 
 #include "reader/ReaderText.h"
+#include "reader/SearchResultDelegate.h"
+#include "reader/core/search_snippet.h"
 #include "reader/TTreeViewEx.h"
 
 #include <QEvent>
@@ -86,6 +88,8 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
     SearchTree->setItemsExpandable(false);
     SearchTree->setUniformRowHeights(true);
     SearchTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    SearchTree->setItemDelegate(
+        new SearchResultDelegate([this](int row) { return SnippetHtml(row); }, SearchTree));
     column->addWidget(Label2);
     column->addWidget(SearchTree, 1);
 
@@ -167,6 +171,8 @@ void SearchPane::Button1Click() {
     const bool cacheFree = StopWarmUp(false);
     StopSearch(); // joins the finished thread of the previous search
     results_.clear();
+    snippets_.clear();
+    markedWords_ = MarkedWords(Edit1->text().toStdString());
     Button1->setEnabled(false);
     SearchTree->clear();
     SearchTree->window()->setCursor(Qt::BusyCursor);
@@ -191,8 +197,38 @@ void SearchPane::Button1Click() {
 
 void SearchPane::AddHit(const SearchHit &hit) {
     auto *item = new QTreeWidgetItem(SearchTree);
+    const QString pageName = QString::fromStdString(hit.pageName);
     item->setText(0, QString::fromStdString(hit.caption));
-    results_ << QString::fromStdString(hit.pageName);
+    // A page without a title is captioned by its name already.
+    const QString shownName = pageNames_.value(pageName, pageName);
+    if (shownName != item->text(0))
+        item->setData(0, SearchResultDelegate::kNameRole, shownName);
+    results_ << pageName;
+}
+
+QString SearchPane::SnippetHtml(int row) {
+    if (row < 0 || row >= results_.size())
+        return {};
+    const auto kept = snippets_.constFind(row);
+    if (kept != snippets_.constEnd())
+        return *kept;
+    const Snippet snippet = PageSnippet(index_, results_.at(row).toStdString(), markedWords_);
+    QString html;
+    std::size_t at = 0;
+    auto plain = [&](std::size_t end) {
+        html += QString::fromUtf8(snippet.text.data() + at, qsizetype(end - at)).toHtmlEscaped();
+    };
+    for (const auto &[start, end] : snippet.marks) {
+        plain(start);
+        at = start;
+        html += QStringLiteral("<b style='background-color:#ffe680;color:#000'>");
+        plain(end);
+        html += QStringLiteral("</b>");
+        at = end;
+    }
+    plain(snippet.text.size());
+    snippets_.insert(row, html);
+    return html;
 }
 
 void SearchPane::Finish(const QString &error) {
@@ -202,7 +238,7 @@ void SearchPane::Finish(const QString &error) {
     Button1->setEnabled(true);
     SearchTree->window()->unsetCursor();
     const int count = SearchTree->topLevelItemCount();
-    Label3->setText(readerText("%1 页面找到").arg(count));
+    Label3->setText(readerCount("%n 页面找到", count));
     if (!error.isEmpty()) {
         auto *box = new QMessageBox(QMessageBox::Critical, SearchTree->window()->windowTitle(),
                                     error, QMessageBox::Ok, SearchTree->window());

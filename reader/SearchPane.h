@@ -6,12 +6,14 @@
 #include "reader/core/page_search.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QStringList>
 #include <array>
 #include <atomic>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -38,6 +40,13 @@ class SearchPane : public QObject {
 
     // Page names of the results, parallel to the nodes of SearchTree.
     const QStringList &results() const { return results_; }
+    // How pages are named under their titles: the names of the table of
+    // contents, in their own letters, by folded block name. Other pages show
+    // their block name.
+    void SetPageNames(QHash<QString, QString> names) { pageNames_ = std::move(names); }
+    // The snippet of result `row` (HTML, the words marked), made when the row
+    // is first drawn and kept until the next search.
+    QString SnippetHtml(int row);
     bool searching() const { return worker_.joinable() && !finished_; }
 
     QLabel *SearchLabel = nullptr;
@@ -83,6 +92,9 @@ class SearchPane : public QObject {
 
     const BlockIndex &index_;
     QStringList results_;
+    QHash<QString, QString> pageNames_;
+    std::vector<std::string> markedWords_; // of the last search
+    QHash<int, QString> snippets_;
     // Later searches of the run match the text kept by earlier ones.
     PageTextCache cache_{std::size_t(256) << 20};
     std::thread worker_;

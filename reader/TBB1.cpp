@@ -1,5 +1,6 @@
 #include "reader/TBB1.h"
 
+#include "container/book_end.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "platform/own_program.h"
@@ -15,6 +16,7 @@
 #include "reader/TocPane.h"
 #include "reader/core/command_link.h"
 #include "reader/core/last_page.h"
+#include "reader/core/page_name.h"
 #include "reader/core/start_address.h"
 #include "reader/core/toc_navigation.h"
 #include "treeview/toc_stream.h"
@@ -170,13 +172,27 @@ void TBB1::FormCreate(const QStringList &arguments) {
     ApplySettings();
     CreatePage();
     if (folderMode_) {
-        folder_ =
-            std::make_unique<FolderMode>(image_, [this](const QString &text) { AddProblem(text); });
+        folder_ = std::make_unique<FolderMode>(
+            image_, [this](const QString &text) { AddProblem(text); }, &endingBySignal_);
         if (!folder_->folder().isEmpty())
             profile_->ServeFromFolder(folder_->folder());
     } else {
         profile_->ServeFromMemory(image_);
+        // Also a picture or script that cannot be read: the reader says why.
+        connect(profile_, &ReaderProfile::damaged, this, [this](const QString &problem) {
+            const QString text = readerText("本电子书已损坏：%1").arg(problem);
+            if (isVisible())
+                ShowProblems(text);
+            else if (problems_.isEmpty())
+                AddProblem(text);
+        });
     }
+    if (endingBySignal_)
+        return; // the pages written so far go with the window
+    // Whatever else failed in a book cut short failed for that reason.
+    if (CheckBookEnd(image_) == BookState::CutShort)
+        problems_ = QStringList{readerText("本电子书已损坏：文件不完整（也许下载或复制时中断了）。"
+                                           "仍然完好的页面照常显示。")};
     ChooseStartAddress(arguments);
     ConnectView();
     // Before the first page, so that its command-link hook is in every document.
@@ -247,6 +263,7 @@ void TBB1::CreatePage() {
 
 void TBB1::ConnectView() {
     connect(webbrowser1_, &QWebEngineView::loadFinished, this, &TBB1::webbrowser1DocumentComplete);
+    connect(webbrowser1_, &QWebEngineView::urlChanged, this, &TBB1::MarkTocPage);
     // A page's own window.print() gets the Print button's preview; queued, so
     // that the page's script has returned before the preview asks it to render.
     connect(webbrowser1_, &QWebEngineView::printRequested, this, &TBB1::SpeedButton7Click,
@@ -277,7 +294,7 @@ void TBB1::CreateFeatures() {
     features_ = new ReaderFeatures(
         FeatureHost{*this, applicationTitle(), settings_, image_, *SearchPanel_, *webbrowser1_,
                     page(), baseAddress(), std::move(actions), [this] { SpeedButton10Click(); },
-                    [this](const QString &name) { NavigateToPage(name); }},
+                    [this](const QString &name) { NavigateToPage(name); }, TocPanel_->PageNames()},
         this);
     connect(this, &TBB1::aboutRequested, features_, &ReaderFeatures::SpeedButton8Click);
 }
@@ -288,6 +305,9 @@ void TBB1::LoadStartPage() {
                                   .arg(problems_.join(QStringLiteral("<br>")).toHtmlEscaped()));
         return;
     }
+    // The last page comes back at the zoom it was left at.
+    webbrowser1_->setZoomFactor(
+        LastPage(settings_.title, settings_.enumber).ReadZoom(settings_.bookmark));
     webbrowser1_->load(QUrl(startAddress_));
     if (folderMode_ && !endingBySignal_) {
         // Start-up returns only once the first page is there (or given up on).
@@ -402,17 +422,23 @@ void TBB1::webbrowser1DocumentComplete(bool ok) {
 void TBB1::showEvent(QShowEvent *event) {
     QMainWindow::showEvent(event);
     webbrowser1_->setFocus(); // FormShow
-    if (!problems_.isEmpty() && !problemsShown_) {
-        problemsShown_ = true;
-        // Not modal: a damaged part must not keep the rest of the book shut.
-        auto *box = new QMessageBox(QMessageBox::Warning, applicationTitle(),
-                                    problems_.join(QLatin1Char('\n')), QMessageBox::Ok, this);
-        box->setObjectName(QStringLiteral("ProblemBox"));
-        NameButtons(*box);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setModal(false);
-        box->show();
-    }
+    if (!problems_.isEmpty())
+        ShowProblems(problems_.join(QLatin1Char('\n')));
+}
+
+void TBB1::ShowProblems(const QString &text) {
+    // Once a run: a damaged book is told once, not at every page it fails.
+    if (problemsShown_)
+        return;
+    problemsShown_ = true;
+    // Not modal: a damaged part must not keep the rest of the book shut.
+    auto *box =
+        new QMessageBox(QMessageBox::Warning, applicationTitle(), text, QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("ProblemBox"));
+    NameButtons(*box);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->show();
 }
 
 void TBB1::closeEvent(QCloseEvent *event) {
@@ -442,8 +468,9 @@ QString TBB1::ReadBookmark() {
 }
 
 void TBB1::StoreBookmark() {
-    LastPage(settings_.title, settings_.enumber)
-        .Store(webbrowser1_->url().toString().toStdString());
+    LastPage last(settings_.title, settings_.enumber);
+    last.Store(webbrowser1_->url().toString().toStdString());
+    last.StoreZoom(webbrowser1_->zoomFactor());
 }
 
 Bytes TBB1::BlockOrProblem(const char *name) {
@@ -461,6 +488,7 @@ void TBB1::AddProblem(const QString &text) {
 }
 
 void TBB1::ShowSidePane(QWidget *pane) {
+    TocPanel_->ShowTreeOrNote();
     SearchPanel_->setVisible(pane == SearchPanel_);
     TocPanel_->setVisible(pane == TocPanel_);
     Panel2_->show();
@@ -545,11 +573,39 @@ void TBB1::TOCtreeChange() {
     const QList<QTreeWidgetItem *> selected = tocTree()->selectedItems();
     if (!selected.isEmpty()) {
         const QString page = TTreeViewEx::PageOf(selected.first());
-        if (!page.isEmpty())
+        if (!page.isEmpty()) {
+            tocTarget_ = UpperAscii(PageNameFromAddress(page.trimmed().toStdString()));
             NavigateToPage(page);
+        }
     }
     if (TocPanel_->isVisibleTo(this))
         tocTree()->setFocus();
+}
+
+void TBB1::MarkTocPage(const QUrl &url) {
+    const std::string address = url.toString(QUrl::FullyEncoded).toStdString();
+    const std::string base = baseAddress().toStdString();
+    if (base.empty() || address.compare(0, base.size(), base) != 0)
+        return;
+    const std::string shown = UpperAscii(PageNameFromAddress(address.substr(base.size())));
+    // Entries stepped through quickly open pages one after the other: the
+    // selection is already where the last one goes.
+    if (!tocTarget_.empty()) {
+        if (shown == tocTarget_)
+            tocTarget_.clear();
+        return;
+    }
+    const auto &order = tocTree()->Order();
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const std::string page = TTreeViewEx::PageOf(order[i]).trimmed().toStdString();
+        if (!page.empty() && UpperAscii(PageNameFromAddress(page)) == shown) {
+            // Marked, not opened: the page is there already.
+            const QSignalBlocker quiet(TocPanel_);
+            TocPanel_->SelectIndex(i);
+            tocTree()->scrollToItem(order[i]);
+            return;
+        }
+    }
 }
 
 } // namespace ebook::reader

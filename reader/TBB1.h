@@ -9,6 +9,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -40,8 +41,9 @@ class TBB1 : public QMainWindow {
     ~TBB1() override;
 
     // A signal (logout, kill) ends the program: from now on no window shows
-    // a start or close message, none stores a last page, and start-up does
-    // not wait for the first page.
+    // a start or close message, none stores a last page, start-up does not
+    // wait for the first page, and a folder-mode extraction stops. Safe to
+    // call from a signal handler.
     static void EndBySignal() { endingBySignal_ = true; }
     static bool endingBySignal() { return endingBySignal_; }
 
@@ -129,12 +131,16 @@ class TBB1 : public QMainWindow {
     Bytes BlockOrProblem(const char *name);
     void AddProblem(const QString &text);
     void ShowMessage(const std::string &text);
+    // The problem box, shown once a run.
+    void ShowProblems(const QString &text);
+    // Marks the contents entry of the page shown, without opening it again.
+    void MarkTocPage(const QUrl &url);
     // Reads the stored last page (empty when there is none).
     QString ReadBookmark();
     // Stores the page shown now as the last page.
     void StoreBookmark();
 
-    static inline bool endingBySignal_ = false;
+    static inline std::atomic<bool> endingBySignal_{false};
     const BlockIndex &image_;
     ReaderSettings settings_;
     WindowDescription description_;
@@ -146,6 +152,7 @@ class TBB1 : public QMainWindow {
     bool firstPage_ = false;
     bool problemsShown_ = false;
     QStringList problems_;
+    std::string tocTarget_; // the page an entry of the contents is opening, folded
     std::function<void(const std::string &)> opener_;
 
     ReaderProfile *profile_ = nullptr;

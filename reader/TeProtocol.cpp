@@ -1,16 +1,15 @@
 #include "reader/TeProtocol.h"
 
+#include "container/book_end.h"
 #include "container/errors.h"
-#include "platform/charset.h"
 #include "reader/BlockReply.h"
-#include "reader/PageType.h"
+#include "reader/ReaderText.h"
 #include "reader/core/page_name.h"
+#include "reader/core/page_reply.h"
 
 #include <QBuffer>
 #include <QUrl>
 #include <QWebEngineUrlRequestJob>
-
-#include <algorithm>
 
 namespace ebook::reader {
 
@@ -24,67 +23,73 @@ std::unique_ptr<QIODevice> Buffered(const QByteArray &bytes) {
 
 // Media elements ask for byte ranges (seeking); they get a device that knows
 // its size.
-bool WantsRanges(const QByteArray &mimeType) {
-    return mimeType.startsWith("audio/") || mimeType.startsWith("video/");
+bool WantsRanges(const std::string &mimeType) {
+    return mimeType.rfind("audio/", 0) == 0 || mimeType.rfind("video/", 0) == 0;
 }
 
-// How much of a text page is looked at for its charset.
-constexpr qsizetype kCharsetBytes = 64 * 1024;
+QString CannotInflate(const QString &pageName, const QString &reason) {
+    return readerText("页面 %1 的数据无法解压（%2）。").arg(pageName, reason);
+}
 
-// The engine works out most charsets of a page that declares none, but never
-// UTF-8 on an address that is not a local file: such pages would show in the
-// system language's charset. Text that is UTF-8 is therefore named so; all
-// other undeclared text stays with the engine.
-QByteArray WithCharset(const QByteArray &type, BlockReply &device) {
-    if (!type.startsWith("text/"))
-        return type;
-    QByteArray head = device.Peek(kCharsetBytes);
-    const std::string_view bytes(head.constData(), static_cast<std::size_t>(head.size()));
-    const bool html = type == "text/html";
-    if (!(html ? platform::DeclaredCharset(bytes) : platform::BomCharset(bytes)).empty())
-        return type;
-    // A cut at the end of the look may split a character.
-    qsizetype end = head.size();
-    if (!device.PeekedWhole()) {
-        while (end > 0 && static_cast<unsigned char>(head[end - 1]) >= 0x80)
-            --end;
-    }
-    const std::string_view whole = bytes.substr(0, static_cast<std::size_t>(end));
-    const bool ascii = std::all_of(whole.begin(), whole.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (!ascii && platform::DetectCharset(whole) == "UTF-8")
-        return type + "; charset=utf-8";
-    return type;
+QByteArray ToByteArray(const std::string &text) {
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 } // namespace
 
 TeProtocol::TeProtocol(const BlockIndex &image, QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent), image_(image) {}
+    : QWebEngineUrlSchemeHandler(parent), image_(image),
+      cutShort_(CheckBookEnd(image) == BookState::CutShort) {}
+
+QByteArray TeProtocol::DamagedPage(const QString &detail) {
+    const QString title = readerText("电子书已损坏").toHtmlEscaped();
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
+                          "</head><body><h1 id=\"damaged\">%1</h1><p id=\"detail\">%2</p>"
+                          "</body></html>")
+        .arg(title, detail.toHtmlEscaped())
+        .toUtf8();
+}
 
 TeProtocol::Reply TeProtocol::Open(const QUrl &url) const {
     const std::string encoded = url.path(QUrl::FullyEncoded).toStdString();
     // The path starts with the "/" that ends the prefix.
     const std::string name = PageNameFromAddress(encoded.empty() ? encoded : encoded.substr(1));
     const QString pageName = QString::fromStdString(name);
-    const auto found = image_.Locate(name);
-    if (!found)
-        return {PageMimeType(pageName, {}, true), Buffered({})};
-    auto device = std::make_unique<BlockReply>(found->bytes);
-    try {
-        const QByteArray head = device->Peek(kSniffBytes);
-        QByteArray type = PageMimeType(pageName, head, device->PeekedWhole());
-        if (WantsRanges(type)) {
-            const auto known = mediaSizes_.find(found->bytes.data());
-            device->MakeSeekable(known == mediaSizes_.end() ? -1 : known->second);
-            mediaSizes_[found->bytes.data()] = device->size();
-        } else
-            type = WithCharset(type, *device);
-        return {std::move(type), std::move(device)};
-    } catch (const DecompressionError &e) {
-        return {"text/plain", Buffered(QStringLiteral("cannot decompress block %1: %2")
-                                           .arg(pageName, QString::fromUtf8(e.what()))
-                                           .toUtf8())};
+    PageReply page = ReplyForPage(image_, name);
+    QString problem;
+    switch (page.outcome) {
+    case PageOutcome::Missing:
+        if (!cutShort_)
+            return {ToByteArray(page.type), Buffered({}), {}};
+        problem = readerText("本电子书的文件不完整（也许下载或复制时中断了），页面 %1 已缺失。")
+                      .arg(pageName);
+        break;
+    case PageOutcome::Damaged:
+        problem = page.reason.empty()
+                      ? readerText("页面 %1 的数据不完整。").arg(pageName)
+                      : CannotInflate(pageName, QString::fromStdString(page.reason));
+        break;
+    case PageOutcome::TooLarge:
+        problem = readerText("页面 %1 解压后超过 %2 MB，不予显示。")
+                      .arg(pageName)
+                      .arg(kDocumentCap >> 20);
+        break;
+    case PageOutcome::Page:
+        break;
     }
+    if (!problem.isEmpty())
+        return {"text/html; charset=utf-8", Buffered(DamagedPage(problem)), problem};
+    auto device = std::make_unique<BlockReply>(page.payload);
+    if (WantsRanges(page.type)) {
+        try {
+            const auto known = mediaSizes_.find(page.payload.data());
+            device->MakeSeekable(known == mediaSizes_.end() ? -1 : known->second);
+            mediaSizes_[page.payload.data()] = device->size();
+        } catch (const DecompressionError &e) {
+            problem = CannotInflate(pageName, QString::fromUtf8(e.what()));
+            return {"text/html; charset=utf-8", Buffered(DamagedPage(problem)), problem};
+        }
+    }
+    return {ToByteArray(page.type), std::move(device), {}};
 }
 
 TeProtocol::Answer TeProtocol::Serve(const QUrl &url) const {
@@ -97,6 +102,8 @@ void TeProtocol::requestStarted(QWebEngineUrlRequestJob *job) {
     QIODevice *device = reply.device.release();
     device->setParent(job); // lives as long as the request
     job->reply(reply.mimeType, device);
+    if (!reply.problem.isEmpty())
+        emit damaged(reply.problem);
 }
 
 } // namespace ebook::reader

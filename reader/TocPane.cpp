@@ -3,6 +3,7 @@
 #include "reader/ImageList.h"
 #include "reader/ReaderText.h"
 #include "reader/TTreeViewEx.h"
+#include "reader/core/command_link.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +47,28 @@ TocPane::TocPane(QWidget *parent) : QFrame(parent) {
     TOCtree_->SetImages({ImagesVST2_->at(0), ImagesVST2_->at(1), ImagesVST2_->at(2)});
     connect(TOCtree_, &QTreeWidget::itemSelectionChanged, this, &TocPane::selectionChanged);
     tocLayout->addWidget(TOCtree_, 1);
+    noContents_ = new QLabel(readerText("本书没有目录"), this);
+    noContents_->setObjectName(QStringLiteral("TocEmpty"));
+    noContents_->setWordWrap(true);
+    noContents_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    noContents_->hide();
+    tocLayout->addWidget(noContents_, 1);
+}
+
+QHash<QString, QString> TocPane::PageNames() const {
+    QHash<QString, QString> names;
+    for (QTreeWidgetItem *entry : TOCtree_->Order()) {
+        const QString page = TTreeViewEx::PageOf(entry).trimmed();
+        if (!page.isEmpty())
+            names.insert(QString::fromStdString(UpperAscii(page.toStdString())), page);
+    }
+    return names;
+}
+
+void TocPane::ShowTreeOrNote() {
+    const bool none = TOCtree_->topLevelItemCount() == 0;
+    TOCtree_->setVisible(!none);
+    noContents_->setVisible(none);
 }
 
 std::optional<std::size_t> TocPane::SelectedIndex() const {

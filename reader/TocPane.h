@@ -2,6 +2,8 @@
 // The table-of-contents pane: a caption, its close button ("X") and the
 // tree, whose selection can step through the entries in order.
 #include <QFrame>
+#include <QHash>
+#include <QLabel>
 #include <cstddef>
 #include <optional>
 
@@ -20,6 +22,10 @@ class TocPane : public QFrame {
     std::optional<std::size_t> SelectedIndex() const;
     // Selects entry `index` (showing it), or nothing.
     void SelectIndex(std::optional<std::size_t> index);
+    // The pages of the entries as the contents write them, by folded name.
+    QHash<QString, QString> PageNames() const;
+    // Shows the tree, or in its place a note that the book has no contents.
+    void ShowTreeOrNote();
 
   signals:
     void closeRequested();
@@ -27,6 +33,7 @@ class TocPane : public QFrame {
 
   private:
     TTreeViewEx *TOCtree_ = nullptr;
+    QLabel *noContents_ = nullptr;
     ImageList *ImagesVST2_ = nullptr;
 };
 

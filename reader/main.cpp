@@ -52,6 +52,9 @@ int signalPipe[2] = {-1, -1};
 bool quitRequested = false;
 
 void OnQuitSignal(int) {
+    // Start-up has long steps outside any event loop (folder-mode
+    // extraction): they watch this flag.
+    ebook::reader::TBB1::EndBySignal();
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
@@ -102,7 +105,7 @@ int main(int argc, char *argv[]) {
     if (qEnvironmentVariableIntValue("EBOOK_TEST_QUIT_AFTER_LOAD") == 1)
         QuitAfterFirstLoad(window);
 #endif
-    if (quitRequested)
+    if (quitRequested || ebook::reader::TBB1::endingBySignal())
         return 0;
     window.ShowAsDescribed();
     return app.exec();

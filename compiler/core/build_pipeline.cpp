@@ -15,6 +15,7 @@
 #include "compiler/core/site_paths.h"
 #include "container/block_buffer.h"
 #include "container/block_name.h"
+#include "container/book_end.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "container/file_io.h"
@@ -410,6 +411,8 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
             ebookFile.Write(IconBlock(*icon));
         else if (icon)
             PatchEbookIcon(*icon, ebookFile.path());
+        // Last of all: tells the reader that the file is whole.
+        ebookFile.Write(BookEndBlock(ebookFile.size()));
         if (!keepGoing_)
             throw CancelledBuild{};
         ebookFile.Commit();

@@ -61,7 +61,10 @@ bool ReadWhole(const fs::path &file, std::string &bytes) {
     return ok;
 }
 
-constexpr const char *kThisMachineOnly = "works on this machine only";
+// What the reader does with an address that names a local file: book pages
+// read their own book only.
+constexpr const char *kLocalFileRefused =
+    "the reader opens no local file from a page (an OPEN# command link does)";
 
 // A fragment link waiting for every page's anchors.
 struct PendingAnchor {
@@ -207,7 +210,7 @@ class Checker {
             report(FindingKind::External, {});
             return;
         case AddressKind::Local:
-            report(FindingKind::OutsideBook, kThisMachineOnly);
+            report(FindingKind::OutsideBook, kLocalFileRefused);
             return;
         case AddressKind::Command: {
             ++r.commands;
@@ -251,8 +254,10 @@ class Checker {
             f.kind = FindingKind::UnlistedFile;
             f.detail = to.page;
         } else if (to.fromRoot && FromLocalRoot(to.page)) {
+            // The reader takes the root as the eBook's own.
             f.kind = FindingKind::OutsideBook;
-            f.detail = kThisMachineOnly;
+            f.detail = "the reader looks for " + to.page +
+                       " inside the eBook, which has no such file: the link opens an empty page";
         } else {
             f.kind = FindingKind::MissingFile;
             f.detail = to.page;

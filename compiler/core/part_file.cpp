@@ -128,6 +128,7 @@ void PartFile::Write(BytesView bytes) {
         }
         written += static_cast<std::size_t>(put);
     }
+    size_ += written;
 }
 
 void PartFile::Commit() {

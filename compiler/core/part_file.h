@@ -6,6 +6,7 @@
 // build that was killed are removed by the next build of the same output.
 #include "container/bytes.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -28,6 +29,8 @@ class PartFile {
     // Throws FileError naming the output and the reason ("No space left on
     // device"); the part file is removed then.
     void Write(BytesView bytes);
+    // Bytes written so far.
+    std::uint64_t size() const { return size_; }
     // Flushes, makes the file runnable and renames it over the output.
     void Commit();
 
@@ -41,6 +44,7 @@ class PartFile {
     std::filesystem::path part_;
     std::function<void(const std::filesystem::path &)> registered_;
     int fd_ = -1;
+    std::uint64_t size_ = 0;
 };
 
 // "." + output name + ".part-": the beginning of every part file's name.

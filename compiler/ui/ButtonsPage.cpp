@@ -1,6 +1,7 @@
 #include "ButtonsPage.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -48,9 +49,11 @@ ButtonsPage::ButtonsPage(const PageContext &context, QWidget *parent)
     connect(addLivePreviewButton(layout, "dxButton19c"), &QPushButton::clicked, this,
             &ButtonsPage::livePreviewWanted);
 
+    // Through QIcon, which takes the "@2x" picture on a screen that needs it.
     for (int i = 0; i < 10; ++i)
         m_defaultPictures[static_cast<std::size_t>(i)] =
-            QPixmap(QStringLiteral(":/compiler/pictures/button%1.png").arg(i + 1));
+            QIcon(QStringLiteral(":/compiler/pictures/button%1.png").arg(i + 1))
+                .pixmap(QSize(16, 16), qApp->devicePixelRatio());
     m_binding = new ProjectBinding(this, &m_project->record);
     connect(m_binding, &ProjectBinding::changed, this, &ButtonsPage::changed);
 }

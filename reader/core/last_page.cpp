@@ -3,6 +3,7 @@
 #include "container/ebook_layout.h"
 #include "reader/core/page_name.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace ebook::reader {
@@ -42,6 +43,21 @@ std::string LastPage::Read(bool bookmarkOn) const {
 
 bool LastPage::Store(const std::string &address) {
     return store_.Write(key_, kBookmarkValue, address);
+}
+
+double LastPage::ReadZoom(bool bookmarkOn) const {
+    if (!bookmarkOn)
+        return 1.0;
+    const std::string text = store_.Read(key_, kZoomValue).value_or(std::string());
+    if (text.empty() || text.size() > 3 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 1.0;
+    const int percent = std::stoi(text);
+    return percent >= 25 && percent <= 500 ? percent / 100.0 : 1.0;
+}
+
+bool LastPage::StoreZoom(double factor) {
+    return store_.Write(key_, kZoomValue, std::to_string(static_cast<int>(factor * 100 + 0.5)));
 }
 
 std::optional<std::string> PageInEarlierTempFolder(const std::string &storedAddress,

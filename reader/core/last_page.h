@@ -11,6 +11,8 @@ namespace ebook::reader {
 // Product key of every eBook's store, shared with the compiler's reset.
 constexpr const char *kStoreProduct = "QUIRVO eBook";
 constexpr const char *kBookmarkValue = "bookmark";
+// The zoom of the last page, in whole percent ("125").
+constexpr const char *kZoomValue = "zoom";
 
 // Key of one eBook: its trimmed title followed by its number, nothing between.
 std::string BookmarkKey(const std::string &trimmedTitle, const std::string &enumber);
@@ -26,6 +28,11 @@ class LastPage {
     // Stores the address the browser shows; false when the store cannot be
     // written.
     bool Store(const std::string &address);
+    // The zoom the last page was shown at, as a factor: 1 when the bookmark
+    // is off, nothing is stored, or the stored text is not a percentage from
+    // 25 to 500.
+    double ReadZoom(bool bookmarkOn) const;
+    bool StoreZoom(double factor);
 
   private:
     platform::UserStore store_;

@@ -18,8 +18,7 @@ const QColor kRed(200, 50, 45);
 const QColor kPaper(250, 250, 245);
 const QColor kBrown(150, 90, 45);
 
-void Save(const QString &folder, const QString &name, int size,
-          const std::function<void(QPainter &)> &draw) {
+void SaveAt(const QString &file, int size, const std::function<void(QPainter &)> &draw) {
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter p(&image);
@@ -27,7 +26,15 @@ void Save(const QString &folder, const QString &name, int size,
     p.scale(size / 16.0, size / 16.0);
     draw(p);
     p.end();
-    image.save(folder + "/" + name + ".png");
+    image.save(file);
+}
+
+// The picture, and the same drawing at twice the size for screens of device
+// pixel ratio 2 (QIcon picks "name@2x.png" by itself).
+void Save(const QString &folder, const QString &name, int size,
+          const std::function<void(QPainter &)> &draw) {
+    SaveAt(folder + "/" + name + ".png", size, draw);
+    SaveAt(folder + "/" + name + "@2x.png", 2 * size, draw);
 }
 
 void Arrow(QPainter &p, bool right) {

@@ -80,8 +80,12 @@
       <translation>Searching...</translation>
     </message>
     <message>
-      <source>%1 页面找到</source>
-      <translation>Pages found: %1</translation>
+      <source>本电子书已损坏：%1</source>
+      <translation>This eBook is damaged: %1</translation>
+    </message>
+    <message>
+      <source>本电子书已损坏：文件不完整（也许下载或复制时中断了）。仍然完好的页面照常显示。</source>
+      <translation>This eBook is damaged: its file is incomplete (perhaps a download or copy was interrupted). The pages that are still whole are shown.</translation>
     </message>
     <message>
       <source>本电子书没有设置数据块 (%1)</source>
@@ -112,8 +116,39 @@
       <translation>Print Preview</translation>
     </message>
     <message>
+      <source>页面 %1 的数据无法解压（%2）。</source>
+      <translation>The data of page %1 cannot be decompressed (%2).</translation>
+    </message>
+    <message>
+      <source>电子书已损坏</source>
+      <translation>This eBook is damaged</translation>
+    </message>
+    <message>
+      <source>本电子书的文件不完整（也许下载或复制时中断了），页面 %1 已缺失。</source>
+      <translation>The eBook's file is incomplete (perhaps a download or copy was interrupted): page %1 is missing.</translation>
+    </message>
+    <message>
+      <source>页面 %1 的数据不完整。</source>
+      <translation>The data of page %1 is incomplete.</translation>
+    </message>
+    <message>
+      <source>页面 %1 解压后超过 %2 MB，不予显示。</source>
+      <translation>Page %1 inflates to more than %2 MB and is not shown.</translation>
+    </message>
+    <message>
       <source>目录</source>
       <translation>Contents</translation>
+    </message>
+    <message>
+      <source>本书没有目录</source>
+      <translation>This book has no contents</translation>
+    </message>
+    <message numerus="yes">
+      <source>%n 页面找到</source>
+      <translation>
+        <numerusform>%n page found</numerusform>
+        <numerusform>%n pages found</numerusform>
+      </translation>
     </message>
   </context>
   <context>

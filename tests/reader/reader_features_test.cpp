@@ -15,12 +15,15 @@
 #include "reader/TTreeViewEx.h"
 #include "reader/reader_scheme.h"
 #include "tests/support/fixtures.h"
+#include "treeview/toc_stream.h"
 #include "ui-shared/TBB2.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -134,8 +137,11 @@ class ReaderFeaturesTest : public QObject {
     void commandsRefusedOutsideTheEbook();
     void backAndForwardFollowHistory();
     void ctrlKeysNeverReachThePage();
+    void contentsPaneOfABookWithoutContents();
+    void contextMenuOffersNoPageSource();
     void searchPaneTexts();
     void allPagesSearch();
+    void searchResultsShowTitleNameAndSnippet();
     void searchErrorShowsCountSoFar();
     void closingDuringSearchEndsIt();
     void findBarSearchesThePage();
@@ -350,6 +356,57 @@ void ReaderFeaturesTest::ctrlKeysNeverReachThePage() {
     QTest::keyClick(target, Qt::Key_B);
     QTRY_COMPARE(RunJs(w.page(), QStringLiteral("keys.join(',')")).toString(),
                  QStringLiteral("a,b"));
+
+    // The reader's own: Ctrl+plus, Ctrl+minus and Ctrl+0 zoom, Ctrl+F finds.
+    QTest::keyClick(target, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(w.browser()->zoomFactor(), 1.1);
+    QTest::keyClick(target, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(target, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(w.browser()->zoomFactor(), 0.9);
+    QTest::keyClick(target, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(w.browser()->zoomFactor(), 1.0);
+    QTest::keyClick(target, Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(!w.features()->findBar()->isHidden());
+    QCOMPARE(RunJs(w.page(), QStringLiteral("keys.join(',')")).toString(), QStringLiteral("a,b"));
+}
+
+// "Use a TOC" off, the Contents button shown: the pane says there are none.
+void ReaderFeaturesTest::contentsPaneOfABookWithoutContents() {
+    auto r = Open({{"index.htm", "<p>x</p>"}}, MakeSettings(MakeData(), "index.htm"));
+    TBB1 &w = *r->window;
+    w.SpeedButton12Click();
+    auto *none = w.tocPanel()->findChild<QLabel *>(QStringLiteral("TocEmpty"));
+    QVERIFY(none);
+    QVERIFY(none->isVisibleTo(&w));
+    QCOMPARE(none->text(), QStringLiteral("本书没有目录"));
+    QVERIFY(!w.tocTree()->isVisibleTo(&w));
+}
+
+// The page's context menu: the standard one, without "View page source".
+void ReaderFeaturesTest::contextMenuOffersNoPageSource() {
+    auto r = Open({{"index.htm", "<p style='height:300px'>text</p>"}},
+                  MakeSettings(MakeData(), "index.htm"));
+    TBB1 &w = *r->window;
+    w.show();
+    QVERIFY(WaitLoaded(w));
+    QTRY_VERIFY(w.browser()->focusProxy());
+    QWidget *target = w.browser()->focusProxy();
+    const QPoint at(20, 20);
+    QTest::mousePress(target, Qt::RightButton, {}, at);
+    QTest::mouseRelease(target, Qt::RightButton, {}, at);
+    QMenu *menu = nullptr;
+    auto shown = [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *m = qobject_cast<QMenu *>(top); m && m->isVisible())
+                menu = m;
+        return menu && !menu->actions().isEmpty();
+    };
+    QTRY_VERIFY(shown());
+    QAction *source = w.page()->action(QWebEnginePage::ViewSource);
+    for (QAction *action : menu->actions())
+        QVERIFY(action != source || !action->isVisible());
+    QVERIFY(menu->actions().contains(w.page()->action(QWebEnginePage::Back)));
+    menu->close();
 }
 
 void ReaderFeaturesTest::searchPaneTexts() {
@@ -422,6 +479,12 @@ void ReaderFeaturesTest::allPagesSearch() {
     QTRY_COMPARE(RunJs(w.page(), QStringLiteral("document.title")).toString(),
                  QStringLiteral("中文页"));
     QTRY_VERIFY(pane->SearchTree->hasFocus()); // the open pane's tree after each page
+    // The page opens with the words marked and the first one in view.
+    reader::FindBar *bar = w.features()->findBar();
+    QTRY_VERIFY(!bar->isHidden());
+    QCOMPARE(bar->FindEdit->text(), QStringLiteral("狐狸"));
+    QTRY_COMPARE(bar->FindStatus->text(), QStringLiteral("1/1"));
+    QVERIFY(pane->SearchTree->hasFocus());
 
     // No match: an empty list and 0; an empty query keeps what is there.
     pane->Edit1->setText(QStringLiteral("zebra"));
@@ -433,6 +496,47 @@ void ReaderFeaturesTest::allPagesSearch() {
     pane->Button1->click();
     QCOMPARE(pane->Label3->text(), QStringLiteral("0 页面找到"));
     QCOMPARE(finished.count(), 3);
+}
+
+// Each result: the page's title, its name as the contents write it (else
+// its block name), and the text around the first match with the words marked.
+void ReaderFeaturesTest::searchResultsShowTitleNameAndSnippet() {
+    TocTree toc;
+    TocNode entry;
+    entry.text = "Guide";
+    entry.data = TocNodeData{"Guide", "Docs/Guide.html"}.Pack();
+    toc.roots.push_back(entry);
+    BlockList site = {
+        {"index.htm", "<title>Home</title><p>nothing</p>"},
+        {"Docs/Guide.html", "<html><head><title>The Guide</title><script>var quick;</script>"
+                            "</head><body><p>Start. The <i>Quick</i> brown fox &amp; a QUICK "
+                            "hare.</p></body></html>"},
+        {"notes.txt", "no title, but quick"},
+        {"XTOC.QVOC", SaveTocStream(toc)},
+    };
+    auto r = Open(site, MakeSettings(MakeData(), "index.htm", "[PFiles]\r\nUseTOC=1\r\n\r\n"));
+    TBB1 &w = *r->window;
+    QVERIFY(WaitLoaded(w));
+    w.SpeedButton6Click();
+    reader::SearchPane *pane = Pane(w);
+    QSignalSpy finished(pane, &reader::SearchPane::searchFinished);
+    pane->Edit1->setText(QStringLiteral("quick"));
+    pane->Button1->click();
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(pane->results(), (QStringList{"DOCS/GUIDE.HTML", "NOTES.TXT"}));
+    QTreeWidgetItem *guide = pane->SearchTree->topLevelItem(0);
+    QCOMPARE(guide->text(0), QStringLiteral("The Guide"));
+    QCOMPARE(guide->data(0, Qt::UserRole + 1).toString(), QStringLiteral("Docs/Guide.html"));
+    QCOMPARE(pane->SearchTree->topLevelItem(1)->text(0), QStringLiteral("NOTES.TXT"));
+    // Named once, in its caption.
+    QVERIFY(pane->SearchTree->topLevelItem(1)->data(0, Qt::UserRole + 1).isNull());
+    const QString mark = QStringLiteral("<b style='background-color:#ffe680;color:#000'>");
+    QCOMPARE(pane->SnippetHtml(0), QStringLiteral("Start. The %1Quick</b> brown fox &amp; a "
+                                                  "%1QUICK</b> hare.")
+                                       .arg(mark));
+    QCOMPARE(pane->SnippetHtml(1), QStringLiteral("no title, but %1quick</b>").arg(mark));
+    if (!qEnvironmentVariableIsEmpty("EBOOK_GRAB_DIR"))
+        w.grab().save(qEnvironmentVariable("EBOOK_GRAB_DIR") + QStringLiteral("/results.png"));
 }
 
 void ReaderFeaturesTest::searchErrorShowsCountSoFar() {
@@ -499,8 +603,22 @@ void ReaderFeaturesTest::findBarSearchesThePage() {
     QTRY_COMPARE(bar->FindStatus->text(), QStringLiteral("1/1"));
     if (!qEnvironmentVariableIsEmpty("EBOOK_GRAB_DIR"))
         w.grab().save(qEnvironmentVariable("EBOOK_GRAB_DIR") + QStringLiteral("/findbar.png"));
+    bar->MatchCase->setChecked(false);
     QTest::keyClick(bar->FindEdit, Qt::Key_Escape);
     QVERIFY(!bar->isVisible());
+
+    // "Search this page" holds the words of the all-pages search; Enter and
+    // Shift+Enter step through the matches.
+    Pane(w)->Edit1->setText(QStringLiteral(" apple "));
+    Pane(w)->Button2->click();
+    QCOMPARE(bar->FindEdit->text(), QStringLiteral("apple"));
+    QTRY_VERIFY(bar->FindStatus->text().endsWith(QStringLiteral("/3")));
+    const QString first = bar->FindStatus->text();
+    QTest::keyClick(bar->FindEdit, Qt::Key_Return);
+    QTRY_VERIFY(bar->FindStatus->text() != first);
+    QVERIFY(bar->FindStatus->text().endsWith(QStringLiteral("/3")));
+    QTest::keyClick(bar->FindEdit, Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_COMPARE(bar->FindStatus->text(), first);
 }
 
 void ReaderFeaturesTest::lastPageAcrossTwoRuns_data() {
@@ -521,6 +639,7 @@ void ReaderFeaturesTest::lastPageAcrossTwoRuns() {
         QVERIFY(Url(*r->window).endsWith(QStringLiteral("index.htm"), Qt::CaseInsensitive));
         RunJs(r->window->page(), QStringLiteral("document.getElementById('next').click()"));
         QTRY_VERIFY(Url(*r->window).endsWith(QStringLiteral("page2.htm"), Qt::CaseInsensitive));
+        r->window->browser()->setZoomFactor(1.25); // kept with the last page
         r->window->close();
     }
     QVERIFY(std::filesystem::exists(config_));
@@ -533,6 +652,7 @@ void ReaderFeaturesTest::lastPageAcrossTwoRuns() {
         QTRY_COMPARE(
             RunJs(w.page(), QStringLiteral("document.getElementById('t').textContent")).toString(),
             QStringLiteral("two"));
+        QCOMPARE(w.browser()->zoomFactor(), 1.25);
     }
     // Another number is another book.
     const Bytes other = MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm",
@@ -540,6 +660,7 @@ void ReaderFeaturesTest::lastPageAcrossTwoRuns() {
                                      "enumber=978-8\r\n\r\n");
     auto r = Open(site, other);
     QVERIFY(r->window->startAddress().endsWith(QStringLiteral("index.htm")));
+    QCOMPARE(r->window->browser()->zoomFactor(), 1.0);
 }
 
 void ReaderFeaturesTest::aboutBoxFromSettings() {

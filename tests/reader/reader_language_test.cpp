@@ -122,12 +122,12 @@ void ReaderLanguageTest::ownTextsFollowTheLanguage_data() {
     QTest::newRow("zh") << "zh_CN" << QStringList{"目录",       "搜索",
                                                   "区分大小写", "工具栏颜色无效：",
                                                   "确定",       "使用 Quirvo 电子书编译器创建",
-                                                  "页面找到"};
+                                                  "1 页面找到"};
     QTest::newRow("en") << "en_US"
-                        << QStringList{"Contents",     "Search",
-                                       "Match case",   "Invalid toolbar colour: ",
-                                       "OK",           "Created with Quirvo eBook Compiler",
-                                       "Pages found: "};
+                        << QStringList{"Contents",    "Search",
+                                       "Match case",  "Invalid toolbar colour: ",
+                                       "OK",          "Created with Quirvo eBook Compiler",
+                                       "1 page found"};
 }
 
 void ReaderLanguageTest::ownTextsFollowTheLanguage() {

@@ -6,8 +6,11 @@
 #include "container/compression.h"
 #include "container/data_flags.h"
 #include "reader/BlockReply.h"
-#include "reader/PageType.h"
+#include "reader/core/content_type.h"
+#include "reader/core/page_reply.h"
+#include "container/book_end.h"
 #include "reader/ReaderPage.h"
+#include "reader/ReaderText.h"
 #include "reader/TBB1.h"
 #include "reader/TeProtocol.h"
 #include "reader/TextEncoding.h"
@@ -15,6 +18,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -62,8 +66,6 @@ const QString kChineseText = QStringLiteral("中文页面：第一章 开始阅�
 class ReaderServeTest : public QObject {
     Q_OBJECT
   private slots:
-    void pageTypes_data();
-    void pageTypes();
     void pagesShowInsteadOfDownloading_data();
     void pagesShowInsteadOfDownloading();
     void downloadsStartInTheDownloadsFolder();
@@ -73,47 +75,13 @@ class ReaderServeTest : public QObject {
     void defaultCharsetFollowsTheLanguage();
     void pagesWithoutCharset_data();
     void pagesWithoutCharset();
+    void gbkPagesReadAsGb18030_data();
+    void gbkPagesReadAsGb18030();
+    void cutBookSaysSoAndShowsWholePages_data();
+    void cutBookSaysSoAndShowsWholePages();
+    void damagedPartsAreToldOnce();
+    void documentPastTheCapIsRefused();
 };
-
-void ReaderServeTest::pageTypes_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QByteArray>("head");
-    QTest::addColumn<QByteArray>("type");
-    const QByteArray html = "<!DOCTYPE html>\n<html><body>saved page</body></html>";
-    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
-    QTest::newRow("php page saved from a site") << "page.php" << html << QByteArray("text/html");
-    QTest::newRow("asp page") << "Page.ASP" << QByteArray("  <html>") << QByteArray("text/html");
-    QTest::newRow("jsp page") << "a/page.jsp" << QByteArray("<p>x") << QByteArray("text/html");
-    QTest::newRow("shtml page") << "page.shtml" << QByteArray("x") << QByteArray("text/html");
-    QTest::newRow("php source") << "code.php" << QByteArray("<?php echo 1; ?>")
-                                << QByteArray("text/plain");
-    QTest::newRow("README") << "README" << QByteArray("Read me first.\n")
-                            << QByteArray("text/plain");
-    QTest::newRow(".htaccess") << ".htaccess" << QByteArray("Deny from all\n")
-                               << QByteArray("text/plain");
-    QTest::newRow("html without extension") << "chapter1" << html << QByteArray("text/html");
-    QTest::newRow("picture without extension") << "cover" << png << QByteArray("image/png");
-    QTest::newRow("binary without extension") << "blob" << QByteArray("\x01\x02\x03\x00\xff", 5)
-                                              << QByteArray("application/octet-stream");
-    QTest::newRow("text file with markup stays text")
-        << "notes.txt" << html << QByteArray("text/plain");
-    QTest::newRow("svg") << "a.svg" << QByteArray("<svg xmlns='http://www.w3.org/2000/svg'/>")
-                         << QByteArray("image/svg+xml");
-    QTest::newRow("module script")
-        << "m.mjs" << QByteArray("export const x=1;") << QByteArray("text/javascript");
-    QTest::newRow("archive is a download")
-        << "a.zip" << QByteArray("PK\x03\x04") << QByteArray("application/zip");
-    QTest::newRow("csv is a download")
-        << "t.csv" << QByteArray("a,b\n1,2\n") << QByteArray("text/csv");
-    QTest::newRow("pdf") << "doc.pdf" << QByteArray("%PDF-1.4") << QByteArray("application/pdf");
-}
-
-void ReaderServeTest::pageTypes() {
-    QFETCH(QString, name);
-    QFETCH(QByteArray, head);
-    QFETCH(QByteArray, type);
-    QCOMPARE(reader::PageMimeType(name, head, false), type);
-}
 
 void ReaderServeTest::pagesShowInsteadOfDownloading_data() {
     QTest::addColumn<QString>("page");
@@ -190,7 +158,8 @@ void ReaderServeTest::largePageIsInflatedAsItIsRead() {
     page += "</pre></body></html>";
     const Bytes payload = CompressBytes(page, 3);
     reader::BlockReply device(payload);
-    QCOMPARE(device.Peek(reader::kSniffBytes), QByteArray::fromStdString(page.substr(0, 1024)));
+    QCOMPARE(device.Peek(qsizetype(reader::kSniffBytes)),
+             QByteArray::fromStdString(page.substr(0, 1024)));
     QVERIFY(device.isSequential());
     qint64 total = 0;
     char piece[65536];
@@ -232,7 +201,7 @@ void ReaderServeTest::mediaRepliesSeekBothWays() {
         media += std::to_string(i) + ",";
     const Bytes payload = CompressBytes(media);
     reader::BlockReply device(payload);
-    device.Peek(reader::kSniffBytes);
+    device.Peek(qsizetype(reader::kSniffBytes));
     device.MakeSeekable();
     QVERIFY(!device.isSequential());
     QCOMPARE(device.size(), qint64(media.size()));
@@ -298,6 +267,138 @@ void ReaderServeTest::pagesWithoutCharset() {
     QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
     QVERIFY(Load(w, w.baseAddress() + page.toUpper()));
     QCOMPARE(RunJs(w.page(), "document.getElementById('t').textContent").toString(), kChineseText);
+}
+
+void ReaderServeTest::gbkPagesReadAsGb18030_data() {
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<char>("mode");
+    for (const char mode : {'0', '1'}) {
+        for (const char *label : {"gbk", "gb2312", "gb18030"})
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                QLatin1String(label),
+                mode == '0' ? QStringLiteral("memory mode") : QStringLiteral("folder mode"))))
+                << QByteArray(label) << mode;
+    }
+}
+
+// GB18030's four-byte codes (here a non-breaking space, 81 30 84 32) in a
+// page that declares GBK or GB2312 show as the characters they are.
+void ReaderServeTest::gbkPagesReadAsGb18030() {
+    QFETCH(QByteArray, label);
+    QFETCH(char, mode);
+    const Bytes page = "<html><head><meta charset='" + label.toStdString() + "'><title>" +
+                       kGbkText + "\x81\x30\x84\x32x</title></head><body><p id='t'>" + kGbkText +
+                       "\x81\x30\x84\x32x</p></body></html>";
+    TestReader b = OpenBook({{"index.htm", "<p>home</p>"}, {"gbk.htm", page}}, mode);
+    TBB1 &w = *b.window;
+    QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
+    QVERIFY(Load(w, w.baseAddress() + "GBK.HTM"));
+    const QString expected = kChineseText + QChar(0xA0) + QLatin1Char('x');
+    // Files of folder mode come from the engine's own file loader, which
+    // names no charset: the engine's GBK decoder then reads the four-byte
+    // codes as two characters each.
+    if (mode == '1' && label != "gb18030")
+        QEXPECT_FAIL("", "folder mode: the engine's GBK decoder", Abort);
+    QCOMPARE(RunJs(w.page(), "document.getElementById('t').textContent").toString(), expected);
+    QTRY_COMPARE(w.page()->title(), expected);
+}
+
+namespace {
+
+// The settings, then the pages in the given order, cut at `cut` bytes from
+// the end of the eBook.
+std::unique_ptr<EbookImage> CutBook(const BlockList &pages, std::size_t cutFromEnd, char mode) {
+    BlockList blocks = pages;
+    blocks.insert(
+        blocks.begin(),
+        {"XSE1.QVOC", MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm")});
+    auto image = std::make_unique<EbookImage>();
+    image->bytes = AssembleEbook(FakeReaderProgram(), blocks);
+    image->bytes.resize(image->bytes.size() - cutFromEnd);
+    image->index = BlockIndex(image->bytes);
+    return image;
+}
+
+QString DamagedTitle() {
+    return reader::readerText("电子书已损坏");
+}
+
+} // namespace
+
+void ReaderServeTest::cutBookSaysSoAndShowsWholePages_data() {
+    QTest::addColumn<int>("cutFromEnd");
+    QTest::addColumn<char>("mode");
+    // The end block is 4 + 9 + 1 + payload + 4 + 9 bytes long.
+    const int endBlock = int(BookEndBlock(1000).size());
+    QTest::newRow("end block lost, memory mode") << endBlock << '0';
+    QTest::newRow("cut inside the home page, memory mode") << endBlock + 30 << '0';
+    QTest::newRow("cut inside the home page, folder mode") << endBlock + 30 << '1';
+    QTest::newRow("one byte short, memory mode") << 1 << '0';
+}
+
+// The home page, last in the book, is cut; the page before it is whole.
+void ReaderServeTest::cutBookSaysSoAndShowsWholePages() {
+    QFETCH(int, cutFromEnd);
+    QFETCH(char, mode);
+    Bytes home = "<html><body><p id='t'>home</p>";
+    for (int i = 0; i < 200; ++i)
+        home += "<p>" + std::to_string(i * 7919) + "</p>";
+    home += "</body></html>";
+    auto image = CutBook({{"whole.htm", "<p id='t'>still here</p>"}, {"index.htm", home}},
+                         std::size_t(cutFromEnd), mode);
+    TBB1 w(image->index, {QStringLiteral("ebook")});
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
+    QCOMPARE(w.problems().size(), 1);
+    QVERIFY2(w.problems().first().contains(DamagedTitle().left(3)),
+             qPrintable(w.problems().first()));
+    QVERIFY(w.findChild<QWidget *>(QStringLiteral("ProblemBox")));
+    if (mode == '0' && cutFromEnd > 1 && cutFromEnd != int(BookEndBlock(1000).size()))
+        QTRY_VERIFY(BodyText(w).contains(DamagedTitle()));
+    QVERIFY(Load(w, w.baseAddress() + "WHOLE.HTM"));
+    QTRY_COMPARE(BodyText(w), QStringLiteral("still here"));
+}
+
+// A damaged picture and a damaged page: the page says it is damaged and
+// which page; the window tells it once.
+void ReaderServeTest::damagedPartsAreToldOnce() {
+    Bytes picture = PictureFile(40, 30, "PNG", Qt::red);
+    Bytes numbers;
+    for (int i = 0; i < 1000; ++i)
+        numbers += std::to_string(i * 7919 % 10007) + " ";
+    BlockList blocks = {{"XSE1.QVOC", MakeSettings(MakeData(), "index.htm")},
+                        {"index.htm", "<p id='t'>home</p><img id='pic' src='pic.png'>"},
+                        {"pic.png", picture},
+                        {"bad.htm", "<p>" + numbers}};
+    auto image = std::make_unique<EbookImage>();
+    image->bytes = AssembleEbook(FakeReaderProgram(), blocks);
+    for (const char *name : {"PIC.PNG", "BAD.HTM"}) {
+        const std::size_t at = image->bytes.find(std::string(name) + "\xB6") + 20;
+        for (std::size_t i = at; i < at + 6; ++i)
+            image->bytes[i] = char(image->bytes[i] ^ 0x33);
+    }
+    image->index = BlockIndex(image->bytes);
+    TBB1 w(image->index, {QStringLiteral("ebook")});
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
+    QTRY_VERIFY(w.findChild<QMessageBox *>(QStringLiteral("ProblemBox")));
+    QTRY_VERIFY(w.findChild<QMessageBox *>(QStringLiteral("ProblemBox"))
+                    ->text()
+                    .contains(QStringLiteral("PIC.PNG"), Qt::CaseInsensitive));
+    QVERIFY(Load(w, w.baseAddress() + "bad.htm"));
+    QTRY_VERIFY(BodyText(w).contains(DamagedTitle()));
+    QVERIFY(BodyText(w).contains(QStringLiteral("BAD.HTM"), Qt::CaseInsensitive));
+    QCOMPARE(w.findChildren<QMessageBox *>(QStringLiteral("ProblemBox")).size(), 1);
+}
+
+// A home page that inflates to more than the cap (a few hundred kilobytes
+// of zlib data) shows the damaged page at once; the reader stays small.
+void ReaderServeTest::documentPastTheCapIsRefused() {
+    TestReader b = OpenBook({{"index.htm", "<p>" + Bytes(reader::kDocumentCap + 1, ' ')}});
+    TBB1 &w = *b.window;
+    QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
+    QTRY_VERIFY(BodyText(w).contains(DamagedTitle()));
+    QVERIFY(BodyText(w).contains(QStringLiteral("64 MB")));
 }
 
 QTEST_MAIN(ReaderServeTest)

@@ -13,8 +13,10 @@
 #include "treeview/toc_stream.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
@@ -130,12 +132,14 @@ class ReaderWindowTest : public QObject {
     void toolbarFollowsTheSettings_data();
     void toolbarFollowsTheSettings();
     void toolbarPicturesColoursAndLogo();
+    void defaultPicturesForDoubleDensityScreens();
     void logoTargets_data();
     void logoTargets();
     void captionAsWideAsItsButtonShowsWhole();
     void linkedFilesOpenOrSave_data();
     void linkedFilesOpenOrSave();
     void tocNextAndBack();
+    void tocMarksThePageShown();
     void tocPaneAndImages();
     void windowCaptionAndBorder_data();
     void windowCaptionAndBorder();
@@ -514,6 +518,25 @@ void ReaderWindowTest::toolbarFollowsTheSettings() {
     }
 }
 
+// Each default picture of the toolbar, the contents and the logo comes drawn
+// at twice its size too, which QIcon and QPixmap take on a screen of device
+// pixel ratio 2 (QT_SCALE_FACTOR=2) instead of blowing up the small one.
+void ReaderWindowTest::defaultPicturesForDoubleDensityScreens() {
+    const QStringList pictures = QDir(QStringLiteral(":/reader")).entryList({"*.png"});
+    int pairs = 0;
+    for (const QString &name : pictures) {
+        if (name.contains(QLatin1Char('@')))
+            continue;
+        const QImage single(QStringLiteral(":/reader/") + name);
+        const QImage twice(QStringLiteral(":/reader/") +
+                           QString(name).replace(QLatin1String(".png"), QLatin1String("@2x.png")));
+        QVERIFY2(!twice.isNull(), qPrintable(name));
+        QCOMPARE(twice.size(), single.size() * 2);
+        ++pairs;
+    }
+    QCOMPARE(pairs, 15); // ten buttons, three tree images, logo, window icon
+}
+
 void ReaderWindowTest::toolbarPicturesColoursAndLogo() {
     BlockList blocks = WithSettings(MakeSettings(
         MakeData({{DataPos::Logo, '1'}}), "index.htm",
@@ -629,6 +652,30 @@ void ReaderWindowTest::linkedFilesOpenOrSave() {
     QCOMPARE(QFileInfo(asked.first()).fileName().toLower(), QStringLiteral("archive.zip"));
     QTRY_COMPARE(QFileInfo(target).size(), qint64(archive.size()));
     QCOMPARE(ReadFile(temp / "saved.zip"), archive);
+}
+
+// The contents follow navigation: the entry of the page shown is marked,
+// whatever way the page was reached, and marking opens nothing.
+void ReaderWindowTest::tocMarksThePageShown() {
+    BlockList blocks = WithSettings(
+        MakeSettings(MakeData(), "index.htm", "[PFiles]\r\nUseTOC=1\r\nUseTOCauto=1\r\n\r\n"));
+    blocks.push_back({"XTOC.QVOC", Toc({{"Home", "index.htm"}, {"Intro", "docs/intro.htm"}},
+                                       {{"Spaced", "my page.htm"}})});
+    TestReader r = OpenReader(blocks);
+    TBB1 &w = *r.window;
+    QVERIFY(WaitLoaded(w));
+    auto selected = [&] {
+        const auto items = w.tocTree()->selectedItems();
+        return items.isEmpty() ? QString() : items.first()->text(0);
+    };
+    QTRY_COMPARE(selected(), QStringLiteral("Home"));
+    RunJs(w.page(), QStringLiteral("document.getElementById('intro').click()"));
+    QTRY_COMPARE(selected(), QStringLiteral("Intro"));
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("Intro page"));
+    w.browser()->load(QUrl(w.baseAddress() + "MY%20PAGE.HTM"));
+    QTRY_COMPARE(selected(), QStringLiteral("Spaced"));
+    QTRY_COMPARE(Text(w, "t"), QStringLiteral("spaced"));
+    QVERIFY(w.browser()->history()->count() == 3);
 }
 
 void ReaderWindowTest::tocNextAndBack() {
@@ -895,10 +942,14 @@ void ReaderWindowTest::realProgramLoadsAndQuits() {
 void ReaderWindowTest::realProgramEndsCleanlyOnSignal_data() {
     QTest::addColumn<QByteArray>("more");    // settings beyond DATA and home
     QTest::addColumn<bool>("waitForFolder"); // signal once the pages are out
-    QTest::newRow("plain") << QByteArray() << true;
+    QTest::addColumn<int>("files");          // more pages than the one shown
+    QTest::newRow("plain") << QByteArray() << true << 0;
     QTest::newRow("close message and last page")
-        << QByteArray("[cEve]\r\nbookmark=1\r\nclose=Goodbye\r\n") << true;
-    QTest::newRow("start message showing") << QByteArray("[cEve]\r\nstart=Welcome\r\n") << false;
+        << QByteArray("[cEve]\r\nbookmark=1\r\nclose=Goodbye\r\n") << true << 0;
+    QTest::newRow("start message showing")
+        << QByteArray("[cEve]\r\nstart=Welcome\r\n") << false << 0;
+    // Writing them out takes far longer than the wait allowed below.
+    QTest::newRow("during a long extraction") << QByteArray() << true << 60000;
 }
 
 // A logout or a kill (SIGTERM) ends the program at once: no close message
@@ -906,12 +957,14 @@ void ReaderWindowTest::realProgramEndsCleanlyOnSignal_data() {
 void ReaderWindowTest::realProgramEndsCleanlyOnSignal() {
     QFETCH(QByteArray, more);
     QFETCH(bool, waitForFolder);
+    QFETCH(int, files);
     TempFolder temp;
     const auto book = temp / "book";
-    WriteFile(book,
-              AssembleEbook(ReadFile(EBOOK_READER_PROGRAM),
-                            WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, '1'}}),
-                                                      "docs/intro.htm", more.toStdString()))));
+    BlockList blocks = WithSettings(
+        MakeSettings(MakeData({{DataPos::FolderMode, '1'}}), "docs/intro.htm", more.toStdString()));
+    for (int i = 0; i < files; ++i)
+        blocks.emplace_back("many/" + std::to_string(i) + ".htm", "<p>" + std::to_string(i));
+    WriteFile(book, AssembleEbook(ReadFile(EBOOK_READER_PROGRAM), blocks));
     std::filesystem::permissions(book, std::filesystem::perms::owner_all);
     std::filesystem::create_directory(temp / "tmp");
 
@@ -927,8 +980,11 @@ void ReaderWindowTest::realProgramEndsCleanlyOnSignal() {
         QTRY_VERIFY_WITH_TIMEOUT(!std::filesystem::is_empty(temp / "tmp"), 30000);
     else
         QTest::qWait(2000);
+    QElapsedTimer ending;
+    ending.start();
     process.terminate();
     QVERIFY(process.waitForFinished(10000));
+    QVERIFY2(ending.elapsed() < 5000, qPrintable(QString::number(ending.elapsed())));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(std::filesystem::is_empty(temp / "tmp"));

@@ -1,6 +1,7 @@
 #include "tests/support/fixtures.h"
 
 #include "container/block_buffer.h"
+#include "container/book_end.h"
 #include "container/compression.h"
 #include "platform/file_system.h"
 
@@ -113,6 +114,7 @@ Bytes AssembleEbook(const Bytes &readerProgram,
     Bytes image = readerProgram;
     for (const auto &[name, payload] : blocks)
         AppendBlock(image, name, CompressBytes(payload));
+    image += BookEndBlock(image.size());
     return image;
 }
 

@@ -47,7 +47,8 @@ std::vector<std::string> FolderNames(const std::filesystem::path &folder);
 // The regular files anywhere below `folder`, relative to it, "/" separating.
 std::set<std::string> FilesBelow(const std::filesystem::path &folder);
 
-// The reader program followed by one compressed block per (name, payload).
+// The reader program followed by one compressed block per (name, payload)
+// and the end block of a whole eBook.
 Bytes AssembleEbook(const Bytes &readerProgram,
                     const std::vector<std::pair<std::string, Bytes>> &blocks);
 

@@ -14,14 +14,26 @@
 namespace {
 QString folder;
 
-void draw(const char *name, int w, int h, const std::function<void(QPainter &)> &paint) {
-    QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+void drawAt(const QString &file, int w, int h, qreal scale,
+            const std::function<void(QPainter &)> &paint) {
+    QImage image(qRound(w * scale), qRound(h * scale), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
     paint(p);
     p.end();
-    image.save(folder + QLatin1Char('/') + QLatin1String(name));
+    image.save(file);
+}
+
+// Toolbar-sized pictures (16 x 16) also come at twice the size, "name@2x.png",
+// which QIcon picks by itself on screens of device pixel ratio 2.
+void draw(const char *name, int w, int h, const std::function<void(QPainter &)> &paint) {
+    const QString file = folder + QLatin1Char('/') + QLatin1String(name);
+    drawAt(file, w, h, 1, paint);
+    if (w == 16 && h == 16)
+        drawAt(QString(file).replace(QLatin1String(".png"), QLatin1String("@2x.png")), w, h, 2,
+               paint);
 }
 
 const QColor Blue(0x1d, 0x3f, 0x73);

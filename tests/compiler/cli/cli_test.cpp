@@ -112,7 +112,7 @@ TEST_F(Cli, SampleBookFromItsFolder) {
               (std::set<std::string>{"XSE1.QVOC", "XTOC.QVOC", "01-WELCOME.HTM", "02-FORD.HTM",
                                      "03-TEAHOUSE.HTM", "04-ABOUT.HTM", "CSS/STYLE.CSS",
                                      "JS/BOOK.JS", "IMAGES/COVER.SVG", "IMAGES/COMPASS.PNG",
-                                     "IMAGES/TILE.BMP", "ICON.QVOC"}));
+                                     "IMAGES/TILE.BMP", "ICON.QVOC", "XEND.QVOC"}));
     BlockBuffer blocks(book);
     EXPECT_EQ(blocks.GetBlock("images/tile.bmp"),
               ReadFile(fs::path(EBOOK_SAMPLE) / "images" / "tile.bmp"));

@@ -73,10 +73,10 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     ASSERT_EQ(result.outcome, BuildOutcome::Built) << result.error;
     const Bytes book = ReadFile(output());
     EXPECT_EQ(book.substr(0, reader.size()), reader);
-    EXPECT_EQ(
-        BlockNames(book, reader.size()),
-        (std::vector<std::string>{"B2.QVOC", "XSEI.QVOC", "XSE1.QVOC", "XSE0.QVOC", "LOGO.QVOC",
-                                  "XTOC.QVOC", "IMG/P.PNG", "A.HTM", "INDEX.HTM", "ICON.QVOC"}));
+    EXPECT_EQ(BlockNames(book, reader.size()),
+              (std::vector<std::string>{"B2.QVOC", "XSEI.QVOC", "XSE1.QVOC", "XSE0.QVOC",
+                                        "LOGO.QVOC", "XTOC.QVOC", "IMG/P.PNG", "A.HTM", "INDEX.HTM",
+                                        "ICON.QVOC", "XEND.QVOC"}));
     BlockBuffer blocks(book);
     EXPECT_EQ(blocks.GetBlock("index.htm"), "<title>Home</title>home page");
     EXPECT_EQ(blocks.GetBlock("B2.QVOC"), test::BmpFile(16, 16, 'b'));
@@ -188,7 +188,7 @@ TEST_F(Build, SerialAndParallelBuildsAreByteIdentical) {
     BuildPipeline parallel(Settings(4));
     ASSERT_EQ(Run(parallel).outcome, BuildOutcome::Built);
     EXPECT_EQ(ReadFile(output()), one);
-    EXPECT_EQ(BlockNames(one, reader.size()).size(), 1 + 6 + 60u);
+    EXPECT_EQ(BlockNames(one, reader.size()).size(), 1 + 6 + 60u + 1);
 }
 
 TEST_F(Build, CancelStopsAtTheNextNodeAndKeepsThePreviousEbook) {

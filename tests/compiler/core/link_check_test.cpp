@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <tuple>
 
 namespace ebook::compiler {
@@ -120,6 +122,19 @@ TEST_F(LinkCheckSite, FindsEachKindOfProblemAndPassesEachKindOfFineAddress) {
     EXPECT_EQ(report.commands, 3);
     EXPECT_EQ(report.pages, 7) << "five pages and two style sheets";
     EXPECT_TRUE(report.complete);
+}
+
+// The wording says what the reader does: a path from the root is looked for
+// inside the eBook, a local file is not opened at all.
+TEST_F(LinkCheckSite, OutsideAddressesSayWhatTheReaderDoes) {
+    std::map<std::string, std::string> details;
+    for (const Finding &f : CheckLinks(input).findings)
+        if (f.kind == FindingKind::OutsideBook)
+            details[f.address] = f.detail;
+    EXPECT_EQ(details["/usr/share/elsewhere.png"],
+              "the reader looks for usr/share/elsewhere.png inside the eBook, which has no such "
+              "file: the link opens an empty page");
+    EXPECT_NE(details["C:\\Users\\me\\pic.png"].find("opens no local file"), std::string::npos);
 }
 
 TEST_F(LinkCheckSite, FolderModeSendsPathsFromTheRootOutOfTheBook) {

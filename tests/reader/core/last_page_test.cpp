@@ -43,6 +43,18 @@ TEST_F(LastPageTest, RoundTripPerTitleAndNumber) {
     EXPECT_EQ(LastPage("Book", "978-1", root_).Read(false), "");
 }
 
+TEST_F(LastPageTest, ZoomIsKeptInWholePercentAndOnlyWhatAZoomCanBe) {
+    EXPECT_EQ(LastPage("Book", "978-1", root_).ReadZoom(true), 1.0);
+    ASSERT_TRUE(LastPage("Book", "978-1", root_).StoreZoom(1.25));
+    EXPECT_EQ(LastPage("Book", "978-1", root_).ReadZoom(true), 1.25);
+    EXPECT_EQ(LastPage("Book", "978-1", root_).ReadZoom(false), 1.0);
+    platform::UserStore store(kStoreProduct, root_);
+    for (const char *stored : {"1", "900", "-50", "1.5", "abc", "99999999999"}) {
+        ASSERT_TRUE(store.Write(BookmarkKey("Book", "978-1"), kZoomValue, stored));
+        EXPECT_EQ(LastPage("Book", "978-1", root_).ReadZoom(true), 1.0) << stored;
+    }
+}
+
 TEST_F(LastPageTest, NoTitleLeavesTheStoreFolder) {
     const std::filesystem::path store = root_ / "store";
     for (const char *title : {"..\\..\\evil", "../../evil", "/etc/passwd", "a\\b\\c"}) {
