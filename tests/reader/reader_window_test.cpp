@@ -1,6 +1,7 @@
 // The reader window on real eBooks in a real web view (offscreen).
 #include "reader_test_support.h"
 
+#include "container/book_end.h"
 #include "container/compression.h"
 #include "container/data_flags.h"
 #include "reader/FolderCaseInterceptor.h"
@@ -211,9 +212,10 @@ void ReaderWindowTest::protocolAnswers_data() {
         << "ebook://book/a%2Bb.js?v=2#x" << QByteArray("text/javascript") << QByteArray("var x;");
     QTest::newRow("missing block is empty")
         << "ebook://book/none.css" << QByteArray("text/css") << QByteArray();
+    // The page that says the eBook is damaged, naming the page.
     QTest::newRow("damaged block names itself")
-        << "ebook://book/bad.png" << QByteArray("text/plain")
-        << QByteArray("cannot decompress block bad.png: ");
+        << "ebook://book/bad.png" << QByteArray("text/html; charset=utf-8")
+        << QByteArray("<!DOCTYPE html>");
 }
 
 void ReaderWindowTest::protocolAnswers() {
@@ -230,6 +232,8 @@ void ReaderWindowTest::protocolAnswers() {
     QCOMPARE(answer.mimeType, mime);
     QVERIFY2(answer.body.startsWith(body) && (body.isEmpty() == answer.body.isEmpty()),
              answer.body.constData());
+    if (url.endsWith(QLatin1String("bad.png")))
+        QVERIFY2(answer.body.contains("bad.png"), answer.body.constData());
 }
 
 void ReaderWindowTest::pageScriptRequests_data() {
@@ -840,6 +844,7 @@ void ReaderWindowTest::badInputStillStarts() {
         break;
     case 3:
         AppendBlock(image, "XSE1.QVOC", "garbage");
+        image += BookEndBlock(image.size()); // the book is whole, its settings damaged
         break;
     case 4:
         image = AssembleEbook(
@@ -860,6 +865,7 @@ void ReaderWindowTest::badInputStillStarts() {
         break;
     case 7: // 17 MiB of zeros in 17 KiB
         AppendBlock(image, "XSE1.QVOC", CompressBytes(Bytes((std::size_t{17} << 20), '\0'), 3));
+        image += BookEndBlock(image.size());
         break;
     case 6:
         image = AssembleEbook(
