@@ -297,7 +297,7 @@ std::string PageContentType(std::string_view pageName, std::string_view head, bo
         return std::string(byData); // a picture, a PDF, ... without its extension
     if (LooksLikeText(head))
         return "text/plain";
-    return "application/octet-stream";
+    return kUnknownContentType;
 }
 
 } // namespace ebook::reader
