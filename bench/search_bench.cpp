@@ -49,7 +49,7 @@ Book &TheBook() {
 }
 
 // The query of a run: 0 English, 1 Chinese.
-std::string QueryOf(const benchmark::State &state) {
+ebook::reader::SearchQuery QueryOf(const benchmark::State &state) {
     return ebook::reader::SearchQuery(state.range(0) == 0 ? kQuery : ebook::bench::kChineseQuery);
 }
 
@@ -77,7 +77,7 @@ template <typename Search> void Measure(benchmark::State &state, const Search &s
 
 void BM_SerialScan(benchmark::State &state) {
     const Book &book = TheBook();
-    const std::string query = QueryOf(state);
+    const ebook::reader::SearchQuery query = QueryOf(state);
     Measure(state, [&] { return ebook::reader::SerialSearch(book.image, query).hits.size(); });
 }
 BENCHMARK(BM_SerialScan)
@@ -89,7 +89,7 @@ BENCHMARK(BM_SerialScan)
 
 void BM_ThreadedSearch(benchmark::State &state) {
     const Book &book = TheBook();
-    const std::string query = QueryOf(state);
+    const ebook::reader::SearchQuery query = QueryOf(state);
     ebook::reader::SearchOptions options;
     Measure(state,
             [&] { return ebook::reader::ParallelSearch(*book.index, query, options).hits.size(); });
@@ -107,7 +107,7 @@ BENCHMARK(BM_ThreadedSearch)
 // (grep's files are in the page cache likewise).
 void BM_ThreadedSearchRepeated(benchmark::State &state) {
     const Book &book = TheBook();
-    const std::string query = QueryOf(state);
+    const ebook::reader::SearchQuery query = QueryOf(state);
     ebook::reader::PageTextCache cache(std::size_t(256) << 20);
     ebook::reader::SearchOptions options;
     options.cache = &cache;

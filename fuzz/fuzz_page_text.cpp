@@ -33,13 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const std::string middle = whole.folded.substr(whole.folded.size() / 2, 3);
         for (const std::string &query : {middle, std::string("\x01\x02")}) {
             const bool found = whole.folded.find(query) != std::string::npos;
-            for (bool toTheEnd : {false, true}) {
-                const reader::PageReading read =
-                    reader::ReadPageForQuery(payload, name, query, toTheEnd);
-                if (read.found != found || (found && read.text.caption != whole.caption) ||
-                    (read.complete && read.text.folded != whole.folded))
-                    std::abort();
-            }
+            const reader::PageReading read = reader::ReadPageForQuery(payload, name, {query});
+            if (read.found != found || read.text.caption != whole.caption || !read.complete ||
+                read.text.folded != whole.folded)
+                std::abort();
         }
     }
     return 0;

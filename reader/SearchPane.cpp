@@ -162,7 +162,7 @@ bool SearchPane::eventFilter(QObject *watched, QEvent *event) {
 void SearchPane::Button1Click() {
     if (searching())
         return;
-    const std::string query = SearchQuery(Edit1->text().toStdString());
+    const SearchQuery query(Edit1->text().toStdString());
     if (query.empty())
         return;
     // One user of the cache at a time; what the warm-up kept stays. The
@@ -188,10 +188,9 @@ void SearchPane::Button1Click() {
             QMetaObject::invokeMethod(
                 this, [this, hit] { AddHit(hit); }, Qt::QueuedConnection);
         };
-        const SearchOutcome outcome = ParallelSearch(index_, query, options);
-        const QString error = QString::fromStdString(outcome.error);
+        SearchOutcome outcome = ParallelSearch(index_, query, options);
         QMetaObject::invokeMethod(
-            this, [this, error] { Finish(error); }, Qt::QueuedConnection);
+            this, [this, outcome = std::move(outcome)] { Finish(outcome); }, Qt::QueuedConnection);
     });
 }
 
@@ -231,10 +230,16 @@ QString SearchPane::SnippetHtml(int row) {
     return html;
 }
 
-void SearchPane::Finish(const QString &error) {
+void SearchPane::Finish(const SearchOutcome &outcome) {
     if (worker_.joinable())
         worker_.join();
     finished_ = true;
+    // Hits show as they come, in block order; the finished list is ranked.
+    SearchTree->clear();
+    results_.clear();
+    for (const SearchHit &hit : outcome.hits)
+        AddHit(hit);
+    const QString error = QString::fromStdString(outcome.error);
     Button1->setEnabled(true);
     SearchTree->window()->unsetCursor();
     const int count = SearchTree->topLevelItemCount();

@@ -83,7 +83,7 @@ class SearchPane : public QObject {
 
   private:
     void AddHit(const SearchHit &hit);
-    void Finish(const QString &error);
+    void Finish(const SearchOutcome &outcome);
     void StopSearch();
     void StartWarmUp();
     // Asks the warm-up to stop; with `wait`, or when it has already ended,

@@ -19,16 +19,100 @@ constexpr std::size_t kScanTail = 10; // the scan stops this many bytes before t
 // A page whose reading was cancelled half-way.
 struct Stopped {};
 
-std::optional<SearchHit> HitOf(const PageReading &reading, const std::string &pageName) {
-    if (!reading.found)
-        return std::nullopt;
-    return SearchHit{pageName, reading.text.caption};
+// Where a quoted term starts and ends: ASCII quotes, and the curved ones
+// that Chinese input methods type.
+constexpr BytesView kQuotes[] = {"\"", "\xE2\x80\x9C", "\xE2\x80\x9D"};
+
+std::size_t QuoteAt(BytesView text, std::size_t at) {
+    for (BytesView quote : kQuotes)
+        if (text.substr(at, quote.size()) == quote)
+            return quote.size();
+    return 0;
+}
+
+void AddTerm(BytesView term, std::vector<std::string> &terms) {
+    term = TrimBlanks(term);
+    if (!term.empty() && std::find(terms.begin(), terms.end(), term) == terms.end())
+        terms.emplace_back(term);
+}
+
+// How often `term` occurs in `text` (not overlapping itself), and where first.
+std::size_t CountOf(const std::string &text, const std::string &term, std::size_t &first) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(term); at != std::string::npos;
+         at = text.find(term, at + term.size())) {
+        if (count++ == 0)
+            first = at;
+    }
+    return count;
+}
+
+// The size the allocator hands out for a string's text, its header included.
+std::size_t AllocatedSize(const std::string &text) {
+    if (text.capacity() < 16)
+        return 0; // held inside the string itself
+    return (text.capacity() + 1 + 15) / 16 * 16 + 16;
 }
 
 } // namespace
 
-std::string SearchQuery(BytesView text) {
-    return CaseFold(TrimBlanks(text));
+SearchQuery::SearchQuery(BytesView text) {
+    const std::string folded = CaseFold(TrimBlanks(text));
+    const BytesView view(folded);
+    std::size_t start = 0;
+    bool quoted = false;
+    for (std::size_t at = 0; at < view.size();) {
+        const std::size_t quote = QuoteAt(view, at);
+        const bool blank = static_cast<unsigned char>(view[at]) <= ' ';
+        if (quote || (blank && !quoted)) {
+            AddTerm(view.substr(start, at - start), terms_);
+            if (quote)
+                quoted = !quoted;
+            at += quote ? quote : 1;
+            start = at;
+        } else {
+            ++at;
+        }
+    }
+    AddTerm(view.substr(start), terms_);
+}
+
+SearchQuery SearchQuery::OfTerms(std::vector<std::string> terms) {
+    SearchQuery query;
+    query.terms_ = std::move(terms);
+    return query;
+}
+
+bool MatchPage(const PageText &page, const std::string &pageName, const SearchQuery &query,
+               SearchHit &hit) {
+    hit = SearchHit{};
+    hit.firstMatch = page.folded.size();
+    for (const std::string &term : query.terms()) {
+        std::size_t first = 0;
+        const std::size_t count = CountOf(page.folded, term, first);
+        if (count == 0)
+            return false;
+        hit.matches += count;
+        hit.firstMatch = std::min(hit.firstMatch, first);
+    }
+    const std::string caption = CaseFold(page.caption);
+    hit.titleMatch = !query.empty();
+    for (const std::string &term : query.terms())
+        hit.titleMatch = hit.titleMatch && caption.find(term) != std::string::npos;
+    hit.pageName = pageName;
+    hit.caption = page.caption;
+    hit.html = IsHtmlPageName(pageName);
+    return true;
+}
+
+void RankHits(std::vector<SearchHit> &hits) {
+    std::stable_sort(hits.begin(), hits.end(), [](const SearchHit &a, const SearchHit &b) {
+        if (a.html != b.html)
+            return a.html;
+        if (a.titleMatch != b.titleMatch)
+            return a.titleMatch;
+        return a.matches > b.matches;
+    });
 }
 
 bool IsSearchablePage(BytesView storedName) {
@@ -39,7 +123,7 @@ bool IsSearchablePage(BytesView storedName) {
     return extension == ".HTM" || extension == ".HTML" || extension == ".TXT";
 }
 
-SearchOutcome SerialSearch(BytesView image, const std::string &query) {
+SearchOutcome SerialSearch(BytesView image, const SearchQuery &query) {
     SearchOutcome outcome;
     if (query.empty() || image.size() <= kScanTail)
         return outcome;
@@ -66,23 +150,51 @@ SearchOutcome SerialSearch(BytesView image, const std::string &query) {
             // The first block of that name, searched from here on: every
             // earlier marker has been seen, so none of them carries this name.
             const BytesView payload = FindRawPayloadView(image.substr(at), pageName);
-            if (auto hit = HitOf(ReadPageForQuery(payload, pageName, query, false), pageName))
-                outcome.hits.push_back(std::move(*hit));
+            const PageReading reading = ReadPageForQuery(payload, pageName, query.terms());
+            SearchHit hit;
+            if (reading.found && MatchPage(reading.text, pageName, query, hit))
+                outcome.hits.push_back(std::move(hit));
         } catch (const SearchError &e) {
             outcome.error = e.what();
             break;
         }
     }
+    RankHits(outcome.hits);
     return outcome;
 }
 
-SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
-                             const SearchOptions &options) {
-    SearchOutcome outcome;
-    const BytesView image = index.image();
-    if (query.empty())
-        return outcome;
+void PageTextCache::Prepare(const BlockIndex &index, std::size_t pageCount) {
+    if (index_ == &index && pages_.size() == pageCount)
+        return;
+    index_ = &index;
+    pages_.clear();
+    pages_.shrink_to_fit();
+    pages_.resize(pageCount);
+    used_ = 0;
+}
 
+const PageText *PageTextCache::Kept(std::size_t i) const {
+    return pages_[i].kept ? &pages_[i].text : nullptr;
+}
+
+void PageTextCache::Keep(std::size_t i, PageText &&text) {
+    // Kept at its exact size: the reading grew it piece by piece.
+    text.folded.shrink_to_fit();
+    text.caption.shrink_to_fit();
+    const std::size_t size = AllocatedSize(text.folded) + AllocatedSize(text.caption);
+    if (used_.fetch_add(size) + size <= budget_) {
+        pages_[i].text = std::move(text);
+        pages_[i].kept = true;
+    } else {
+        used_.fetch_sub(size);
+    }
+}
+
+namespace {
+
+// The searchable pages of an index, in block order.
+std::vector<const BlockIndex::Entry *> SearchablePages(const BlockIndex &index) {
+    const BytesView image = index.image();
     std::vector<const BlockIndex::Entry *> pages;
     for (const BlockIndex::Entry &entry : index.entries()) {
         const BytesView stored = TrimBlanks(entry.storedName);
@@ -97,118 +209,141 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const std::string &query,
             image.rfind(kStartMarker, namePos - kStartMarker.size()) == image.find(kStartMarker))
             pages.erase(pages.begin());
     }
+    return pages;
+}
 
+// The threaded search: workers take pages in block order and settle their
+// slots; the finished prefix of the slots is handed on in order.
+class ThreadedSearch {
+  public:
+    ThreadedSearch(const BlockIndex &index, const SearchQuery &query, const SearchOptions &options)
+        : index_(index), query_(query), options_(options), pages_(SearchablePages(index)),
+          slots_(pages_.size()), firstError_(pages_.size()) {
+        if (options_.cache)
+            options_.cache->Prepare(index_, pages_.size());
+    }
+
+    SearchOutcome Run();
+
+  private:
     enum class State : unsigned char { Pending, Miss, Hit, Error };
     struct Slot {
         State state = State::Pending;
         SearchHit hit;
         std::string error;
     };
-    std::vector<Slot> slots(pages.size());
-    std::atomic<std::size_t> next{0};
-    std::atomic<std::size_t> firstError{pages.size()};
-    std::atomic<bool> stopped{false};
-    platform::Mutex flushMutex;
-    std::size_t flushed = 0;
 
-    auto cancelled = [&] {
-        return options.cancel && options.cancel->load(std::memory_order_relaxed);
-    };
-    // Hands on the finished prefix of the slots, in order.
-    auto flush = [&] {
-        std::lock_guard<platform::Mutex> lock(flushMutex);
-        while (flushed < slots.size() && slots[flushed].state != State::Pending) {
-            Slot &slot = slots[flushed];
-            if (slot.state == State::Error) {
-                outcome.error = slot.error;
-                stopped = true;
-                flushed = slots.size();
-                break;
-            }
-            if (slot.state == State::Hit) {
-                if (options.onHit)
-                    options.onHit(slot.hit);
-                outcome.hits.push_back(std::move(slot.hit));
-            }
-            ++flushed;
-        }
-    };
-    PageTextCache *cache = options.cache;
-    if (cache && (cache->index_ != &index || cache->pages_.size() != pages.size())) {
-        cache->index_ = &index;
-        cache->pages_.assign(pages.size(), {});
-        cache->used_ = 0;
+    bool cancelled() const {
+        return options_.cancel && options_.cancel->load(std::memory_order_relaxed);
     }
-    // A page's text is kept when it fits the cache's budget; reading it for
-    // the cache goes on after its answer is known.
-    auto match = [&](std::size_t i, const std::string &pageName) -> std::optional<SearchHit> {
-        PageTextCache::Page *kept = cache ? &cache->pages_[i] : nullptr;
-        if (kept && kept->kept) {
-            if (kept->text.folded.find(query) == std::string::npos)
-                return std::nullopt;
-            return SearchHit{pageName, kept->text.caption};
-        }
-        const bool keep = kept && cache->used_.load() < cache->budget_;
-        PageReading reading =
-            ReadPageForQuery(index.PayloadOf(*pages[i]), pageName, query, keep, options.cancel);
-        if (reading.stopped)
-            throw Stopped{};
-        std::optional<SearchHit> hit = HitOf(reading, pageName);
-        if (!keep || !reading.complete)
-            return hit;
-        const std::size_t size = reading.text.folded.size() + reading.text.caption.size();
-        if (cache->used_.fetch_add(size) + size <= cache->budget_) {
-            kept->text = std::move(reading.text);
-            kept->kept = true;
-        } else {
-            cache->used_.fetch_sub(size);
-        }
-        return hit;
-    };
-    auto work = [&] {
-        for (;;) {
-            const std::size_t i = next.fetch_add(1);
-            if (i >= pages.size() || i > firstError.load() || stopped || cancelled())
-                return;
-            Slot result;
-            try {
-                const std::string pageName = UnescapeStoredName(TrimBlanks(pages[i]->storedName));
-                if (auto hit = match(i, pageName)) {
-                    result.state = State::Hit;
-                    result.hit = std::move(*hit);
-                } else {
-                    result.state = State::Miss;
-                }
-            } catch (const SearchError &e) {
-                result.state = State::Error;
-                result.error = e.what();
-                std::size_t seen = firstError.load();
-                while (i < seen && !firstError.compare_exchange_weak(seen, i)) {
-                }
-            } catch (const Stopped &) {
-                return; // cancelled inside a page: its slot stays open
-            }
-            {
-                std::lock_guard<platform::Mutex> lock(flushMutex);
-                slots[i] = std::move(result);
-            }
-            flush();
-        }
-    };
+    void Work();
+    Slot SearchPage(std::size_t i);
+    bool Match(std::size_t i, const std::string &pageName, SearchHit &hit);
+    void Settle(std::size_t i, Slot &&slot);
 
-    unsigned threads = options.threads ? options.threads : platform::ProcessorCount();
-    threads = std::max(1u, std::min<unsigned>(threads, unsigned(pages.size())));
+    const BlockIndex &index_;
+    const SearchQuery &query_;
+    const SearchOptions &options_;
+    const std::vector<const BlockIndex::Entry *> pages_;
+    std::vector<Slot> slots_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<std::size_t> firstError_;
+    std::atomic<bool> stopped_{false};
+    platform::Mutex flushMutex_;
+    std::size_t flushed_ = 0;
+    SearchOutcome outcome_;
+};
+
+SearchOutcome ThreadedSearch::Run() {
+    if (query_.empty())
+        return {};
+    unsigned threads = options_.threads ? options_.threads : platform::ProcessorCount();
+    threads = std::max(1u, std::min<unsigned>(threads, unsigned(pages_.size())));
     platform::ThreadGroup workers;
     for (unsigned t = 1; t < threads; ++t)
-        workers.Start([&] {
-            if (options.lowPriority)
+        workers.Start([this] {
+            if (options_.lowPriority)
                 platform::LowerThisThreadPriority();
-            work();
+            Work();
         });
-    work();
+    Work();
     workers.JoinAll();
-    outcome.cancelled = cancelled() && flushed < slots.size();
-    return outcome;
+    outcome_.cancelled = cancelled() && flushed_ < slots_.size();
+    RankHits(outcome_.hits);
+    return std::move(outcome_);
+}
+
+void ThreadedSearch::Work() {
+    for (;;) {
+        const std::size_t i = next_.fetch_add(1);
+        if (i >= pages_.size() || i > firstError_.load() || stopped_ || cancelled())
+            return;
+        try {
+            Settle(i, SearchPage(i));
+        } catch (const Stopped &) {
+            return; // cancelled inside a page: its slot stays open
+        }
+    }
+}
+
+ThreadedSearch::Slot ThreadedSearch::SearchPage(std::size_t i) {
+    Slot result;
+    try {
+        const std::string pageName = UnescapeStoredName(TrimBlanks(pages_[i]->storedName));
+        result.state = Match(i, pageName, result.hit) ? State::Hit : State::Miss;
+    } catch (const SearchError &e) {
+        result.state = State::Error;
+        result.error = e.what();
+        std::size_t seen = firstError_.load();
+        while (i < seen && !firstError_.compare_exchange_weak(seen, i)) {
+        }
+    }
+    return result;
+}
+
+// Matches kept text when the cache has it; a page read afresh is kept when
+// it fits the cache's budget.
+bool ThreadedSearch::Match(std::size_t i, const std::string &pageName, SearchHit &hit) {
+    PageTextCache *cache = options_.cache;
+    if (const PageText *kept = cache ? cache->Kept(i) : nullptr)
+        return MatchPage(*kept, pageName, query_, hit);
+    PageReading reading =
+        ReadPageForQuery(index_.PayloadOf(*pages_[i]), pageName, query_.terms(), options_.cancel);
+    if (reading.stopped)
+        throw Stopped{};
+    const bool found = reading.found && MatchPage(reading.text, pageName, query_, hit);
+    if (cache && reading.complete && cache->HasRoom())
+        cache->Keep(i, std::move(reading.text));
+    return found;
+}
+
+// Stores a page's answer and hands on the finished prefix of the slots, in
+// order.
+void ThreadedSearch::Settle(std::size_t i, Slot &&slot) {
+    std::lock_guard<platform::Mutex> lock(flushMutex_);
+    slots_[i] = std::move(slot);
+    while (flushed_ < slots_.size() && slots_[flushed_].state != State::Pending) {
+        Slot &next = slots_[flushed_];
+        if (next.state == State::Error) {
+            outcome_.error = next.error;
+            stopped_ = true;
+            flushed_ = slots_.size();
+            break;
+        }
+        if (next.state == State::Hit) {
+            if (options_.onHit)
+                options_.onHit(next.hit);
+            outcome_.hits.push_back(std::move(next.hit));
+        }
+        ++flushed_;
+    }
+}
+
+} // namespace
+
+SearchOutcome ParallelSearch(const BlockIndex &index, const SearchQuery &query,
+                             const SearchOptions &options) {
+    return ThreadedSearch(index, query, options).Run();
 }
 
 void WarmPageTextCache(const BlockIndex &index, PageTextCache &cache,
@@ -221,7 +356,7 @@ void WarmPageTextCache(const BlockIndex &index, PageTextCache &cache,
     options.cache = &cache;
     options.cancel = cancel;
     options.lowPriority = lowPriority;
-    ParallelSearch(index, std::string(1, '\0'), options);
+    ParallelSearch(index, SearchQuery::OfTerms({std::string(1, '\0')}), options);
 }
 
 } // namespace ebook::reader

@@ -40,11 +40,11 @@ std::size_t FindTagNoCase(BytesView text, BytesView lowerTag, std::size_t from =
     return BytesView::npos;
 }
 
-// Whether the page is HTML (its character references are text the reader
-// sees decoded) or plain text.
-bool IsHtmlPage(BytesView pageName) {
-    const std::size_t dot = pageName.rfind('.');
-    return dot != BytesView::npos && pageName.substr(dot) != ".TXT";
+bool HasEveryTerm(const std::string &text, const std::vector<std::string> &terms) {
+    for (const std::string &term : terms)
+        if (text.find(term) == std::string::npos)
+            return false;
+    return true;
 }
 
 std::string CaptionOf(BytesView decoded, BytesView pageName, bool html) {
@@ -90,10 +90,11 @@ std::size_t SafeEnd(BytesView text, std::size_t from, bool html) {
 }
 
 // Reads pieces of a page read in UTF-8, folding each as it comes and
-// watching for the query and the title marks.
+// watching for the terms and the title marks.
 class Utf8PageScan {
   public:
-    Utf8PageScan(const std::string &query, bool html) : query_(query), html_(html) {}
+    Utf8PageScan(const std::vector<std::string> &terms, bool html)
+        : terms_(terms), seen_(terms.size(), false), html_(html) {}
 
     // `content` grew; `atEnd` when it is whole.
     void Advance(const std::string &content, bool atEnd) {
@@ -101,15 +102,20 @@ class Utf8PageScan {
         const std::size_t before = text_.size();
         AppendFolded(BytesView(content).substr(folded_, end - folded_), html_, text_);
         folded_ = end;
-        if (!found_)
-            found_ = text_.find(query_, before >= query_.size() ? before - query_.size() + 1 : 0) !=
-                     std::string::npos;
+        for (std::size_t t = 0; t < terms_.size(); ++t) {
+            const std::string &term = terms_[t];
+            if (!seen_[t])
+                seen_[t] = text_.find(term, before >= term.size() ? before - term.size() + 1 : 0) !=
+                           std::string::npos;
+        }
         Look(content, open_, kOpenMark);
         Look(content, close_, kCloseMark);
         scanned_ = content.size();
     }
-    bool settled() const { return found_ && open_ != BytesView::npos && close_ != BytesView::npos; }
-    bool found() const { return found_; }
+    bool settled() const {
+        return found() && open_ != BytesView::npos && close_ != BytesView::npos;
+    }
+    bool found() const { return std::find(seen_.begin(), seen_.end(), false) == seen_.end(); }
     std::string &text() { return text_; }
 
   private:
@@ -120,12 +126,12 @@ class Utf8PageScan {
                                scanned_ >= mark.size() ? scanned_ - mark.size() + 1 : 0);
     }
 
-    const std::string &query_;
+    const std::vector<std::string> &terms_;
+    std::vector<bool> seen_;
     const bool html_;
     std::string text_;
     std::size_t folded_ = 0;  // content bytes folded so far
     std::size_t scanned_ = 0; // content bytes looked through for the marks
-    bool found_ = false;
     std::size_t open_ = BytesView::npos, close_ = BytesView::npos;
 };
 
@@ -153,7 +159,7 @@ std::string PageCaption(BytesView content, BytesView pageName) {
 }
 
 PageText ReadPageText(BytesView content, BytesView pageName) {
-    const bool html = IsHtmlPage(pageName);
+    const bool html = IsHtmlPageName(pageName);
     // UTF-8 pages, the most, are read as they stand: folding reads broken
     // bytes as U+FFFD just as decoding would.
     std::string converted;
@@ -171,13 +177,19 @@ PageText ReadPageText(BytesView content, BytesView pageName) {
     return text;
 }
 
-PageReading ReadPageForQuery(BytesView payload, BytesView pageName, const std::string &query,
-                             bool toTheEnd, const std::atomic<bool> *stop) {
+// An HTML page's character references are text the reader sees decoded.
+bool IsHtmlPageName(BytesView pageName) {
+    const std::size_t dot = pageName.rfind('.');
+    return dot != BytesView::npos && pageName.substr(dot) != ".TXT";
+}
+
+PageReading ReadPageForQuery(BytesView payload, BytesView pageName,
+                             const std::vector<std::string> &terms, const std::atomic<bool> *stop) {
     PageReading reading;
-    const bool html = IsHtmlPage(pageName);
+    const bool html = IsHtmlPageName(pageName);
     if (payload.empty()) {
         reading.text = ReadPageText({}, pageName);
-        reading.found = reading.text.folded.find(query) != std::string::npos;
+        reading.found = HasEveryTerm(reading.text.folded, terms);
         reading.complete = true;
         return reading;
     }
@@ -204,14 +216,11 @@ PageReading ReadPageForQuery(BytesView payload, BytesView pageName, const std::s
                 if (declared == "UTF-8") {
                     if (platform::BomCharset(content) == "UTF-8")
                         content.erase(0, 3);
-                    scan.emplace(query, html);
+                    scan.emplace(terms, html);
                 }
             }
-            if (scan) {
+            if (scan)
                 scan->Advance(content, atEnd);
-                if (scan->settled() && !toTheEnd)
-                    break;
-            }
         }
     } catch (const DecompressionError &e) {
         if (!scan || !scan->settled())
@@ -220,15 +229,14 @@ PageReading ReadPageForQuery(BytesView payload, BytesView pageName, const std::s
     }
     if (!scan) {
         reading.text = ReadPageText(content, pageName);
-        reading.found = reading.text.folded.find(query) != std::string::npos;
+        reading.found = HasEveryTerm(reading.text.folded, terms);
         reading.complete = true;
         return reading;
     }
     reading.found = scan->found();
     reading.complete = atEnd;
     reading.text.caption = CaptionOf(content, pageName, html);
-    if (atEnd)
-        reading.text.folded = std::move(scan->text());
+    reading.text.folded = std::move(scan->text());
     return reading;
 }
 

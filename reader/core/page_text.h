@@ -7,6 +7,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace ebook::reader {
 
@@ -42,21 +43,26 @@ constexpr std::size_t kSearchedPageLimit = std::size_t(64) << 20;
 
 // What reading a page block for a query gave.
 struct PageReading {
-    bool found = false;    // the query occurs in the page's folded text
-    bool complete = false; // read to its end: `text.folded` is all of it
+    bool found = false;    // every term occurs in the page's folded text
+    bool complete = false; // read to its end (or to the limit above)
     bool stopped = false;  // `stop` was raised: nothing else here holds
-    PageText text;         // the caption is set when found
+    PageText text;         // the folded text read, and the caption
 };
 
-// Reads a page block's payload for a (folded) query, inflating it piece by
-// piece. A page read in UTF-8 (declared so) is settled once the query and
-// both title marks have been seen: nothing after them changes the answer,
-// so without `toTheEnd` reading stops there, and damage after that point is
-// never an error, whether it is read or not. Other pages, whose charset
-// may rest on all their bytes, are read whole. Throws SearchError naming the
-// page when it does not inflate before it is settled; an empty payload is an
-// empty page. A raised `stop` ends the reading at the next piece.
-PageReading ReadPageForQuery(BytesView payload, BytesView pageName, const std::string &query,
-                             bool toTheEnd, const std::atomic<bool> *stop = nullptr);
+// Reads a page block's payload for (folded) query terms, inflating it piece
+// by piece, to its end: where and how often the terms occur ranks a result.
+// A page read in UTF-8 (declared so) is settled once every term and both
+// title marks have been seen: damage after that point is no error, and the
+// text up to the damage is the page's (`complete` stays false). Other pages,
+// whose charset may rest on all their bytes, are read whole. Throws
+// SearchError naming the page when it does not inflate before it is settled;
+// an empty payload is an empty page. A raised `stop` ends the reading at the
+// next piece.
+PageReading ReadPageForQuery(BytesView payload, BytesView pageName,
+                             const std::vector<std::string> &terms,
+                             const std::atomic<bool> *stop = nullptr);
+
+// Whether the page is HTML, by its name's extension (anything but ".TXT").
+bool IsHtmlPageName(BytesView pageName);
 
 } // namespace ebook::reader

@@ -217,7 +217,7 @@ void TBB1::SearchAllPages() {
         return;
     wchar_t text[256] = {};
     GetWindowTextW(Edit1_, text, 255);
-    const std::string query = SearchQuery(platform::Narrow(text));
+    const SearchQuery query(platform::Narrow(text));
     if (query.empty())
         return;
     SendMessageW(SearchTree_, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(TVI_ROOT));

@@ -45,17 +45,24 @@ const std::vector<std::pair<std::string, std::string>> kBook = {
     {"LIT.TXT", "Tom &amp; Jerry STRASSE"},
 };
 
-std::vector<SearchHit> Hits(const std::vector<std::pair<const char *, const char *>> &rows) {
-    std::vector<SearchHit> hits;
-    for (const auto &[page, caption] : rows)
-        hits.push_back({page, caption});
-    return hits;
+// Results as listed: page and caption, in order.
+using Listing = std::vector<std::pair<std::string, std::string>>;
+
+Listing Hits(const std::vector<std::pair<const char *, const char *>> &rows) {
+    return Listing(rows.begin(), rows.end());
+}
+
+Listing Listed(const std::vector<SearchHit> &hits) {
+    Listing listing;
+    for (const SearchHit &hit : hits)
+        listing.emplace_back(hit.pageName, hit.caption);
+    return listing;
 }
 
 struct QueryCase {
     const char *name;
     const char *input;
-    std::vector<SearchHit> expected;
+    Listing expected;
 };
 
 class AllPagesSearchTest : public testing::TestWithParam<QueryCase> {};
@@ -63,9 +70,9 @@ class AllPagesSearchTest : public testing::TestWithParam<QueryCase> {};
 TEST_P(AllPagesSearchTest, SerialAndParallelAgree) {
     const QueryCase &c = GetParam();
     const Bytes image = MakeImage(kBook);
-    const std::string query = SearchQuery(c.input);
+    const SearchQuery query(c.input);
     const SearchOutcome serial = SerialSearch(image, query);
-    EXPECT_EQ(serial.hits, c.expected);
+    EXPECT_EQ(Listed(serial.hits), c.expected);
     EXPECT_TRUE(serial.error.empty());
     const BlockIndex index(image);
     for (unsigned threads : {1u, 2u, 5u}) {
@@ -74,8 +81,9 @@ TEST_P(AllPagesSearchTest, SerialAndParallelAgree) {
         options.threads = threads;
         options.onHit = [&](const SearchHit &hit) { streamed.push_back(hit); };
         const SearchOutcome parallel = ParallelSearch(index, query, options);
-        EXPECT_EQ(parallel.hits, c.expected) << threads << " threads";
-        EXPECT_EQ(streamed, c.expected) << threads << " threads";
+        EXPECT_EQ(Listed(parallel.hits), c.expected) << threads << " threads";
+        RankHits(streamed);
+        EXPECT_EQ(Listed(streamed), c.expected) << threads << " threads";
         EXPECT_FALSE(parallel.cancelled);
     }
 }
@@ -85,10 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         QueryCase{"mixed_case_query_any_case_page", "  nEeDlE ",
                   Hits({{"INDEX.HTM", "Start Page"},
-                        {"DOCS/README.TXT", "DOCS/README.TXT"},
                         {"CN.HTML", "\xE4\xB8\xAD\xE6\x96\x87"},
                         {"NOTITLE.HTM", "caption here"},
-                        {"ATTR.HTM", "Attr"}})},
+                        {"ATTR.HTM", "Attr"},
+                        {"DOCS/README.TXT", "DOCS/README.TXT"}})},
         QueryCase{"chinese_in_any_charset", "搜索",
                   Hits({{"CN.HTML", "中文"}, {"GBK.HTM", "中文页面"}, {"GBKBARE.HTM", "中文"}})},
         QueryCase{"numeric_reference", "中",
@@ -96,7 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                         {"GBK.HTM", "中文页面"},
                         {"GBKBARE.HTM", "中文"},
                         {"ENT.HTM", "Tom & Jerry — 中"}})},
-        QueryCase{"named_reference", "tom & JERRY", Hits({{"ENT.HTM", "Tom & Jerry — 中"}})},
+        QueryCase{"named_reference", "\"tom & JERRY\"", Hits({{"ENT.HTM", "Tom & Jerry — 中"}})},
+        QueryCase{"words_apart", "tom & JERRY",
+                  Hits({{"ENT.HTM", "Tom & Jerry — 中"}, {"LIT.TXT", "LIT.TXT"}})},
         QueryCase{"plain_text_keeps_references", "&AMP; jerry", Hits({{"LIT.TXT", "LIT.TXT"}})},
         QueryCase{"full_case_folding", "STRAßE",
                   Hits({{"ENT.HTM", "Tom & Jerry — 中"}, {"LIT.TXT", "LIT.TXT"}})},
@@ -109,15 +119,15 @@ TEST(AllPagesSearchErrorTest, DamagedPageStopsTheSearchAfterEarlierHits) {
     Bytes image = MakeImage({{"A.HTM", "needle a"}, {"B.HTM", "needle b"}});
     image += EncodeBlock("BROKEN.HTM", "not a zlib stream");
     image += EncodeBlock("C.HTM", CompressBytes("needle c"));
-    const SearchOutcome serial = SerialSearch(image, "needle");
-    EXPECT_EQ(serial.hits, Hits({{"A.HTM", "A.HTM"}, {"B.HTM", "B.HTM"}}));
+    const SearchOutcome serial = SerialSearch(image, SearchQuery("needle"));
+    EXPECT_EQ(Listed(serial.hits), Hits({{"A.HTM", "A.HTM"}, {"B.HTM", "B.HTM"}}));
     EXPECT_NE(serial.error.find("cannot decompress page block BROKEN.HTM"), std::string::npos)
         << serial.error;
     const BlockIndex index(image);
     for (unsigned threads : {1u, 3u}) {
         SearchOptions options;
         options.threads = threads;
-        const SearchOutcome parallel = ParallelSearch(index, "needle", options);
+        const SearchOutcome parallel = ParallelSearch(index, SearchQuery("needle"), options);
         EXPECT_EQ(parallel.hits, serial.hits);
         EXPECT_EQ(parallel.error, serial.error);
     }
@@ -125,8 +135,8 @@ TEST(AllPagesSearchErrorTest, DamagedPageStopsTheSearchAfterEarlierHits) {
 
 // The answers of every way to search: the serial scan, the threaded one, and
 // the threaded one keeping text (after the pane's warm-up, and without it).
-std::vector<std::pair<std::string, SearchOutcome>> EveryWay(const Bytes &image,
-                                                            const std::string &query) {
+std::vector<std::pair<std::string, SearchOutcome>> EveryWay(const Bytes &image, const char *text) {
+    const SearchQuery query(text);
     const BlockIndex index(image);
     std::vector<std::pair<std::string, SearchOutcome>> outcomes;
     outcomes.emplace_back("serial", SerialSearch(image, query));
@@ -163,17 +173,17 @@ TEST_P(AllPagesSearchLargePagesTest, ReadingInPiecesGivesTheWholePagesAnswer) {
         {"CUT.HTM", head + title + std::string(toEdge - 1, 'y') + "中" +
                         std::string(65536 - 2 - 3, 'z') + "&eacute;needle"},
     });
-    const std::pair<const char *, std::vector<SearchHit>> rows[] = {
+    const std::pair<const char *, Listing> rows[] = {
         {"needle", Hits({{"EDGE.HTM", "Big"},
                          {"LATE.HTM", ""},
-                         {"TAIL.TXT", "TAIL.TXT"},
-                         {"CUT.HTM", "Big"}})},
+                         {"CUT.HTM", "Big"},
+                         {"TAIL.TXT", "TAIL.TXT"}})},
         {"y中z", Hits({{"CUT.HTM", "Big"}})},
         {"zéneedle", Hits({{"CUT.HTM", "Big"}})},
     };
     for (const auto &[query, expected] : rows)
         for (const auto &[way, outcome] : EveryWay(image, query)) {
-            EXPECT_EQ(outcome.hits, expected) << way << ", query " << query;
+            EXPECT_EQ(Listed(outcome.hits), expected) << way << ", query " << query;
             EXPECT_EQ(outcome.error, "") << way;
         }
 }
@@ -200,7 +210,8 @@ TEST(AllPagesSearchDamageTest, DamageAfterTheAnswerIsNoErrorAnyWay) {
     image += EncodeBlock("CUT.HTM", payload);
     image += EncodeBlock("B.HTM", CompressBytes("needle late"));
     for (const auto &[way, outcome] : EveryWay(image, "needle")) {
-        EXPECT_EQ(outcome.hits, Hits({{"A.HTM", "A.HTM"}, {"CUT.HTM", "Cut"}, {"B.HTM", "B.HTM"}}))
+        EXPECT_EQ(Listed(outcome.hits),
+                  Hits({{"A.HTM", "A.HTM"}, {"CUT.HTM", "Cut"}, {"B.HTM", "B.HTM"}}))
             << way;
         EXPECT_EQ(outcome.error, "") << way;
     }
@@ -223,7 +234,8 @@ TEST(AllPagesSearchCacheTest, KeptTextGivesTheSameAnswers) {
         WarmPageTextCache(index, cache); // as the pane does when it opens
         EXPECT_EQ(cache.usedBytes() > 0, budget > 0);
         for (const char *query : {"needle", "\xE6\x90\x9C", "<title>other", "strasse", "needle"})
-            EXPECT_EQ(ParallelSearch(index, query, options).hits, SerialSearch(image, query).hits)
+            EXPECT_EQ(ParallelSearch(index, SearchQuery(query), options).hits,
+                      SerialSearch(image, SearchQuery(query)).hits)
                 << "budget " << budget << ", query " << query;
         EXPECT_LE(cache.usedBytes(), budget);
     }
@@ -235,7 +247,7 @@ TEST(AllPagesSearchCancelTest, RaisedFlagEndsTheSearch) {
     std::atomic<bool> cancel{true};
     SearchOptions options;
     options.cancel = &cancel;
-    const SearchOutcome outcome = ParallelSearch(index, "needle", options);
+    const SearchOutcome outcome = ParallelSearch(index, SearchQuery("needle"), options);
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_TRUE(outcome.hits.empty());
 }
@@ -244,16 +256,17 @@ TEST(AllPagesSearchLimitTest, OnlyTheFirst64MiBOfAPageAreSearched) {
     // Zeros inflate a thousandfold: this block is about 64 KiB.
     const std::string page = std::string(kSearchedPageLimit - 14, '\0') + " near end; far beyond";
     const Bytes image = MakeImage({{"BIG.TXT", page}});
-    EXPECT_EQ(SerialSearch(image, "near").hits, Hits({{"BIG.TXT", "BIG.TXT"}}));
-    EXPECT_TRUE(SerialSearch(image, "beyond").hits.empty());
+    EXPECT_EQ(Listed(SerialSearch(image, SearchQuery("near")).hits),
+              Hits({{"BIG.TXT", "BIG.TXT"}}));
+    EXPECT_TRUE(SerialSearch(image, SearchQuery("beyond")).hits.empty());
 }
 
 TEST(AllPagesSearchCancelTest, RaisedFlagStopsReadingAPage) {
     const Bytes payload = CompressBytes("<meta charset=utf-8>" + std::string(300000, 'x'));
     std::atomic<bool> stop{true};
-    EXPECT_TRUE(ReadPageForQuery(payload, "A.HTM", "x", true, &stop).stopped);
+    EXPECT_TRUE(ReadPageForQuery(payload, "A.HTM", {"x"}, &stop).stopped);
     stop = false;
-    const PageReading read = ReadPageForQuery(payload, "A.HTM", "x", true, &stop);
+    const PageReading read = ReadPageForQuery(payload, "A.HTM", {"x"}, &stop);
     EXPECT_FALSE(read.stopped);
     EXPECT_TRUE(read.found && read.complete);
 }
@@ -262,9 +275,9 @@ TEST(AllPagesSearchTest, ProgramMarkerFollowedByANameIsNoPage) {
     // The reader's own marker constant happens to be followed by a page-like name.
     Bytes image = Bytes("prog ") + Bytes(kStartMarker) + "FAKE.HTM" + kBlockSeparator + "x";
     image += EncodeBlock("REAL.HTM", CompressBytes("needle"));
-    const SearchOutcome serial = SerialSearch(image, "needle");
-    EXPECT_EQ(serial.hits, Hits({{"REAL.HTM", "REAL.HTM"}}));
-    EXPECT_EQ(ParallelSearch(BlockIndex(image), "needle").hits, serial.hits);
+    const SearchOutcome serial = SerialSearch(image, SearchQuery("needle"));
+    EXPECT_EQ(Listed(serial.hits), Hits({{"REAL.HTM", "REAL.HTM"}}));
+    EXPECT_EQ(ParallelSearch(BlockIndex(image), SearchQuery("needle")).hits, serial.hits);
 }
 
 struct CaptionCase {
@@ -291,10 +304,67 @@ INSTANTIATE_TEST_SUITE_P(
                     CaptionCase{"empty_title", "<title></title>", ""}),
     [](const testing::TestParamInfo<CaptionCase> &info) { return info.param.name; });
 
-TEST(SearchQueryTest, FoldsEveryScriptAndTrims) {
-    EXPECT_EQ(SearchQuery("  HeLLo World\t"), "hello world");
-    EXPECT_EQ(SearchQuery("ÄB Straße ΣΟΦΊΑ 中文"), "äb strasse σοφία 中文");
-    EXPECT_EQ(SearchQuery(" \r\n "), "");
+struct QueryTermsCase {
+    const char *name;
+    const char *input;
+    std::vector<std::string> terms;
+};
+
+class SearchQueryTest : public testing::TestWithParam<QueryTermsCase> {};
+
+TEST_P(SearchQueryTest, FoldedAndCutIntoTerms) {
+    EXPECT_EQ(SearchQuery(GetParam().input).terms(), GetParam().terms);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SearchQueryTest,
+    testing::Values(
+        QueryTermsCase{"words_trimmed_and_folded", "  HeLLo \t World\t", {"hello", "world"}},
+        QueryTermsCase{"every_script", "ÄB Straße ΣΟΦΊΑ 中文", {"äb", "strasse", "σοφία", "中文"}},
+        QueryTermsCase{"blank_is_empty", " \r\n ", {}},
+        QueryTermsCase{
+            "quotes_keep_a_phrase", "a \"Tom  &amp; Jerry\" b", {"a", "tom  &amp; jerry", "b"}},
+        QueryTermsCase{"phrase_trimmed", "\" x y \"", {"x y"}},
+        QueryTermsCase{"unclosed_quote_runs_to_the_end", "k \"x y", {"k", "x y"}},
+        QueryTermsCase{"chinese_quotes", "“中文 页面”搜索", {"中文 页面", "搜索"}},
+        QueryTermsCase{"empty_quotes_and_repeats", "\"\" a A \"a\"", {"a"}}),
+    [](const testing::TestParamInfo<QueryTermsCase> &info) { return info.param.name; });
+
+// Several words find the pages holding all of them, anywhere; a phrase only
+// where it stands as written. Ranked: HTML pages first, then those whose
+// title holds the words, then by how often they occur.
+TEST(AllPagesSearchTermsTest, AllWordsPhrasesAndRanking) {
+    const Bytes image = MakeImage({
+        {"NOTES.TXT", "alpha beta alpha beta alpha beta"},
+        {"ONCE.HTM", "<title>One</title> beta then alpha"},
+        {"MANY.HTM", "<title>Many</title> alpha beta, alpha beta"},
+        {"TITLED.HTM", "<title>Alpha and Beta</title> nothing more"},
+        {"HALF.HTM", "<title>Half</title> alpha only"},
+    });
+    const std::pair<const char *, Listing> rows[] = {
+        {"beta ALPHA", Hits({{"TITLED.HTM", "Alpha and Beta"},
+                             {"MANY.HTM", "Many"},
+                             {"ONCE.HTM", "One"},
+                             {"NOTES.TXT", "NOTES.TXT"}})},
+        {"\"alpha beta\"", Hits({{"MANY.HTM", "Many"}, {"NOTES.TXT", "NOTES.TXT"}})},
+        {"\"beta then\" alpha", Hits({{"ONCE.HTM", "One"}})},
+        {"alpha gamma", {}},
+    };
+    for (const auto &[query, expected] : rows)
+        for (const auto &[way, outcome] : EveryWay(image, query))
+            EXPECT_EQ(Listed(outcome.hits), expected) << way << ", query " << query;
+}
+
+TEST(AllPagesSearchTermsTest, HitsTellWhereAndHowOften) {
+    const Bytes image = MakeImage({{"A.HTM", "<title>Beta</title>xx ALPHA beta alpha"}});
+    const SearchOutcome outcome = SerialSearch(image, SearchQuery("alpha beta"));
+    ASSERT_EQ(outcome.hits.size(), 1u);
+    const SearchHit &hit = outcome.hits[0];
+    EXPECT_EQ(hit.matches, 4u); // "beta" in the title counts: markup is text
+    EXPECT_EQ(hit.firstMatch, std::string("<title>").size());
+    EXPECT_FALSE(hit.titleMatch); // the title lacks "alpha"
+    EXPECT_TRUE(hit.html);
+    EXPECT_TRUE(SerialSearch(image, SearchQuery("BETA")).hits.at(0).titleMatch);
 }
 
 TEST(ReadPageTextTest, DecodedFoldedAndCaptioned) {
