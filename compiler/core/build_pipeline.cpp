@@ -21,6 +21,7 @@
 #include "container/file_io.h"
 #include "container/settings_text.h"
 #include "platform/shell.h"
+#include "platform/worker_pool.h"
 
 #include <algorithm>
 #include <chrono>
@@ -30,7 +31,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -62,10 +62,14 @@ class Compressor {
         : jobs_(jobs), keepGoing_(keepGoing) {
         for (const FileJob &job : jobs_)
             budget_ = std::max(budget_, job.size);
-        const unsigned count =
-            std::max(1u, std::min<unsigned>(workers, static_cast<unsigned>(jobs_.size())));
-        for (unsigned i = 0; i < count && !jobs_.empty(); ++i)
-            threads_.emplace_back([this] { Work(); });
+        if (jobs_.empty())
+            return;
+        platform::WorkerOptions options;
+        options.workers = platform::WorkerCount(workers, jobs_.size());
+        workers_ =
+            std::make_unique<platform::BackgroundWorkers>(options, [this](unsigned) { Work(); });
+        if (workers_->started() == 0)
+            throw std::runtime_error("cannot start a compression thread");
     }
     ~Compressor() { Stop(); }
     Compressor(const Compressor &) = delete;
@@ -93,9 +97,8 @@ class Compressor {
             stopping_ = true;
         }
         changed_.notify_all();
-        for (std::thread &t : threads_)
-            t.join();
-        threads_.clear();
+        if (workers_)
+            workers_->Join();
     }
 
   private:
@@ -133,7 +136,7 @@ class Compressor {
 
     std::vector<FileJob> &jobs_;
     const std::atomic<bool> &keepGoing_;
-    std::vector<std::thread> threads_;
+    std::unique_ptr<platform::BackgroundWorkers> workers_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::size_t next_ = 0;
@@ -256,157 +259,142 @@ void BuildPipeline::RemovePartFile() {
     partFile_.clear();
 }
 
-BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
-    ProjectRecord &record = project.record;
-    BuildResult result;
-    int maximum = 0;
-    int position = 0;
-    auto setProgress = [&](int value) {
-        position = std::clamp(value, 0, maximum);
-        Call(hooks.progress, position);
-    };
-    auto pump = [&] {
-        if (hooks.pump)
-            hooks.pump();
-    };
-    setProgress(0);
+// One run of the pipeline: the checks before anything is written, the
+// eBook, the link check, and the end state, each a step of its own.
+class BuildRun {
+  public:
+    BuildRun(BuildPipeline &pipeline, Project &project, const BuildHooks &hooks)
+        : pipeline_(pipeline), settings_(pipeline.settings_), keepGoing_(pipeline.keepGoing_),
+          project_(project), record_(project.record), hooks_(hooks) {}
 
-    if (record.vproject_dir.empty()) {
-        Call(hooks.showFilesPageMessage, kNoFolderMessage);
-        result.outcome = BuildOutcome::NoFolder;
-        return result;
+    BuildResult Run() {
+        SetProgress(0);
+        if (!Allowed())
+            return std::move(result_);
+        // Running from here on: the end steps run however the build ends.
+        keepGoing_ = true;
+        Call(hooks_.running, true);
+        result_.output = OutputPathNow();
+        try {
+            WriteEbook();
+        } catch (const CancelledBuild &) {
+        } catch (const std::exception &e) {
+            result_.error = e.what();
+        }
+        CheckBuiltLinks();
+        Call(hooks_.running, false);
+        End();
+        return std::move(result_);
     }
-    std::error_code ec;
-    if (!fs::is_directory(record.vproject_dir, ec)) {
-        Call(hooks.showFilesPageMessage, WithName(kProjectFolderMissing, record.vproject_dir));
-        result.outcome = BuildOutcome::NoFolder;
-        return result;
+
+  private:
+    void SetProgress(int value) {
+        position_ = std::clamp(value, 0, maximum_);
+        Call(hooks_.progress, position_);
     }
-    if (!record.UseTOC && record.vproject_homefile.empty()) {
-        Call(hooks.showFilesPageMessage, kNoHomePageMessage);
-        result.outcome = BuildOutcome::NoHomePage;
-        return result;
+    void Pump() {
+        if (hooks_.pump)
+            hooks_.pump();
     }
-    // A project file may name any path: files outside the project folder go
-    // in only with the author's say, and nothing is written before that.
-    const std::vector<TreeNode *> nodes = project.files.tree().AllNodes();
-    std::vector<std::size_t> jobOfNode;
-    std::vector<FileJob> jobs = CollectJobs(nodes, record.vproject_dir, jobOfNode);
-    const SiteCheck site = CheckSiteFiles(Paths(jobs), record.vproject_dir);
-    if (!site.outside.empty() &&
-        !(hooks.allowOutsideFiles && hooks.allowOutsideFiles(site.outside))) {
-        result.outcome = BuildOutcome::OutsideFiles;
-        result.outsideFiles = site.outside;
-        result.error = OutsideFilesMessage(site.outside);
-        return result;
+    bool Refuse(BuildOutcome outcome) {
+        result_.outcome = outcome;
+        return false;
     }
-    result.linksLeavingSite = site.linksLeaving;
-    // An eBook that cannot open its home page shows nothing: refused.
-    if (!record.vproject_homefile.empty() && !HoldsPage(jobs, record.vproject_homefile)) {
-        Call(hooks.showFilesPageMessage, WithName(kHomePageMissing, record.vproject_homefile));
-        result.outcome = BuildOutcome::NoHomePage;
-        return result;
+
+    // The checks before anything is written; false when the build stops.
+    bool Allowed() {
+        if (record_.vproject_dir.empty()) {
+            Call(hooks_.showFilesPageMessage, kNoFolderMessage);
+            return Refuse(BuildOutcome::NoFolder);
+        }
+        std::error_code ec;
+        if (!fs::is_directory(record_.vproject_dir, ec)) {
+            Call(hooks_.showFilesPageMessage,
+                 WithName(kProjectFolderMissing, record_.vproject_dir));
+            return Refuse(BuildOutcome::NoFolder);
+        }
+        if (!record_.UseTOC && record_.vproject_homefile.empty()) {
+            Call(hooks_.showFilesPageMessage, kNoHomePageMessage);
+            return Refuse(BuildOutcome::NoHomePage);
+        }
+        // A project file may name any path: files outside the project folder
+        // go in only with the author's say, and nothing is written before that.
+        nodes_ = project_.files.tree().AllNodes();
+        jobs_ = CollectJobs(nodes_, record_.vproject_dir, jobOfNode_);
+        const SiteCheck site = CheckSiteFiles(Paths(jobs_), record_.vproject_dir);
+        if (!site.outside.empty() &&
+            !(hooks_.allowOutsideFiles && hooks_.allowOutsideFiles(site.outside))) {
+            result_.outsideFiles = site.outside;
+            result_.error = OutsideFilesMessage(site.outside);
+            return Refuse(BuildOutcome::OutsideFiles);
+        }
+        result_.linksLeavingSite = site.linksLeaving;
+        // An eBook that cannot open its home page shows nothing: refused.
+        if (!record_.vproject_homefile.empty() && !HoldsPage(jobs_, record_.vproject_homefile)) {
+            Call(hooks_.showFilesPageMessage,
+                 WithName(kHomePageMissing, record_.vproject_homefile));
+            return Refuse(BuildOutcome::NoHomePage);
+        }
+        return MayReplace() || Refuse(BuildOutcome::NotReplaced);
     }
 
     // The file written: the one named exactly (ebook-compile --output), or
     // the project's output folder and name as its system names programs.
-    const auto outputPath = [&] {
+    fs::path OutputPathNow() {
         if (settings_.namedOutput)
             return settings_.target == ReaderTarget::Windows
                        ? settings_.namedOutput->parent_path() /
                              WithExeSuffix(settings_.namedOutput->filename().string())
                        : *settings_.namedOutput;
-        record.Vcompile_file = TargetFileName(record.Vcompile_file, settings_.target);
-        return OutputPath(record, settings_.compilerFolder);
-    };
-    if (fs::exists(outputPath(), ec)) {
-        const fs::path asked = outputPath();
-        const bool yes =
-            hooks.confirm && hooks.confirm(asked.filename().string() + kReplaceQuestion);
-        if (!yes) {
-            if (hooks.chooseOutputFile)
-                hooks.chooseOutputFile();
-            // The existing file is replaced only with the author's consent.
-            if (outputPath() == asked) {
-                result.outcome = BuildOutcome::NotReplaced;
-                result.output = asked;
-                return result;
-            }
-        }
+        record_.Vcompile_file = TargetFileName(record_.Vcompile_file, settings_.target);
+        return OutputPath(record_, settings_.compilerFolder);
     }
 
-    // Running from here on: the end steps run however the build ends.
-    keepGoing_ = true;
-    Call(hooks.running, true);
-    const fs::path output = outputPath();
-    const fs::path folder = output.parent_path();
-    result.output = output;
-    bool complete = false;
-    try {
+    // The existing output file is replaced only with the author's consent
+    // (or another output file chosen instead).
+    bool MayReplace() {
+        std::error_code ec;
+        const fs::path asked = OutputPathNow();
+        if (!fs::exists(asked, ec))
+            return true;
+        if (hooks_.confirm && hooks_.confirm(asked.filename().string() + kReplaceQuestion))
+            return true;
+        if (hooks_.chooseOutputFile)
+            hooks_.chooseOutputFile();
+        result_.output = asked;
+        return OutputPathNow() != asked;
+    }
+
+    void WriteEbook() {
         // The reader, the pictures and the icon are checked before anything
         // is written.
         Bytes reader = ReaderProgram(settings_);
-        const std::vector<PictureFile> pictures = PackedPictureFiles(record);
+        const std::vector<PictureFile> pictures = PackedPictureFiles(record_);
         CheckPictureFiles(pictures);
-        result.picturesOutside = PicturesOutside(pictures, record.vproject_dir);
+        result_.picturesOutside = PicturesOutside(pictures, record_.vproject_dir);
         std::optional<CheckedIcon> icon;
-        if (record.eBookIcon != kDefaultIcon)
-            icon = CheckEbookIcon(reader, record.eBookIcon, output.string());
+        if (record_.eBookIcon != kDefaultIcon)
+            icon = CheckEbookIcon(reader, record_.eBookIcon, result_.output.string());
 
-        ResetRegistry(record, settings_.storeRoot);
-        Call(hooks.status, kStatusChecking);
-        maximum = ParseCount(record.ltotalfiles);
-        Call(hooks.progressMaximum, maximum);
-        platform::Delay(settings_.pauseMs, pump);
+        ResetRegistry(record_, settings_.storeRoot);
+        Call(hooks_.status, kStatusChecking);
+        maximum_ = ParseCount(record_.ltotalfiles);
+        Call(hooks_.progressMaximum, maximum_);
+        platform::Delay(settings_.pauseMs, [this] { Pump(); });
 
-        Call(hooks.status, kStatusWorking);
-        if (record.vsplashTime.empty())
-            record.vsplashTime = "0";
+        Call(hooks_.status, kStatusWorking);
+        if (record_.vsplashTime.empty())
+            record_.vsplashTime = "0";
         // The whole eBook goes to a part file; the previous eBook stays
         // until the new one is complete.
-        PartFile ebookFile(output, [this](const fs::path &part) { RegisterPartFile(part); });
+        PartFile ebookFile(result_.output,
+                           [this](const fs::path &part) { pipeline_.RegisterPartFile(part); });
         ebookFile.Write(reader);
         Bytes().swap(reader);
-        ebookFile.Write(SaveSettings(project));
-        platform::Delay(settings_.pauseMs, pump);
+        ebookFile.Write(SaveSettings(project_));
+        platform::Delay(settings_.pauseMs, [this] { Pump(); });
 
-        const unsigned workers = settings_.workers
-                                     ? settings_.workers
-                                     : std::max(1u, std::thread::hardware_concurrency());
-        Compressor compressor(jobs, workers, keepGoing_);
-        FoldClashes clashes;
-        const bool folderMode = record.pageSource.IsChecked(PageSource::Load_fromFile);
-        for (std::size_t i = 0; i < nodes.size(); ++i) {
-            if (!keepGoing_)
-                throw CancelledBuild{};
-            pump();
-            if (jobOfNode[i] != SIZE_MAX) {
-                FileJob &job = compressor.Take(jobOfNode[i]);
-                if (job.error)
-                    std::rethrow_exception(job.error);
-                if (job.missing) {
-                    result.vanishedFiles.push_back(job.path.string());
-                } else {
-                    for (const Bytes &piece : job.block.pieces)
-                        ebookFile.Write(piece);
-                    ++result.blocksWritten;
-                    switch (clashes.Add(job.blockName)) {
-                    case FoldClashes::Clash::SameName:
-                        result.unreachableFiles.push_back(job.path.string());
-                        break;
-                    case FoldClashes::Clash::FileAndFolder:
-                        if (folderMode)
-                            result.folderClashFiles.push_back(job.path.string());
-                        break;
-                    default:
-                        break;
-                    }
-                }
-                job.block = FileBlock{};
-            }
-            setProgress(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
-        }
-        compressor.Stop();
+        WriteFileBlocks(ebookFile);
         if (icon && icon->linuxReader)
             ebookFile.Write(IconBlock(*icon));
         else if (icon)
@@ -416,49 +404,107 @@ BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
         if (!keepGoing_)
             throw CancelledBuild{};
         ebookFile.Commit();
-        complete = true;
+        complete_ = true;
 
         // autorun.inf is a Windows notion; a Linux eBook goes without.
-        if (record.autorunCD && settings_.target == ReaderTarget::Windows)
-            WriteAutorun(folder, output.filename().string());
-        result.outputName = output.filename().string();
-        result.outputSize = FileSizeText(output);
-    } catch (const CancelledBuild &) {
-    } catch (const std::exception &e) {
-        result.error = e.what();
+        if (record_.autorunCD && settings_.target == ReaderTarget::Windows)
+            WriteAutorun(result_.output.parent_path(), result_.output.filename().string());
+        result_.outputName = result_.output.filename().string();
+        result_.outputSize = FileSizeText(result_.output);
+    }
+
+    // The file blocks in file-list order, compressed on the workers.
+    void WriteFileBlocks(PartFile &ebookFile) {
+        Compressor compressor(jobs_, settings_.workers, keepGoing_);
+        for (std::size_t i = 0; i < nodes_.size(); ++i) {
+            if (!keepGoing_)
+                throw CancelledBuild{};
+            Pump();
+            if (jobOfNode_[i] != SIZE_MAX) {
+                FileJob &job = compressor.Take(jobOfNode_[i]);
+                if (job.error)
+                    std::rethrow_exception(job.error);
+                if (job.missing)
+                    result_.vanishedFiles.push_back(job.path.string());
+                else
+                    WriteBlock(job, ebookFile);
+                job.block = FileBlock{};
+            }
+            SetProgress(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
+        }
+        compressor.Stop();
+    }
+
+    void WriteBlock(const FileJob &job, PartFile &ebookFile) {
+        for (const Bytes &piece : job.block.pieces)
+            ebookFile.Write(piece);
+        ++result_.blocksWritten;
+        switch (clashes_.Add(job.blockName)) {
+        case FoldClashes::Clash::SameName:
+            result_.unreachableFiles.push_back(job.path.string());
+            break;
+        case FoldClashes::Clash::FileAndFolder:
+            if (record_.pageSource.IsChecked(PageSource::Load_fromFile))
+                result_.folderClashFiles.push_back(job.path.string());
+            break;
+        default:
+            break;
+        }
     }
 
     // While the window still shows the build running: cancel stops the check.
-    if (complete && keepGoing_ && settings_.checkLinks) {
+    void CheckBuiltLinks() {
+        if (!complete_ || !keepGoing_ || !settings_.checkLinks)
+            return;
         try {
-            result.links = CheckLinks(
-                LinkCheckInputOf(project),
-                [&] {
-                    pump();
+            result_.links = CheckLinks(
+                LinkCheckInputOf(project_),
+                [this] {
+                    Pump();
                     return static_cast<bool>(keepGoing_);
                 },
                 settings_.workers);
-            result.links.ran = true;
+            result_.links.ran = true;
         } catch (const std::exception &) {
-            result.links = LinkReport{}; // the eBook is fine; only its check is lost
+            result_.links = LinkReport{}; // the eBook is fine; only its check is lost
         }
     }
-    Call(hooks.running, false);
-    // A cancel that came after the eBook was complete changes nothing.
-    const bool cancelled = !keepGoing_ && !complete;
-    if (cancelled)
-        result.status = kStatusCancelled;
-    else
-        result.status = complete && position == maximum ? kStatusDone : kStatusNotDone;
-    Call(hooks.status, result.status);
-    if (complete)
-        result.outcome = result.error.empty() ? BuildOutcome::Built : BuildOutcome::Failed;
-    else
-        result.outcome = cancelled ? BuildOutcome::Cancelled : BuildOutcome::Failed;
-    result.progressMaximum = maximum;
-    result.progressPosition = position;
-    keepGoing_ = true;
-    return result;
+
+    void End() {
+        // A cancel that came after the eBook was complete changes nothing.
+        const bool cancelled = !keepGoing_ && !complete_;
+        if (cancelled)
+            result_.status = kStatusCancelled;
+        else
+            result_.status = complete_ && position_ == maximum_ ? kStatusDone : kStatusNotDone;
+        Call(hooks_.status, result_.status);
+        if (complete_)
+            result_.outcome = result_.error.empty() ? BuildOutcome::Built : BuildOutcome::Failed;
+        else
+            result_.outcome = cancelled ? BuildOutcome::Cancelled : BuildOutcome::Failed;
+        result_.progressMaximum = maximum_;
+        result_.progressPosition = position_;
+        keepGoing_ = true;
+    }
+
+    BuildPipeline &pipeline_;
+    const BuildSettings &settings_;
+    std::atomic<bool> &keepGoing_;
+    Project &project_;
+    ProjectRecord &record_;
+    const BuildHooks &hooks_;
+    BuildResult result_;
+    int maximum_ = 0;
+    int position_ = 0;
+    bool complete_ = false;
+    std::vector<TreeNode *> nodes_;
+    std::vector<std::size_t> jobOfNode_;
+    std::vector<FileJob> jobs_;
+    FoldClashes clashes_;
+};
+
+BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
+    return BuildRun(*this, project, hooks).Run();
 }
 
 } // namespace ebook::compiler

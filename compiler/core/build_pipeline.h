@@ -20,6 +20,7 @@ namespace ebook::compiler {
 
 struct Project;
 struct ProjectRecord;
+class BuildRun;
 
 // Texts of the compile page.
 constexpr const char *kStatusChecking = "正在检查完整性... 请稍候！";
@@ -162,6 +163,7 @@ class BuildPipeline {
     const BuildSettings &settings() const { return settings_; }
 
   private:
+    friend class BuildRun;
     void RegisterPartFile(const std::filesystem::path &part);
 
     BuildSettings settings_;

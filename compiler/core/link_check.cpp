@@ -6,6 +6,7 @@
 #include "compiler/core/project.h"
 #include "container/block_name.h"
 #include "platform/charset.h"
+#include "platform/worker_pool.h"
 #include "reader/core/command_link.h"
 #include "reader/core/page_name.h"
 
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <deque>
 #include <optional>
-#include <thread>
 #include <unordered_map>
 
 namespace ebook::compiler {
@@ -118,7 +118,8 @@ class Checker {
         results_.resize(in_.files.size());
         std::atomic<std::size_t> next{0};
         std::atomic<bool> stopped{false};
-        auto work = [&](bool mainThread) {
+        auto work = [&](unsigned worker) {
+            const bool mainThread = worker == 0;
             for (std::size_t k; !stopped && (k = next++) < packed_.size();) {
                 try {
                     CheckPage(packed_[k]);
@@ -129,14 +130,9 @@ class Checker {
                     stopped = true;
             }
         };
-        if (workers == 0)
-            workers = std::max(1u, std::thread::hardware_concurrency());
-        std::vector<std::thread> threads;
-        for (unsigned t = 1; t < workers; ++t)
-            threads.emplace_back(work, false);
-        work(true);
-        for (std::thread &t : threads)
-            t.join();
+        platform::WorkerOptions options;
+        options.workers = platform::WorkerCount(workers, packed_.size());
+        platform::RunWorkers(options, work);
         LinkReport report = Collect();
         report.complete = !stopped;
         return report;

@@ -453,9 +453,10 @@ void ReaderFeaturesTest::allPagesSearch() {
     QStringList captions;
     for (int i = 0; i < pane->SearchTree->topLevelItemCount(); ++i)
         captions << pane->SearchTree->topLevelItem(i)->text(0);
-    QCOMPARE(captions, (QStringList{"Mixed Case", "DOCS/README.TXT", "中文页", "Only Close"}));
+    // Ranked: HTML pages before the text file.
+    QCOMPARE(captions, (QStringList{"Mixed Case", "中文页", "Only Close", "DOCS/README.TXT"}));
     QCOMPARE(pane->results(),
-             (QStringList{"DOCS/MIXED.HTM", "DOCS/README.TXT", "中文.HTML", "NOTITLE.HTM"}));
+             (QStringList{"DOCS/MIXED.HTM", "中文.HTML", "NOTITLE.HTM", "DOCS/README.TXT"}));
     QCOMPARE(pane->Label3->text(), QStringLiteral("4 页面找到"));
     QVERIFY(pane->Button1->isEnabled());
     if (!qEnvironmentVariableIsEmpty("EBOOK_GRAB_DIR"))
