@@ -11,6 +11,8 @@ std::size_t DataBlockCap(BytesView name) {
         return kSettings;
     if (folded == blocks::Toc)
         return kToc;
+    if (folded == blocks::SearchIndex)
+        return kSearchIndex;
     if (folded == blocks::SplashPicture || folded == blocks::Logo || folded == blocks::Icon)
         return kPicture;
     for (int i = 1; i <= 10; ++i) {

@@ -13,6 +13,8 @@ constexpr std::size_t kSettings = std::size_t{16} << 20;  // XSE1.QVOC, a few Ki
 constexpr std::size_t kToc = std::size_t{64} << 20;       // XTOC.QVOC
 constexpr std::size_t kPicture = std::size_t{64} << 20;   // BMP: 4096 x 4096 x 32 bits
 constexpr std::size_t kOtherData = std::size_t{16} << 20; // XSEI.QVOC and the like
+// XIDX.QVOC: about 7 % of the pages' text (rust-doc: 32,000 pages, 580 MB).
+constexpr std::size_t kSearchIndex = std::size_t{512} << 20;
 
 // The cap of a data block (name ending in ".QVOC"), by name.
 std::size_t DataBlockCap(BytesView name);

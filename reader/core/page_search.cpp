@@ -4,7 +4,9 @@
 #include "container/block_name.h"
 #include "platform/thread_group.h"
 #include "platform/thread_priority.h"
+#include "platform/worker_pool.h"
 #include "reader/core/case_fold.h"
+#include "reader/core/search_index.h"
 
 #include <algorithm>
 #include <mutex>
@@ -54,6 +56,15 @@ std::size_t AllocatedSize(const std::string &text) {
     return (text.capacity() + 1 + 15) / 16 * 16 + 16;
 }
 
+// Whether the caption, as folded, holds every term.
+bool TitleHolds(BytesView caption, const SearchQuery &query) {
+    const std::string folded = CaseFold(caption);
+    for (const std::string &term : query.terms())
+        if (folded.find(term) == std::string::npos)
+            return false;
+    return !query.empty();
+}
+
 } // namespace
 
 SearchQuery::SearchQuery(BytesView text) {
@@ -95,10 +106,7 @@ bool MatchPage(const PageText &page, const std::string &pageName, const SearchQu
         hit.matches += count;
         hit.firstMatch = std::min(hit.firstMatch, first);
     }
-    const std::string caption = CaseFold(page.caption);
-    hit.titleMatch = !query.empty();
-    for (const std::string &term : query.terms())
-        hit.titleMatch = hit.titleMatch && caption.find(term) != std::string::npos;
+    hit.titleMatch = TitleHolds(page.caption, query);
     hit.pageName = pageName;
     hit.caption = page.caption;
     hit.html = IsHtmlPageName(pageName);
@@ -190,9 +198,6 @@ void PageTextCache::Keep(std::size_t i, PageText &&text) {
     }
 }
 
-namespace {
-
-// The searchable pages of an index, in block order.
 std::vector<const BlockIndex::Entry *> SearchablePages(const BlockIndex &index) {
     const BytesView image = index.image();
     std::vector<const BlockIndex::Entry *> pages;
@@ -211,6 +216,8 @@ std::vector<const BlockIndex::Entry *> SearchablePages(const BlockIndex &index) 
     }
     return pages;
 }
+
+namespace {
 
 // The threaded search: workers take pages in block order and settle their
 // slots; the finished prefix of the slots is handed on in order.
@@ -236,6 +243,8 @@ class ThreadedSearch {
     bool cancelled() const {
         return options_.cancel && options_.cancel->load(std::memory_order_relaxed);
     }
+    bool IndexListsThePages() const;
+    bool AnswerFromIndex();
     void Work();
     Slot SearchPage(std::size_t i);
     bool Match(std::size_t i, const std::string &pageName, SearchHit &hit);
@@ -252,25 +261,83 @@ class ThreadedSearch {
     platform::Mutex flushMutex_;
     std::size_t flushed_ = 0;
     SearchOutcome outcome_;
+    std::vector<bool> toRead_; // pages the scan must read; empty: every one
 };
 
 SearchOutcome ThreadedSearch::Run() {
     if (query_.empty())
         return {};
-    unsigned threads = options_.threads ? options_.threads : platform::ProcessorCount();
-    threads = std::max(1u, std::min<unsigned>(threads, unsigned(pages_.size())));
-    platform::ThreadGroup workers;
-    for (unsigned t = 1; t < threads; ++t)
-        workers.Start([this] {
-            if (options_.lowPriority)
-                platform::LowerThisThreadPriority();
-            Work();
-        });
-    Work();
-    workers.JoinAll();
+    if (AnswerFromIndex()) {
+        RankHits(outcome_.hits);
+        return std::move(outcome_);
+    }
+    platform::WorkerOptions workers;
+    workers.workers = platform::WorkerCount(options_.threads, pages_.size());
+    workers.lowPriority = options_.lowPriority;
+    platform::RunWorkers(workers, [this](unsigned) { Work(); });
     outcome_.cancelled = cancelled() && flushed_ < slots_.size();
     RankHits(outcome_.hits);
     return std::move(outcome_);
+}
+
+bool ThreadedSearch::IndexListsThePages() const {
+    const SearchIndex &words = *options_.wordIndex;
+    if (words.pageCount() != pages_.size())
+        return false;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        if (words.pageName(i) != UnescapeStoredName(TrimBlanks(pages_[i]->storedName)))
+            return false;
+    return true;
+}
+
+// Word terms are answered by the index alone; with other terms it leaves
+// the pages to read. False when the scan must read them all.
+bool ThreadedSearch::AnswerFromIndex() {
+    if (!options_.wordIndex || !IndexListsThePages())
+        return false;
+    const SearchIndex &words = *options_.wordIndex;
+    std::vector<SearchIndex::Occurrence> found(pages_.size());
+    std::vector<bool> possible(pages_.size(), true);
+    bool wordsOnly = true;
+    try {
+        for (std::size_t t = 0; t < query_.terms().size(); ++t) {
+            const std::string &term = query_.terms()[t];
+            if (!IsWordTerm(term)) {
+                wordsOnly = false;
+                const std::vector<bool> candidates = words.Candidates(term);
+                for (std::size_t i = 0; i < possible.size(); ++i)
+                    possible[i] = possible[i] && candidates[i];
+                continue;
+            }
+            const std::vector<SearchIndex::Occurrence> occurs = words.Occurrences(term);
+            for (std::size_t i = 0; i < possible.size(); ++i) {
+                possible[i] = possible[i] && occurs[i].count > 0;
+                found[i].count += occurs[i].count;
+                found[i].first = std::min(found[i].first, occurs[i].first);
+            }
+        }
+    } catch (const std::runtime_error &) {
+        return false; // damaged postings: the scan answers
+    }
+    if (!wordsOnly) {
+        toRead_ = std::move(possible);
+        return false;
+    }
+    for (std::size_t i = 0; i < pages_.size(); ++i) {
+        if (!possible[i])
+            continue;
+        SearchHit hit;
+        hit.pageName = std::string(words.pageName(i));
+        hit.caption = std::string(words.caption(i));
+        hit.matches = std::size_t(found[i].count);
+        hit.firstMatch = std::size_t(found[i].first);
+        hit.titleMatch = TitleHolds(hit.caption, query_);
+        hit.html = IsHtmlPageName(hit.pageName);
+        if (options_.onHit)
+            options_.onHit(hit);
+        outcome_.hits.push_back(std::move(hit));
+    }
+    return true;
 }
 
 void ThreadedSearch::Work() {
@@ -288,6 +355,10 @@ void ThreadedSearch::Work() {
 
 ThreadedSearch::Slot ThreadedSearch::SearchPage(std::size_t i) {
     Slot result;
+    if (!toRead_.empty() && !toRead_[i]) {
+        result.state = State::Miss;
+        return result;
+    }
     try {
         const std::string pageName = UnescapeStoredName(TrimBlanks(pages_[i]->storedName));
         result.state = Match(i, pageName, result.hit) ? State::Hit : State::Miss;
@@ -357,6 +428,15 @@ void WarmPageTextCache(const BlockIndex &index, PageTextCache &cache,
     options.cancel = cancel;
     options.lowPriority = lowPriority;
     ParallelSearch(index, SearchQuery::OfTerms({std::string(1, '\0')}), options);
+}
+
+Bytes SearchIndexOfImage(const BlockIndex &index) {
+    SearchIndexWriter writer;
+    for (const BlockIndex::Entry *page : SearchablePages(index)) {
+        const std::string name = UnescapeStoredName(TrimBlanks(page->storedName));
+        writer.AddPage(name, ReadPageForQuery(index.PayloadOf(*page), name, {}).text);
+    }
+    return writer.Finish();
 }
 
 } // namespace ebook::reader

@@ -16,6 +16,8 @@
 
 namespace ebook::reader {
 
+class SearchIndex;
+
 // A query as searched: trimmed, case-folded and cut into terms at blanks; a
 // part in double quotes ("..." or “...”) is one term, blanks included.
 class SearchQuery {
@@ -57,6 +59,10 @@ void RankHits(std::vector<SearchHit> &hits);
 // True when the name's extension (from the last ".") is exactly ".HTM",
 // ".HTML" or ".TXT".
 bool IsSearchablePage(BytesView storedName);
+
+// The searchable pages of an index, in block order (the first block of each
+// name; never the reader program's own marker constant).
+std::vector<const BlockIndex::Entry *> SearchablePages(const BlockIndex &index);
 
 struct SearchOptions;
 
@@ -109,6 +115,9 @@ struct SearchOptions {
     HitSink onHit;                             // optional, called in block order
     PageTextCache *cache = nullptr;            // optional
     bool lowPriority = false;                  // the threads it starts yield to the window
+    // The eBook's word index: when it lists the pages of the image, the
+    // search reads only the pages it cannot answer (same results).
+    const SearchIndex *wordIndex = nullptr;
 };
 
 // Scans the image byte by byte for block start markers (skipping the first,
@@ -128,5 +137,9 @@ SearchOutcome ParallelSearch(const BlockIndex &index, const SearchQuery &query,
 // to the rest of the program: call it so from a thread of its own.
 void WarmPageTextCache(const BlockIndex &index, PageTextCache &cache,
                        const std::atomic<bool> *cancel = nullptr, bool lowPriority = false);
+
+// The word index of an eBook image's pages, as a build makes it from the
+// files. Throws SearchError when a page does not decompress.
+Bytes SearchIndexOfImage(const BlockIndex &index);
 
 } // namespace ebook::reader

@@ -1,0 +1,92 @@
+#pragma once
+// The search index a build may add to an eBook as the data block
+// "XIDX.QVOC": every word of the pages' folded text (a run of ASCII letters,
+// digits and "_" and of non-ASCII characters, as the search folds them), the
+// pages that hold it with how often and where first, and every page's name
+// and caption. A query term made of word characters only occurs in a page
+// exactly where a word holding it does, so such terms are answered from the
+// index alone, as the scan would answer them; other terms (blanks, marks)
+// only narrow the pages that the scan then reads.
+//
+// Layout (integers little-endian; "varint": 7 bits a byte, low first):
+//   "QVSI", u32 version (1), u32 pages, u32 words, u32 sizes of the page,
+//   word, offset and posting sections, u32 CRC-32 of the four sections;
+//   pages: per page, varint length + block name, varint length + caption;
+//   words: the words in byte order, each ended by "\n";
+//   offsets: words + 1 u32, where each word's postings start (the last: the end);
+//   postings: per word, per page holding it in page order, varint page
+//   number less the previous one's, varint count, varint first byte offset.
+#include "container/bytes.h"
+#include "reader/core/page_text.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ebook::reader {
+
+constexpr std::uint32_t kSearchIndexVersion = 1;
+
+// Whether the byte belongs to a word: ASCII letters (folded: lower case),
+// digits, "_", and every byte of a non-ASCII character.
+inline bool IsWordByte(unsigned char c) {
+    return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           (c >= 'A' && c <= 'Z');
+}
+// Whether a folded term is made of word bytes only.
+bool IsWordTerm(BytesView term);
+
+// Builds the index, page by page in block order.
+class SearchIndexWriter {
+  public:
+    // A page as the search reads it (name as stored, folded text, caption).
+    void AddPage(const std::string &pageName, const PageText &text);
+    // The block's payload.
+    Bytes Finish() const;
+    std::size_t pageCount() const { return pages_.size(); }
+
+  private:
+    struct Word {
+        Bytes postings;
+        std::uint32_t lastPage = 0;
+    };
+    std::vector<std::pair<std::string, std::string>> pages_;
+    std::unordered_map<std::string, Word> words_;
+};
+
+class SearchIndex {
+  public:
+    // The index in the payload, or nothing when it is not a whole index of
+    // this version (its sizes, counts and checksum are checked).
+    static std::optional<SearchIndex> Read(Bytes payload);
+
+    std::size_t pageCount() const { return names_.size(); }
+    BytesView pageName(std::size_t i) const { return names_[i]; }
+    BytesView caption(std::size_t i) const { return captions_[i]; }
+
+    // Per page, how often a word term occurs and where first (count 0: not
+    // at all). Throws std::runtime_error when the postings are damaged.
+    struct Occurrence {
+        std::uint64_t count = 0;
+        std::uint64_t first = UINT64_MAX;
+    };
+    std::vector<Occurrence> Occurrences(BytesView wordTerm) const;
+    // Pages that may hold a term of any bytes: every word part of it is in
+    // the page (all pages when it has none).
+    std::vector<bool> Candidates(BytesView term) const;
+
+  private:
+    template <typename Visit> void ForWordsHolding(BytesView part, Visit visit) const;
+    template <typename Visit> void ForPostings(std::size_t word, Visit visit) const;
+
+    Bytes payload_;
+    std::vector<BytesView> names_, captions_;
+    BytesView words_;
+    std::vector<std::uint32_t> wordStarts_;
+    const unsigned char *offsets_ = nullptr;
+    BytesView postings_;
+};
+
+} // namespace ebook::reader

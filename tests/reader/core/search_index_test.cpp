@@ -1,0 +1,117 @@
+#include "reader/core/search_index.h"
+
+#include "container/block_buffer.h"
+#include "container/block_name.h"
+#include "container/compression.h"
+#include "reader/core/page_search.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ebook::reader {
+namespace {
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+Bytes MakeImage(const Files &files) {
+    Bytes image = "\x7f"
+                  "ELF program text ";
+    image += kStartMarker;
+    image += " more program text\n";
+    for (const auto &[name, content] : files)
+        image += EncodeBlock(name, CompressBytes(content));
+    return image;
+}
+
+const Files kPages = {
+    {"INDEX.HTM", "<title>Iterators</title><p>An iterator yields; ITERATORS iterate.</p>"},
+    {"VEC.HTML", "<meta charset=utf-8><title>Vec&lt;T&gt;</title>impl Iterator for Vec"},
+    {"CN.HTM", "<title>中文</title>迭代器（iterator）与生成器"},
+    {"GBK.HTM", "<meta charset=gbk><title>\xD6\xD0\xCE\xC4</title>\xC9\xFA\xB3\xC9\xC6\xF7 x"},
+    {"ENT.HTM", "<title>Stra&szlig;e</title>STRASSE &amp; co_op impl_trait"},
+    {"NOTES.TXT", "iterator &amp; impl trait"},
+    {"STYLE.CSS", "iterator"},
+    {"EMPTY.HTM", ""},
+};
+
+// Every way of asking: word terms the index answers alone, terms with
+// marks or blanks that it narrows, phrases, Chinese, references, misses.
+const char *const kQueries[] = {"iterator",
+                                "ITER",
+                                "ator",
+                                "iterators iterate",
+                                "\"impl iterator\"",
+                                "impl trait",
+                                "&amp;",
+                                "vec<t>",
+                                "生成器",
+                                "strasse",
+                                "co_op",
+                                "a",
+                                "<title>",
+                                "absent",
+                                "iterator absent",
+                                "t"};
+
+class SearchIndexTest : public testing::TestWithParam<const char *> {};
+
+TEST_P(SearchIndexTest, AnswersAsTheScanDoes) {
+    const Bytes image = MakeImage(kPages);
+    const BlockIndex blocks(image);
+    const std::optional<SearchIndex> words = SearchIndex::Read(SearchIndexOfImage(blocks));
+    ASSERT_TRUE(words);
+    const SearchQuery query(GetParam());
+    SearchOptions options;
+    options.wordIndex = &*words;
+    std::vector<SearchHit> streamed;
+    options.onHit = [&](const SearchHit &hit) { streamed.push_back(hit); };
+    const SearchOutcome indexed = ParallelSearch(blocks, query, options);
+    const SearchOutcome scanned = SerialSearch(image, query);
+    EXPECT_EQ(indexed.hits, scanned.hits);
+    RankHits(streamed);
+    EXPECT_EQ(streamed, scanned.hits);
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, SearchIndexTest, testing::ValuesIn(kQueries));
+
+TEST(SearchIndexReadTest, DamagedOrForeignIndexIsRefused) {
+    const Bytes image = MakeImage(kPages);
+    const Bytes whole = SearchIndexOfImage(BlockIndex(image));
+    ASSERT_TRUE(SearchIndex::Read(whole));
+    std::vector<std::pair<std::string, Bytes>> damaged;
+    for (std::size_t at :
+         {std::size_t(0), std::size_t(4), std::size_t(20), whole.size() / 2, whole.size() - 1}) {
+        Bytes copy = whole;
+        copy[at] = char(copy[at] ^ 0x41);
+        damaged.emplace_back("byte " + std::to_string(at), copy);
+    }
+    damaged.emplace_back("cut short", whole.substr(0, whole.size() - 3));
+    damaged.emplace_back("longer", whole + "x");
+    damaged.emplace_back("empty", "");
+    for (const auto &[what, bytes] : damaged)
+        EXPECT_FALSE(SearchIndex::Read(bytes)) << what;
+}
+
+TEST(SearchIndexReadTest, IndexOfOtherPagesLeavesTheScan) {
+    // The index of another book (one page fewer): the scan answers.
+    Files fewer = kPages;
+    fewer.pop_back();
+    const std::optional<SearchIndex> other =
+        SearchIndex::Read(SearchIndexOfImage(BlockIndex(MakeImage(fewer))));
+    ASSERT_TRUE(other);
+    Files changed = kPages;
+    changed[0].second = "<title>Now</title>other words";
+    const Bytes image = MakeImage(changed);
+    SearchOptions options;
+    options.wordIndex = &*other;
+    const SearchQuery query("words");
+    EXPECT_EQ(ParallelSearch(BlockIndex(image), query, options).hits,
+              SerialSearch(image, query).hits);
+    EXPECT_EQ(SerialSearch(image, query).hits.size(), 1u);
+}
+
+} // namespace
+} // namespace ebook::reader
