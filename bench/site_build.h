@@ -70,7 +70,8 @@ class SiteBuild {
     }
 
     // Scans the site afresh, then builds it onto `reader`.
-    compiler::BuildResult Build(const std::filesystem::path &reader, bool checkLinks) {
+    compiler::BuildResult Build(const std::filesystem::path &reader, bool checkLinks,
+                                bool searchIndex = true) {
         project = compiler::Project{};
         compiler::ApplyDefaults(project);
         project.files.ChooseProjectFolder(project.record, Site().string());
@@ -82,6 +83,7 @@ class SiteBuild {
         settings.storeRoot = work / "store";
         settings.pauseMs = 0;
         settings.checkLinks = checkLinks;
+        settings.searchIndex = searchIndex;
         compiler::BuildPipeline pipeline(settings);
         compiler::BuildHooks hooks;
         hooks.confirm = [](const std::string &) { return true; };

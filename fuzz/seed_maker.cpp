@@ -13,6 +13,7 @@
 #include "container/ebook_layout.h"
 #include "container/file_io.h"
 #include "platform/user_store.h"
+#include "reader/core/search_index.h"
 #include "treeview/toc_stream.h"
 
 #include <cstdio>
@@ -152,6 +153,12 @@ int main(int argc, char **argv) {
     };
     for (const auto &[name, text] : pages)
         Seed("fuzz_page_name", name, text);
+    ebook::reader::SearchIndexWriter words;
+    words.AddPage("INDEX.HTM",
+                  {"<title>iterators</title>an iterator, a \xE4\xB8\xAD x y", "Iterators"});
+    words.AddPage("DOCS/A.TXT", {"a b a", "DOCS/A.TXT"});
+    words.AddPage("EMPTY.HTM", {"", ""});
+    Seed("fuzz_search_index", "index", words.Finish());
 
     const fs::path storeRoot = fs::temp_directory_path() / "ebook-seed-store";
     fs::remove_all(storeRoot);

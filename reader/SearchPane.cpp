@@ -1,5 +1,6 @@
 #include "reader/SearchPane.h"
 
+#include "container/ebook_layout.h"
 #include "reader/ReaderText.h"
 #include "reader/SearchResultDelegate.h"
 #include "reader/core/search_snippet.h"
@@ -124,10 +125,23 @@ void SearchPane::StartWarmUp() {
     // The reading runs only on otherwise idle processors, so that the window
     // answers at once while every core reads.
     warmer_ = std::thread([this] {
-        WarmPageTextCache(index_, cache_, &warmCancel_, true);
+        // With a word index most queries read no page: nothing to warm.
+        if (!WordIndex())
+            WarmPageTextCache(index_, cache_, &warmCancel_, true);
         warmDone_ = true;
         QMetaObject::invokeMethod(this, &SearchPane::warmUpFinished, Qt::QueuedConnection);
     });
+}
+
+const SearchIndex *SearchPane::WordIndex() {
+    std::call_once(wordIndexRead_, [this] {
+        try {
+            wordIndex_ = SearchIndex::Read(index_.GetData(blocks::SearchIndex));
+        } catch (const std::exception &) {
+            // A damaged block: the search reads the pages, as without one.
+        }
+    });
+    return wordIndex_ ? &*wordIndex_ : nullptr;
 }
 
 bool SearchPane::StopWarmUp(bool wait) {
@@ -184,6 +198,7 @@ void SearchPane::Button1Click() {
         SearchOptions options;
         options.cancel = &cancel_;
         options.cache = cacheFree ? &cache_ : nullptr;
+        options.wordIndex = WordIndex();
         options.onHit = [this](const SearchHit &hit) {
             QMetaObject::invokeMethod(
                 this, [this, hit] { AddHit(hit); }, Qt::QueuedConnection);

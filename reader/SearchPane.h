@@ -4,6 +4,7 @@
 // worker threads while the window stays live.
 #include "container/block_index.h"
 #include "reader/core/page_search.h"
+#include "reader/core/search_index.h"
 
 #include <QFrame>
 #include <QHash>
@@ -11,6 +12,8 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,8 +92,13 @@ class SearchPane : public QObject {
     // Asks the warm-up to stop; with `wait`, or when it has already ended,
     // joins it. True when the cache is free for a search.
     bool StopWarmUp(bool wait);
+    // The eBook's word index, read on first use from any thread; null when
+    // the eBook has none or it is damaged (the search then reads pages).
+    const SearchIndex *WordIndex();
 
     const BlockIndex &index_;
+    std::once_flag wordIndexRead_;
+    std::optional<SearchIndex> wordIndex_;
     QStringList results_;
     QHash<QString, QString> pageNames_;
     std::vector<std::string> markedWords_; // of the last search

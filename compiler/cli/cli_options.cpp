@@ -7,7 +7,7 @@ namespace ebook::cli {
 const char *const kUsage =
     "usage: ebook-compile PROJECT.qvo [--output FILE] [--force] [--target linux|windows]\n"
     "                     [--reader FILE] [--icon FILE] [--allow-outside] [--jobs N] [--quiet]\n"
-    "                     [--check-only] [--strict] [--report FILE]\n"
+    "                     [--check-only] [--strict] [--report FILE] [--no-search-index]\n"
     "       ebook-compile --folder DIR --home PAGE [--title TEXT] [--enumber TEXT] [--toc]\n"
     "                     [--show-toc] [--folder-mode] [--last-page] [--icon FILE] [--jobs N]\n"
     "                     [--quiet] [--keep-going] [--check-only] [--strict] [--report FILE]\n"
@@ -34,6 +34,8 @@ const char *const kUsage =
     "  --last-page     the eBook reopens at the page shown when it was last closed\n"
     "  --icon FILE     program icon of the eBook, a .ico file (32 x 32)\n"
     "  --jobs N        compression threads (default: one per core)\n"
+    "  --no-search-index  leave out the word index that books of 16 MB of pages or more get\n"
+    "                  (the reader then reads every page for each search)\n"
     "  --quiet         no progress output and no check summary (problems are still shown)\n"
     "  --allow-outside build file-list entries that lie outside the project folder (refused\n"
     "                  otherwise: a project file may name any file on the machine)\n"
@@ -101,6 +103,8 @@ Options ParseOptions(const std::vector<std::string> &args) {
             o.allowOutside = true;
         else if (a == "--keep-going")
             o.keepGoing = true;
+        else if (a == "--no-search-index")
+            o.searchIndex = false;
         else if (a == "--jobs") {
             const std::string &n = value(i);
             if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 4)

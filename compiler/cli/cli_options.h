@@ -27,6 +27,7 @@ struct Options {
     // Replace an existing output file that --output does not name.
     bool force = false;
     unsigned jobs = 0; // 0 = one per core
+    bool searchIndex = true;
     // Packs file-list entries outside the project folder instead of refusing.
     bool allowOutside = false;
     // Builds even when the scan met folders it could not read.

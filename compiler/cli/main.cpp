@@ -202,6 +202,7 @@ int Run(const ebook::cli::Options &o) {
     settings.namedOutput = namedOutput;
     settings.target = TargetOf(project.record);
     settings.workers = o.jobs;
+    settings.searchIndex = o.searchIndex;
     settings.pauseMs = 0; // no window to keep alive
 
     ProgressLine progress(o.quiet);

@@ -16,12 +16,15 @@
 #include "container/block_buffer.h"
 #include "container/block_name.h"
 #include "container/book_end.h"
+#include "container/compression.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "container/file_io.h"
 #include "container/settings_text.h"
 #include "platform/shell.h"
 #include "platform/worker_pool.h"
+#include "reader/core/page_search.h"
+#include "reader/core/search_index.h"
 
 #include <algorithm>
 #include <chrono>
@@ -48,10 +51,31 @@ struct FileJob {
     std::string blockName;
     std::uintmax_t size = 0;
     bool done = false;
-    bool missing = false; // vanished since the scan: no block
-    FileBlock block;      // the encoded block, once done
+    bool missing = false;                   // vanished since the scan: no block
+    bool indexed = false;                   // a page whose words go into the search index
+    FileBlock block;                        // the encoded block, once done
+    std::optional<reader::PageWords> words; // of an indexed page, once done
     std::exception_ptr error;
 };
+
+// Compresses a job's file and, for an indexed page, reads its words from
+// the same bytes.
+void EncodeJob(FileJob &job, const std::atomic<bool> &keepGoing) {
+    std::error_code ec;
+    if (!fs::exists(job.path, ec) || fs::is_directory(job.path, ec)) {
+        job.missing = true;
+        return;
+    }
+    if (!job.indexed) {
+        job.block = EncodeFileBlock(job.blockName, job.path, &keepGoing);
+        return;
+    }
+    Bytes content;
+    job.block =
+        EncodeFileBlock(job.blockName, job.path, &keepGoing, &content, reader::kSearchedPageLimit);
+    const std::string pageName = FoldName(job.blockName);
+    job.words = reader::WordsOfPage(pageName, reader::ReadPageText(content, pageName));
+}
 
 // Compresses jobs on worker threads, in order, while the caller takes the
 // blocks in the same order. The input bytes of the jobs in flight stay below
@@ -118,11 +142,7 @@ class Compressor {
             }
             FileJob &job = jobs_[i];
             try {
-                std::error_code ec;
-                if (fs::exists(job.path, ec) && !fs::is_directory(job.path, ec))
-                    job.block = EncodeFileBlock(job.blockName, job.path, &keepGoing_);
-                else
-                    job.missing = true;
+                EncodeJob(job, keepGoing_);
             } catch (...) {
                 job.error = std::current_exception();
             }
@@ -329,6 +349,7 @@ class BuildRun {
             return Refuse(BuildOutcome::OutsideFiles);
         }
         result_.linksLeavingSite = site.linksLeaving;
+        ChooseIndexedPages();
         // An eBook that cannot open its home page shows nothing: refused.
         if (!record_.vproject_homefile.empty() && !HoldsPage(jobs_, record_.vproject_homefile)) {
             Call(hooks_.showFilesPageMessage,
@@ -348,6 +369,19 @@ class BuildRun {
                        : *settings_.namedOutput;
         record_.Vcompile_file = TargetFileName(record_.Vcompile_file, settings_.target);
         return OutputPath(record_, settings_.compilerFolder);
+    }
+
+    // Big books get a word index of their pages.
+    void ChooseIndexedPages() {
+        std::uint64_t pageBytes = 0;
+        for (FileJob &job : jobs_) {
+            job.indexed = reader::IsSearchablePage(FoldName(job.blockName));
+            pageBytes += job.indexed ? job.size : 0;
+        }
+        indexing_ = settings_.searchIndex && record_.searchIndex &&
+                    pageBytes >= settings_.searchIndexFromBytes;
+        for (FileJob &job : jobs_)
+            job.indexed = job.indexed && indexing_;
     }
 
     // The existing output file is replaced only with the author's consent
@@ -395,6 +429,8 @@ class BuildRun {
         platform::Delay(settings_.pauseMs, [this] { Pump(); });
 
         WriteFileBlocks(ebookFile);
+        if (indexing_)
+            ebookFile.Write(EncodeBlock(blocks::SearchIndex, CompressBytes(words_.Finish())));
         if (icon && icon->linuxReader)
             ebookFile.Write(IconBlock(*icon));
         else if (icon)
@@ -429,6 +465,7 @@ class BuildRun {
                 else
                     WriteBlock(job, ebookFile);
                 job.block = FileBlock{};
+                job.words.reset();
             }
             SetProgress(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
         }
@@ -439,7 +476,11 @@ class BuildRun {
         for (const Bytes &piece : job.block.pieces)
             ebookFile.Write(piece);
         ++result_.blocksWritten;
-        switch (clashes_.Add(job.blockName)) {
+        const FoldClashes::Clash clash = clashes_.Add(job.blockName);
+        // The reader finds the first block of a name only.
+        if (job.words && clash != FoldClashes::Clash::SameName)
+            words_.AddPage(*job.words);
+        switch (clash) {
         case FoldClashes::Clash::SameName:
             result_.unreachableFiles.push_back(job.path.string());
             break;
@@ -501,6 +542,8 @@ class BuildRun {
     std::vector<std::size_t> jobOfNode_;
     std::vector<FileJob> jobs_;
     FoldClashes clashes_;
+    bool indexing_ = false;
+    reader::SearchIndexWriter words_;
 };
 
 BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {

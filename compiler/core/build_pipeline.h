@@ -9,6 +9,7 @@
 #include "container/bytes.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -80,6 +81,11 @@ struct BuildHooks {
     std::function<bool(const std::vector<std::string> &)> allowOutsideFiles;
 };
 
+// A book whose pages (HTML and text) hold this many bytes or more gets a
+// word index: below it, the reader's scan answers in about the time a
+// query over the index takes (16 MB of pages: some 50 ms of zlib per core).
+constexpr std::uint64_t kSearchIndexFromBytes = std::uint64_t(16) << 20;
+
 struct BuildSettings {
     // The compiler's own program file, carrying the reader as MAIN_PROG_FILE.
     std::filesystem::path compilerProgram;
@@ -99,6 +105,10 @@ struct BuildSettings {
     int pauseMs = 100;
     // Check the links of the built pages (off only to measure what it costs).
     bool checkLinks = true;
+    // Add the pages' word index (XIDX.QVOC) when the pages hold
+    // `searchIndexFromBytes` or more; false leaves it out.
+    bool searchIndex = true;
+    std::uint64_t searchIndexFromBytes = kSearchIndexFromBytes;
 };
 
 enum class BuildOutcome {

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace ebook::compiler {
@@ -46,7 +47,8 @@ Bytes FileBlock::Joined() const {
 }
 
 FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file,
-                          const std::atomic<bool> *keepGoing) {
+                          const std::atomic<bool> *keepGoing, Bytes *content,
+                          std::size_t contentLimit) {
     // The framing of an empty block, split where the payload goes.
     const Bytes frame = EncodeBlock(name, {});
     const std::size_t payloadAt = frame.find(kBlockSeparator) + 1;
@@ -63,6 +65,8 @@ FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file,
             throw std::runtime_error("cancelled while reading " + file.string());
         const std::size_t got = in.Read(input.data(), input.size());
         const bool last = got < input.size();
+        if (content && content->size() < contentLimit)
+            content->append(input.data(), std::min(got, contentLimit - content->size()));
         z.stream.next_in = reinterpret_cast<Bytef *>(input.data());
         z.stream.avail_in = static_cast<uInt>(got);
         do {

@@ -21,7 +21,10 @@ struct FileBlock {
 // read or is not a regular file, and CompressionError when zlib fails. Reads
 // no more than the file's size when opened.
 // Gives up between slices, with std::runtime_error, once *keepGoing is false.
+// With `content`, the file's first `contentLimit` bytes are kept there too,
+// so that a page is read once for its block and its words.
 FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file,
-                          const std::atomic<bool> *keepGoing = nullptr);
+                          const std::atomic<bool> *keepGoing = nullptr, Bytes *content = nullptr,
+                          std::size_t contentLimit = 0);
 
 } // namespace ebook::compiler

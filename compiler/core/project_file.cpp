@@ -108,6 +108,7 @@ const std::vector<Key> &KeyTable() {
                               {"Compile", "directory", Kind::Text, "vSave_dir", ""},
                               {"Compile", "file", Kind::Text, "Vcompile_file", ""},
                               {"Compile", "autorun", Kind::Flag, "autorunCD", "0"},
+                              {"Compile", "searchIndex", Kind::Flag, "searchIndex", "1"},
                               // Files from before Windows eBooks lack these:
                               // they build for Linux, as they always did.
                               {"Compile", "linux", Kind::Flag, "Target_linux", "1"},

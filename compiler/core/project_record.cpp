@@ -50,6 +50,7 @@ const PlainFlag kPlainFlags[] = {
     {"vShowClose", &R::vShowClose},
     {"vSplashS", &R::vSplashS},
     {"autorunCD", &R::autorunCD},
+    {"searchIndex", &R::searchIndex},
 };
 
 // A radio member: reads and writes go through its group.

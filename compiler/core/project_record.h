@@ -125,6 +125,8 @@ struct ProjectRecord {
     std::string vSave_dir;
     std::string Vcompile_file = "eBook.exe";
     bool autorunCD = false;
+    // A big book gets a word index of its pages (see kSearchIndexFromBytes).
+    bool searchIndex = true;
     TargetGroup target{TargetSystem::Target_linux};
     std::string eBookIcon = kDefaultIcon;
 

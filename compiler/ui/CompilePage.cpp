@@ -207,6 +207,9 @@ QWidget *CompilePage::buildOptionsPage(const PageContext &context) {
         group(uiText("自动运行"), context.helpButton("SpeedButton46", "Image17"), &autorun), 1);
     autorunCD = check("autorunCD", uiText("创建光碟自动运行文件"));
     autorun->addWidget(autorunCD);
+    searchIndex = check("searchIndex", uiText("为大型电子书建立搜索索引"));
+    searchIndex->setToolTip(uiText("页面达到 16 MB 的电子书带上页面的词索引，搜索不必逐页解压"));
+    autorun->addWidget(searchIndex);
     autorun->addStretch(1);
     QBoxLayout *advanced = nullptr;
     row->addWidget(

@@ -107,6 +107,7 @@ class CompilePage : public QWidget {
     QProgressBar *ProgressBar1 = nullptr;
     LinkFindingsView *linkFindings = nullptr; // the link check of the last build
     QCheckBox *autorunCD = nullptr;
+    QCheckBox *searchIndex = nullptr;
     QRadioButton *Load_fromMem = nullptr, *Load_fromFile = nullptr;
     QRadioButton *Target_linux = nullptr, *Target_windows = nullptr;
 };

@@ -89,14 +89,9 @@ bool IsWordTerm(BytesView term) {
     });
 }
 
-void SearchIndexWriter::AddPage(const std::string &pageName, const PageText &text) {
-    const auto page = std::uint32_t(pages_.size());
-    pages_.emplace_back(pageName, text.caption);
-    // The page's words, how often and where first.
-    struct Seen {
-        std::uint64_t count = 0, first = 0;
-    };
-    std::unordered_map<std::string_view, Seen> seen;
+PageWords WordsOfPage(const std::string &pageName, const PageText &text) {
+    PageWords page{pageName, text.caption, {}};
+    std::unordered_map<std::string_view, std::size_t> seen; // word -> its place in `words`
     const std::string_view folded = text.folded;
     for (std::size_t at = 0; at < folded.size();) {
         if (!IsWordByte(static_cast<unsigned char>(folded[at]))) {
@@ -106,17 +101,24 @@ void SearchIndexWriter::AddPage(const std::string &pageName, const PageText &tex
         std::size_t end = at;
         while (end < folded.size() && IsWordByte(static_cast<unsigned char>(folded[end])))
             ++end;
-        Seen &word = seen[folded.substr(at, end - at)];
-        if (word.count++ == 0)
-            word.first = at;
+        const auto [place, added] = seen.emplace(folded.substr(at, end - at), page.words.size());
+        if (added)
+            page.words.push_back({std::string(folded.substr(at, end - at)), 0, at});
+        ++page.words[place->second].count;
         at = end;
     }
-    for (const auto &[text, where] : seen) {
-        Word &word = words_[std::string(text)];
-        PutVarint(word.postings, page - word.lastPage);
-        PutVarint(word.postings, where.count);
-        PutVarint(word.postings, where.first);
-        word.lastPage = page;
+    return page;
+}
+
+void SearchIndexWriter::AddPage(const PageWords &page) {
+    const auto number = std::uint32_t(pages_.size());
+    pages_.emplace_back(page.pageName, page.caption);
+    for (const PageWords::Word &seen : page.words) {
+        Word &word = words_[seen.text];
+        PutVarint(word.postings, number - word.lastPage);
+        PutVarint(word.postings, seen.count);
+        PutVarint(word.postings, seen.first);
+        word.lastPage = number;
     }
 }
 

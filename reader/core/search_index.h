@@ -38,11 +38,26 @@ inline bool IsWordByte(unsigned char c) {
 // Whether a folded term is made of word bytes only.
 bool IsWordTerm(BytesView term);
 
+// What the index keeps of one page: its name and caption, and each of its
+// words with how often and where first. Made on any thread.
+struct PageWords {
+    struct Word {
+        std::string text;
+        std::uint64_t count = 0, first = 0;
+    };
+    std::string pageName, caption;
+    std::vector<Word> words;
+};
+// `pageName` as the eBook stores it (folded), `text` as the search reads it.
+PageWords WordsOfPage(const std::string &pageName, const PageText &text);
+
 // Builds the index, page by page in block order.
 class SearchIndexWriter {
   public:
-    // A page as the search reads it (name as stored, folded text, caption).
-    void AddPage(const std::string &pageName, const PageText &text);
+    void AddPage(const PageWords &page);
+    void AddPage(const std::string &pageName, const PageText &text) {
+        AddPage(WordsOfPage(pageName, text));
+    }
     // The block's payload.
     Bytes Finish() const;
     std::size_t pageCount() const { return pages_.size(); }

@@ -170,6 +170,14 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Create a CD autorun file</translation>
     </message>
     <message>
+      <source>为大型电子书建立搜索索引</source>
+      <translation>Build a search index for big eBooks</translation>
+    </message>
+    <message>
+      <source>页面达到 16 MB 的电子书带上页面的词索引，搜索不必逐页解压</source>
+      <translation>eBooks with 16 MB of pages or more carry a word index of them, so a search need not decompress every page</translation>
+    </message>
+    <message>
       <source>高级执行选项</source>
       <translation>Advanced run options</translation>
     </message>

@@ -16,6 +16,8 @@
 #include "container/errors.h"
 #include "container/settings_text.h"
 #include "platform/user_store.h"
+#include "reader/core/page_search.h"
+#include "reader/core/search_index.h"
 #include "tests/compiler/core/build_fixture.h"
 #include "tests/support/fixtures.h"
 #include "treeview/toc_stream.h"
@@ -336,6 +338,36 @@ TEST(OutputName, TheTargetNamesTheFile) {
                  {"eBook.exe", ReaderTarget::Windows, "eBook.exe"}};
     for (const auto &c : cases)
         EXPECT_EQ(TargetFileName(c.name, c.target), c.expected) << c.name;
+}
+
+// Books with enough pages carry the word index of the pages they hold, and
+// it answers as reading the pages does; the author or a small book goes
+// without.
+TEST_F(Build, BigBooksCarryAWordIndexThatAnswersAsTheScan) {
+    BuildSettings settings = Settings(2);
+    settings.searchIndexFromBytes = 1; // every book is big here
+    BuildPipeline pipeline(settings);
+    ASSERT_EQ(Run(pipeline).outcome, BuildOutcome::Built);
+    const Bytes ebook = ReadFile(output());
+    const BlockIndex blocks(BytesView(ebook).substr(reader.size()));
+    const auto words = reader::SearchIndex::Read(blocks.GetData(blocks::SearchIndex));
+    ASSERT_TRUE(words);
+    EXPECT_EQ(words->pageCount(), 5u); // every page of the site; the picture is none
+    for (const char *text : {"page", "home page", "\"page a\"", "folder", "absent", "a"}) {
+        const reader::SearchQuery query(text);
+        reader::SearchOptions options;
+        options.wordIndex = &*words;
+        EXPECT_EQ(reader::ParallelSearch(blocks, query, options).hits,
+                  reader::ParallelSearch(blocks, query).hits)
+            << text;
+    }
+
+    project.record.searchIndex = false;
+    ASSERT_EQ(Run(pipeline).outcome, BuildOutcome::Built);
+    EXPECT_TRUE(BlockIndex(ReadFile(output())).Find(blocks::SearchIndex).empty());
+    project.record.searchIndex = true;
+    ASSERT_EQ(Run().outcome, BuildOutcome::Built); // a small book
+    EXPECT_TRUE(BlockIndex(ReadFile(output())).Find(blocks::SearchIndex).empty());
 }
 
 TEST(FileBlock, SlicedDeflateGivesTheBytesOfTheWholeFileBlock) {

@@ -34,7 +34,7 @@ Project FullProject(const TempFolder &dir) {
     for (auto name : {"UseTOCauto", "UseTOC", "Autoplay", "logo_stretch", "No_logo", "vShowStart",
                       "vShowClose", "vSplashS", "autorunCD"})
         r.SetFlag(name, true);
-    for (auto name : {"BIcon2", "vT1", "Vt3", "Vt10"})
+    for (auto name : {"BIcon2", "vT1", "Vt3", "Vt10", "searchIndex"})
         r.SetFlag(name, false);
     for (auto name : {"Bstyle5", "WSize4", "win_min", "Nav_order", "BookLast_yes", "toolP2",
                       "Cus_logo", "Load_fromFile", "Target_windows"})
