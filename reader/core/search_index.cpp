@@ -81,6 +81,21 @@ std::size_t CountIn(BytesView word, BytesView part, std::size_t &first) {
     return count;
 }
 
+// Calls visit(start, end) for every run of word bytes in `text`.
+template <typename Visit> void ForEachWordRun(std::string_view text, Visit visit) {
+    for (std::size_t at = 0; at < text.size();) {
+        if (!IsWordByte(static_cast<unsigned char>(text[at]))) {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < text.size() && IsWordByte(static_cast<unsigned char>(text[end])))
+            ++end;
+        visit(at, end);
+        at = end;
+    }
+}
+
 } // namespace
 
 bool IsWordTerm(BytesView term) {
@@ -93,20 +108,12 @@ PageWords WordsOfPage(const std::string &pageName, const PageText &text) {
     PageWords page{pageName, text.caption, {}};
     std::unordered_map<std::string_view, std::size_t> seen; // word -> its place in `words`
     const std::string_view folded = text.folded;
-    for (std::size_t at = 0; at < folded.size();) {
-        if (!IsWordByte(static_cast<unsigned char>(folded[at]))) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < folded.size() && IsWordByte(static_cast<unsigned char>(folded[end])))
-            ++end;
+    ForEachWordRun(folded, [&](std::size_t at, std::size_t end) {
         const auto [place, added] = seen.emplace(folded.substr(at, end - at), page.words.size());
         if (added)
             page.words.push_back({std::string(folded.substr(at, end - at)), 0, at});
         ++page.words[place->second].count;
-        at = end;
-    }
+    });
     return page;
 }
 
@@ -246,14 +253,7 @@ std::vector<SearchIndex::Occurrence> SearchIndex::Occurrences(BytesView wordTerm
 
 std::vector<bool> SearchIndex::Candidates(BytesView term) const {
     std::vector<bool> result(names_.size(), true);
-    for (std::size_t at = 0; at < term.size();) {
-        if (!IsWordByte(static_cast<unsigned char>(term[at]))) {
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < term.size() && IsWordByte(static_cast<unsigned char>(term[end])))
-            ++end;
+    ForEachWordRun(term, [&](std::size_t at, std::size_t end) {
         std::vector<bool> holding(names_.size(), false);
         ForWordsHolding(term.substr(at, end - at), [&](std::size_t word, BytesView) {
             ForPostings(word, [&](std::size_t page, std::uint64_t, std::uint64_t) {
@@ -262,8 +262,7 @@ std::vector<bool> SearchIndex::Candidates(BytesView term) const {
         });
         for (std::size_t page = 0; page < result.size(); ++page)
             result[page] = result[page] && holding[page];
-        at = end;
-    }
+    });
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include "container/block_name.h"
 #include "container/compression.h"
 
+#include "tests/reader/core/search_test_image.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,17 +15,6 @@
 
 namespace ebook::reader {
 namespace {
-
-// A reader program holding the marker text once, followed by blocks.
-Bytes MakeImage(const std::vector<std::pair<std::string, std::string>> &files) {
-    Bytes image = "\x7f"
-                  "ELF program text ";
-    image += kStartMarker;
-    image += " more program text\n";
-    for (const auto &[name, content] : files)
-        image += EncodeBlock(name, CompressBytes(content));
-    return image;
-}
 
 const std::vector<std::pair<std::string, std::string>> kBook = {
     {"XSE1.QVOC", "[cInfo]\r\ntitle=needle\r\n"},

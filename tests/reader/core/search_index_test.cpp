@@ -5,6 +5,8 @@
 #include "container/compression.h"
 #include "reader/core/page_search.h"
 
+#include "tests/reader/core/search_test_image.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,16 +17,6 @@ namespace ebook::reader {
 namespace {
 
 using Files = std::vector<std::pair<std::string, std::string>>;
-
-Bytes MakeImage(const Files &files) {
-    Bytes image = "\x7f"
-                  "ELF program text ";
-    image += kStartMarker;
-    image += " more program text\n";
-    for (const auto &[name, content] : files)
-        image += EncodeBlock(name, CompressBytes(content));
-    return image;
-}
 
 const Files kPages = {
     {"INDEX.HTM", "<title>Iterators</title><p>An iterator yields; ITERATORS iterate.</p>"},
