@@ -108,12 +108,14 @@ const std::vector<Key> &KeyTable() {
                               {"Compile", "directory", Kind::Text, "vSave_dir", ""},
                               {"Compile", "file", Kind::Text, "Vcompile_file", ""},
                               {"Compile", "autorun", Kind::Flag, "autorunCD", "0"},
-                              {"Compile", "searchIndex", Kind::Flag, "searchIndex", "1"},
                               // Files from before Windows eBooks lack these:
                               // they build for Linux, as they always did.
                               {"Compile", "linux", Kind::Flag, "Target_linux", "1"},
                               {"Compile", "windows", Kind::Flag, "Target_windows", "0"},
                               {"Compile", "eBookIcon", Kind::Text, "eBookIcon", kDefaultIcon},
+                              // Files from before the word index lack it: big
+                              // books get one.
+                              {"Compile", "searchIndex", Kind::Flag, "searchIndex", "1"},
                           });
         return t;
     }();

@@ -344,6 +344,7 @@ TEST(OutputName, TheTargetNamesTheFile) {
 // it answers as reading the pages does; the author or a small book goes
 // without.
 TEST_F(Build, BigBooksCarryAWordIndexThatAnswersAsTheScan) {
+    answer = true; // each build replaces the last
     BuildSettings settings = Settings(2);
     settings.searchIndexFromBytes = 1; // every book is big here
     BuildPipeline pipeline(settings);

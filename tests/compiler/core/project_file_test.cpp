@@ -126,7 +126,7 @@ TEST(ProjectFile, LayoutIsThreeBlocksAndKeysInTableOrder) {
           "B1=1\r\nBLabel1=后退\r\nBlogo1=\r\nB2=1\r\n", "BLabel10=目录\r\nBlogo10=\r\n\r\n",
           "[Advanced]\r\nmemory=1\r\nfile=0\r\n\r\n",
           "[Compile]\r\ndirectory=\r\nfile=eBook.exe\r\nautorun=0\r\nlinux=1\r\nwindows=0\r\n"
-          "eBookIcon=默认\r\n\r\n"}) {
+          "eBookIcon=默认\r\nsearchIndex=1\r\n\r\n"}) {
         const auto found = text.find(line, at);
         ASSERT_NE(found, Bytes::npos) << line;
         at = found;
