@@ -34,7 +34,7 @@ const char *const kUsage =
     "  --last-page     the eBook reopens at the page shown when it was last closed\n"
     "  --icon FILE     program icon of the eBook, a .ico file (32 x 32)\n"
     "  --jobs N        compression threads (default: one per core)\n"
-    "  --no-search-index  leave out the word index that books of 16 MB of pages or more get\n"
+    "  --no-search-index  leave out the word index that books of 64 MB of pages or more get\n"
     "                  (the reader then reads every page for each search)\n"
     "  --quiet         no progress output and no check summary (problems are still shown)\n"
     "  --allow-outside build file-list entries that lie outside the project folder (refused\n"

@@ -82,9 +82,11 @@ struct BuildHooks {
 };
 
 // A book whose pages (HTML and text) hold this many bytes or more gets a
-// word index: below it, the reader's scan answers in about the time a
-// query over the index takes (16 MB of pages: some 50 ms of zlib per core).
-constexpr std::uint64_t kSearchIndexFromBytes = std::uint64_t(16) << 20;
+// word index. Below it, the search pane's warm-up reads the pages into its
+// 256 MB cache within a second or two of opening, and every search after
+// that matches kept text in milliseconds; the index would only slow the
+// build (its words cost more than their compression).
+constexpr std::uint64_t kSearchIndexFromBytes = std::uint64_t(64) << 20;
 
 struct BuildSettings {
     // The compiler's own program file, carrying the reader as MAIN_PROG_FILE.

@@ -208,7 +208,7 @@ QWidget *CompilePage::buildOptionsPage(const PageContext &context) {
     autorunCD = check("autorunCD", uiText("创建光碟自动运行文件"));
     autorun->addWidget(autorunCD);
     searchIndex = check("searchIndex", uiText("为大型电子书建立搜索索引"));
-    searchIndex->setToolTip(uiText("页面达到 16 MB 的电子书带上页面的词索引，搜索不必逐页解压"));
+    searchIndex->setToolTip(uiText("页面达到 64 MB 的电子书带上页面的词索引，搜索不必逐页解压"));
     autorun->addWidget(searchIndex);
     autorun->addStretch(1);
     QBoxLayout *advanced = nullptr;

@@ -174,8 +174,8 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Build a search index for big eBooks</translation>
     </message>
     <message>
-      <source>页面达到 16 MB 的电子书带上页面的词索引，搜索不必逐页解压</source>
-      <translation>eBooks with 16 MB of pages or more carry a word index of them, so a search need not decompress every page</translation>
+      <source>页面达到 64 MB 的电子书带上页面的词索引，搜索不必逐页解压</source>
+      <translation>eBooks with 64 MB of pages or more carry a word index of them, so a search need not decompress every page</translation>
     </message>
     <message>
       <source>高级执行选项</source>
