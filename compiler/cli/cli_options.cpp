@@ -12,6 +12,7 @@ const char *const kUsage =
     "                     [--show-toc] [--folder-mode] [--last-page] [--icon FILE] [--jobs N]\n"
     "                     [--quiet] [--keep-going] [--check-only] [--strict] [--report FILE]\n"
     "                     --output FILE [--target linux|windows] [--reader FILE]\n"
+    "                     [--no-search-index]\n"
     "       ebook-compile --help | --version\n"
     "options:\n"
     "  --output FILE   the eBook to write, as named (a Windows eBook gets \".exe\" unless the\n"

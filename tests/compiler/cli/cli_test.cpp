@@ -589,11 +589,12 @@ TEST_F(Cli, HelpVersionAndAWrongOption) {
     ASSERT_EQ(help.exitCode, 0);
     const std::string usage = help.out.substr(0, help.out.find("options:"));
     for (const char *option :
-         {"--output",     "--force",   "--target", "--reader",   "--allow-outside",
-          "--check-only", "--strict",  "--report", "--folder",   "--home",
-          "--title",      "--enumber", "--toc",    "--show-toc", "--folder-mode",
-          "--last-page",  "--icon",    "--jobs",   "--quiet",    "--keep-going",
-          "--help",       "--version"}) {
+         {"--output",        "--force",      "--target",         "--reader",
+          "--allow-outside", "--check-only", "--strict",         "--report",
+          "--folder",        "--home",       "--title",          "--enumber",
+          "--toc",           "--show-toc",   "--folder-mode",    "--last-page",
+          "--icon",          "--jobs",       "--quiet",          "--keep-going",
+          "--help",          "--version",    "--no-search-index"}) {
         EXPECT_NE(usage.find(option), std::string::npos) << option << " not in the usage lines";
         EXPECT_NE(help.out.find(std::string("  ") + option), std::string::npos)
             << option << " not explained";
