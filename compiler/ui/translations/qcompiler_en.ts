@@ -171,7 +171,7 @@ Choose New or Open in the File menu to begin.</translation>
     </message>
     <message>
       <source>为大型电子书建立搜索索引</source>
-      <translation>Build a search index for big eBooks</translation>
+      <translation>Index big eBooks for search</translation>
     </message>
     <message>
       <source>页面达到 64 MB 的电子书带上页面的词索引，搜索不必逐页解压</source>
