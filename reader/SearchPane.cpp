@@ -249,9 +249,11 @@ void SearchPane::Finish(const SearchOutcome &outcome) {
     if (worker_.joinable())
         worker_.join();
     finished_ = true;
-    // Hits show as they come, in block order; the finished list is ranked.
+    // Hits show as they come, in block order; the finished list is ranked
+    // (its rows change, so snippets made for the old rows go).
     SearchTree->clear();
     results_.clear();
+    snippets_.clear();
     for (const SearchHit &hit : outcome.hits)
         AddHit(hit);
     const QString error = QString::fromStdString(outcome.error);
