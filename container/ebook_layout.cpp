@@ -4,6 +4,7 @@
 #include "container/compression.h"
 #include "container/errors.h"
 #include "container/file_io.h"
+#include "container/safe_name.h"
 
 #include "platform/file_system.h"
 
@@ -53,22 +54,6 @@ Path MakeFreshTempFolder(const Path &tempRoot) {
     }
     throw FileError(FileErrorKind::CannotCreateFolder,
                     "cannot create folder " + platform::PathText(folder) + ": " + reason);
-}
-
-bool IsSafeRelativeName(BytesView name) {
-    if (name.empty() || name.front() == '/' || name.find('\0') != BytesView::npos)
-        return false;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t slash = name.find('/', start);
-        const BytesView part =
-            name.substr(start, slash == BytesView::npos ? BytesView::npos : slash - start);
-        if (part.empty() || part == "." || part == "..")
-            return false;
-        if (slash == BytesView::npos)
-            return true;
-        start = slash + 1;
-    }
 }
 
 bool MakeBlockFolders(BytesView name, const Path &baseFolder) {

@@ -3,6 +3,7 @@
 // folder-mode extraction of an eBook's file blocks.
 #include "container/block_index.h"
 #include "container/bytes.h"
+#include "container/safe_name.h"
 
 #include "platform/path.h"
 #include <atomic>
@@ -49,9 +50,10 @@ struct ExtractionReport {
 // "/"-separated path ending in "/". Each block is inflated straight into its
 // file, in bounded memory. A block that cannot be written (damaged, a name
 // too long, a file where a folder must go) is skipped and reported; a full
-// disk stops the extraction, reported as well. Names that would leave the
-// folder (".." components, absolute names, empty components) and chance
-// markers (inside a payload, or without an end marker) are passed over.
+// disk stops the extraction, reported as well. Names that are not safe on
+// every system (IsSafeRelativeName: ".." components, rooted names, "\",
+// drive letters, device names, trailing dots...) are skipped and reported;
+// chance markers (inside a payload, or without an end marker) are passed over.
 // Time is linear in the image's size and its number of start markers.
 // Throws FileError only when the folder itself cannot be made. A raised
 // `stop` (a signal ending the program) ends the extraction within one piece
@@ -62,10 +64,7 @@ std::string ExtractFileBlocks(const BlockIndex &image, const platform::Path &tem
 std::string ExtractFileBlocks(const BlockIndex &image, const platform::Path &tempRoot = {});
 
 // Creates the folders of a block name ("A/B/C.HTM" -> base/A, base/A/B).
-// Returns false, creating nothing, when the name is unsafe.
+// Returns false, creating nothing, when the name is not IsSafeRelativeName.
 bool MakeBlockFolders(BytesView name, const platform::Path &baseFolder);
-
-// True for a relative "/"-separated name that stays inside its folder.
-bool IsSafeRelativeName(BytesView name);
 
 } // namespace ebook

@@ -4,6 +4,7 @@
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "container/inflate_stream.h"
+#include "container/safe_name.h"
 
 #include "platform/file_system.h"
 
@@ -151,6 +152,10 @@ std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
                 why.erase(at, prefix.size());
             report.skipped.push_back(name + ": " + why);
         };
+        if (const std::string reason = UnsafeNameReason(name); !reason.empty()) {
+            report.skipped.push_back(name + ": not a safe file name: " + reason);
+            continue;
+        }
         try {
             if (!MakeBlockFolders(name, base))
                 continue;

@@ -16,8 +16,10 @@
 #include "compiler/core/project_file.h"
 #include "compiler/core/version.h"
 #include "container/file_io.h"
+#include "container/safe_name.h"
 #include "platform/own_program.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <cstdio>
@@ -257,7 +259,19 @@ int Run(const ebook::cli::Options &o) {
                          "warning: %s: an earlier file or folder has the same name but for "
                          "letter case; the eBook cannot write it to its temporary folder\n",
                          file.c_str());
-        return ReportLinks(result.links, o);
+        // Warned, not refused: every reader skips these names itself, and the
+        // rest of the book is fine; --strict makes them fail the run.
+        for (const std::string &file : result.unsafeNameFiles)
+            std::fprintf(
+                stderr,
+                "warning: %s: not a safe file name on Windows (%s); the eBook will not "
+                "write it to its temporary folder, and Windows may not open it\n",
+                file.c_str(),
+                ebook::UnsafeNameReason(
+                    fs::path(file).lexically_relative(project.record.vproject_dir).generic_string())
+                    .c_str());
+        return std::max(ReportLinks(result.links, o),
+                        o.strict && !result.unsafeNameFiles.empty() ? 3 : 0);
     case BuildOutcome::NotReplaced:
         Fail(result.output.string() +
              " already exists; give --force to replace it, or --output to choose a file");

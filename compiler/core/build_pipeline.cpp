@@ -20,6 +20,7 @@
 #include "container/ebook_layout.h"
 #include "container/errors.h"
 #include "container/file_io.h"
+#include "container/safe_name.h"
 #include "container/settings_text.h"
 #include "platform/shell.h"
 #include "platform/worker_pool.h"
@@ -476,6 +477,10 @@ class BuildRun {
         for (const Bytes &piece : job.block.pieces)
             ebookFile.Write(piece);
         ++result_.blocksWritten;
+        if ((record_.pageSource.IsChecked(PageSource::Load_fromFile) ||
+             settings_.target == ReaderTarget::Windows) &&
+            !IsSafeRelativeName(job.blockName))
+            result_.unsafeNameFiles.push_back(job.path.string());
         const FoldClashes::Clash clash = clashes_.Add(job.blockName);
         // The reader finds the first block of a name only.
         if (job.words && clash != FoldClashes::Clash::SameName)

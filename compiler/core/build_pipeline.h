@@ -53,6 +53,13 @@ constexpr const char *kLinksLeavingWarning =
 // the pictures follow, one a line ("logofile: /home/me/logo.bmp").
 constexpr const char *kPicturesOutsideNote = "电子书中的下列图片来自方案目录之外：";
 
+// Shown after a build for Windows or for folder mode that packed files whose
+// names the Windows file system reads otherwise ("a\\b.htm", "con.htm",
+// "index.htm."); the files follow, one a line.
+constexpr const char *kUnsafeNamesWarning =
+    "下列文件的名称不是可用的 Windows 文件名，电子书不会把它们写到临时文件夹，在 Windows "
+    "上也可能打不开它们：";
+
 // The question or report about files outside the project folder, with them.
 std::string OutsideFilesMessage(const std::vector<std::string> &files);
 
@@ -141,6 +148,12 @@ struct BuildResult {
     // or whose folder is an earlier file ("data" and "Data/page.htm"). The
     // eBook writes its files with folded names and cannot write these.
     std::vector<std::string> folderClashFiles;
+    // Windows target or folder mode: files whose block names are not safe
+    // file names (IsSafeRelativeName). Legal on Linux, but a reader never
+    // writes them out, and a Windows reader cannot reach those with a "\\";
+    // the author is told rather than the build refused, because the rest of
+    // the book is fine and every reader enforces the rule itself.
+    std::vector<std::string> unsafeNameFiles;
     // The link check of a complete eBook (ran = false otherwise).
     LinkReport links;
     // Entries naming files outside the project folder (refused, or allowed).

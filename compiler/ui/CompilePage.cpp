@@ -421,6 +421,7 @@ void CompilePage::showResult(const BuildResult &result) {
     warn(uiText(ebook::compiler::kLinksLeavingWarning), result.linksLeavingSite);
     warn(uiText(ebook::compiler::kVanishedFilesWarning), result.vanishedFiles);
     warn(uiText(ebook::compiler::kPicturesOutsideNote), result.picturesOutside);
+    warn(uiText(ebook::compiler::kUnsafeNamesWarning), result.unsafeNameFiles);
 }
 
 void CompilePage::doCancelClick() {

@@ -28,6 +28,7 @@ const char *const ExactTexts[] = {
     ebook::compiler::kOutsideFilesQuestion,
     ebook::compiler::kLinksLeavingWarning,
     ebook::compiler::kPicturesOutsideNote,
+    ebook::compiler::kUnsafeNamesWarning,
     ebook::compiler::kUnreadableFoldersWarning,
     ebook::compiler::kNotAProjectFile,
     ebook::compiler::kEmptyProjectFile,

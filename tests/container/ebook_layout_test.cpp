@@ -55,10 +55,41 @@ TEST(Extraction, NothingIsWrittenOutsideTheFolderAndTheReaderStillStarts) {
     AppendBlock(image, "after.htm", CompressBytes("after"));
     image += "#1!#../TAIL.HTM";
 
-    const fs::path folder = ExtractFileBlocks(BlockIndex(image), root);
+    ExtractionReport report;
+    const fs::path folder = ExtractFileBlocks(BlockIndex(image), root, report);
     EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"GOOD.HTM", "AFTER.HTM"}));
     EXPECT_EQ(FilesBelow(temp.path()).size(), 2u);
     EXPECT_FALSE(fs::exists("/tmp/ABSOLUTE.HTM"));
+    // Every real block that was passed over is named, chance markers are not.
+    ASSERT_EQ(report.skipped.size(), 8u);
+    EXPECT_EQ(report.skipped[0], "../ESCAPE.HTM: not a safe file name: a \"..\" component");
+    EXPECT_EQ(report.skipped[2],
+              "/TMP/ABSOLUTE.HTM: not a safe file name: an empty component (a rooted, UNC or "
+              "doubled \"/\" name)");
+}
+
+// Names a Linux file system takes but Windows reads otherwise are skipped
+// and listed on Linux too: the same eBook behaves alike on both systems. A
+// trailing dot is dropped by Windows, so "INDEX.HTM." would replace the home
+// page there.
+TEST(Extraction, WindowsOnlyHazardsAreSkippedAndListedHereToo) {
+    test::TempFolder temp;
+    const Bytes image =
+        test::AssembleEbook(test::FakeReaderProgram(), {{"index.htm.", "not the home page"},
+                                                        {"index.htm", "<p>home</p>"},
+                                                        {"..\\..\\esc.htm", "escape"},
+                                                        {"z:\\tmp\\esc.htm", "escape"},
+                                                        {"con", "device"},
+                                                        {"a.htm:stream", "stream"}});
+    ExtractionReport report;
+    const fs::path folder = ExtractFileBlocks(BlockIndex(image), temp.path(), report);
+    EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"INDEX.HTM"}));
+    EXPECT_EQ(test::ReadFile(folder / "INDEX.HTM"), "<p>home</p>");
+    std::vector<std::string> names;
+    for (const std::string &line : report.skipped)
+        names.push_back(line.substr(0, line.find(": not a safe file name: ")));
+    EXPECT_EQ(names, (std::vector<std::string>{"INDEX.HTM.", "..\\..\\ESC.HTM", "Z:\\TMP\\ESC.HTM",
+                                               "CON", "A.HTM:STREAM"}));
 }
 
 // A block that cannot be written is skipped and named, with the reason; the
@@ -162,6 +193,7 @@ TEST(TempFolder, UnusableRootIsAFileError) {
 }
 
 struct NameCase {
+    const char *label;
     const char *name;
     bool safe;
 };
@@ -173,20 +205,48 @@ TEST_P(SafeName, FoldersAreMadeOnlyForSafeNames) {
     const fs::path base = temp / "base";
     fs::create_directory(base);
     EXPECT_EQ(IsSafeRelativeName(GetParam().name), GetParam().safe);
+    EXPECT_EQ(UnsafeNameReason(GetParam().name).empty(), GetParam().safe);
     EXPECT_EQ(MakeBlockFolders(GetParam().name, base), GetParam().safe);
     if (!GetParam().safe) {
         EXPECT_TRUE(fs::is_empty(base));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, SafeName,
-                         ::testing::Values(NameCase{"INDEX.HTM", true}, NameCase{"A/B/C.HTM", true},
-                                           NameCase{"..HTM", true}, NameCase{"A..B/C", true},
-                                           NameCase{"", false}, NameCase{"../X", false},
-                                           NameCase{"A/../../X", false}, NameCase{"/ETC/X", false},
-                                           NameCase{"A//B", false}, NameCase{"A/", false},
-                                           NameCase{"./X", false}, NameCase{"A/.", false},
-                                           NameCase{"..", false}));
+// The Windows file system's rule, on every system.
+INSTANTIATE_TEST_SUITE_P(
+    Names, SafeName,
+    ::testing::Values(
+        NameCase{"Plain", "INDEX.HTM", true}, NameCase{"Deep", "A/B/C.HTM", true},
+        NameCase{"LeadingDots", "..HTM", true}, NameCase{"DotsInside", "A..B/C", true},
+        NameCase{"LeadingSpace", " A.HTM", true},
+        NameCase{"Utf8", "\xE7\x9B\xAE/\xC3\xB6.HTM", true},
+        NameCase{"DeviceInsideAName", "CONSOLE.HTM", true},
+        NameCase{"DeviceAsExtension", "A.CON", true}, NameCase{"PortTen", "COM10.HTM", true},
+        NameCase{"Empty", "", false}, NameCase{"Parent", "../X", false},
+        NameCase{"ParentInside", "A/../../X", false}, NameCase{"Rooted", "/ETC/X", false},
+        NameCase{"DoubledSlash", "A//B", false}, NameCase{"TrailingSlash", "A/", false},
+        NameCase{"Current", "./X", false}, NameCase{"CurrentAtEnd", "A/.", false},
+        NameCase{"ParentAlone", "..", false}, NameCase{"Unc", "//SERVER/SHARE/X.HTM", false},
+        NameCase{"Backslash", "A\\B.HTM", false},
+        NameCase{"BackslashParent", "..\\..\\ESC.HTM", false},
+        NameCase{"BackslashRooted", "\\ESC.HTM", false},
+        NameCase{"BackslashUnc", "\\\\SERVER\\SHARE\\X.HTM", false},
+        NameCase{"DriveLetter", "Z:\\TMP\\ESC.HTM", false},
+        NameCase{"DriveRelative", "C:ESC.HTM", false}, NameCase{"Stream", "A.HTM:$DATA", false},
+        NameCase{"TrailingDot", "INDEX.HTM.", false},
+        NameCase{"TrailingSpace", "INDEX.HTM ", false},
+        NameCase{"FolderTrailingDot", "A./B.HTM", false},
+        NameCase{"FolderTrailingSpace", "A /B.HTM", false}, NameCase{"Con", "CON", false},
+        NameCase{"NulWithExtension", "NUL.HTM", false}, NameCase{"AuxLowerCase", "aux.txt", false},
+        NameCase{"PrnFolder", "PRN/X.HTM", false}, NameCase{"Com1", "COM1", false},
+        NameCase{"Lpt9Extension", "A/LPT9.TXT.HTM", false},
+        NameCase{"ComSuperscript", "COM\xC2\xB9.HTM", false},
+        NameCase{"DeviceSpaceBeforeDot", "CON .HTM", false}, NameCase{"ConIn", "CONIN$", false},
+        NameCase{"ControlCharacter", "A\x01.HTM", false}, NameCase{"Tab", "A\tB.HTM", false},
+        NameCase{"Wildcard", "A*.HTM", false}, NameCase{"Question", "A?.HTM", false},
+        NameCase{"Quote", "A\".HTM", false}, NameCase{"Angle", "A<B>.HTM", false},
+        NameCase{"Pipe", "A|B.HTM", false}),
+    [](const ::testing::TestParamInfo<NameCase> &info) { return std::string(info.param.label); });
 
 TEST(SafeName, FoldersOfADeepName) {
     test::TempFolder temp;

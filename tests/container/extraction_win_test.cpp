@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
+#include <vector>
 
 namespace ebook {
 namespace {
@@ -38,6 +40,49 @@ TEST(Extraction, WritesFoldedUtf8NamesAndSkipsWhatCannotBeWritten) {
     ASSERT_EQ(report.skipped.size(), 2u);
     EXPECT_EQ(report.skipped[0].rfind("DATA/PAGE.HTM: ", 0), 0u) << report.skipped[0];
     EXPECT_EQ(report.skipped[1], "BAD.HTM: cannot decompress: data error");
+    EXPECT_FALSE(report.diskFull);
+}
+
+// Names that lead out of the folder on Windows, or that Windows reads as
+// another name or a device, are skipped and listed; nothing lands outside the
+// folder, and the home page stays the home page.
+TEST(Extraction, NothingLandsOutsideTheFolder) {
+    test::TempFolder temp;
+    const std::string token = "ESC" + std::to_string(std::random_device()() % 1000000);
+    const Bytes file = token + ".HTM";
+    const std::vector<std::pair<std::string, fs::path>> escapes = {
+        {"..\\..\\" + file, temp.path().parent_path() / file},
+        {"..\\" + file, temp / file},
+        {"\\" + file, fs::path("C:\\") / file},
+        {"Z:\\tmp\\" + file, fs::path("Z:\\tmp") / file},
+        {"C:" + file, fs::current_path() / file},
+        {"\\\\localhost\\C$\\" + file, fs::path("C:\\") / file},
+        {"../" + file, temp / file},
+        {"a/..\\..\\" + file, temp / file},
+    };
+    std::vector<std::pair<std::string, Bytes>> blocks = {{"index.htm.", "not the home page"},
+                                                         {"index.htm", "<p>home</p>"}};
+    for (const auto &escape : escapes)
+        blocks.emplace_back(escape.first, "escaped");
+    for (const char *device : {"CON", "nul.htm", "AUX", "PRN.TXT", "COM1", "LPT1.HTM"})
+        blocks.emplace_back(device, "device");
+    blocks.emplace_back("page.htm:stream", "stream");
+    blocks.emplace_back("dir ./page.htm", "folder with a trailing space and dot");
+
+    ExtractionReport report;
+    const fs::path folder = fs::u8path(ExtractFileBlocks(
+        BlockIndex(test::AssembleEbook(test::FakeReaderProgram(), blocks)), temp.path(), report));
+    EXPECT_EQ(FilesBelow(folder), (std::set<std::string>{"INDEX.HTM"}));
+    EXPECT_EQ(test::ReadFile(folder / "INDEX.HTM"), "<p>home</p>");
+    EXPECT_EQ(FilesBelow(temp.path()).size(), 1u);
+    for (const auto &escape : escapes)
+        EXPECT_FALSE(fs::exists(escape.second)) << escape.first << " -> " << escape.second;
+    // Every block but the home page is named, in the eBook's order.
+    ASSERT_EQ(report.skipped.size(), blocks.size() - 1);
+    EXPECT_EQ(report.skipped[0], "INDEX.HTM.: not a safe file name: a component ending in a dot "
+                                 "or a space, which Windows drops");
+    EXPECT_EQ(report.skipped[1].rfind("..\\..\\" + file + ": not a safe file name", 0), 0u)
+        << report.skipped[1];
     EXPECT_FALSE(report.diskFull);
 }
 

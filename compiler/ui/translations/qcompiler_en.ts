@@ -622,6 +622,10 @@ no longer exists.</translation>
       <translation>These pictures in the eBook come from outside the project folder:</translation>
     </message>
     <message>
+      <source>下列文件的名称不是可用的 Windows 文件名，电子书不会把它们写到临时文件夹，在 Windows 上也可能打不开它们：</source>
+      <translation>The names of the following files are not usable Windows file names; the eBook will not write them to its temporary folder, and Windows may not open them:</translation>
+    </message>
+    <message>
       <source>下列文件夹无法读取，其中的文件不在文件列表中：</source>
       <translation>The following folders could not be read; their files are not in the file list:</translation>
     </message>

@@ -177,6 +177,56 @@ TEST_F(Cli, FolderModeNamesFilesFoldingOntoAFolder) {
     }
 }
 
+// Names a Linux folder may hold but a Windows file system reads otherwise:
+// built, and named in a warning whenever a reader would write them out
+// (Windows target or folder mode); --strict fails on them.
+TEST_F(Cli, NamesUnsafeOnWindowsAreWarnedForWindowsAndFolderMode) {
+    const fs::path site = temp / "site";
+    WriteFile(site / "index.htm", "<p>home</p>");
+    WriteFile(site / "..\\..\\esc.htm", "escape");
+    WriteFile(site / "con.htm", "device");
+    WriteFile(site / "a:b.htm", "stream");
+    WriteFile(site / "index.htm.", "trailing dot");
+    struct Row {
+        const char *label;
+        std::vector<std::string> extra;
+        bool warned;
+        int exitCode;
+    };
+    const Row rows[] = {
+        {"linux memory", {}, false, 0},
+        {"linux folder", {"--folder-mode"}, true, 0},
+        {"windows memory", {"--target", "windows"}, true, 0},
+        {"windows folder", {"--target", "windows", "--folder-mode"}, true, 0},
+        {"windows strict", {"--target", "windows", "--strict"}, true, 3},
+    };
+    for (const Row &row : rows) {
+        std::vector<std::string> args = {"--folder",  site.string(),        "--home",
+                                         "index.htm", "--output",           out("w.exe"),
+                                         "--reader",  fakeReader().string()};
+        args.insert(args.end(), row.extra.begin(), row.extra.end());
+        const Outcome o = Run(args);
+        EXPECT_EQ(o.exitCode, row.exitCode) << row.label << "\n" << o.errors;
+        for (const char *name : {"..\\..\\esc.htm", "con.htm", "a:b.htm", "index.htm."}) {
+            const std::string line =
+                "warning: " + (site / name).string() + ": not a safe file name";
+            EXPECT_EQ(o.errors.find(line) != std::string::npos, row.warned)
+                << row.label << ": " << name << "\n"
+                << o.errors;
+        }
+        EXPECT_EQ(o.errors.find("index.htm: not a safe"), std::string::npos) << o.errors;
+        // Built all the same: the reader itself skips what it cannot write.
+        EXPECT_EQ(BlockBuffer(ReadFile(out("w.exe"))).GetBlock("..\\..\\esc.htm"), "escape")
+            << row.label;
+    }
+    const Outcome o = Run({"--folder", site.string(), "--home", "index.htm", "--output",
+                           out("w.exe"), "--reader", fakeReader().string(), "--target", "windows"});
+    EXPECT_NE(o.errors.find("con.htm: not a safe file name on Windows (the reserved device name "
+                            "con.htm)"),
+              std::string::npos)
+        << o.errors;
+}
+
 TEST_F(Cli, ProjectFileWithItsOwnOutput) {
     test::WriteSite(temp / "site", {{"start.htm", "<title>Start</title>"}, {"pics/a.png", "png"}});
     Project project;
