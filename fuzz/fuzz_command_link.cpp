@@ -37,7 +37,7 @@ bool HasLowerAscii(const std::string &text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     const std::string_view address(reinterpret_cast<const char *>(data), size);
-    const std::string decoded = ebook::reader::DecodeNonAsciiEscapes(address);
+    const std::string decoded = ebook::reader::CommandAddress(address);
     const auto link = ebook::reader::ParseCommandLink(decoded);
     if (link.has_value() != (decoded.find("#DO#") != std::string::npos))
         std::abort();

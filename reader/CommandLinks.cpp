@@ -44,7 +44,15 @@ const char kHookScript[] = R"JS(
                                               ancestors: ancestors,
                                               foreignFrames: byClick ? 0 : foreignFrames() }));
     };
-    const isCommand = function (address) { return String(address).indexOf('#DO#') >= 0; };
+    // The reader's own reading of an address (CommandAddress): escapes of
+    // these characters say what they stand for ("%23DO%23" is "#DO#").
+    const decoded = '%2';
+    const isCommand = function (address) {
+        return String(address).replace(/%([0-9A-Fa-f]{2})/g, function (escape, hex) {
+            const c = String.fromCharCode(parseInt(hex, 16));
+            return decoded.indexOf(c) >= 0 ? c : escape;
+        }).indexOf('#DO#') >= 0;
+    };
     window.addEventListener('click', function (event) {
         const path = event.composedPath ? event.composedPath() : [event.target];
         for (const node of path) {
@@ -106,7 +114,9 @@ CommandLinks::CommandLinks(QWebEnginePage *page, const QString &baseAddress, Com
       scriptName_(QStringLiteral("ebook-command-links")) {
     QWebEngineScript script;
     script.setName(scriptName_);
-    script.setSourceCode(QString::fromLatin1(kHookScript).arg(nonce_));
+    script.setSourceCode(QString::fromLatin1(kHookScript)
+                             .arg(nonce_, QLatin1String(kCommandDecodedCharacters.data(),
+                                                        int(kCommandDecodedCharacters.size()))));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(QWebEngineScript::ApplicationWorld);
     script.setRunsOnSubFrames(true);
@@ -117,25 +127,15 @@ bool CommandLinks::IsOwnAddress(const QUrl &url) const {
     return url.isValid() && IsBookAddress(url.toString(QUrl::FullyEncoded).toStdString(), base_);
 }
 
-namespace {
-std::string AsWritten(const QUrl &url) {
-    // QUrl escapes every "#" after the first as "%23"; the page wrote them plain.
-    QByteArray address = url.toEncoded(QUrl::RemoveFragment);
-    if (url.hasFragment())
-        address += '#' + url.fragment(QUrl::FullyEncoded).toUtf8().replace("%23", "#");
-    return address.toStdString();
-}
-} // namespace
-
 bool CommandLinks::HandleNavigation(const QUrl &url, QWebEnginePage::NavigationType type) {
     CommandRequest request;
     if (type == QWebEnginePage::NavigationTypeTyped)
         request.from = CommandRequest::From::Reader;
-    return HandleAddress(AsWritten(url), request);
+    return HandleAddress(url.toEncoded().toStdString(), request);
 }
 
 bool CommandLinks::HandleNewWindow(const QUrl &url) {
-    return HandleAddress(AsWritten(url), CommandRequest{});
+    return HandleAddress(url.toEncoded().toStdString(), CommandRequest{});
 }
 
 bool CommandLinks::HandleConsoleMessage(const QString &message) {
@@ -157,7 +157,7 @@ bool CommandLinks::HandleConsoleMessage(const QString &message) {
 }
 
 bool CommandLinks::HandleAddress(const std::string &address, const CommandRequest &request) {
-    const std::optional<CommandLink> link = ParseCommandLink(DecodeNonAsciiEscapes(address));
+    const std::optional<CommandLink> link = ParseCommandAddress(address);
     if (!link)
         return false;
     if (!MayRunCommand(request, base_)) {

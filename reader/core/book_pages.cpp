@@ -104,7 +104,7 @@ bool MayOpenInView(std::string_view address, std::string_view baseAddress) {
 }
 
 NewWindowPlace PlaceOfNewWindow(std::string_view address, std::string_view baseAddress) {
-    if (ParseCommandLink(address))
+    if (ParseCommandAddress(address))
         return NewWindowPlace::Nowhere;
     if (IsBookAddress(address, baseAddress))
         return NewWindowPlace::Reader;

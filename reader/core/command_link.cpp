@@ -53,8 +53,12 @@ std::optional<CommandLink> ParseCommandLink(std::string_view address) {
     return link;
 }
 
-std::string DecodeNonAsciiEscapes(std::string_view address) {
-    return PercentDecode(address, /*nonAsciiOnly=*/true);
+std::string CommandAddress(std::string_view address) {
+    return PercentDecode(address, kCommandDecodedCharacters);
+}
+
+std::optional<CommandLink> ParseCommandAddress(std::string_view address) {
+    return ParseCommandLink(CommandAddress(address));
 }
 
 std::string ReplacePlaceholders(std::string argument, const std::string &driveText,

@@ -21,14 +21,27 @@ struct CommandLink {
 // Nothing when the address holds no "#DO#" (case-sensitive): an ordinary link.
 std::optional<CommandLink> ParseCommandLink(std::string_view address);
 
+// ASCII characters whose percent escapes an address's command reading
+// decodes: "#" and the characters browsers never need to escape (so
+// "#%44O#" and "%23DO%23" say "#DO#", as browsers and URL classes show them
+// after normalising). Other ASCII escapes ("%5C", "%20", "%25") stay for the
+// argument's own rules. The in-page check of the Linux reader decodes with
+// this same set.
+constexpr std::string_view kCommandDecodedCharacters =
+    "#-._~0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+
+// The one reading of an address for command links, in every reader and for
+// every use (running a link, refusing a stored page): escapes of
+// kCommandDecodedCharacters and of bytes 0x80-0xFF are decoded once (the
+// author wrote those characters themselves), everything else is kept.
+std::string CommandAddress(std::string_view address);
+
+// ParseCommandLink of CommandAddress: what an address from a browser, a page
+// or a store asks the reader to do.
+std::optional<CommandLink> ParseCommandAddress(std::string_view address);
+
 // Upper-cases 'a'..'z' only.
 std::string UpperAscii(std::string_view text);
-
-// Chromium reports non-ASCII characters of a link as UTF-8 percent escapes;
-// the link's author wrote the characters themselves. Decodes escapes of bytes
-// 0x80-0xFF only, so ASCII escapes such as "%5C" and "%20" stay for the
-// command-link rules.
-std::string DecodeNonAsciiEscapes(std::string_view address);
 
 // "$DRV$" first, then "$WIN$", each replaced everywhere.
 std::string ReplacePlaceholders(std::string argument, const std::string &driveText,

@@ -12,16 +12,16 @@ int HexValue(char c) {
         return c - 'A' + 10;
     return -1;
 }
-} // namespace
 
-std::string PercentDecode(std::string_view text, bool nonAsciiOnly) {
+// Decodes the escapes of bytes that `decodes` accepts.
+template <typename Decodes> std::string DecodeEscapes(std::string_view text, Decodes decodes) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '%' && i + 2 < text.size()) {
             const int hi = HexValue(text[i + 1]);
             const int lo = HexValue(text[i + 2]);
-            if (hi >= (nonAsciiOnly ? 8 : 0) && lo >= 0) {
+            if (hi >= 0 && lo >= 0 && decodes(static_cast<unsigned char>(hi * 16 + lo))) {
                 out.push_back(static_cast<char>(hi * 16 + lo));
                 i += 2;
                 continue;
@@ -30,6 +30,19 @@ std::string PercentDecode(std::string_view text, bool nonAsciiOnly) {
         out.push_back(text[i]);
     }
     return out;
+}
+
+} // namespace
+
+std::string PercentDecode(std::string_view text, bool nonAsciiOnly) {
+    return DecodeEscapes(text,
+                         [nonAsciiOnly](unsigned char c) { return !nonAsciiOnly || c >= 0x80; });
+}
+
+std::string PercentDecode(std::string_view text, std::string_view asciiDecoded) {
+    return DecodeEscapes(text, [asciiDecoded](unsigned char c) {
+        return c >= 0x80 || asciiDecoded.find(static_cast<char>(c)) != std::string_view::npos;
+    });
 }
 
 std::string PageNameFromAddress(const std::string &pathAndQuery) {

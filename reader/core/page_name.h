@@ -15,5 +15,8 @@ std::string PageNameFromAddress(const std::string &pathAndQuery);
 // Percent-decodes every valid "%XY" escape (only those of bytes above 0x7F
 // when `nonAsciiOnly`); everything else is kept.
 std::string PercentDecode(std::string_view text, bool nonAsciiOnly = false);
+// Percent-decodes the escapes of bytes above 0x7F and of the ASCII
+// characters in `asciiDecoded`; everything else is kept.
+std::string PercentDecode(std::string_view text, std::string_view asciiDecoded);
 
 } // namespace ebook::reader

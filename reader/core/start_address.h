@@ -1,7 +1,8 @@
 #pragma once
 // The address the reader opens first: base address + home page; the stored
-// last page instead when the eBook asks for it; a page named on the command
-// line wins over both.
+// last page instead when the eBook asks for it and it is a page of this book
+// or of the web that runs no command; a page named on the command line wins
+// over both.
 #include <optional>
 #include <string>
 

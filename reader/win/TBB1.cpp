@@ -441,7 +441,7 @@ void TBB1::NavigateToPage(const std::string &pageName) {
 
 bool TBB1::webbrowser1BeforeNavigate2(const std::wstring &address,
                                       const std::function<FrameNavigation()> &whoAsked) {
-    const std::optional<CommandLink> link = ParseCommandLink(Narrow(address));
+    const std::optional<CommandLink> link = ParseCommandAddress(Narrow(address));
     if (!link)
         return false;
     // Only the reader and the eBook's own pages drive the reader; a command

@@ -9,6 +9,7 @@
 #include "reader/ReaderFeatures.h"
 #include "reader/ReaderPage.h"
 #include "reader/TBB1.h"
+#include "reader/core/last_page.h"
 #include "reader/reader_scheme.h"
 #include "tests/support/fixtures.h"
 
@@ -31,13 +32,14 @@ const char kIndex[] = "<html><body><p id='t'>index</p>"
 const char kPage2[] = "<html><body><p id='t'>two</p>"
                       "<a id='toc' href='#DO#TOC1#'>toc</a></body></html>";
 
-std::unique_ptr<TestReader> Open(bool folderMode, BlockList extra = {}) {
+std::unique_ptr<TestReader> Open(bool folderMode, BlockList extra = {},
+                                 const std::string &moreSettings = "") {
     BlockList blocks = {{"index.htm", kIndex}, {"page2.htm", kPage2}};
     blocks.insert(blocks.end(), extra.begin(), extra.end());
     blocks.insert(
         blocks.begin(),
-        {"XSE1.QVOC",
-         MakeSettings(MakeData({{DataPos::FolderMode, folderMode ? '1' : '0'}}), "index.htm")});
+        {"XSE1.QVOC", MakeSettings(MakeData({{DataPos::FolderMode, folderMode ? '1' : '0'}}),
+                                   "index.htm", moreSettings)});
     auto r = std::make_unique<TestReader>(OpenReader(blocks));
     RecordOpened(*r);
     r->window->resize(800, 600);
@@ -46,6 +48,9 @@ std::unique_ptr<TestReader> Open(bool folderMode, BlockList extra = {}) {
         return nullptr;
     return r;
 }
+
+// The last page is kept for this book.
+const char kBookmarkOn[] = "[cEve]\r\nbookmark=1\r\n\r\n[cInfo]\r\ntitle=Book\r\nenumber=1\r\n\r\n";
 
 // A data row for a case in one page mode, named "case, memory" or "case, folder".
 QTestData &NewModeRow(const char *name, bool folder) {
@@ -78,6 +83,10 @@ class ReaderWebSafetyTest : public QObject {
     void bookPagesReadOnlyTheirBook_data();
     void bookPagesReadOnlyTheirBook();
     void folderPagesReachTheWeb();
+    void storedAddressOfARemotePageRunsNoCommand_data();
+    void storedAddressOfARemotePageRunsNoCommand();
+    void storedCommandAddressRunsNot_data();
+    void storedCommandAddressRunsNot();
 
   private:
     std::unique_ptr<TempFolder> temp_;
@@ -292,6 +301,104 @@ void ReaderWebSafetyTest::folderPagesReachTheWeb() {
                 .toString();
         QVERIFY2(!read.contains(QStringLiteral("intranet")), qPrintable(read));
     }
+}
+
+void ReaderWebSafetyTest::storedAddressOfARemotePageRunsNoCommand_data() {
+    QTest::addColumn<bool>("folderMode");
+    QTest::addColumn<QByteArray>("script");
+    const struct {
+        const char *name;
+        const char *script;
+    } rows[] = {
+        {"replaceState with escaped hashes",
+         "history.replaceState(null, '', '#x%23DO%23OPEN%23MARK.BAT')"},
+        {"hash with escaped hashes", "location.hash = 'x%23DO%23OPEN%23MARK.BAT'"},
+        {"escaped letter", "history.replaceState(null, '', '#%44O#OPEN#MARK.BAT')"},
+        {"lower-case command", "history.replaceState(null, '', '#DO#open#MARK.BAT')"},
+        {"exit", "history.replaceState(null, '', '#x%23DO%23EXIT%23')"},
+    };
+    for (bool folder : {false, true})
+        for (const auto &row : rows)
+            NewModeRow(row.name, folder) << QByteArray(row.script);
+}
+
+// A page from elsewhere, reached from the book, sets its address to a
+// command; the reader stores that address at close. The next plain start
+// runs no command from it.
+void ReaderWebSafetyTest::storedAddressOfARemotePageRunsNoCommand() {
+    QFETCH(bool, folderMode);
+    QFETCH(QByteArray, script);
+    LoopbackServer web;
+    web.Serve("/remote",
+              {200,
+               "text/html",
+               "<html><body><script>" + script + "; document.title = 'set';</script></body></html>",
+               {}});
+    {
+        auto r = Open(folderMode, {}, kBookmarkOn);
+        QVERIFY(r);
+        TBB1 &w = *r->window;
+        QSignalSpy run(Links(w), &CommandLinks::commandRun);
+        RunJs(
+            w.page(),
+            QStringLiteral("location.href = '%1/remote'; 1").arg(QString::fromUtf8(web.origin())));
+        QTRY_COMPARE_WITH_TIMEOUT(w.page()->title(), QStringLiteral("set"), 10000);
+        QTest::qWait(300);
+        w.close();
+        QCOMPARE(run.count(), 0);
+        QVERIFY(r->opened.empty());
+    }
+    auto r = Open(folderMode, {}, kBookmarkOn);
+    QVERIFY(r);
+    TBB1 &w = *r->window;
+    QSignalSpy run(Links(w), &CommandLinks::commandRun);
+    QTest::qWait(1000);
+    QCOMPARE(run.count(), 0);
+    QVERIFY2(r->opened.empty(), r->opened.empty() ? "" : r->opened.front().c_str());
+    QVERIFY(w.isVisible());
+    QVERIFY2(!w.browser()->url().toString().contains(QStringLiteral("DO")),
+             qPrintable(w.browser()->url().toString()));
+}
+
+void ReaderWebSafetyTest::storedCommandAddressRunsNot_data() {
+    QTest::addColumn<bool>("folderMode");
+    QTest::addColumn<QString>("stored"); // BASE: this run's base address
+    const struct {
+        const char *name;
+        const char *stored;
+    } rows[] = {
+        {"book page with a command", "BASEindex.htm#DO#OPEN#MARK.BAT"},
+        {"book page with escaped hashes", "BASEindex.htm#x%23DO%23OPEN%23MARK.BAT"},
+        {"web page with a command", "http://127.0.0.1:1/#%44O#open#MARK.BAT"},
+        {"local file", "file:///tmp/MARK.BAT"},
+    };
+    for (bool folder : {false, true})
+        for (const auto &row : rows)
+            NewModeRow(row.name, folder) << QString::fromLatin1(row.stored);
+}
+
+// Whatever another program wrote into the store: no command at start, and
+// the home page instead of anything but this book's pages and the web.
+void ReaderWebSafetyTest::storedCommandAddressRunsNot() {
+    QFETCH(bool, folderMode);
+    QFETCH(QString, stored);
+    QString base;
+    {
+        auto r = Open(folderMode, {}, kBookmarkOn);
+        QVERIFY(r);
+        base = r->window->baseAddress();
+        r->window->close();
+    }
+    // The book's pages of the run before (in folder mode, its deleted folder).
+    stored.replace(QStringLiteral("BASE"), base);
+    QVERIFY(reader::LastPage("Book", "1").Store(stored.toStdString()));
+    auto r = Open(folderMode, {}, kBookmarkOn);
+    QVERIFY(r);
+    TBB1 &w = *r->window;
+    QTest::qWait(1000);
+    QVERIFY2(r->opened.empty(), r->opened.empty() ? "" : r->opened.front().c_str());
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.startAddress(), w.baseAddress() + QStringLiteral("index.htm"));
 }
 
 int main(int argc, char *argv[]) {

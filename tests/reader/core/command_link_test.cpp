@@ -57,12 +57,57 @@ INSTANTIATE_TEST_SUITE_P(
                   "你好ABCä"}),
     [](const testing::TestParamInfo<ParseCase> &info) { return info.param.name; });
 
-TEST(DecodeNonAsciiEscapesTest, DecodesOnlyBytesAboveAscii) {
-    EXPECT_EQ(DecodeNonAsciiEscapes("#DO#SHOW#%E4%BD%A0%20%5C%e5%a5%bd"),
+// The one reading of an address: "#", unreserved characters and non-ASCII
+// bytes decoded once; the escapes the argument's own rules read stay.
+TEST(CommandAddressTest, DecodesTheMarkerAndNonAsciiOnly) {
+    EXPECT_EQ(CommandAddress("#DO#SHOW#%E4%BD%A0%20%5C%e5%a5%bd"),
               "#DO#SHOW#\xE4\xBD\xA0%20%5C\xE5\xA5\xBD");
-    EXPECT_EQ(DecodeNonAsciiEscapes("%G0%E"), "%G0%E");
-    EXPECT_EQ(DecodeNonAsciiEscapes("100%"), "100%");
+    EXPECT_EQ(CommandAddress("%G0%E"), "%G0%E");
+    EXPECT_EQ(CommandAddress("100%"), "100%");
+    EXPECT_EQ(CommandAddress("#x%23DO%23OPEN%23a"), "#x#DO#OPEN#a");
+    EXPECT_EQ(CommandAddress("#%44O#%6Fpen#"), "#DO#open#");
+    EXPECT_EQ(CommandAddress("%2523DO%2523%25%3F%2F%3A"), "%2523DO%2523%25%3F%2F%3A");
 }
+
+struct AddressCase {
+    const char *name;
+    const char *address;
+    LinkCommand command; // Unknown with an empty text: no command link
+    const char *commandText;
+};
+
+class ParseCommandAddressTest : public testing::TestWithParam<AddressCase> {};
+
+// Every spelling a browser, a page or a store may hand over reads as the
+// same command, and only escapes of the marker's own characters count.
+TEST_P(ParseCommandAddressTest, ReadsEscapedMarkers) {
+    const AddressCase &c = GetParam();
+    const std::optional<CommandLink> link = ParseCommandAddress(c.address);
+    ASSERT_EQ(link.has_value(), *c.commandText != '\0') << c.address;
+    if (link) {
+        EXPECT_EQ(link->command, c.command);
+        EXPECT_EQ(link->commandText, c.commandText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseCommandAddressTest,
+    testing::Values(
+        AddressCase{"plain", "http://ebook/a.htm#DO#EXIT#", LinkCommand::Exit, "EXIT#"},
+        AddressCase{"escaped_hashes", "https://x.org/#x%23DO%23OPEN%23C:%5Cm.bat",
+                    LinkCommand::Open, "OPEN#"},
+        AddressCase{"escaped_letter", "https://x.org/#%44O#OPEN#m.bat", LinkCommand::Open, "OPEN#"},
+        AddressCase{"lower_case_command", "https://x.org/#DO#open#m.bat", LinkCommand::Open,
+                    "OPEN#"},
+        AddressCase{"escaped_command", "file:///t/P.HTM#DO#%4FPEN#m.bat", LinkCommand::Open,
+                    "OPEN#"},
+        AddressCase{"lower_case_marker", "http://ebook/a.htm#do#exit#", LinkCommand::Unknown, ""},
+        AddressCase{"escaped_lower_case_marker", "http://ebook/a.htm#%64o#exit#",
+                    LinkCommand::Unknown, ""},
+        AddressCase{"escaped_twice", "http://ebook/a.htm#%2523DO%2523EXIT%2523",
+                    LinkCommand::Unknown, ""},
+        AddressCase{"no_marker", "http://ebook/a.htm#DOOR#", LinkCommand::Unknown, ""}),
+    [](const testing::TestParamInfo<AddressCase> &info) { return info.param.name; });
 
 TEST(ReplacePlaceholdersTest, DriveFirstThenWindows) {
     EXPECT_EQ(ReplacePlaceholders("$DRV$\\A.EXE $WIN$\\B.TXT $DRV$", "/media/usb", ""),

@@ -187,5 +187,26 @@ if display:
                            capture_output=True, text=True)
     check("http://ebook/index.htm" in query.stdout,
           "last page in the registry after close: " + query.stdout.strip().replace("\n", " "))
+
+    # A stored last page is outside input: a command address that another
+    # program or a page from elsewhere left there runs nothing at start.
+    mark = os.path.join(work, "mark.txt")
+    batch = os.path.join(work, "mark.bat")
+    with open(batch, "w") as f:
+        f.write("echo ran > Z:%s\r\n" % mark.replace("/", "\\"))
+    target = "Z:" + batch.replace("/", "\\")
+    for stored in ["http://127.0.0.1:1/x#DO#OPEN#" + target,
+                   "http://127.0.0.1:1/#x%23DO%23OPEN%23" + target.replace("\\", "%5C"),
+                   "http://ebook/index.htm#%44O#open#" + target]:
+        if os.path.exists(mark):
+            os.remove(mark)
+        subprocess.run([wine, "reg", "add", key, "/v", "bookmark", "/d", stored, "/f"], env=env,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["/usr/lib/wine/wineserver64", "-w"], env=env)
+        reader_run = subprocess.Popen([wine, last_book], env=env, stderr=subprocess.DEVNULL)
+        time.sleep(4)
+        close(reader_run, last_book, env)
+        check(os.path.exists(batch) and not os.path.exists(mark),
+              "stored command address not run at start: " + stored)
     server.terminate()
 finish()
