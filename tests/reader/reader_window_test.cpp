@@ -14,6 +14,7 @@
 #include "treeview/toc_stream.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -65,7 +66,16 @@ bool Follow(TBB1 &w, const char *linkId) {
     QSignalSpy loaded(w.browser(), &QWebEngineView::loadFinished);
     QWidget *target = w.browser()->focusProxy();
     QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(box[0].toInt(), box[1].toInt()));
-    return loaded.wait(10000) && loaded.first().first().toBool();
+    // A load still running from Back ends as aborted when the click takes over:
+    // the click has worked once any load finishes well.
+    QDeadlineTimer deadline(10000);
+    for (qsizetype seen = 0; !deadline.hasExpired();) {
+        for (; seen < loaded.size(); ++seen)
+            if (loaded.at(seen).first().toBool())
+                return true;
+        loaded.wait(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+    return false;
 }
 
 QString Text(TBB1 &w, const char *id) {
