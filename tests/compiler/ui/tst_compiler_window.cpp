@@ -657,10 +657,28 @@ void TestCompilerWindow::dropFilesOnSecondLevelEntry() {
     QCOMPARE(h.VST->geometry(), child<QWidget>(&f, "JvPanel26")->rect().adjusted(16, 12, 0, -3));
 }
 
-void TestCompilerWindow::tocEditorButtonsKeysAndDropHints_data() {
+namespace {
+
+// The interface languages a window test runs in: Chinese, the window's own
+// texts, and English through its translation.
+void LanguageRows() {
     QTest::addColumn<QString>("language");
     QTest::newRow("Chinese") << QString();
     QTest::newRow("English") << QStringLiteral("en");
+}
+
+// Installs the compiler's translation into `language` (nothing for Chinese);
+// false when that translation is missing.
+bool InstallLanguage(const QString &language) {
+    return language.isEmpty() ||
+           ebook::InstallTranslation(*QCoreApplication::instance(), QStringLiteral("qcompiler"),
+                                     QLocale(language)) == language;
+}
+
+} // namespace
+
+void TestCompilerWindow::tocEditorButtonsKeysAndDropHints_data() {
+    LanguageRows();
 }
 
 // The contents editor: readable buttons, the home page first, moves by key,
@@ -668,10 +686,7 @@ void TestCompilerWindow::tocEditorButtonsKeysAndDropHints_data() {
 void TestCompilerWindow::tocEditorButtonsKeysAndDropHints() {
     QFETCH(QString, language);
     const TranslationsRemoved removed;
-    if (!language.isEmpty())
-        QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(),
-                                           QStringLiteral("qcompiler"), QLocale(language)),
-                 language);
+    QVERIFY(InstallLanguage(language));
     {
         QTemporaryDir dir;
         Harness h;
@@ -1120,9 +1135,7 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
 }
 
 void TestCompilerWindow::manyLinkFindings_data() {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("Chinese") << QString();
-    QTest::newRow("English") << QStringLiteral("en");
+    LanguageRows();
 }
 
 // A book with more than a thousand findings: counts per kind first, a filter
@@ -1131,10 +1144,7 @@ void TestCompilerWindow::manyLinkFindings_data() {
 void TestCompilerWindow::manyLinkFindings() {
     QFETCH(QString, language);
     const TranslationsRemoved removed;
-    if (!language.isEmpty())
-        QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(),
-                                           QStringLiteral("qcompiler"), QLocale(language)),
-                 language);
+    QVERIFY(InstallLanguage(language));
     {
         QTemporaryDir dir;
         Harness h;
