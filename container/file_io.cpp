@@ -81,6 +81,28 @@ void WriteBytesToFile(BytesView bytes, const Path &file) {
     }
 }
 
+ReplacingFile::ReplacingFile(const Path &output,
+                             std::function<void(const platform::Path &)> registered)
+    : part_(std::move(registered)) {
+    std::string reason;
+    Check(part_.Create(output, reason), reason);
+}
+
+void ReplacingFile::Check(platform::FileStatus status, const std::string &reason) const {
+    if (status != platform::FileStatus::Ok)
+        Fail(FileErrorKind::CannotWrite, "cannot write file", part_.target(), reason);
+}
+
+void ReplacingFile::Write(BytesView bytes) {
+    std::string reason;
+    Check(part_.Write(bytes, reason), reason);
+}
+
+void ReplacingFile::Commit(platform::FileAccess access) {
+    std::string reason;
+    Check(part_.Commit(access, reason), reason);
+}
+
 void WriteBytesInFolder(BytesView bytes, const Path &fileName, const Path &folder) {
     if (bytes.empty())
         return;

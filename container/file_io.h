@@ -3,9 +3,11 @@
 // folder (the working folder is never changed: that is process-wide state).
 #include "container/bytes.h"
 #include "platform/file_system.h"
+#include "platform/part_file.h"
+#include "platform/path.h"
 
 #include <cstdint>
-#include "platform/path.h"
+#include <functional>
 
 namespace ebook {
 
@@ -39,6 +41,30 @@ class RegularFile {
 // no file) behind, never half a file.
 // Throws FileError(CannotWrite) naming the file.
 void WriteBytesToFile(BytesView bytes, const platform::Path &file);
+
+// A file that replaces `output` only once it is complete (platform::PartFile):
+// a failed, cancelled or killed write leaves the previous file as it was.
+// Every failure removes the part file and throws FileError(CannotWrite)
+// naming the output and the system's reason.
+class ReplacingFile {
+  public:
+    // `registered` is told the part file's path, and an empty path once it
+    // is gone, so that a signal watcher can remove it.
+    explicit ReplacingFile(const platform::Path &output,
+                           std::function<void(const platform::Path &)> registered = {});
+
+    void Write(BytesView bytes);
+    // Bytes written so far.
+    std::uint64_t size() const { return part_.size(); }
+    // Flushes and renames the file over the output.
+    void Commit(platform::FileAccess access);
+    // The part file while it is written.
+    const platform::Path &path() const { return part_.path(); }
+
+  private:
+    void Check(platform::FileStatus status, const std::string &reason) const;
+    platform::PartFile part_;
+};
 
 // WriteBytesToFile to folder/fileName; an empty folder means the program's folder.
 void WriteBytesInFolder(BytesView bytes, const platform::Path &fileName,

@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,21 +17,6 @@ namespace {
 
 std::string Reason() {
     return std::strerror(errno);
-}
-
-// Permission bits a new file gets: 0666 minus the umask. umask() itself would
-// change process state that other threads may be reading.
-mode_t NewFileMode() {
-    mode_t mask = 022;
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) {
-            mask = static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
-            break;
-        }
-    }
-    return 0666 & ~mask;
 }
 
 class Descriptor {
@@ -154,70 +138,6 @@ FileStatus ReadWholeFile(const fs::path &path, std::string &bytes, std::string &
             return read;
         bytes.append(chunk, got);
     } while (got != 0);
-    return FileStatus::Ok;
-}
-
-FileStatus ReplaceFileContents(const fs::path &file, std::string_view bytes, std::string &reason) {
-    fs::path path = file;
-    std::error_code ec;
-    // Replace what a link points to, not the link itself.
-    if (fs::is_symlink(path, ec)) {
-        const fs::path target = fs::canonical(path, ec);
-        if (!ec)
-            path = target;
-    }
-    const auto fail = [&](FileStatus status) {
-        reason = Reason();
-        return status;
-    };
-
-    mode_t mode = NewFileMode();
-    struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0) {
-        if (S_ISDIR(existing.st_mode)) {
-            errno = EISDIR;
-            return fail(FileStatus::CannotWrite);
-        }
-        mode = existing.st_mode & 07777;
-    }
-
-    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
-    Descriptor fd(::mkstemp(&temp[0]));
-    if (fd.get() < 0)
-        return fail(FileStatus::CannotCreate);
-
-    const auto failAndRemove = [&]() {
-        const int saved = errno;
-        ::close(fd.release());
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail(FileStatus::CannotWrite);
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return failAndRemove();
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    // Flushed before the rename, so a crash never leaves a renamed empty file.
-    if (::fchmod(fd.get(), mode) != 0 || ::fsync(fd.get()) != 0)
-        return failAndRemove();
-    if (::close(fd.release()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail(FileStatus::CannotWrite);
-    }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temp.c_str());
-        errno = saved;
-        return fail(FileStatus::CannotWrite);
-    }
     return FileStatus::Ok;
 }
 

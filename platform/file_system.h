@@ -41,10 +41,17 @@ class RegularFileReader {
 // `reason` holds the system's text for it.
 FileStatus ReadWholeFile(const Path &file, std::string &bytes, std::string &reason);
 
-// Writes the bytes to a new file beside `file` and renames it over `file`, so
-// a failed write leaves the old file (or no file), never half a file. A link
-// is followed; an existing file keeps its permissions.
-FileStatus ReplaceFileContents(const Path &file, std::string_view bytes, std::string &reason);
+// The mode of the committed file (POSIX; on Windows it inherits the folder's
+// access rules either way). Data keeps the mode of the file it replaces, and
+// a new one gets the usual mode of new files; Program is that and runnable by
+// everyone who may read it; Private is readable by the current user only.
+enum class FileAccess { Data, Program, Private };
+
+// Writes the bytes to a part file beside `file` and renames it over `file`
+// (PartFile), so a failed write leaves the old file (or no file), never half
+// a file. A link is followed.
+FileStatus ReplaceFileContents(const Path &file, std::string_view bytes, std::string &reason,
+                               FileAccess access = FileAccess::Data);
 
 enum class FolderStatus { Created, Exists, Failed };
 // Creates one folder that only the current user may open. An existing name

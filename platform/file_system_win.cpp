@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <random>
 
 namespace ebook::platform {
 
@@ -138,48 +137,6 @@ FileStatus ReadWholeFile(const Path &path, std::string &bytes, std::string &reas
     const FileStatus read = file.Read(bytes.data(), bytes.size(), got, reason);
     bytes.resize(got);
     return read;
-}
-
-FileStatus ReplaceFileContents(const Path &path, std::string_view bytes, std::string &reason) {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        SetLastError(ERROR_DIRECTORY);
-        return Fail(FileStatus::CannotWrite, reason);
-    }
-    std::random_device random;
-    Path temp;
-    Handle file(INVALID_HANDLE_VALUE);
-    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-        // Digits through std::to_string: std::to_wstring would link the wide printf.
-        temp = path.parent_path() / (L"." + path.filename().wstring() + L"." +
-                                     Widen(std::to_string(random() % 1000000)));
-        // CREATE_NEW never opens a file someone else put there.
-        file.reset(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid() && GetLastError() != ERROR_FILE_EXISTS)
-            break;
-    }
-    if (!file.valid())
-        return Fail(FileStatus::CannotCreate, reason);
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        DWORD put = 0;
-        const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - written, 1u << 30));
-        if (!WriteFile(file.get(), bytes.data() + written, chunk, &put, nullptr) || put == 0) {
-            const FileStatus status = Fail(FileStatus::CannotWrite, reason);
-            file.close();
-            DeleteFileW(temp.c_str());
-            return status;
-        }
-        written += put;
-    }
-    if (!file.close() || !MoveFileExW(temp.c_str(), path.c_str(),
-                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        const FileStatus status = Fail(FileStatus::CannotWrite, reason);
-        DeleteFileW(temp.c_str());
-        return status;
-    }
-    return FileStatus::Ok;
 }
 
 FolderStatus CreatePrivateFolder(const Path &folder, std::string &reason) {

@@ -1,5 +1,7 @@
 #include "platform/user_store.h"
 
+#include "platform/file_system.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -107,23 +109,8 @@ bool Save(const fs::path &file, const std::vector<Key> &keys) {
     }
     std::error_code ec;
     fs::create_directories(file.parent_path(), ec);
-    std::string temp = file.string() + ".XXXXXX";
-    const int fd = ::mkstemp(&temp[0]);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    for (std::size_t done = 0; ok && done < text.size();) {
-        const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-        ok = put > 0;
-        if (ok)
-            done += static_cast<std::size_t>(put);
-    }
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    std::string reason;
+    return ReplaceFileContents(file, text, reason, FileAccess::Private) == FileStatus::Ok;
 }
 
 Key *FindKey(std::vector<Key> &keys, const std::string &name) {

@@ -6,7 +6,6 @@
 #include "compiler/core/fold_clashes.h"
 #include "compiler/core/link_check.h"
 #include "compiler/core/output_name.h"
-#include "compiler/core/part_file.h"
 #include "compiler/core/picture_files.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
@@ -35,7 +34,6 @@
 #include <mutex>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 namespace ebook::compiler {
@@ -275,8 +273,9 @@ void BuildPipeline::RegisterPartFile(const fs::path &part) {
 
 void BuildPipeline::RemovePartFile() {
     std::lock_guard<std::mutex> lock(partMutex_);
+    std::error_code ec;
     if (!partFile_.empty())
-        ::unlink(partFile_.c_str());
+        fs::remove(partFile_, ec);
     partFile_.clear();
 }
 
@@ -422,8 +421,8 @@ class BuildRun {
             record_.vsplashTime = "0";
         // The whole eBook goes to a part file; the previous eBook stays
         // until the new one is complete.
-        PartFile ebookFile(result_.output,
-                           [this](const fs::path &part) { pipeline_.RegisterPartFile(part); });
+        ReplacingFile ebookFile(result_.output,
+                                [this](const fs::path &part) { pipeline_.RegisterPartFile(part); });
         ebookFile.Write(reader);
         Bytes().swap(reader);
         ebookFile.Write(SaveSettings(project_));
@@ -440,7 +439,7 @@ class BuildRun {
         ebookFile.Write(BookEndBlock(ebookFile.size()));
         if (!keepGoing_)
             throw CancelledBuild{};
-        ebookFile.Commit();
+        ebookFile.Commit(platform::FileAccess::Program);
         complete_ = true;
 
         // autorun.inf is a Windows notion; a Linux eBook goes without.
@@ -451,7 +450,7 @@ class BuildRun {
     }
 
     // The file blocks in file-list order, compressed on the workers.
-    void WriteFileBlocks(PartFile &ebookFile) {
+    void WriteFileBlocks(ReplacingFile &ebookFile) {
         Compressor compressor(jobs_, settings_.workers, keepGoing_);
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             if (!keepGoing_)
@@ -473,7 +472,7 @@ class BuildRun {
         compressor.Stop();
     }
 
-    void WriteBlock(const FileJob &job, PartFile &ebookFile) {
+    void WriteBlock(const FileJob &job, ReplacingFile &ebookFile) {
         for (const Bytes &piece : job.block.pieces)
             ebookFile.Write(piece);
         ++result_.blocksWritten;

@@ -2,7 +2,7 @@
 // project may read: failures, full disks and cancels leave the old file as it
 // was with no part file beside it; files outside the project folder, devices
 // and FIFOs are refused before anything is written.
-#include "compiler/core/part_file.h"
+#include "platform/part_file.h"
 #include "tests/compiler/core/build_fixture.h"
 
 #include <csignal>
@@ -98,7 +98,7 @@ TEST_F(SafeBuild, AFullDiskKeepsThePreviousEbook) {
 
 TEST_F(SafeBuild, StalePartFilesOfKilledBuildsGoAndRunningOnesStay) {
     WriteFile(output(), kPrevious);
-    const std::string prefix = PartFilePrefix(output());
+    const std::string prefix = platform::PartFilePrefix(output());
     EXPECT_EQ(prefix, ".book.part-");
     // No process has this number (above the kernel's limit of 2^22).
     WriteFile(temp / "out" / (prefix + "999999999-1"), "half an eBook");
