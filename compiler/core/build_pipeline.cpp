@@ -502,8 +502,10 @@ class BuildRun {
         if (!complete_ || !keepGoing_ || !settings_.checkLinks)
             return;
         try {
+            LinkCheckInput input = LinkCheckInputOf(project_);
+            input.windows = settings_.target == ReaderTarget::Windows;
             result_.links = CheckLinks(
-                LinkCheckInputOf(project_),
+                input,
                 [this] {
                     Pump();
                     return static_cast<bool>(keepGoing_);
