@@ -1,5 +1,7 @@
 #include "container/block_name.h"
 
+#include "platform/ascii.h"
+
 namespace ebook {
 
 namespace {
@@ -8,28 +10,21 @@ constexpr char kEscapedSeparator = '6';
 } // namespace
 
 Bytes FoldName(BytesView name) {
-    Bytes folded(name);
-    for (char &c : folded) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return folded;
+    return platform::AsciiUpper(name);
 }
 
 Bytes StoredName(BytesView name) {
     Bytes stored;
     stored.reserve(name.size());
     for (char c : name) {
-        if (c >= 'a' && c <= 'z') {
-            stored += static_cast<char>(c - 'a' + 'A');
-        } else if (c == kBlockSeparator) {
+        if (c == kBlockSeparator) {
             stored += kEscape;
             stored += kEscapedSeparator;
         } else if (c == kEscape) {
             stored += kEscape;
             stored += kEscape;
         } else {
-            stored += c;
+            stored += platform::AsciiUpper(c);
         }
     }
     return stored;

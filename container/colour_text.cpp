@@ -3,6 +3,7 @@
 #include "container/errors.h"
 #include "container/settings_text.h"
 
+#include "platform/ascii.h"
 #include "platform/hex_text.h"
 
 namespace ebook {
@@ -81,16 +82,6 @@ const std::uint32_t kClassicScheme[] = {
     0xFFFFE1, 0xB5B5B5, 0x000080, 0xA6CAF0, 0xC0C0C0, 0x316AC5, 0xECE9D8,
 };
 
-bool SameIdentifier(const std::string &a, const char *b) {
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != '\0'; ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return i == a.size() && b[i] == '\0';
-}
-
 } // namespace
 
 std::string ColourToText(ColourValue colour) {
@@ -103,7 +94,7 @@ std::string ColourToText(ColourValue colour) {
 
 ColourValue TextToColour(const std::string &text) {
     for (const NamedColour &named : kNamedColours) {
-        if (SameIdentifier(text, named.name))
+        if (platform::EqualsIgnoringCase(text, named.name))
             return named.value;
     }
     long long value = 0;

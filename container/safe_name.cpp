@@ -1,20 +1,12 @@
 #include "container/safe_name.h"
 
-#include <algorithm>
+#include "platform/ascii.h"
+
 #include <array>
 #include <string_view>
 
 namespace ebook {
 namespace {
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
-}
-
-bool EqualsUpper(std::string_view text, std::string_view upper) {
-    return text.size() == upper.size() && std::equal(text.begin(), text.end(), upper.begin(),
-                                                     [](char a, char b) { return Upper(a) == b; });
-}
 
 // Windows opens these as devices in every folder, whatever extension
 // follows ("CON.HTM", "nul.txt") and with spaces before it ("AUX .HTM").
@@ -25,13 +17,13 @@ bool IsDeviceName(std::string_view component) {
     static constexpr std::array<std::string_view, 7> kPlain = {"CON",    "PRN",     "AUX",   "NUL",
                                                                "CONIN$", "CONOUT$", "CLOCK$"};
     for (std::string_view device : kPlain)
-        if (EqualsUpper(stem, device))
+        if (platform::EqualsIgnoringCase(stem, device))
             return true;
     // COM0-9 and LPT0-9, and the superscript digits Windows also takes.
     static constexpr std::array<std::string_view, 3> kSuperscripts = {"\xC2\xB9", "\xC2\xB2",
                                                                       "\xC2\xB3"};
     for (std::string_view port : {std::string_view("COM"), std::string_view("LPT")}) {
-        if (stem.size() < 4 || !EqualsUpper(stem.substr(0, 3), port))
+        if (stem.size() < 4 || !platform::EqualsIgnoringCase(stem.substr(0, 3), port))
             continue;
         const std::string_view number = stem.substr(3);
         if (number.size() == 1 && number[0] >= '0' && number[0] <= '9')

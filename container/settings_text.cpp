@@ -1,5 +1,7 @@
 #include "container/settings_text.h"
 
+#include "platform/ascii.h"
+
 #include <cerrno>
 #include <cstdlib>
 
@@ -19,20 +21,6 @@ std::string Trim(BytesView text) {
     while (end > begin && IsBlankOrControl(text[end - 1]))
         --end;
     return std::string(text.substr(begin, end - begin));
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameName(BytesView a, BytesView b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 // Lines end at CR LF; a lone LF or CR (a text typed on this platform) ends a
@@ -86,7 +74,7 @@ SettingsText SettingsText::Parse(BytesView text) {
 
 SettingsText::Section &SettingsText::SectionForWrite(const std::string &section) {
     for (Section &s : sections_) {
-        if (SameName(s.name, section))
+        if (platform::EqualsIgnoringCase(s.name, section))
             return s;
     }
     sections_.push_back({section, {}});
@@ -100,7 +88,7 @@ void SettingsText::WriteString(const std::string &section, const std::string &ke
     const std::string value = valueText.substr(0, valueText.find_first_of("\r\n"));
     Section &s = SectionForWrite(section);
     for (Line &line : s.lines) {
-        if (line.isKey && SameName(line.key, key)) {
+        if (line.isKey && platform::EqualsIgnoringCase(line.key, key)) {
             line.value = value;
             line.raw = line.key + "=" + value;
             return;
@@ -120,10 +108,10 @@ void SettingsText::WriteBool(const std::string &section, const std::string &key,
 
 void SettingsText::EraseKey(const std::string &section, const std::string &key) {
     for (Section &s : sections_) {
-        if (!SameName(s.name, section))
+        if (!platform::EqualsIgnoringCase(s.name, section))
             continue;
         for (auto it = s.lines.begin(); it != s.lines.end();) {
-            if (it->isKey && SameName(it->key, key))
+            if (it->isKey && platform::EqualsIgnoringCase(it->key, key))
                 it = s.lines.erase(it);
             else
                 ++it;
@@ -158,7 +146,7 @@ Bytes SettingsText::Text() const {
 
 bool SettingsText::HasSection(const std::string &section) const {
     for (const Section &s : sections_) {
-        if (SameName(s.name, section))
+        if (platform::EqualsIgnoringCase(s.name, section))
             return true;
     }
     return false;
@@ -167,10 +155,10 @@ bool SettingsText::HasSection(const std::string &section) const {
 const SettingsText::Line *SettingsText::Find(const std::string &section,
                                              const std::string &key) const {
     for (const Section &s : sections_) {
-        if (!SameName(s.name, section))
+        if (!platform::EqualsIgnoringCase(s.name, section))
             continue;
         for (const Line &line : s.lines) {
-            if (line.isKey && SameName(line.key, key))
+            if (line.isKey && platform::EqualsIgnoringCase(line.key, key))
                 return &line;
         }
         return nullptr; // a later section of the same name is never searched

@@ -1,5 +1,6 @@
 #include "platform/charset.h"
 
+#include "platform/ascii.h"
 #include "platform/charset_system.h"
 #include "platform/utf8.h"
 
@@ -277,10 +278,7 @@ std::string CanonicalCharset(std::string_view label) {
         label.remove_prefix(1);
     while (!label.empty() && IsBlank(label.back()))
         label.remove_suffix(1);
-    std::string lower(label);
-    for (char &c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
+    const std::string lower = AsciiLower(label);
     for (const Label &known : kLabels)
         if (lower == known.label)
             return known.canonical;

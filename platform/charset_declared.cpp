@@ -1,9 +1,8 @@
 // Finding the charset that a page declares, the way browsers look for it
 // before they decode: the byte-order mark, an XML declaration, then the tags
 // of the head, skipping comments and quoted attribute values.
+#include "platform/ascii.h"
 #include "platform/charset.h"
-
-#include <algorithm>
 
 namespace ebook::platform {
 namespace {
@@ -13,28 +12,6 @@ constexpr std::size_t kScanLimit = 64 * 1024;
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, std::size_t at, std::string_view lowerWord) {
-    if (text.size() - std::min(at, text.size()) < lowerWord.size())
-        return false;
-    for (std::size_t i = 0; i < lowerWord.size(); ++i)
-        if (Lower(text[at + i]) != lowerWord[i])
-            return false;
-    return true;
-}
-
-std::string LowerCopy(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), Lower);
-    return out;
-}
-
 // A declared label as the page is to be read: an ASCII-based page cannot
 // really be UTF-16, so such a declaration means UTF-8.
 std::string Usable(std::string_view label) {
@@ -61,7 +38,7 @@ Attribute NextAttribute(std::string_view text, std::size_t &at) {
     while (at < text.size() && text[at] != '=' && !IsBlank(text[at]) && text[at] != '/' &&
            text[at] != '>')
         ++at;
-    attribute.name = LowerCopy(text.substr(nameStart, at - nameStart));
+    attribute.name = AsciiLower(text.substr(nameStart, at - nameStart));
     while (at < text.size() && IsBlank(text[at]))
         ++at;
     if (at >= text.size() || text[at] != '=')
@@ -90,7 +67,7 @@ Attribute NextAttribute(std::string_view text, std::size_t &at) {
 
 // The charset named in a Content-Type value: "text/html; charset=gbk".
 std::string_view CharsetOfContentType(std::string_view content) {
-    const std::string lower = LowerCopy(content);
+    const std::string lower = AsciiLower(content);
     for (std::size_t at = lower.find("charset"); at != std::string::npos;
          at = lower.find("charset", at + 1)) {
         std::size_t i = at + 7;
@@ -125,7 +102,7 @@ std::string MetaCharset(std::string_view text, std::size_t &at) {
         if (attribute.name.empty())
             break;
         if (attribute.name == "http-equiv")
-            contentType = LowerCopy(attribute.value) == "content-type";
+            contentType = AsciiLower(attribute.value) == "content-type";
         else if (attribute.name == "charset" && charset.empty())
             charset = attribute.value;
         else if (attribute.name == "content" && content.empty())
@@ -138,7 +115,7 @@ std::string MetaCharset(std::string_view text, std::size_t &at) {
 
 // <?xml version="1.0" encoding="gbk"?> at the very start.
 std::string XmlDeclarationCharset(std::string_view page) {
-    if (!StartsWithNoCase(page, 0, "<?xml"))
+    if (!StartsWithIgnoringCase(page, 0, "<?xml"))
         return {};
     const std::size_t end = page.find("?>");
     if (end == std::string_view::npos || end > 1024)
@@ -188,17 +165,17 @@ std::string DeclaredCharset(std::string_view page) {
             if (end == std::string_view::npos)
                 break;
             at = end + 3;
-        } else if (StartsWithNoCase(text, at, "<meta") && at + 5 < text.size() &&
+        } else if (StartsWithIgnoringCase(text, at, "<meta") && at + 5 < text.size() &&
                    (IsBlank(text[at + 5]) || text[at + 5] == '/')) {
             at += 5;
             if (std::string charset = MetaCharset(text, at); !charset.empty())
                 return charset;
         } else if (at + 1 < text.size() &&
-                   (IsLetter(text[at + 1]) ||
-                    (text[at + 1] == '/' && at + 2 < text.size() && IsLetter(text[at + 2])))) {
+                   (IsAsciiLetter(text[at + 1]) ||
+                    (text[at + 1] == '/' && at + 2 < text.size() && IsAsciiLetter(text[at + 2])))) {
             // Any other tag: its attributes are read so that a ">" inside a
             // quoted value does not end it.
-            if (StartsWithNoCase(text, at, "<body") && at + 5 < text.size() &&
+            if (StartsWithIgnoringCase(text, at, "<body") && at + 5 < text.size() &&
                 (IsBlank(text[at + 5]) || text[at + 5] == '>' || text[at + 5] == '/'))
                 break;
             ++at;

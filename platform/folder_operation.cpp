@@ -1,5 +1,7 @@
 #include "platform/shell.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 #include <thread>
 
@@ -21,14 +23,6 @@ bool IsLexicallyInside(const fs::path &a, const fs::path &b) {
 }
 
 namespace {
-
-std::string Upper(std::string text) {
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
 
 bool IsInside(const fs::path &inner, const fs::path &outer) {
     return IsLexicallyInside(fs::weakly_canonical(inner), fs::weakly_canonical(outer));
@@ -86,7 +80,7 @@ bool ShellFileOperation(const std::string &operation, const fs::path &source,
         std::error_code ec;
         if (source.empty() || !fs::is_directory(source, ec))
             return false;
-        const std::string op = Upper(operation);
+        const std::string op = AsciiUpper(operation);
         if (op == "DELETE") {
             fs::remove_all(source);
             return true;

@@ -1,6 +1,8 @@
 // Folder operations of the Windows shell, and the pause.
 #include "platform/shell.h"
 
+#include "platform/ascii.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -89,14 +91,6 @@ bool ShellOperation(UINT function, const Path &source, const Path &destination,
     return SHFileOperationW(&operation) == 0 && !operation.fAnyOperationsAborted;
 }
 
-std::string Upper(std::string text) {
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
 } // namespace
 
 bool IsLexicallyInside(const Path &inner, const Path &outer) {
@@ -111,7 +105,7 @@ bool ShellFileOperation(const std::string &operation, const Path &source, const 
     const DWORD attributes = AttributesOf(source);
     if (source.empty() || !IsFolder(attributes))
         return false;
-    const std::string op = Upper(operation);
+    const std::string op = AsciiUpper(operation);
     if (op == "DELETE")
         return RemoveTree(ExtendedName(source), attributes);
     if (destination.empty())

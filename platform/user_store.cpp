@@ -1,5 +1,6 @@
 #include "platform/user_store.h"
 
+#include "platform/ascii.h"
 #include "platform/file_system.h"
 
 #include <cerrno>
@@ -64,17 +65,6 @@ std::string Decode(const std::string &text) {
     return out;
 }
 
-bool SameName(const std::string &a, const std::string &b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
-}
-
 struct Key {
     std::string name;                                        // decoded
     std::vector<std::pair<std::string, std::string>> values; // decoded
@@ -115,7 +105,7 @@ bool Save(const fs::path &file, const std::vector<Key> &keys) {
 
 Key *FindKey(std::vector<Key> &keys, const std::string &name) {
     for (Key &key : keys) {
-        if (SameName(key.name, name))
+        if (EqualsIgnoringCase(key.name, name))
             return &key;
     }
     return nullptr;
@@ -182,7 +172,7 @@ std::optional<std::string> UserStore::Read(const std::string &key, const std::st
     if (!found)
         return std::nullopt;
     for (const auto &[name, data] : found->values) {
-        if (SameName(name, value))
+        if (EqualsIgnoringCase(name, value))
             return data;
     }
     return std::nullopt;
@@ -199,7 +189,7 @@ bool UserStore::Write(const std::string &key, const std::string &value, const st
         found = &keys.back();
     }
     for (auto &entry : found->values) {
-        if (SameName(entry.first, value)) {
+        if (EqualsIgnoringCase(entry.first, value)) {
             entry.second = data;
             return Save(file_, keys);
         }
@@ -218,7 +208,7 @@ bool UserStore::EraseKey(const std::string &key) {
     std::vector<Key> keys = Load(file_);
     bool changed = false;
     for (auto it = keys.begin(); it != keys.end();) {
-        if (SameName(it->name, key)) {
+        if (EqualsIgnoringCase(it->name, key)) {
             it = keys.erase(it);
             changed = true;
         } else {

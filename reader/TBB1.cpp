@@ -3,6 +3,7 @@
 #include "container/book_end.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
+#include "platform/ascii.h"
 #include "platform/own_program.h"
 #include "platform/shell.h"
 #include "reader/DownloadSaver.h"
@@ -574,7 +575,7 @@ void TBB1::TOCtreeChange() {
     if (!selected.isEmpty()) {
         const QString page = TTreeViewEx::PageOf(selected.first());
         if (!page.isEmpty()) {
-            tocTarget_ = UpperAscii(PageNameFromAddress(page.trimmed().toStdString()));
+            tocTarget_ = platform::AsciiUpper(PageNameFromAddress(page.trimmed().toStdString()));
             NavigateToPage(page);
         }
     }
@@ -587,7 +588,8 @@ void TBB1::MarkTocPage(const QUrl &url) {
     const std::string base = baseAddress().toStdString();
     if (base.empty() || address.compare(0, base.size(), base) != 0)
         return;
-    const std::string shown = UpperAscii(PageNameFromAddress(address.substr(base.size())));
+    const std::string shown =
+        platform::AsciiUpper(PageNameFromAddress(address.substr(base.size())));
     // Entries stepped through quickly open pages one after the other: the
     // selection is already where the last one goes.
     if (!tocTarget_.empty()) {
@@ -598,7 +600,7 @@ void TBB1::MarkTocPage(const QUrl &url) {
     const auto &order = tocTree()->Order();
     for (std::size_t i = 0; i < order.size(); ++i) {
         const std::string page = TTreeViewEx::PageOf(order[i]).trimmed().toStdString();
-        if (!page.empty() && UpperAscii(PageNameFromAddress(page)) == shown) {
+        if (!page.empty() && platform::AsciiUpper(PageNameFromAddress(page)) == shown) {
             // Marked, not opened: the page is there already.
             const QSignalBlocker quiet(TocPanel_);
             TocPanel_->SelectIndex(i);

@@ -1,9 +1,9 @@
 #include "reader/TocPane.h"
 
+#include "platform/ascii.h"
 #include "reader/ImageList.h"
 #include "reader/ReaderText.h"
 #include "reader/TTreeViewEx.h"
-#include "reader/core/command_link.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,7 +60,7 @@ QHash<QString, QString> TocPane::PageNames() const {
     for (QTreeWidgetItem *entry : TOCtree_->Order()) {
         const QString page = TTreeViewEx::PageOf(entry).trimmed();
         if (!page.isEmpty())
-            names.insert(QString::fromStdString(UpperAscii(page.toStdString())), page);
+            names.insert(QString::fromStdString(platform::AsciiUpper(page.toStdString())), page);
     }
     return names;
 }

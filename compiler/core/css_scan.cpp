@@ -1,5 +1,6 @@
 #include "compiler/core/css_scan.h"
 
+#include "platform/ascii.h"
 #include "platform/utf8.h"
 
 namespace ebook::compiler {
@@ -17,10 +18,6 @@ bool IsNameChar(char c) {
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
 }
 
 class CssScanner {
@@ -80,9 +77,10 @@ class CssScanner {
         unsigned long cp = 0;
         std::size_t n = 0;
         for (; n < 6 && p_ < s_.size() && IsHex(s_[p_]); ++n, ++p_)
-            cp = cp * 16 + static_cast<unsigned long>(IsHex(s_[p_]) && s_[p_] <= '9'
-                                                          ? s_[p_] - '0'
-                                                          : Lower(s_[p_]) - 'a' + 10);
+            cp =
+                cp * 16 + static_cast<unsigned long>(IsHex(s_[p_]) && s_[p_] <= '9'
+                                                         ? s_[p_] - '0'
+                                                         : platform::AsciiLower(s_[p_]) - 'a' + 10);
         if (p_ < s_.size() && IsSpace(s_[p_]))
             Advance(p_ + 1);
         // A NUL reads as U+FFFD, as in a browser.
@@ -97,7 +95,7 @@ class CssScanner {
                 Advance(p_ + 1);
                 Escape(name);
             } else if (IsNameChar(c)) {
-                name.push_back(Lower(c));
+                name.push_back(platform::AsciiLower(c));
                 ++p_;
             } else {
                 break;

@@ -1,8 +1,8 @@
 #include "compiler/core/file_list_model.h"
 
-#include "compiler/core/plain_text.h"
 #include "compiler/core/project_record.h"
 #include "compiler/core/tree_node_stream.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <system_error>
@@ -338,7 +338,7 @@ int FileListModel::CompareNodes(const TreeNode &a, const TreeNode &b, int column
     case 0:
         return CompareNames(collator_.get(), a.data.Name, b.data.Name);
     case 1:
-        return CompareWithoutCase(a.data.TypeText, b.data.TypeText);
+        return platform::CompareIgnoringCase(a.data.TypeText, b.data.TypeText);
     case 2: {
         const long long d = SizeNumber(a.data.SizeText) - SizeNumber(b.data.SizeText);
         return d < 0 ? -1 : d > 0 ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "compiler/core/html_scan.h"
 
 #include "compiler/core/css_scan.h"
+#include "platform/ascii.h"
 #include "platform/utf8.h"
 
 #include <cstdint>
@@ -13,22 +14,8 @@ namespace {
 bool IsSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
-bool IsAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-bool EqualsLower(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (Lower(text[i]) != lower[i])
-            return false;
-    return true;
 }
 
 // Character references inside an attribute value. Numeric ones are decoded
@@ -57,7 +44,7 @@ std::string DecodeReferences(std::string_view v) {
             unsigned long cp = 0;
             const std::size_t digits = j;
             for (; j < v.size(); ++j) {
-                const char c = Lower(v[j]);
+                const char c = platform::AsciiLower(v[j]);
                 int d = IsDigit(c) ? c - '0' : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
                 if (d < 0)
                     break;
@@ -82,7 +69,8 @@ std::string DecodeReferences(std::string_view v) {
             std::size_t end = j + name.size();
             if (end < v.size() && v[end] == ';') {
                 ++end;
-            } else if (end < v.size() && (IsAlpha(v[end]) || IsDigit(v[end]) || v[end] == '=')) {
+            } else if (end < v.size() &&
+                       (platform::IsAsciiLetter(v[end]) || IsDigit(v[end]) || v[end] == '=')) {
                 continue;
             }
             out += text;
@@ -170,8 +158,6 @@ enum AttrId : int {
     kHttpEquiv,
     kContent,
     kRel,
-    kType,
-    kNoModule,
     kAttrCount,
     kNoAttr = kAttrCount
 };
@@ -182,7 +168,7 @@ std::string_view LowerName(std::string_view name, char (&buffer)[16]) {
     if (name.size() >= sizeof buffer)
         return {};
     for (std::size_t i = 0; i < name.size(); ++i)
-        buffer[i] = Lower(name[i]);
+        buffer[i] = platform::AsciiLower(name[i]);
     return std::string_view(buffer, name.size());
 }
 
@@ -209,7 +195,7 @@ AttrId AttrIdOf(std::string_view name) {
     static constexpr std::string_view kNames[kAttrCount] = {
         "href", "src",        "poster",  "background",  "xlink:href", "formaction",
         "data", "action",     "srcset",  "imagesrcset", "style",      "id",
-        "name", "http-equiv", "content", "rel",         "type",       "nomodule",
+        "name", "http-equiv", "content", "rel",
     };
     for (int i = 0; i < kAttrCount; ++i)
         if (n.size() == kNames[i].size() && n[0] == kNames[i][0] && n == kNames[i])
@@ -231,41 +217,9 @@ bool LinkLoads(std::string_view rel) {
             ++i;
         const std::string_view token = rel.substr(start, i - start);
         for (std::string_view loaded : kLoaded)
-            if (EqualsLower(token, loaded))
+            if (platform::EqualsIgnoringCase(token, loaded))
                 return true;
     }
-    return false;
-}
-
-// The script types a browser runs as classic scripts (the HTML standard's
-// JavaScript MIME types, and no type at all); others are data or templates.
-bool IsClassicScript(std::string_view type) {
-    static constexpr std::string_view kJavaScript[] = {
-        "",
-        "text/javascript",
-        "application/javascript",
-        "application/ecmascript",
-        "application/x-ecmascript",
-        "application/x-javascript",
-        "text/ecmascript",
-        "text/javascript1.0",
-        "text/javascript1.1",
-        "text/javascript1.2",
-        "text/javascript1.3",
-        "text/javascript1.4",
-        "text/javascript1.5",
-        "text/jscript",
-        "text/livescript",
-        "text/x-ecmascript",
-        "text/x-javascript",
-    };
-    while (!type.empty() && IsSpace(type.front()))
-        type.remove_prefix(1);
-    while (!type.empty() && IsSpace(type.back()))
-        type.remove_suffix(1);
-    for (std::string_view js : kJavaScript)
-        if (EqualsLower(type, js))
-            return true;
     return false;
 }
 
@@ -289,7 +243,7 @@ class HtmlScanner {
                 MarkupDeclaration();
             } else if (c == '/') {
                 ++p_;
-                if (IsAlpha(Peek(0)))
+                if (platform::IsAsciiLetter(Peek(0)))
                     Tag(/*start=*/false);
                 else if (Peek(0) == '>')
                     ++p_;
@@ -297,7 +251,7 @@ class HtmlScanner {
                     SkipPast('>'); // a bogus comment
             } else if (c == '?') {
                 SkipPast('>');
-            } else if (IsAlpha(c)) {
+            } else if (platform::IsAsciiLetter(c)) {
                 Tag(/*start=*/true);
             }
         }
@@ -442,7 +396,8 @@ class HtmlScanner {
     // The attributes in the order written, so that line numbers only grow.
     void StartTag(TagId tag, bool selfClosing) {
         const Attribute *equiv = Find(kHttpEquiv);
-        const bool refresh = tag == TagId::Meta && equiv && EqualsLower(equiv->value, "refresh");
+        const bool refresh =
+            tag == TagId::Meta && equiv && platform::EqualsIgnoringCase(equiv->value, "refresh");
         const Attribute *rel = Find(kRel);
         const bool loads = tag != TagId::Link || (rel && LinkLoads(rel->value));
         for (int k = 0; k < count_; ++k) {
@@ -476,19 +431,8 @@ class HtmlScanner {
             case kImageSrcset:
                 SourceSet(a);
                 break;
-            case kStyle: {
-                const int line = lines_.At(a.valuePos);
-                ScanCss(DecodeReferences(a.value), line, out_.addresses);
-                out_.code.push_back(
-                    {HtmlScan::Code::Language::Style, a.valuePos, a.value.size(), line});
-                break;
-            }
-            case kType:
-                if (tag == TagId::Script && EqualsLower(a.value, "module"))
-                    out_.moduleScripts.push_back(lines_.At(a.valuePos));
-                break;
-            case kNoModule:
-                out_.moduleFallback = out_.moduleFallback || tag == TagId::Script;
+            case kStyle:
+                ScanCss(DecodeReferences(a.value), lines_.At(a.valuePos), out_.addresses);
                 break;
             case kId:
                 if (!a.value.empty())
@@ -519,17 +463,9 @@ class HtmlScanner {
             out_.hasScript = out_.hasScript || tag == TagId::Script;
             const std::size_t textStart = p_;
             const std::size_t textEnd = EndTagAt(textStart);
-            if (tag == TagId::Style) {
-                const int line = lines_.At(textStart);
-                ScanCss(s_.substr(textStart, textEnd - textStart), line, out_.addresses);
-                out_.code.push_back(
-                    {HtmlScan::Code::Language::Style, textStart, textEnd - textStart, line});
-            } else if (tag == TagId::Script) {
-                const Attribute *type = Find(kType);
-                if (!type || IsClassicScript(type->value))
-                    out_.code.push_back({HtmlScan::Code::Language::Script, textStart,
-                                         textEnd - textStart, lines_.At(textStart)});
-            }
+            if (tag == TagId::Style)
+                ScanCss(s_.substr(textStart, textEnd - textStart), lines_.At(textStart),
+                        out_.addresses);
             p_ = textEnd;
         }
     }
@@ -544,7 +480,8 @@ class HtmlScanner {
             if (at == std::string_view::npos)
                 return s_.size();
             const std::size_t after = at + 2 + name.size();
-            if (after < s_.size() && EqualsLower(s_.substr(at + 2, name.size()), name) &&
+            if (after < s_.size() &&
+                platform::EqualsIgnoringCase(s_.substr(at + 2, name.size()), name) &&
                 (IsSpace(s_[after]) || s_[after] == '/' || s_[after] == '>'))
                 return at;
         }
@@ -566,7 +503,7 @@ class HtmlScanner {
             ++i;
         if (i >= v.size())
             return;
-        if (EqualsLower(std::string_view(v).substr(i, 3), "url")) {
+        if (platform::EqualsIgnoringCase(std::string_view(v).substr(i, 3), "url")) {
             std::size_t j = i + 3;
             while (j < v.size() && IsSpace(v[j]))
                 ++j;

@@ -1,18 +1,11 @@
 #include "compiler/core/link_address.h"
 
+#include "platform/ascii.h"
 #include "reader/core/page_name.h"
 
 namespace ebook::compiler {
 
 namespace {
-
-bool IsAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
 
 // What the address parser ignores: leading and trailing blanks and controls,
 // and tabs and line ends anywhere.
@@ -32,17 +25,15 @@ std::string Clean(std::string_view written) {
 
 // The scheme in lower case, or "" when the address has none.
 std::string SchemeOf(const std::string &a) {
-    if (a.empty() || !IsAlpha(a[0]))
+    if (a.empty() || !platform::IsAsciiLetter(a[0]))
         return {};
     for (std::size_t i = 1; i < a.size(); ++i) {
         const char c = a[i];
         if (c == ':') {
-            std::string scheme = a.substr(0, i);
-            for (char &s : scheme)
-                s = Lower(s);
-            return scheme;
+            return platform::AsciiLower(std::string_view(a).substr(0, i));
         }
-        if (!IsAlpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+        if (!platform::IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' &&
+            c != '.')
             return {};
     }
     return {};
@@ -122,7 +113,7 @@ ResolvedAddress ResolveAddress(std::string_view written, const BaseAddress &base
         return r;
     }
     // Windows paths: "C:\...", "C:/...", "\\server\share".
-    if ((a.size() >= 2 && IsAlpha(a[0]) && a[1] == ':' &&
+    if ((a.size() >= 2 && platform::IsAsciiLetter(a[0]) && a[1] == ':' &&
          (a.size() == 2 || a[2] == '\\' || a[2] == '/')) ||
         a.rfind("\\\\", 0) == 0) {
         r.kind = AddressKind::Local;

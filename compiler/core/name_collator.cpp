@@ -1,6 +1,6 @@
 #include "compiler/core/name_collator.h"
 
-#include "compiler/core/plain_text.h"
+#include "platform/ascii.h"
 
 #include <cstdlib>
 #include <string>
@@ -8,8 +8,7 @@
 namespace ebook::compiler {
 
 int CompareNames(const NameCollator *collator, std::string_view a, std::string_view b) {
-    const int c =
-        collator ? collator->Compare(a, b) : CompareWithoutCase(std::string(a), std::string(b));
+    const int c = collator ? collator->Compare(a, b) : platform::CompareIgnoringCase(a, b);
     if (c != 0)
         return c < 0 ? -1 : 1;
     return a.compare(b) < 0 ? -1 : a == b ? 0 : 1;

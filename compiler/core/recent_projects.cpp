@@ -1,10 +1,10 @@
 #include "compiler/core/recent_projects.h"
 
-#include "compiler/core/plain_text.h"
 #include "compiler/core/program_ini.h"
 #include "container/errors.h"
 #include "container/file_io.h"
 #include "container/settings_text.h"
+#include "platform/ascii.h"
 
 #include <algorithm>
 #include <system_error>
@@ -63,7 +63,7 @@ bool RecentProjects::Save() const {
 
 bool RecentProjects::Add(const std::string &path) {
     const auto it = std::find_if(files_.begin(), files_.end(), [&](const std::string &f) {
-        return CompareWithoutCase(f, path) == 0;
+        return platform::EqualsIgnoringCase(f, path);
     });
     if (it == files_.begin() && it != files_.end())
         return false;

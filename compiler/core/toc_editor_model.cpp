@@ -4,6 +4,7 @@
 #include "compiler/core/plain_text.h"
 #include "compiler/core/tree_node_stream.h"
 #include "container/file_io.h"
+#include "platform/ascii.h"
 #include "platform/charset.h"
 #include "reader/core/html_entities.h"
 #include "treeview/toc_stream.h"
@@ -56,13 +57,14 @@ std::string ExtractTitle(const std::filesystem::path &file, const std::string &d
     // files are not decoded for nothing. A UTF-16 page holds the mark only
     // once decoded.
     const std::string bom = platform::BomCharset(raw);
-    if ((bom.empty() || bom == "UTF-8") && AsciiLower(raw).find("</title>") == std::string::npos)
+    if ((bom.empty() || bom == "UTF-8") &&
+        platform::AsciiLower(raw).find("</title>") == std::string::npos)
         return defaultLabel;
     // The title as the reader shows it: in the page's charset, and in pages
     // other than plain text with its character references decoded.
-    const bool html = AsciiUpper(TypeText(file.filename().string())) != ".TXT";
+    const bool html = platform::AsciiUpper(TypeText(file.filename().string())) != ".TXT";
     const std::string text = AsCrLfText(platform::PageTextToUtf8(raw, html));
-    const std::string lower = AsciiLower(text);
+    const std::string lower = platform::AsciiLower(text);
     const auto open = lower.find("<title>");
     const auto close = lower.find("</title>");
     if (close == std::string::npos)
@@ -104,7 +106,7 @@ std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *>
         if (n->checkState != CheckState::Checked || !n->IsFile())
             continue;
         if (htmlOnly) {
-            const std::string ext = AsciiUpper(TypeText(n->data.Name));
+            const std::string ext = platform::AsciiUpper(TypeText(n->data.Name));
             if (ext != ".HTM" && ext != ".HTML")
                 continue;
         }

@@ -1,5 +1,6 @@
 #include "reader/core/book_pages.h"
 
+#include "platform/ascii.h"
 #include "reader/core/command_link.h"
 #include "reader/core/page_name.h"
 
@@ -7,16 +8,6 @@
 
 namespace ebook::reader {
 namespace {
-
-char LowerAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-
-bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return LowerAscii(x) == LowerAscii(y);
-           });
-}
 
 // True when a step of the path below the base would leave it: "." and ".."
 // in any spelling the view could still undo, or a "\" separator.
@@ -72,7 +63,7 @@ bool IsBookAddress(std::string_view address, std::string_view baseAddress) {
     const std::string_view origin = OriginOf(baseAddress);
     if (origin.empty() || address.size() < baseAddress.size())
         return false;
-    if (!SameIgnoringAsciiCase(address.substr(0, origin.size()), origin))
+    if (!platform::EqualsIgnoringCase(address.substr(0, origin.size()), origin))
         return false;
     const std::string_view basePath = baseAddress.substr(origin.size());
     if (address.substr(origin.size(), basePath.size()) != basePath)
@@ -82,11 +73,11 @@ bool IsBookAddress(std::string_view address, std::string_view baseAddress) {
 
 bool IsBookOrigin(std::string_view origin, std::string_view baseAddress) {
     const std::string_view own = OriginOf(baseAddress);
-    return !own.empty() && SameIgnoringAsciiCase(origin, own);
+    return !own.empty() && platform::EqualsIgnoringCase(origin, own);
 }
 
 bool IsForeignLocalFile(std::string_view address, std::string_view baseAddress) {
-    return address.size() >= 5 && SameIgnoringAsciiCase(address.substr(0, 5), "file:") &&
+    return address.size() >= 5 && platform::EqualsIgnoringCase(address.substr(0, 5), "file:") &&
            !IsBookAddress(address, baseAddress);
 }
 
@@ -95,7 +86,8 @@ bool IsHttpAddress(std::string_view address) {
     const std::string_view origin = OriginOf(address);
     const std::size_t colon = origin.find(':');
     const std::string_view scheme = origin.substr(0, colon == std::string_view::npos ? 0 : colon);
-    return SameIgnoringAsciiCase(scheme, "http") || SameIgnoringAsciiCase(scheme, "https");
+    return platform::EqualsIgnoringCase(scheme, "http") ||
+           platform::EqualsIgnoringCase(scheme, "https");
 }
 } // namespace
 

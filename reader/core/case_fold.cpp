@@ -1,5 +1,6 @@
 #include "reader/core/case_fold.h"
 
+#include "platform/ascii.h"
 #include "platform/utf8.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ struct FoldExpansion {
 constexpr std::array<char, 128> MakeAsciiFold() {
     std::array<char, 128> table{};
     for (int c = 0; c < 128; ++c)
-        table[c] = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        table[c] = platform::AsciiLower(char(c));
     return table;
 }
 constexpr std::array<char, 128> kAsciiFold = MakeAsciiFold();

@@ -1,4 +1,6 @@
 #include "reader/core/command_link.h"
+
+#include "platform/ascii.h"
 #include "reader/core/page_name.h"
 
 namespace ebook::reader {
@@ -11,10 +13,6 @@ void ReplaceAll(std::string &text, std::string_view from, std::string_view to) {
     for (std::size_t pos = text.find(from); pos != std::string::npos;
          pos = text.find(from, pos + to.size()))
         text.replace(pos, from.size(), to);
-}
-
-bool IsAsciiLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 LinkCommand CommandOf(std::string_view text) {
@@ -30,26 +28,18 @@ LinkCommand CommandOf(std::string_view text) {
 
 } // namespace
 
-std::string UpperAscii(std::string_view text) {
-    std::string out(text);
-    for (char &c : out)
-        if (c >= 'a' && c <= 'z')
-            c = char(c - 'a' + 'A');
-    return out;
-}
-
 std::optional<CommandLink> ParseCommandLink(std::string_view address) {
     const std::size_t at = address.find(kMarker);
     if (at == std::string_view::npos)
         return std::nullopt;
     const std::string_view rest = address.substr(at + kMarker.size());
     CommandLink link;
-    link.commandText = UpperAscii(rest.substr(0, kCommandLength));
+    link.commandText = platform::AsciiUpper(rest.substr(0, kCommandLength));
     link.command = CommandOf(link.commandText);
     std::string argument(rest.size() > kCommandLength ? rest.substr(kCommandLength) : "");
     ReplaceAll(argument, "%5C", "\\");
     ReplaceAll(argument, "%20", " ");
-    link.argument = UpperAscii(argument);
+    link.argument = platform::AsciiUpper(argument);
     return link;
 }
 
@@ -70,11 +60,12 @@ std::string ReplacePlaceholders(std::string argument, const std::string &driveTe
 
 bool IsWebAddress(std::string_view target) {
     const std::size_t colon = target.find(':');
-    if (colon == std::string_view::npos || colon < 2 || !IsAsciiLetter(target[0]))
+    if (colon == std::string_view::npos || colon < 2 || !platform::IsAsciiLetter(target[0]))
         return false;
     for (std::size_t i = 1; i < colon; ++i) {
         const char c = target[i];
-        if (!IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.')
+        if (!platform::IsAsciiLetter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' &&
+            c != '.')
             return false;
     }
     return true;

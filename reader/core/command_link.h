@@ -40,9 +40,6 @@ std::string CommandAddress(std::string_view address);
 // or a store asks the reader to do.
 std::optional<CommandLink> ParseCommandAddress(std::string_view address);
 
-// Upper-cases 'a'..'z' only.
-std::string UpperAscii(std::string_view text);
-
 // "$DRV$" first, then "$WIN$", each replaced everywhere.
 std::string ReplacePlaceholders(std::string argument, const std::string &driveText,
                                 const std::string &windowsText);

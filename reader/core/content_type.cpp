@@ -1,6 +1,6 @@
 #include "reader/core/content_type.h"
 
-#include "reader/core/command_link.h"
+#include "platform/ascii.h"
 
 namespace ebook::reader {
 
@@ -135,7 +135,7 @@ const Known *Lookup(std::string_view pageName) {
     const std::size_t dot = pageName.rfind('.');
     if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
         return nullptr;
-    const std::string extension = UpperAscii(pageName.substr(dot + 1));
+    const std::string extension = platform::AsciiUpper(pageName.substr(dot + 1));
     for (const Known &known : kKnown) {
         if (extension == known.extension)
             return &known;
@@ -145,14 +145,6 @@ const Known *Lookup(std::string_view pageName) {
 
 bool StartsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
-}
-
-std::string LowerAscii(std::string_view text) {
-    std::string lower(text);
-    for (char &c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
 }
 
 bool IsBlank(char c) {
@@ -205,7 +197,7 @@ std::string ContentTypeOf(std::string_view pageName) {
 }
 
 bool NeedsFile(std::string_view type) {
-    const std::string upper = UpperAscii(type);
+    const std::string upper = platform::AsciiUpper(type);
     for (const char *own : {"TEXT/", "IMAGE/", "FONT/"}) {
         if (upper.rfind(own, 0) == 0)
             return false;
@@ -222,7 +214,7 @@ bool LooksLikeHtml(std::string_view head) {
     std::size_t i = StartsWith(head, "\xEF\xBB\xBF") ? 3 : 0;
     while (i < head.size() && IsBlank(head[i]))
         ++i;
-    const std::string rest = LowerAscii(head.substr(i, 16));
+    const std::string rest = platform::AsciiLower(head.substr(i, 16));
     if (StartsWith(rest, "<!--"))
         return true;
     static constexpr std::string_view kTags[] = {

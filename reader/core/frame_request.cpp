@@ -1,6 +1,6 @@
 #include "reader/core/frame_request.h"
 
-#include "reader/core/command_link.h"
+#include "platform/ascii.h"
 #include "reader/core/page_name.h"
 
 #include <algorithm>
@@ -15,7 +15,7 @@ bool IsDrivePath(std::string_view address) {
 }
 
 bool IsFileAddress(std::string_view address) {
-    return address.size() >= 5 && UpperAscii(address.substr(0, 5)) == "FILE:";
+    return address.size() >= 5 && platform::AsciiUpper(address.substr(0, 5)) == "FILE:";
 }
 
 void ReplaceAll(std::string &text, std::string_view from, std::string_view to) {
@@ -34,7 +34,7 @@ std::string WindowsAddressKey(std::string_view address) {
     if (!IsFileAddress(key))
         return key;
     std::replace(key.begin(), key.end(), '\\', '/');
-    return UpperAscii(key);
+    return platform::AsciiUpper(key);
 }
 
 CommandRequest RequestOfFrameNavigation(const FrameNavigation &navigation,

@@ -3,6 +3,8 @@
 // the argument to the shell as written and does not link this.
 #include "reader/core/command_link.h"
 
+#include "platform/ascii.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -16,11 +18,11 @@ std::optional<std::string> MatchInFolder(const fs::path &folder, const std::stri
     std::error_code ec;
     if (fs::exists(folder / component, ec))
         return component;
-    const std::string wanted = UpperAscii(component);
+    const std::string wanted = platform::AsciiUpper(component);
     fs::directory_iterator it(folder, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (UpperAscii(name) == wanted)
+        if (platform::AsciiUpper(name) == wanted)
             return name;
     }
     return std::nullopt;

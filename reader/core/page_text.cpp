@@ -2,6 +2,7 @@
 
 #include "container/errors.h"
 #include "container/inflate_stream.h"
+#include "platform/ascii.h"
 #include "platform/charset.h"
 #include "platform/utf8.h"
 #include "reader/core/case_fold.h"
@@ -16,10 +17,6 @@ namespace {
 constexpr std::size_t kPiece = 64 * 1024;
 constexpr BytesView kOpenMark = "<title>", kCloseMark = "</title>";
 
-char LowerAsciiChar(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
 bool IsReferenceChar(char c) {
     return c == '#' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -29,12 +26,7 @@ bool IsReferenceChar(char c) {
 std::size_t FindTagNoCase(BytesView text, BytesView lowerTag, std::size_t from = 0) {
     for (std::size_t at = text.find('<', from); at != BytesView::npos;
          at = text.find('<', at + 1)) {
-        if (text.size() - at < lowerTag.size())
-            break;
-        std::size_t i = 1;
-        while (i < lowerTag.size() && LowerAsciiChar(text[at + i]) == lowerTag[i])
-            ++i;
-        if (i == lowerTag.size())
+        if (platform::StartsWithIgnoringCase(text, at, lowerTag))
             return at;
     }
     return BytesView::npos;

@@ -2,6 +2,7 @@
 
 #include "container/inflate_stream.h"
 #include "container/errors.h"
+#include "platform/ascii.h"
 #include "platform/charset.h"
 #include "reader/core/case_fold.h"
 #include "reader/core/html_entities.h"
@@ -16,27 +17,13 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-// True when `text` at `at` starts with `lowerWord`, ASCII letters without case.
-bool StartsNoCase(std::string_view text, std::size_t at, std::string_view lowerWord) {
-    if (text.size() - at < lowerWord.size())
-        return false;
-    for (std::size_t i = 0; i < lowerWord.size(); ++i)
-        if (Lower(text[at + i]) != lowerWord[i])
-            return false;
-    return true;
-}
-
 // Where the element that starts at `at` (its name, lower case) ends: behind
 // its end tag, or the end of the text.
 std::size_t SkipElement(std::string_view html, std::size_t at, std::string_view name) {
     const std::string close = "</" + std::string(name);
     for (std::size_t i = html.find('<', at); i != std::string_view::npos;
          i = html.find('<', i + 1)) {
-        if (StartsNoCase(html, i, close)) {
+        if (platform::StartsWithIgnoringCase(html, i, close)) {
             const std::size_t end = html.find('>', i);
             return end == std::string_view::npos ? html.size() : end + 1;
         }
@@ -86,7 +73,7 @@ std::string VisibleText(std::string_view utf8, bool html) {
         bool skipped = false;
         for (const std::string_view name : {"script", "style", "title", "head"}) {
             const std::size_t after = i + 1 + name.size();
-            if (StartsNoCase(utf8, i + 1, name) &&
+            if (platform::StartsWithIgnoringCase(utf8, i + 1, name) &&
                 (after >= utf8.size() || IsBlank(utf8[after]) || utf8[after] == '>')) {
                 i = SkipElement(utf8, i, name);
                 skipped = true;
