@@ -10,6 +10,13 @@ namespace ebook {
 // Throws CompressionError with zlib's text on a negative zlib code.
 Bytes CompressBytes(BytesView data, int levelIndex = 2);
 
+// One zlib stream at the fastest level, deflated in pieces of `pieceSize`
+// bytes on up to `threads` threads at once (0: one per core): a big block
+// written last need not keep the build waiting on one core. Any inflater
+// reads it; it is a little larger than one deflated whole.
+Bytes CompressBytesInPieces(BytesView data, unsigned threads,
+                            std::size_t pieceSize = std::size_t(4) << 20);
+
 // No bound on the inflated size.
 constexpr std::size_t kNoSizeLimit = ~std::size_t(0);
 // Code of the DecompressionError thrown when a payload inflates past its limit.

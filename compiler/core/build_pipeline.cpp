@@ -72,8 +72,10 @@ void EncodeJob(FileJob &job, const std::atomic<bool> &keepGoing) {
     Bytes content;
     job.block =
         EncodeFileBlock(job.blockName, job.path, &keepGoing, &content, reader::kSearchedPageLimit);
-    const std::string pageName = FoldName(job.blockName);
-    job.words = reader::WordsOfPage(pageName, reader::ReadPageText(content, pageName));
+    std::string pageName = FoldName(job.blockName);
+    reader::PageText text = reader::ReadPageText(content, pageName);
+    Bytes().swap(content);
+    job.words = reader::WordsOfPage(std::move(pageName), std::move(text));
 }
 
 // Compresses jobs on worker threads, in order, while the caller takes the
@@ -430,7 +432,8 @@ class BuildRun {
 
         WriteFileBlocks(ebookFile);
         if (indexing_)
-            ebookFile.Write(EncodeBlock(blocks::SearchIndex, CompressBytes(words_.Finish())));
+            ebookFile.Write(EncodeBlock(blocks::SearchIndex,
+                                        CompressBytesInPieces(words_.Finish(), settings_.workers)));
         if (icon && icon->linuxReader)
             ebookFile.Write(IconBlock(*icon));
         else if (icon)
@@ -502,8 +505,10 @@ class BuildRun {
         if (!complete_ || !keepGoing_ || !settings_.checkLinks)
             return;
         try {
+            LinkCheckInput input = LinkCheckInputOf(project_);
+            input.windows = settings_.target == ReaderTarget::Windows;
             result_.links = CheckLinks(
-                LinkCheckInputOf(project_),
+                input,
                 [this] {
                     Pump();
                     return static_cast<bool>(keepGoing_);

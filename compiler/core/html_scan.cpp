@@ -158,6 +158,8 @@ enum AttrId : int {
     kHttpEquiv,
     kContent,
     kRel,
+    kType,
+    kNoModule,
     kAttrCount,
     kNoAttr = kAttrCount
 };
@@ -195,7 +197,7 @@ AttrId AttrIdOf(std::string_view name) {
     static constexpr std::string_view kNames[kAttrCount] = {
         "href", "src",        "poster",  "background",  "xlink:href", "formaction",
         "data", "action",     "srcset",  "imagesrcset", "style",      "id",
-        "name", "http-equiv", "content", "rel",
+        "name", "http-equiv", "content", "rel",         "type",       "nomodule",
     };
     for (int i = 0; i < kAttrCount; ++i)
         if (n.size() == kNames[i].size() && n[0] == kNames[i][0] && n == kNames[i])
@@ -220,6 +222,38 @@ bool LinkLoads(std::string_view rel) {
             if (platform::EqualsIgnoringCase(token, loaded))
                 return true;
     }
+    return false;
+}
+
+// The script types a browser runs as classic scripts (the HTML standard's
+// JavaScript MIME types, and no type at all); others are data or templates.
+bool IsClassicScript(std::string_view type) {
+    static constexpr std::string_view kJavaScript[] = {
+        "",
+        "text/javascript",
+        "application/javascript",
+        "application/ecmascript",
+        "application/x-ecmascript",
+        "application/x-javascript",
+        "text/ecmascript",
+        "text/javascript1.0",
+        "text/javascript1.1",
+        "text/javascript1.2",
+        "text/javascript1.3",
+        "text/javascript1.4",
+        "text/javascript1.5",
+        "text/jscript",
+        "text/livescript",
+        "text/x-ecmascript",
+        "text/x-javascript",
+    };
+    while (!type.empty() && IsSpace(type.front()))
+        type.remove_prefix(1);
+    while (!type.empty() && IsSpace(type.back()))
+        type.remove_suffix(1);
+    for (std::string_view js : kJavaScript)
+        if (EqualsLower(type, js))
+            return true;
     return false;
 }
 
@@ -431,8 +465,19 @@ class HtmlScanner {
             case kImageSrcset:
                 SourceSet(a);
                 break;
-            case kStyle:
-                ScanCss(DecodeReferences(a.value), lines_.At(a.valuePos), out_.addresses);
+            case kStyle: {
+                const int line = lines_.At(a.valuePos);
+                ScanCss(DecodeReferences(a.value), line, out_.addresses);
+                out_.code.push_back(
+                    {HtmlScan::Code::Language::Style, a.valuePos, a.value.size(), line});
+                break;
+            }
+            case kType:
+                if (tag == TagId::Script && EqualsLower(a.value, "module"))
+                    out_.moduleScripts.push_back(lines_.At(a.valuePos));
+                break;
+            case kNoModule:
+                out_.moduleFallback = out_.moduleFallback || tag == TagId::Script;
                 break;
             case kId:
                 if (!a.value.empty())
@@ -463,9 +508,17 @@ class HtmlScanner {
             out_.hasScript = out_.hasScript || tag == TagId::Script;
             const std::size_t textStart = p_;
             const std::size_t textEnd = EndTagAt(textStart);
-            if (tag == TagId::Style)
-                ScanCss(s_.substr(textStart, textEnd - textStart), lines_.At(textStart),
-                        out_.addresses);
+            if (tag == TagId::Style) {
+                const int line = lines_.At(textStart);
+                ScanCss(s_.substr(textStart, textEnd - textStart), line, out_.addresses);
+                out_.code.push_back(
+                    {HtmlScan::Code::Language::Style, textStart, textEnd - textStart, line});
+            } else if (tag == TagId::Script) {
+                const Attribute *type = Find(kType);
+                if (!type || IsClassicScript(type->value))
+                    out_.code.push_back({HtmlScan::Code::Language::Script, textStart,
+                                         textEnd - textStart, lines_.At(textStart)});
+            }
             p_ = textEnd;
         }
     }

@@ -27,6 +27,22 @@ struct HtmlScan {
     std::optional<std::string> refresh;
     // The page has a script (its own code may handle fragments).
     bool hasScript = false;
+
+    // Script and style written in the page itself, as places in the text
+    // scanned: <script> elements of a JavaScript type, <style> elements and
+    // style attributes.
+    struct Code {
+        enum class Language { Script, Style };
+        Language language = Language::Script;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+        int line = 0; // of its first byte
+    };
+    std::vector<Code> code;
+    // The lines of <script type="module"> elements.
+    std::vector<int> moduleScripts;
+    // A <script nomodule> runs where modules do not.
+    bool moduleFallback = false;
 };
 
 // `html` is UTF-8.

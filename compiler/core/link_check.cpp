@@ -2,8 +2,10 @@
 
 #include "compiler/core/css_scan.h"
 #include "compiler/core/html_scan.h"
+#include "compiler/core/ie11_scan.h"
 #include "compiler/core/link_address.h"
 #include "compiler/core/project.h"
+#include "compiler/core/reader_target.h"
 #include "container/block_name.h"
 #include "platform/ascii.h"
 #include "platform/charset.h"
@@ -24,7 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-enum class FileType { Other, Html, Css };
+enum class FileType { Other, Html, Css, Script };
 
 std::string LowerExtension(const std::string &page) {
     const std::size_t dot = page.rfind('.');
@@ -39,6 +41,8 @@ FileType TypeOf(const std::string &page) {
         return FileType::Html;
     if (ext == "css")
         return FileType::Css;
+    if (ext == "js" || ext == "mjs")
+        return FileType::Script;
     return FileType::Other;
 }
 
@@ -145,23 +149,34 @@ class Checker {
     void CheckPage(std::size_t index) {
         const LinkCheckInput::File &file = in_.files[index];
         const FileType type = types_[index];
-        if (type == FileType::Other)
+        if (type == FileType::Other || (type == FileType::Script && !in_.windows))
             return;
         PageResult &r = results_[index];
         thread_local std::string bytes;
         if (!ReadWhole(file.path, bytes))
             return;
+        Ie11Uses ie11;
+        if (type == FileType::Script) { // a script has no addresses
+            ScanScriptForIe11(bytes, 1, ie11);
+            Ie11Finding(index, ie11, r);
+            return;
+        }
         r.read = true;
         BaseAddress base = PageBase(file.page);
         FoundAddresses addresses;
         if (type == FileType::Css) {
             ScanCss(bytes, 1, addresses);
+            if (in_.windows)
+                ScanStyleForIe11(bytes, 1, ie11);
         } else {
             // Most pages say they are UTF-8: they are read as they are.
             std::string converted;
             if (platform::DeclaredCharset(bytes) != "UTF-8")
                 converted = platform::PageTextToUtf8(bytes, /*html=*/true);
-            HtmlScan scan = ScanHtml(converted.empty() ? bytes : converted);
+            const std::string_view text = converted.empty() ? bytes : converted;
+            HtmlScan scan = ScanHtml(text);
+            if (in_.windows)
+                ScanEmbeddedForIe11(text, scan, ie11);
             if (scan.baseHref)
                 base = ResolveBase(*scan.baseHref, base);
             r.hasScript = scan.hasScript;
@@ -174,6 +189,29 @@ class Checker {
         r.addresses = static_cast<int>(addresses.size());
         for (FoundAddress &a : addresses)
             CheckAddress(index, type, base, std::move(a), r);
+        Ie11Finding(index, ie11, r);
+    }
+
+    // IE11 skips a module script, so what it does is missing there, unless
+    // a nomodule script stands in for it.
+    static void ScanEmbeddedForIe11(std::string_view page, const HtmlScan &scan, Ie11Uses &uses) {
+        for (const HtmlScan::Code &code : scan.code) {
+            const std::string_view text = page.substr(code.offset, code.size);
+            if (code.language == HtmlScan::Code::Language::Script)
+                ScanScriptForIe11(text, code.line, uses);
+            else
+                ScanStyleForIe11(text, code.line, uses);
+        }
+        if (!scan.moduleFallback)
+            for (int line : scan.moduleScripts)
+                uses.Add(Ie11Feature::Module, line);
+    }
+
+    // One finding a file, at the first line that needs more than IE11 has.
+    void Ie11Finding(std::size_t index, const Ie11Uses &uses, PageResult &r) const {
+        if (!uses.empty())
+            r.findings.push_back({FindingKind::Ie11Unsupported, in_.files[index].page, "",
+                                  uses.firstLine(), uses.Text()});
     }
 
     void Redirect(const ResolvedAddress &to, PageResult &r) const {
@@ -451,6 +489,7 @@ LinkCheckInput LinkCheckInputOf(const Project &project) {
     in.root = record.vproject_dir;
     in.homePage = record.vproject_homefile;
     in.folderMode = record.pageSource.IsChecked(PageSource::Load_fromFile);
+    in.windows = TargetOf(record) == ReaderTarget::Windows;
     project.files.tree().ForEach([&](const TreeNode &node) {
         if (!node.IsFile())
             return;

@@ -4,6 +4,8 @@
 // and sorted into fine, missing, outside the book, command links, external
 // and missing fragment targets; then the pages nothing leads to, the TOC
 // entries whose page is missing and the names that fold onto each other.
+// For the Windows reader it also names the scripts and style sheets that use
+// what that reader's engine (IE11's) cannot run.
 #include "compiler/core/link_report.h"
 
 #include <filesystem>
@@ -30,6 +32,7 @@ struct LinkCheckInput {
     std::string homePage;
     std::vector<Entry> toc; // only when the eBook carries its TOC
     bool folderMode = false;
+    bool windows = false; // the Windows reader shows the pages
 };
 
 // What the build of `project` packs, in the check's terms.

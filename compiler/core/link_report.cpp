@@ -27,6 +27,8 @@ constexpr KindTexts kKinds[] = {
     {FindingKind::MissingTocPage, "missing-toc-page", "entry page missing", "入口页面缺失"},
     {FindingKind::UnreachedPage, "unreached-page", "unreached page", "孤立页面"},
     {FindingKind::NameClash, "name-clash", "file name folds onto another", "文件名冲突"},
+    {FindingKind::Ie11Unsupported, "ie11-unsupported", "script or style IE11 cannot run",
+     "IE11 不支持的脚本或样式"},
     {FindingKind::ScriptFragment, "script-fragment", "fragment left to the page's script",
      "由页面脚本处理的锚点"},
     {FindingKind::External, "external", "external address", "外部地址"},

@@ -9,17 +9,18 @@
 namespace ebook::compiler {
 
 enum class FindingKind {
-    MissingFile,    // no file of that name in the project folder
-    UncheckedFile,  // the file is in the file list but not checked
-    UnlistedFile,   // the file is in the project folder but not in the file list
-    OutsideBook,    // a path on the author's machine: no reader has it
-    BadCommand,     // a command link the reader cannot run
-    MissingAnchor,  // the page exists but has no such id or name
-    MissingTocPage, // a TOC entry or the home page names a file the eBook lacks
-    UnreachedPage,  // no link, TOC entry or home page leads to the page
-    NameClash,      // the name folds onto an earlier file's: the eBook has only that one
-    ScriptFragment, // a fragment the target page's script handles (a line range): not a problem
-    External,       // a web address: listed, not fetched (not a problem)
+    MissingFile,     // no file of that name in the project folder
+    UncheckedFile,   // the file is in the file list but not checked
+    UnlistedFile,    // the file is in the project folder but not in the file list
+    OutsideBook,     // a path on the author's machine: no reader has it
+    BadCommand,      // a command link the reader cannot run
+    MissingAnchor,   // the page exists but has no such id or name
+    MissingTocPage,  // a TOC entry or the home page names a file the eBook lacks
+    UnreachedPage,   // no link, TOC entry or home page leads to the page
+    NameClash,       // the name folds onto an earlier file's: the eBook has only that one
+    Ie11Unsupported, // a script or style sheet the Windows reader's engine (IE11) cannot run
+    ScriptFragment,  // a fragment the target page's script handles (a line range): not a problem
+    External,        // a web address: listed, not fetched (not a problem)
 };
 
 struct Finding {

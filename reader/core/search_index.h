@@ -20,9 +20,10 @@
 #include "reader/core/page_text.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ebook::reader {
@@ -31,7 +32,7 @@ constexpr std::uint32_t kSearchIndexVersion = 1;
 
 // Whether the byte belongs to a word: ASCII letters (folded: lower case),
 // digits, "_", and every byte of a non-ASCII character.
-inline bool IsWordByte(unsigned char c) {
+constexpr bool IsWordByte(unsigned char c) {
     return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
            (c >= 'A' && c <= 'Z');
 }
@@ -39,36 +40,51 @@ inline bool IsWordByte(unsigned char c) {
 bool IsWordTerm(BytesView term);
 
 // What the index keeps of one page: its name and caption, and each of its
-// words with how often and where first. Made on any thread.
+// words with how often it occurs and where first. A word's text is read
+// where it first occurs in the page's folded text, which the page keeps, so
+// no word is copied. Made on any thread.
 struct PageWords {
     struct Word {
-        std::string text;
-        std::uint64_t count = 0, first = 0;
+        std::uint32_t first = 0, size = 0; // in `folded`
+        std::uint32_t count = 0;
+        std::uint64_t hash = 0; // of the word's text, valid in this run of the program
     };
     std::string pageName, caption;
-    std::vector<Word> words;
+    std::string folded;
+    std::vector<Word> words; // in the order they first occur
+    std::string_view text(const Word &word) const {
+        return std::string_view(folded).substr(word.first, word.size);
+    }
 };
 // `pageName` as the eBook stores it (folded), `text` as the search reads it.
-PageWords WordsOfPage(const std::string &pageName, const PageText &text);
+PageWords WordsOfPage(std::string pageName, PageText text);
 
 // Builds the index, page by page in block order.
 class SearchIndexWriter {
   public:
     void AddPage(const PageWords &page);
-    void AddPage(const std::string &pageName, const PageText &text) {
-        AddPage(WordsOfPage(pageName, text));
+    void AddPage(std::string pageName, PageText text) {
+        AddPage(WordsOfPage(std::move(pageName), std::move(text)));
     }
     // The block's payload.
     Bytes Finish() const;
-    std::size_t pageCount() const { return pages_.size(); }
+    std::size_t pageCount() const { return pageCount_; }
 
   private:
     struct Word {
+        std::uint64_t hash = 0;
+        std::size_t at = 0; // in text_
+        std::uint32_t size = 0, lastPage = 0;
         Bytes postings;
-        std::uint32_t lastPage = 0;
     };
-    std::vector<std::pair<std::string, std::string>> pages_;
-    std::unordered_map<std::string, Word> words_;
+    std::uint32_t WordNumber(const PageWords &page, const PageWords::Word &seen);
+
+    Bytes pages_; // the page section, as written
+    std::size_t pageCount_ = 0;
+    std::string text_; // every word once
+    std::vector<Word> words_;
+    // Open addressing: word number + 1, 0 when free.
+    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
 };
 
 class SearchIndex {

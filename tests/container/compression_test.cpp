@@ -45,6 +45,28 @@ TEST_P(CompressionLevel, RoundTrips) {
 
 INSTANTIATE_TEST_SUITE_P(Indexes, CompressionLevel, ::testing::Values(0, 1, 2, 3));
 
+TEST(Compression, PiecesMakeOneStreamOfTheWhole) {
+    // Pieces far smaller than zlib's window: matches reach back into the
+    // pieces before, and the check value covers them all.
+    Bytes noise;
+    unsigned state = 7;
+    for (int i = 0; i < 5000; ++i) {
+        state = state * 1103515245 + 12345;
+        noise += static_cast<char>(state >> 16);
+    }
+    const struct {
+        Bytes input;
+        unsigned threads;
+        std::size_t pieceSize;
+    } cases[] = {{Bytes(), 2, 1000},      {Bytes("x"), 1, 1000},   {SampleText(), 2, 1000},
+                 {SampleText(), 1, 4096}, {noise + noise, 2, 777}, {SampleText(), 0, 1 << 20}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(DecompressBytes(CompressBytesInPieces(c.input, c.threads, c.pieceSize)), c.input)
+            << c.input.size() << " in " << c.pieceSize;
+    }
+    EXPECT_LT(CompressBytesInPieces(SampleText(), 2, 1000).size(), SampleText().size() / 4);
+}
+
 TEST(Compression, StoredLevelCanExceedTheFirstEstimate) {
     // Incompressible data at index 0 grows a little; the buffer must follow.
     Bytes noise;

@@ -514,6 +514,10 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>File name clash</translation>
     </message>
     <message>
+      <source>IE11 不支持的脚本或样式</source>
+      <translation>Script or style IE11 cannot run</translation>
+    </message>
+    <message>
       <source>由页面脚本处理的锚点</source>
       <translation>Fragment for page script</translation>
     </message>

@@ -317,6 +317,36 @@ TEST_F(Cli, LinkCheckRunsWithTheBuildAndAlone) {
     EXPECT_NE(o.errors.find("no problems"), std::string::npos) << o.errors;
 }
 
+// Script the Windows reader's engine cannot run is named for Windows eBooks
+// only, as a problem that --strict fails on.
+TEST_F(Cli, ScriptIe11CannotRunIsNamedForWindows) {
+    test::WriteSite(temp / "site", {{"index.htm", "<p>home</p>\n<script>go(() => 1)</script>"}});
+    const std::vector<std::string> site = {"--folder",  (temp / "site").string(), "--home",
+                                           "index.htm", "--check-only",           "--strict"};
+    const std::string line = "index.htm:2: script or style IE11 cannot run (arrow function at "
+                             "line 2)\n";
+    Outcome o = Run(site);
+    EXPECT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_EQ(o.errors.find("IE11"), std::string::npos) << o.errors;
+    std::vector<std::string> windows = site;
+    windows.insert(windows.end(), {"--target", "windows"});
+    o = Run(windows);
+    EXPECT_EQ(o.exitCode, 3) << o.errors;
+    EXPECT_NE(o.errors.find("by kind: script or style IE11 cannot run 1\n" + line),
+              std::string::npos)
+        << o.errors;
+    // A build for Windows names it too, and the eBook is written.
+    windows = {"--folder", (temp / "site").string(),
+               "--home",   "index.htm",
+               "--target", "windows",
+               "--output", out("w.exe"),
+               "--reader", fakeReader().string()};
+    o = Run(windows);
+    EXPECT_EQ(o.exitCode, 0) << o.errors;
+    EXPECT_NE(o.errors.find(line), std::string::npos) << o.errors;
+    EXPECT_TRUE(fs::exists(out("w.exe")));
+}
+
 struct Failure {
     const char *name;
     std::vector<std::string> (*args)(const fs::path &temp);

@@ -220,6 +220,60 @@ TEST(LinkCheckFragments, RefreshPagesAreFollowedAndLineRangesAreTheirOwnKind) {
         << SummaryLine(report);
 }
 
+// For the Windows reader, each page, script and style sheet that uses what
+// IE11 cannot run is named once, at its first such line; for Linux, none.
+TEST(LinkCheckIe11, NamesEachFileOnceAtItsFirstLineForWindowsOnly) {
+    TempFolder temp;
+    const std::vector<std::pair<std::string, Bytes>> site = {
+        {"index.html", "<!DOCTYPE html><title>x</title>\n"
+                       "<script type=text/template>var t = x => x;</script>\n"
+                       "<script>\nvar f = x => x;</script>\n"
+                       "<p style='color: red'>\n"
+                       "<style>:root { --c: red }</style>\n"
+                       "<script type=\"module\" src=\"app.mjs\"></script>\n"
+                       "<script src=js/app.js></script><link rel=stylesheet href=css/site.css>\n"},
+        {"fallback.html", "<script type=module>import a from './a.js';</script>\n"
+                          "<script nomodule src=js/old.js></script><p style='--x: 1'>"},
+        {"js/app.js", "// a => b\nclass App {}\nvar s = `x`;\n"},
+        {"js/old.js", "var x = 1;"},
+        {"app.mjs", "export default 1;"},
+        {"css/site.css", "/* --x: 1 */\nbody { color: red }\n.g { display: grid }\n"},
+    };
+    test::WriteSite(temp.path(), site);
+    LinkCheckInput input;
+    input.root = temp.path();
+    for (const auto &[page, content] : site)
+        input.files.push_back({page, temp / page, true});
+    EXPECT_TRUE(CheckLinks(input).findings.empty());
+
+    input.windows = true;
+    const LinkReport report = CheckLinks(input);
+    using K = FindingKind;
+    EXPECT_THAT(Rows(report), UnorderedElementsAreArray(std::vector<Row>{
+                                  {K::Ie11Unsupported, "index.html", "", 4},
+                                  {K::Ie11Unsupported, "fallback.html", "", 2},
+                                  {K::Ie11Unsupported, "js/app.js", "", 2},
+                                  {K::Ie11Unsupported, "app.mjs", "", 1},
+                                  {K::Ie11Unsupported, "css/site.css", "", 3},
+                              }));
+    std::map<std::string, std::string> details;
+    for (const Finding &f : report.findings)
+        details[f.page] = f.detail;
+    EXPECT_EQ(details["index.html"], "arrow function at line 4, CSS custom property (--name, "
+                                     "var()) at line 6, ES module (import/export) at line 7");
+    EXPECT_EQ(details["fallback.html"], "CSS custom property (--name, var()) at line 2")
+        << "a nomodule script stands in for the module";
+    EXPECT_EQ(details["js/app.js"], "class at line 2, template literal at line 3");
+    EXPECT_EQ(report.problems(), 5) << "--strict counts them";
+    EXPECT_EQ(report.pages, 3) << "scripts are no pages";
+    for (const Finding &f : report.findings) {
+        if (f.page == "js/app.js") {
+            EXPECT_EQ(ProblemLine(f), "js/app.js:2: script or style IE11 cannot run (class at "
+                                      "line 2, template literal at line 3)");
+        }
+    }
+}
+
 TEST(LinkCheckProject, TakesWhatTheBuildPacks) {
     TempFolder temp;
     test::WriteSite(
@@ -243,6 +297,7 @@ TEST(LinkCheckProject, TakesWhatTheBuildPacks) {
 
     const LinkCheckInput input = LinkCheckInputOf(project);
     EXPECT_TRUE(input.folderMode);
+    EXPECT_FALSE(input.windows);
     EXPECT_EQ(input.homePage, "index.htm");
     ASSERT_EQ(input.toc.size(), 3u) << "index.htm and a.htm from the list, then the new entry";
     EXPECT_EQ(input.toc.back().page, "chapters/gone.htm");
@@ -250,6 +305,8 @@ TEST(LinkCheckProject, TakesWhatTheBuildPacks) {
                 UnorderedElementsAreArray(
                     std::vector<Row>{{FindingKind::MissingTocPage, "", "chapters/gone.htm", 0},
                                      {FindingKind::UncheckedFile, "index.htm", "b.htm", 1}}));
+    record.target.Check(TargetSystem::Target_windows);
+    EXPECT_TRUE(LinkCheckInputOf(project).windows);
 }
 
 TEST(LinkReportText, JsonAndLinesNameEveryFinding) {

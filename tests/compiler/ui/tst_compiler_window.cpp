@@ -121,6 +121,8 @@ class TestCompilerWindow : public QObject {
     void linkFindingsAfterBuild();
     void manyLinkFindings_data();
     void manyLinkFindings();
+    void ie11FindingsForWindows_data();
+    void ie11FindingsForWindows();
     void iconChoice();
     void filesOutsideTheSiteAndUnreadableFolders();
     void windowPageHandlers();
@@ -1233,6 +1235,58 @@ void TestCompilerWindow::manyLinkFindings() {
         QVERIFY(!view->source()->isVisible());
         QVERIFY(h.VST->isVisible());
         QCOMPARE(h.VST->currentIndex(), h.file(QStringLiteral("index.htm")));
+    }
+    ebook::test::RemoveTranslations();
+}
+
+void TestCompilerWindow::ie11FindingsForWindows_data() {
+    LanguageRows();
+}
+
+// A Windows eBook's script that IE11 cannot run: a problem of its own kind,
+// named in the interface language and offered by the filter.
+void TestCompilerWindow::ie11FindingsForWindows() {
+    QFETCH(QString, language);
+    const TranslationsRemoved removed;
+    QVERIFY(InstallLanguage(language));
+    {
+        QTemporaryDir dir;
+        Harness h;
+        TForm1 &f = *h.form;
+        CompilePage &c = *f.findChild<CompilePage *>();
+        writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
+        c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
+        const QString site = makeSite(dir);
+        writeFile(site + QStringLiteral("/index.htm"),
+                  "<a href='about.htm'>about</a>\n<script>go(() => 1)</script>");
+        f.NewProjectExecute();
+        h.scan(site);
+        h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
+                                        QItemSelectionModel::ClearAndSelect |
+                                            QItemSelectionModel::Rows);
+        h.files->SetHomepageExecute();
+        child<QRadioButton>(&f, "Target_windows")->click();
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        h.dialogs.files << out + QStringLiteral("/book");
+        c.SaveOutputFileClick();
+        f.MI4Click();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        child<QToolButton>(&f, "SpeedButton14")->click();
+
+        auto *view = f.findChild<LinkFindingsView *>();
+        QTreeWidget *list = view->list();
+        QCOMPARE(list->topLevelItemCount(), 1);
+        const QTreeWidgetItem *item = list->topLevelItem(0);
+        const QString caption = language.isEmpty()
+                                    ? QStringLiteral("IE11 不支持的脚本或样式")
+                                    : QStringLiteral("Script or style IE11 cannot run");
+        QCOMPARE(QStringList({item->text(0), item->text(1), item->text(3), item->text(4)}),
+                 QStringList({caption, QStringLiteral("index.htm"), QStringLiteral("2"),
+                              QStringLiteral("arrow function at line 2")}));
+        QVERIFY(view->filter()->findText(caption, Qt::MatchStartsWith) >= 0);
+        QCOMPARE(view->filter()->currentIndex(), 0); // the problems
     }
     ebook::test::RemoveTranslations();
 }
