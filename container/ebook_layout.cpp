@@ -32,7 +32,7 @@ Path MakeFreshTempFolder(const Path &tempRoot) {
     std::string reason;
     const Path root = tempRoot.empty() ? platform::TempFilesFolder(reason) : tempRoot;
     if (root.empty())
-        throw FileError(FileErrorKind::CannotCreateFolder,
+        throw FileError(ErrorKind::CannotCreateFolder,
                         "cannot find the folder for temporary files: " + reason);
 
     std::random_device device;
@@ -52,7 +52,7 @@ Path MakeFreshTempFolder(const Path &tempRoot) {
         if (status == platform::FolderStatus::Failed)
             break;
     }
-    throw FileError(FileErrorKind::CannotCreateFolder,
+    throw FileError(ErrorKind::CannotCreateFolder,
                     "cannot create folder " + platform::PathText(folder) + ": " + reason);
 }
 
@@ -65,7 +65,7 @@ bool MakeBlockFolders(BytesView name, const Path &baseFolder) {
         folder /= platform::Utf8Path(name.substr(start, slash - start));
         std::string reason;
         if (!platform::CreateFolder(folder, reason))
-            throw FileError(FileErrorKind::CannotCreateFolder,
+            throw FileError(ErrorKind::CannotCreateFolder,
                             "cannot create folder " + platform::PathText(folder) + ": " + reason);
     }
     return true;

@@ -12,7 +12,7 @@ using platform::Path;
 
 namespace {
 
-[[noreturn]] void Fail(FileErrorKind kind, const char *what, const Path &file,
+[[noreturn]] void Fail(ErrorKind kind, const char *what, const Path &file,
                        const std::string &reason) {
     throw FileError(kind, std::string(what) + " " + platform::PathText(file) + ": " + reason);
 }
@@ -36,11 +36,11 @@ Bytes ReadFileBytes(const Path &file) {
     case platform::FileStatus::Ok:
         return bytes;
     case platform::FileStatus::CannotOpen:
-        Fail(FileErrorKind::CannotOpen, "cannot open file", path, reason);
+        Fail(ErrorKind::CannotOpen, "cannot open file", path, reason);
     case platform::FileStatus::NotRegularFile:
-        Fail(FileErrorKind::NotRegularFile, "cannot read file", path, reason);
+        Fail(ErrorKind::NotRegularFile, "cannot read file", path, reason);
     default:
-        Fail(FileErrorKind::CannotRead, "cannot read file", path, reason);
+        Fail(ErrorKind::CannotRead, "cannot read file", path, reason);
     }
 }
 
@@ -50,11 +50,11 @@ RegularFile::RegularFile(const Path &file) : path_(FromProgramFolder(file)) {
     case platform::FileStatus::Ok:
         return;
     case platform::FileStatus::CannotOpen:
-        Fail(FileErrorKind::CannotOpen, "cannot open file", path_, reason);
+        Fail(ErrorKind::CannotOpen, "cannot open file", path_, reason);
     case platform::FileStatus::NotRegularFile:
-        Fail(FileErrorKind::NotRegularFile, "cannot read file", path_, reason);
+        Fail(ErrorKind::NotRegularFile, "cannot read file", path_, reason);
     default:
-        Fail(FileErrorKind::CannotRead, "cannot read file", path_, reason);
+        Fail(ErrorKind::CannotRead, "cannot read file", path_, reason);
     }
 }
 
@@ -62,7 +62,7 @@ std::size_t RegularFile::Read(char *buffer, std::size_t count) {
     std::size_t got = 0;
     std::string reason;
     if (reader_.Read(buffer, count, got, reason) != platform::FileStatus::Ok)
-        Fail(FileErrorKind::CannotRead, "cannot read file", path_, reason);
+        Fail(ErrorKind::CannotRead, "cannot read file", path_, reason);
     return got;
 }
 
@@ -75,9 +75,9 @@ void WriteBytesToFile(BytesView bytes, const Path &file) {
     case platform::FileStatus::Ok:
         return;
     case platform::FileStatus::CannotCreate:
-        Fail(FileErrorKind::CannotWrite, "cannot create file", path, reason);
+        Fail(ErrorKind::CannotWrite, "cannot create file", path, reason);
     default:
-        Fail(FileErrorKind::CannotWrite, "cannot write file", path, reason);
+        Fail(ErrorKind::CannotWrite, "cannot write file", path, reason);
     }
 }
 
@@ -90,7 +90,7 @@ ReplacingFile::ReplacingFile(const Path &output,
 
 void ReplacingFile::Check(platform::FileStatus status, const std::string &reason) const {
     if (status != platform::FileStatus::Ok)
-        Fail(FileErrorKind::CannotWrite, "cannot write file", part_.target(), reason);
+        Fail(ErrorKind::CannotWrite, "cannot write file", part_.target(), reason);
 }
 
 void ReplacingFile::Write(BytesView bytes) {

@@ -1,6 +1,7 @@
 #include "reader/BlockReply.h"
 
 #include "container/errors.h"
+#include "reader/ReaderText.h"
 
 #include <cstring>
 
@@ -106,7 +107,7 @@ qint64 BlockReply::readData(char *data, qint64 maxlen) {
         if (ahead_.isEmpty() && !stream_->AtEnd())
             Peek(1);
     } catch (const DecompressionError &e) {
-        setErrorString(QString::fromUtf8(e.what()));
+        setErrorString(errorText(e.kind()));
         return done > 0 ? done : -1;
     }
     if (done == 0 && stream_->AtEnd())

@@ -5,6 +5,9 @@
 // scripts/update-translations and built into the reader (an eBook is one
 // file). Texts the author set for the eBook (title, button captions, search
 // pane texts, start and close messages) never pass through here.
+#include "container/errors.h"
+#include "treeview/toc_stream.h"
+
 #include <QCoreApplication>
 #include <QString>
 
@@ -22,6 +25,11 @@ inline QString readerText(const char *source) {
 inline QString readerCount(const char *source, int count) {
     return QCoreApplication::translate("ebook", source, nullptr, count);
 }
+
+// What went wrong, in the reader's language: the format layer says it in
+// English for logs, the reader's window says it to the reader.
+QString errorText(ErrorKind kind);
+QString errorText(TocStreamErrorKind kind);
 
 // Names the OK and Cancel buttons of a box the reader shows in the reader's
 // language (Qt names them in English whatever the language).

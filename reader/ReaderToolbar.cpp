@@ -121,8 +121,8 @@ void ReaderToolbar::ApplyColours(const ReaderSettings &settings,
             p.setColor(QPalette::Window, QColor::fromRgb(rgb));
             setPalette(p);
             setAutoFillBackground(true);
-        } catch (const ConversionError &e) {
-            problem(readerText("工具栏颜色无效：%1").arg(QString::fromUtf8(e.what())));
+        } catch (const ConversionError &) {
+            problem(readerText("工具栏颜色无效：%1").arg(QString::fromStdString(settings.bgColor)));
         }
     }
     if (!settings.txColor.empty()) {
@@ -134,8 +134,9 @@ void ReaderToolbar::ApplyColours(const ReaderSettings &settings,
                 p.setColor(QPalette::WindowText, colour);
                 button->setPalette(p);
             }
-        } catch (const ConversionError &e) {
-            problem(readerText("工具栏文字颜色无效：%1").arg(QString::fromUtf8(e.what())));
+        } catch (const ConversionError &) {
+            problem(
+                readerText("工具栏文字颜色无效：%1").arg(QString::fromStdString(settings.txColor)));
         }
     }
 }

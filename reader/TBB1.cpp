@@ -384,7 +384,7 @@ void TBB1::extract_olista() {
     } catch (const TocStreamError &e) {
         tocTree()->clear();
         AddProblem(readerText("目录 (%1) 已损坏：%2")
-                       .arg(QLatin1String(blocks::Toc), QString::fromUtf8(e.what())));
+                       .arg(QLatin1String(blocks::Toc), errorText(e.kind())));
     }
 }
 
@@ -478,8 +478,8 @@ Bytes TBB1::BlockOrProblem(const char *name) {
     try {
         return image_.GetData(name);
     } catch (const DecompressionError &e) {
-        AddProblem(readerText("无法解压数据块 %1：%2")
-                       .arg(QString::fromUtf8(name), QString::fromUtf8(e.what())));
+        AddProblem(
+            readerText("无法解压数据块 %1：%2").arg(QString::fromUtf8(name), errorText(e.kind())));
         return {};
     }
 }

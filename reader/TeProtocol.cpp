@@ -64,9 +64,8 @@ TeProtocol::Reply TeProtocol::Open(const QUrl &url) const {
                       .arg(pageName);
         break;
     case PageOutcome::Damaged:
-        problem = page.reason.empty()
-                      ? readerText("页面 %1 的数据不完整。").arg(pageName)
-                      : CannotInflate(pageName, QString::fromStdString(page.reason));
+        problem = page.damage ? CannotInflate(pageName, errorText(*page.damage))
+                              : readerText("页面 %1 的数据不完整。").arg(pageName);
         break;
     case PageOutcome::TooLarge:
         problem = readerText("页面 %1 解压后超过 %2 MB，不予显示。")
@@ -85,7 +84,7 @@ TeProtocol::Reply TeProtocol::Open(const QUrl &url) const {
             device->MakeSeekable(known == mediaSizes_.end() ? -1 : known->second);
             mediaSizes_[page.payload.data()] = device->size();
         } catch (const DecompressionError &e) {
-            problem = CannotInflate(pageName, QString::fromUtf8(e.what()));
+            problem = CannotInflate(pageName, errorText(e.kind()));
             return {"text/html; charset=utf-8", Buffered(DamagedPage(problem)), problem};
         }
     }

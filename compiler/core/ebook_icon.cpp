@@ -32,13 +32,13 @@ void AppendIconBlock(const std::filesystem::path &output, const Bytes &block) {
     std::error_code ec;
     const auto oldSize = std::filesystem::file_size(output, ec);
     if (ec)
-        throw FileError(FileErrorKind::CannotOpen, "cannot open file " + output.string());
+        throw FileError(ErrorKind::CannotOpen, "cannot open file " + output.string());
     std::ofstream out(output, std::ios::binary | std::ios::app);
     out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out.close();
     if (!out) {
         std::filesystem::resize_file(output, oldSize, ec);
-        throw FileError(FileErrorKind::CannotWrite, "cannot write file " + output.string());
+        throw FileError(ErrorKind::CannotWrite, "cannot write file " + output.string());
     }
 }
 

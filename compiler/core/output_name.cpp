@@ -63,7 +63,7 @@ std::string FileSizeText(const std::filesystem::path &file) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(file, ec);
     if (ec)
-        throw FileError(FileErrorKind::CannotOpen, "cannot open file " + file.string());
+        throw FileError(ErrorKind::CannotOpen, "cannot open file " + file.string());
     return SizeInKbText(size);
 }
 

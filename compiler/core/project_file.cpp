@@ -209,8 +209,8 @@ Bytes BlockOf(BytesView file, const char *name, std::size_t cap) {
     try {
         return DecompressBytes(raw, cap);
     } catch (const DecompressionError &e) {
-        throw DamagedBlock{
-            Damaged(name, e.zlibCode() == kTooLargeCode ? kBlockTooLarge : kBlockNotInflating)};
+        throw DamagedBlock{Damaged(name, e.kind() == ErrorKind::DataTooLarge ? kBlockTooLarge
+                                                                             : kBlockNotInflating)};
     }
 }
 
@@ -276,7 +276,7 @@ Bytes ProjectFileBytes(const Project &project) {
 void save2qvo(const Project &project) {
     const fs::path &path = project.record.projectPath;
     if (path.empty())
-        throw FileError(FileErrorKind::CannotWrite, "cannot save a project without a file name");
+        throw FileError(ErrorKind::CannotWrite, "cannot save a project without a file name");
     WriteBytesInFolder(ProjectFileBytes(project), path.filename(), path.parent_path());
 }
 

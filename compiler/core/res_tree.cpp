@@ -49,7 +49,7 @@ bool ReadAt(std::istream &in, std::uint64_t at, char *into, std::size_t n) {
 std::ifstream OpenForReading(const std::filesystem::path &file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
-        throw FileError(FileErrorKind::CannotOpen, "cannot open file " + file.string());
+        throw FileError(ErrorKind::CannotOpen, "cannot open file " + file.string());
     return in;
 }
 
@@ -285,14 +285,14 @@ void ReplaceIconResource(const std::filesystem::path &program, const std::filesy
         std::filesystem::copy_file(program, output,
                                    std::filesystem::copy_options::overwrite_existing, ec);
         if (ec)
-            throw FileError(FileErrorKind::CannotWrite, "cannot write file " + output.string());
+            throw FileError(ErrorKind::CannotWrite, "cannot write file " + output.string());
     }
     std::fstream out(output, std::ios::binary | std::ios::in | std::ios::out);
     out.seekp(static_cast<std::streamoff>(at));
     out.write(image.data(), static_cast<std::streamsize>(image.size()));
     out.flush();
     if (!out)
-        throw FileError(FileErrorKind::CannotWrite, "cannot write file " + output.string());
+        throw FileError(ErrorKind::CannotWrite, "cannot write file " + output.string());
 }
 
 } // namespace ebook::compiler

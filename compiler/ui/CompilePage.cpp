@@ -40,7 +40,6 @@ using ebook::compiler::BuildResult;
 
 namespace {
 const char *const IconFilter = "图标文件 32x32 (*.ico) |*.ico";
-const char *const DefaultIcon = "默认";
 
 // Windows eBooks run here with wine, when it is installed.
 QString WineProgram() {
@@ -67,15 +66,22 @@ CompilePage::CompilePage(const PageContext &context, QWidget *parent)
     box->addWidget(Tab4Pages);
     Tab4Pages->addTab(buildCreatePage(context), uiText("创建电子书"));
     Tab4Pages->addTab(buildOptionsPage(context), uiText("编译器选项"));
-    m_binding = new ProjectBinding(this, &m_project->record);
+    binding_ = new ProjectBinding(this, &m_project->record);
+    // The project file keeps the Chinese word for the built-in icon; the
+    // field shows it in the interface language.
+    binding_->ShowAs("eBookIcon", ebook::compiler::kDefaultIcon, DefaultIconText());
     // Run follows the output name once the record has it.
-    connect(m_binding, &ProjectBinding::changed, this, [this](const QString &name) {
+    connect(binding_, &ProjectBinding::changed, this, [this](const QString &name) {
         if (name == QLatin1String("Vcompile_file") || name.startsWith(QLatin1String("Target_")))
             Vcompile_fileChange();
     });
 }
 
 CompilePage::~CompilePage() = default;
+
+QString CompilePage::DefaultIconText() {
+    return uiText("默认");
+}
 
 QWidget *CompilePage::buildCreatePage(const PageContext &context) {
     auto *page = new QWidget;
@@ -236,7 +242,7 @@ void CompilePage::setProjectPresent(bool present) {
 }
 
 void CompilePage::showProject(const ebook::compiler::OpenOutcome *pictures) {
-    m_binding->show();
+    binding_->show();
     Outname->clear();
     OutSize->clear();
     runeBook->hide();
@@ -453,7 +459,7 @@ void CompilePage::dxButton2Click() {
     QApplication::processEvents();
     const QString current = eBookIcon->text();
     const QString start =
-        current == toQ(DefaultIcon) ? defaultFolder() : QFileInfo(current).absolutePath();
+        current == DefaultIconText() ? defaultFolder() : QFileInfo(current).absolutePath();
     const QString chosen = m_dialogs->openFile(this, QString(), start, uiText(IconFilter));
     if (chosen.isEmpty())
         return;
@@ -470,6 +476,6 @@ void CompilePage::dxButton2Click() {
 }
 
 void CompilePage::dxButton4Click() {
-    eBookIcon->setText(toQ(DefaultIcon));
+    eBookIcon->setText(DefaultIconText());
     IconImage->setPixmap(m_originalIcon);
 }

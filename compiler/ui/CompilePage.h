@@ -77,6 +77,8 @@ class CompilePage : public QWidget {
     void openWanted(const QString &target);
 
   private:
+    // What the icon field shows for the built-in icon.
+    static QString DefaultIconText();
     QWidget *buildCreatePage(const PageContext &context);
     QWidget *buildOptionsPage(const PageContext &context);
     ebook::compiler::BuildResult runBuild();
@@ -92,7 +94,7 @@ class CompilePage : public QWidget {
     std::function<QString()> m_startFolder;
     QString m_readerProgram;
     std::unique_ptr<ebook::compiler::BuildPipeline> m_pipeline;
-    ProjectBinding *m_binding = nullptr;
+    ProjectBinding *binding_ = nullptr;
     bool m_building = false;
     bool m_projectPresent = false;
     QPixmap m_originalIcon;

@@ -5,7 +5,9 @@
 // Open, or after the logic layer changed fields).
 #include <QObject>
 #include <QString>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -25,6 +27,10 @@ class ProjectBinding : public QObject {
     void show();
     // One field (by its control name) into its control, handlers quiet.
     void show(std::string_view name);
+    // The text field `name` shows `stored` as `shown` (a word of the
+    // interface language standing for a value the project file keeps as is),
+    // and stores `stored` again when the control holds `shown`.
+    void ShowAs(std::string_view name, const std::string &stored, const QString &shown);
 
   signals:
     // A control changed its field (the object name of the control).
@@ -35,8 +41,17 @@ class ProjectBinding : public QObject {
     void bindFlag(std::string_view name);
     void bindText(std::string_view name);
     void bindInteger(std::string_view name);
+    QString ShownText(std::string_view name, const std::string &text) const;
+    std::string StoredText(std::string_view name, const QString &text) const;
 
-    QWidget *m_root;
-    ebook::compiler::ProjectRecord *m_record;
-    bool m_showing = false;
+    struct StandIn {
+        std::string_view name;
+        std::string stored;
+        QString shown;
+    };
+
+    QWidget *root_;
+    ebook::compiler::ProjectRecord *record_;
+    std::vector<StandIn> standIns_;
+    bool showing_ = false;
 };

@@ -74,7 +74,7 @@ PageReply ReplyForPage(const BlockIndex &image, std::string_view pageName, std::
         }
     } catch (const DecompressionError &e) {
         reply.outcome = PageOutcome::Damaged;
-        reply.reason = e.what();
+        reply.damage = e.kind();
         return reply;
     }
     reply.outcome = PageOutcome::Page;

@@ -6,8 +6,10 @@
 // reader's language.
 #include "container/block_index.h"
 #include "container/bytes.h"
+#include "container/errors.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,8 +26,8 @@ constexpr std::size_t kDocumentCap = std::size_t(64) << 20;
 enum class PageOutcome {
     Page,     // serve it: inflate `payload` as the view reads it
     Missing,  // no block of that name: an empty page of type `type`
-    Damaged,  // the block does not inflate (`reason`: zlib's text), or ends
-              // without its end marker (`reason` empty)
+    Damaged,  // the block does not inflate (`damage` says why), or ends
+              // without its end marker (no `damage`)
     TooLarge, // a document that inflates past the cap
 };
 
@@ -35,7 +37,7 @@ struct PageReply {
     std::string type;
     bool isDocument = false;
     BytesView payload; // the block
-    std::string reason;
+    std::optional<ErrorKind> damage;
 };
 
 // `pageName`: a block name as the address gives it (folded and escaped by

@@ -32,6 +32,66 @@
       <translation>Cannot write the eBook's files: the disk is full; the files after the one above are missing</translation>
     </message>
     <message>
+      <source>文件无法打开</source>
+      <translation>the file cannot be opened</translation>
+    </message>
+    <message>
+      <source>文件无法读取</source>
+      <translation>the file cannot be read</translation>
+    </message>
+    <message>
+      <source>文件无法写入</source>
+      <translation>the file cannot be written</translation>
+    </message>
+    <message>
+      <source>文件夹无法建立</source>
+      <translation>the folder cannot be made</translation>
+    </message>
+    <message>
+      <source>名称指向文件夹之外</source>
+      <translation>the name leads outside its folder</translation>
+    </message>
+    <message>
+      <source>不是文件</source>
+      <translation>not a file</translation>
+    </message>
+    <message>
+      <source>数据不完整</source>
+      <translation>the data ends early</translation>
+    </message>
+    <message>
+      <source>数据已损坏</source>
+      <translation>the data is damaged</translation>
+    </message>
+    <message>
+      <source>数据解压后过大</source>
+      <translation>the data inflates past its limit</translation>
+    </message>
+    <message>
+      <source>内存不足</source>
+      <translation>not enough memory</translation>
+    </message>
+    <message>
+      <source>压缩失败</source>
+      <translation>compression failed</translation>
+    </message>
+    <message>
+      <source>不是颜色</source>
+      <translation>not a colour</translation>
+    </message>
+    <message>
+      <source>目录数据不完整</source>
+      <translation>the contents data ends early</translation>
+    </message>
+    <message>
+      <source>目录数据中的长度错误</source>
+      <translation>a wrong length in the contents data</translation>
+    </message>
+    <message>
+      <source>目录层次过深</source>
+      <translation>the contents are nested too deeply</translation>
+    </message>
+    <message>
       <source>确定</source>
       <translation>OK</translation>
     </message>

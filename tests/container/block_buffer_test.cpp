@@ -131,7 +131,7 @@ TEST(BlockBuffer, UnreadableFileLeavesTheBufferUnchanged) {
         buffer.AddFileBlock("x.htm", "/no/such/folder/x.htm");
         FAIL() << "no error";
     } catch (const FileError &e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::CannotOpen);
+        EXPECT_EQ(e.kind(), ErrorKind::CannotOpen);
 #ifndef _WIN32 // the system's own texts
         EXPECT_STREQ(e.what(), "cannot open file /no/such/folder/x.htm: No such file or directory");
 #endif

@@ -93,6 +93,7 @@ struct DamageCase {
     Bytes input;
     int code;
     const char *message;
+    ErrorKind kind;
 };
 
 class Decompression : public ::testing::TestWithParam<DamageCase> {};
@@ -104,6 +105,7 @@ TEST_P(Decompression, FailsWithZlibsText) {
     } catch (const DecompressionError &e) {
         EXPECT_EQ(e.zlibCode(), GetParam().code);
         EXPECT_STREQ(e.what(), GetParam().message);
+        EXPECT_EQ(e.kind(), GetParam().kind);
     }
 }
 
@@ -120,6 +122,7 @@ TEST_P(Decompression, StreamingFailsTheSameWay) {
         } catch (const DecompressionError &e) {
             EXPECT_EQ(e.zlibCode(), GetParam().code);
             EXPECT_STREQ(e.what(), GetParam().message);
+            EXPECT_EQ(e.kind(), GetParam().kind);
         }
     }
     EXPECT_FALSE(stream.AtEnd());
@@ -133,14 +136,16 @@ Bytes WithBadChecksum() {
 
 INSTANTIATE_TEST_SUITE_P(
     Damage, Decompression,
-    ::testing::Values(DamageCase{"empty", "", Z_BUF_ERROR, "buffer error"},
-                      DamageCase{"not_zlib", "plain text", Z_DATA_ERROR, "data error"},
-                      DamageCase{"truncated", CompressBytes(SampleText()).substr(0, 100),
-                                 Z_BUF_ERROR, "buffer error"},
-                      DamageCase{"bad_checksum", WithBadChecksum(), Z_DATA_ERROR, "data error"},
-                      // Header asking for a preset dictionary (FDICT set, check bits valid).
-                      DamageCase{"needs_dictionary", "\x78\xBB\x00\x00\x00\x01\x03\x00"s,
-                                 Z_NEED_DICT, "need dictionary"}),
+    ::testing::Values(
+        DamageCase{"empty", "", Z_BUF_ERROR, "buffer error", ErrorKind::DataEndsEarly},
+        DamageCase{"not_zlib", "plain text", Z_DATA_ERROR, "data error", ErrorKind::DataDamaged},
+        DamageCase{"truncated", CompressBytes(SampleText()).substr(0, 100), Z_BUF_ERROR,
+                   "buffer error", ErrorKind::DataEndsEarly},
+        DamageCase{"bad_checksum", WithBadChecksum(), Z_DATA_ERROR, "data error",
+                   ErrorKind::DataDamaged},
+        // Header asking for a preset dictionary (FDICT set, check bits valid).
+        DamageCase{"needs_dictionary", "\x78\xBB\x00\x00\x00\x01\x03\x00"s, Z_NEED_DICT,
+                   "need dictionary", ErrorKind::DataDamaged}),
     [](const auto &info) { return std::string(info.param.label); });
 
 Bytes ReadAllInPieces(BytesView compressed, std::size_t piece) {
@@ -198,6 +203,7 @@ TEST_P(DecompressionLimit, RefusesPayloadsPastTheLimit) {
         FAIL() << "no error";
     } catch (const DecompressionError &e) {
         EXPECT_EQ(e.zlibCode(), kTooLargeCode);
+        EXPECT_EQ(e.kind(), ErrorKind::DataTooLarge);
         EXPECT_EQ(e.what(), TooLargeMessage(GetParam().limit));
     }
 }

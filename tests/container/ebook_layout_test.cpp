@@ -187,7 +187,7 @@ TEST(TempFolder, UnusableRootIsAFileError) {
         MakeFreshTempFolder("/no/such/root");
         FAIL() << "no error";
     } catch (const FileError &e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::CannotCreateFolder);
+        EXPECT_EQ(e.kind(), ErrorKind::CannotCreateFolder);
         EXPECT_EQ(std::string(e.what()).rfind("cannot create folder /no/such/root/TMP", 0), 0u);
     }
 }

@@ -58,7 +58,7 @@ TEST(FileIo, FailedWriteLeavesTheOldFileAndNoTemporaryFile) {
         WriteBytesToFile(Bytes(100000, 'x'), folder / "book");
         ADD_FAILURE() << "no error";
     } catch (const FileError &e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::CannotWrite);
+        EXPECT_EQ(e.kind(), ErrorKind::CannotWrite);
         EXPECT_EQ(std::string(e.what()),
                   "cannot write file " + (folder / "book").string() + ": File too large");
     }
@@ -71,7 +71,7 @@ struct FailureCase {
     const char *reason;
     bool write;
     const char *path; // below the test folder
-    FileErrorKind kind;
+    ErrorKind kind;
     const char *message; // after the full path
 };
 
@@ -96,14 +96,13 @@ TEST_P(FileIoFailure, NamesTheFileAndTheKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FileIoFailure,
-    ::testing::Values(FailureCase{"No such file or directory", false, "missing",
-                                  FileErrorKind::CannotOpen, "cannot open file "},
-                      FailureCase{"Is a directory", false, "dir", FileErrorKind::CannotRead,
-                                  "cannot read file "},
-                      FailureCase{"No such file or directory", true, "no/folder/file",
-                                  FileErrorKind::CannotWrite, "cannot create file "},
-                      FailureCase{"Is a directory", true, "dir", FileErrorKind::CannotWrite,
-                                  "cannot write file "}));
+    ::testing::Values(
+        FailureCase{"No such file or directory", false, "missing", ErrorKind::CannotOpen,
+                    "cannot open file "},
+        FailureCase{"Is a directory", false, "dir", ErrorKind::CannotRead, "cannot read file "},
+        FailureCase{"No such file or directory", true, "no/folder/file", ErrorKind::CannotWrite,
+                    "cannot create file "},
+        FailureCase{"Is a directory", true, "dir", ErrorKind::CannotWrite, "cannot write file "}));
 
 // Outside input names what it likes: nothing but a regular file is read, and
 // opening never waits for a writer.
@@ -120,7 +119,7 @@ TEST(FileIo, OnlyRegularFilesAreReadAndNothingWaits) {
             ReadFileBytes(path);
             ADD_FAILURE() << path << " was read";
         } catch (const FileError &e) {
-            EXPECT_EQ(e.kind(), FileErrorKind::NotRegularFile);
+            EXPECT_EQ(e.kind(), ErrorKind::NotRegularFile);
             EXPECT_EQ(std::string(e.what()),
                       "cannot read file " + path.string() + ": " + kind + ", not a regular file");
         }

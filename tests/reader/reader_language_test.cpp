@@ -120,12 +120,12 @@ void ReaderLanguageTest::ownTextsFollowTheLanguage_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QStringList>("texts"); // TOC pane, search pane, find bar, problem, about
     QTest::newRow("zh") << "zh_CN" << QStringList{"目录",       "搜索",
-                                                  "区分大小写", "工具栏颜色无效：",
+                                                  "区分大小写", "工具栏颜色无效：no colour",
                                                   "确定",       "使用 Quirvo 电子书编译器创建",
                                                   "1 页面找到"};
     QTest::newRow("en") << "en_US"
                         << QStringList{"Contents",    "Search",
-                                       "Match case",  "Invalid toolbar colour: ",
+                                       "Match case",  "Invalid toolbar colour: no colour",
                                        "OK",          "Created with Quirvo eBook Compiler",
                                        "1 page found"};
 }
@@ -165,7 +165,7 @@ void ReaderLanguageTest::ownTextsFollowTheLanguage() {
         QCOMPARE(w.findChild<QLabel *>("SearchLabel")->text(), texts[1]);
         reader::FindBar *find = w.features()->findBar();
         QCOMPARE(find->findChild<QCheckBox *>("MatchCase")->text(), texts[2]);
-        QVERIFY2(w.problems().join('\n').startsWith(texts[3]), qPrintable(w.problems().join('\n')));
+        QCOMPARE(w.problems().value(0), texts[3]);
         QTRY_VERIFY(w.findChild<QMessageBox *>("ProblemBox") != nullptr);
         auto *problems = w.findChild<QMessageBox *>("ProblemBox");
         QCOMPARE(problems->button(QMessageBox::Ok)->text(), texts[4]);

@@ -823,7 +823,7 @@ void ReaderWindowTest::badInputStillStarts_data() {
                                         << "ebook://book/index.htm";
     QTest::newRow("damaged settings block") << 3 << "无法解压数据块 XSE1.QVOC" << QString();
     QTest::newRow("settings block inflating past its cap")
-        << 7 << "无法解压数据块 XSE1.QVOC：inflates to more than 16 MiB" << QString();
+        << 7 << "无法解压数据块 XSE1.QVOC：数据解压后过大" << QString();
     QTest::newRow("colour text not a colour") << 5 << "工具栏颜色无效："
                                               << "ebook://book/index.htm";
     QTest::newRow("folder mode, damaged page block") << 6 << "无法写出电子书的文件："

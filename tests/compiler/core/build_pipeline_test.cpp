@@ -392,7 +392,7 @@ TEST(FileBlock, SlicedDeflateGivesTheBytesOfTheWholeFileBlock) {
         EncodeFileBlock("X", temp / "missing");
         FAIL() << "no error";
     } catch (const FileError &e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::CannotOpen);
+        EXPECT_EQ(e.kind(), ErrorKind::CannotOpen);
         EXPECT_EQ(std::string(e.what()), "cannot open file " + (temp / "missing").string() +
                                              ": No such file or directory");
     }

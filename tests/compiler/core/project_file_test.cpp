@@ -424,7 +424,7 @@ TEST(ProjectFile, SaveNeedsAPathAndAWritableFolder) {
             save2qvo(p);
             FAIL() << "saved";
         } catch (const FileError &e) {
-            EXPECT_EQ(e.kind(), FileErrorKind::CannotWrite);
+            EXPECT_EQ(e.kind(), ErrorKind::CannotWrite);
             EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos)
                 << e.what();
         }

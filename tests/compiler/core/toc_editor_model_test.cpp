@@ -58,7 +58,7 @@ TEST(ExtractTitle, FindsTheTitleText) {
         ExtractTitle(dir / "missing.htm", "x");
         FAIL() << "read a missing file";
     } catch (const FileError &e) {
-        EXPECT_EQ(e.kind(), FileErrorKind::CannotOpen);
+        EXPECT_EQ(e.kind(), ErrorKind::CannotOpen);
         EXPECT_NE(std::string(e.what()).find("missing.htm"), std::string::npos);
     }
 }

@@ -1845,6 +1845,14 @@ void TestCompilerWindow::englishInterface() {
         QCOMPARE(child<QLineEdit>(&f, "Bl1")->text(), QStringLiteral("Back"));
         QCOMPARE(child<QPlainTextEdit>(&f, "vOnStart")->toPlainText(),
                  QStringLiteral("Your message here..."));
+        // The built-in icon reads "Default"; the project file keeps its own word.
+        QCOMPARE(child<QLineEdit>(&f, "eBookIcon")->text(), QStringLiteral("Default"));
+        QCOMPARE(h.form->project().record.eBookIcon, std::string(ebook::compiler::kDefaultIcon));
+        child<QLineEdit>(&f, "eBookIcon")->setText(QStringLiteral("/icons/book.ico"));
+        QCOMPARE(h.form->project().record.eBookIcon, std::string("/icons/book.ico"));
+        child<QPushButton>(&f, "dxButton4")->click();
+        QCOMPARE(child<QLineEdit>(&f, "eBookIcon")->text(), QStringLiteral("Default"));
+        QCOMPARE(h.form->project().record.eBookIcon, std::string(ebook::compiler::kDefaultIcon));
 
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));

@@ -107,7 +107,7 @@ TEST(PageReply, OverwrittenBytesInsideABlockNameThatPage) {
         EXPECT_EQ(CheckBookEnd(index), BookState::Whole);
         const PageReply reply = ReplyForPage(index, book.files[i].first);
         EXPECT_EQ(reply.outcome, PageOutcome::Damaged) << book.files[i].first;
-        EXPECT_FALSE(reply.reason.empty()) << book.files[i].first;
+        EXPECT_TRUE(reply.damage.has_value()) << book.files[i].first;
         // The other pages are untouched.
         const std::size_t other = (i + 1) % book.files.size();
         EXPECT_EQ(ReplyForPage(index, book.files[other].first).outcome, PageOutcome::Page);
