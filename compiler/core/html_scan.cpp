@@ -252,7 +252,7 @@ bool IsClassicScript(std::string_view type) {
     while (!type.empty() && IsSpace(type.back()))
         type.remove_suffix(1);
     for (std::string_view js : kJavaScript)
-        if (EqualsLower(type, js))
+        if (platform::EqualsIgnoringCase(type, js))
             return true;
     return false;
 }
@@ -473,7 +473,7 @@ class HtmlScanner {
                 break;
             }
             case kType:
-                if (tag == TagId::Script && EqualsLower(a.value, "module"))
+                if (tag == TagId::Script && platform::EqualsIgnoringCase(a.value, "module"))
                     out_.moduleScripts.push_back(lines_.At(a.valuePos));
                 break;
             case kNoModule:
