@@ -213,9 +213,6 @@ QWidget *CompilePage::buildOptionsPage(const PageContext &context) {
         group(uiText("自动运行"), context.helpButton("SpeedButton46", "Image17"), &autorun), 1);
     autorunCD = check("autorunCD", uiText("创建光碟自动运行文件"));
     autorun->addWidget(autorunCD);
-    searchIndex = check("searchIndex", uiText("为大型电子书建立搜索索引"));
-    searchIndex->setToolTip(uiText("页面达到 64 MB 的电子书带上页面的词索引，搜索不必逐页解压"));
-    autorun->addWidget(searchIndex);
     autorun->addStretch(1);
     QBoxLayout *advanced = nullptr;
     row->addWidget(
@@ -232,6 +229,11 @@ QWidget *CompilePage::buildOptionsPage(const PageContext &context) {
     system->addWidget(Target_linux);
     system->addWidget(Target_windows);
     layout->addLayout(row);
+    QBoxLayout *search = nullptr;
+    layout->addWidget(group(uiText("搜索"), nullptr, &search));
+    searchIndex = check("searchIndex", uiText("为大型电子书建立搜索索引"));
+    searchIndex->setToolTip(uiText("页面达到 64 MB 的电子书带上页面的词索引，搜索不必逐页解压"));
+    search->addWidget(searchIndex);
     layout->addStretch(1);
     return page;
 }
