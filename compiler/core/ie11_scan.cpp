@@ -1,5 +1,7 @@
 #include "compiler/core/ie11_scan.h"
 
+#include "platform/ascii.h"
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -38,30 +40,12 @@ static_assert(std::size(kFeatureNames) == static_cast<std::size_t>(Ie11Feature::
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
-bool IsAlpha(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
 bool IsNonAscii(char c) {
     return static_cast<unsigned char>(c) >= 0x80;
 }
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
 }
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
-}
-bool EqualsLower(std::string_view text, std::string_view lower) {
-    if (text.size() != lower.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (Lower(text[i]) != lower[i])
-            return false;
-    return true;
-}
-bool StartsLower(std::string_view text, std::string_view lower) {
-    return text.size() >= lower.size() && EqualsLower(text.substr(0, lower.size()), lower);
-}
-
 // A cursor over one text that counts lines as it moves.
 class Cursor {
   public:
@@ -136,7 +120,7 @@ struct JsToken {
 };
 
 bool IsNameStart(char c) {
-    return IsAlpha(c) || c == '_' || c == '$' || c == '\\' || IsNonAscii(c);
+    return platform::IsAsciiLetter(c) || c == '_' || c == '$' || c == '\\' || IsNonAscii(c);
 }
 bool IsNamePart(char c) {
     return IsNameStart(c) || IsDigit(c);
@@ -560,7 +544,7 @@ struct CssToken {
 };
 
 bool IsCssNameStart(char c) {
-    return IsAlpha(c) || c == '_' || c == '\\' || IsNonAscii(c);
+    return platform::IsAsciiLetter(c) || c == '_' || c == '\\' || IsNonAscii(c);
 }
 bool IsCssNamePart(char c) {
     return IsCssNameStart(c) || IsDigit(c) || c == '-';
@@ -609,7 +593,7 @@ class CssTokenizer {
                 const std::string_view name = c_.From(start);
                 if (c_.Peek() != '(') {
                     tokens_.push_back({Css::Ident, name, line});
-                } else if (EqualsLower(name, "url") && !QuotedArgument()) {
+                } else if (platform::EqualsIgnoringCase(name, "url") && !QuotedArgument()) {
                     c_.SkipPast(")");
                     tokens_.push_back({Css::Url, name, line});
                 } else {
@@ -652,7 +636,7 @@ class CssFeatures {
         bool statementStart = true;
         for (std::size_t i = 0; i < t_.size(); ++i) {
             const CssToken &k = t_[i];
-            if (k.type == Css::Function && EqualsLower(k.text, "var"))
+            if (k.type == Css::Function && platform::EqualsIgnoringCase(k.text, "var"))
                 uses_.Add(Ie11Feature::CustomProperty, k.line);
             if (statementStart && k.type == Css::Ident && IsDelim(i + 1, ':'))
                 Declaration(i);
@@ -679,22 +663,26 @@ class CssFeatures {
         auto valueHas = [&](std::string_view a, std::string_view b) {
             for (std::size_t j = i + 2; j < end; ++j)
                 if (t_[j].type == Css::Ident &&
-                    (EqualsLower(t_[j].text, a) || (!b.empty() && EqualsLower(t_[j].text, b))))
+                    (platform::EqualsIgnoringCase(t_[j].text, a) ||
+                     (!b.empty() && platform::EqualsIgnoringCase(t_[j].text, b))))
                     return true;
             return false;
         };
         if (property.substr(0, 2) == "--")
             uses_.Add(Ie11Feature::CustomProperty, line);
-        else if (EqualsLower(property, "grid") || StartsLower(property, "grid-"))
+        else if (platform::EqualsIgnoringCase(property, "grid") ||
+                 platform::StartsWithIgnoringCase(property, 0, "grid-"))
             uses_.Add(Ie11Feature::Grid, line);
-        else if (EqualsLower(property, "gap") || EqualsLower(property, "row-gap") ||
-                 EqualsLower(property, "column-gap"))
+        else if (platform::EqualsIgnoringCase(property, "gap") ||
+                 platform::EqualsIgnoringCase(property, "row-gap") ||
+                 platform::EqualsIgnoringCase(property, "column-gap"))
             uses_.Add(Ie11Feature::Gap, line);
-        else if (EqualsLower(property, "object-fit"))
+        else if (platform::EqualsIgnoringCase(property, "object-fit"))
             uses_.Add(Ie11Feature::ObjectFit, line);
-        else if (EqualsLower(property, "display") && valueHas("grid", "inline-grid"))
+        else if (platform::EqualsIgnoringCase(property, "display") &&
+                 valueHas("grid", "inline-grid"))
             uses_.Add(Ie11Feature::Grid, line);
-        else if (EqualsLower(property, "position") && valueHas("sticky", {}))
+        else if (platform::EqualsIgnoringCase(property, "position") && valueHas("sticky", {}))
             uses_.Add(Ie11Feature::Sticky, line);
     }
 
