@@ -7,6 +7,7 @@
 #include "platform/charset.h"
 #include "platform/utf8.h"
 #include "reader/core/case_fold.h"
+#include "reader/core/page_charset.h"
 #include "reader/core/page_text.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace ebook;
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    platform::DeclaredCharset(bytes);
+    reader::DeclaredCharset(bytes);
     for (const char *label : {"gbk", "big5", "shift_jis", "iso-2022-jp", "utf-16be"}) {
         const auto text = platform::ToUtf8(bytes, label);
         if (text && !platform::IsValidUtf8(*text))

@@ -305,24 +305,20 @@ std::optional<std::string> ToUtf8(std::string_view bytes, std::string_view label
     return out;
 }
 
+std::string BomCharset(std::string_view bytes) {
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
+        return "UTF-8";
+    if (bytes.substr(0, 2) == "\xFF\xFE")
+        return "UTF-16LE";
+    if (bytes.substr(0, 2) == "\xFE\xFF")
+        return "UTF-16BE";
+    return {};
+}
+
 std::string DetectCharset(std::string_view bytes) {
     if (IsValidUtf8(bytes))
         return kUtf8;
     return LooksLikeGbk(bytes) ? kGbk : kWindows1252;
-}
-
-std::string PageCharset(std::string_view bytes, bool html) {
-    std::string charset = html ? DeclaredCharset(bytes) : BomCharset(bytes);
-    return charset.empty() ? DetectCharset(bytes) : charset;
-}
-
-std::string PageTextToUtf8(std::string_view bytes, bool html) {
-    if (std::optional<std::string> text = ToUtf8(bytes, PageCharset(bytes, html)))
-        return std::move(*text);
-    // A declared charset this system cannot convert: the bytes' own guess.
-    if (std::optional<std::string> text = ToUtf8(bytes, DetectCharset(bytes)))
-        return std::move(*text);
-    return Windows1252ToUtf8(bytes);
 }
 
 } // namespace ebook::platform

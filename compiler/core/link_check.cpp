@@ -8,9 +8,9 @@
 #include "compiler/core/reader_target.h"
 #include "container/block_name.h"
 #include "platform/ascii.h"
-#include "platform/charset.h"
 #include "platform/worker_pool.h"
 #include "reader/core/command_link.h"
+#include "reader/core/page_charset.h"
 #include "reader/core/page_name.h"
 
 #include <algorithm>
@@ -171,8 +171,8 @@ class Checker {
         } else {
             // Most pages say they are UTF-8: they are read as they are.
             std::string converted;
-            if (platform::DeclaredCharset(bytes) != "UTF-8")
-                converted = platform::PageTextToUtf8(bytes, /*html=*/true);
+            if (reader::DeclaredCharset(bytes) != "UTF-8")
+                converted = reader::PageTextToUtf8(bytes, /*html=*/true);
             const std::string_view text = converted.empty() ? bytes : converted;
             HtmlScan scan = ScanHtml(text);
             if (in_.windows)

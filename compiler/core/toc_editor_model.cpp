@@ -7,6 +7,7 @@
 #include "platform/ascii.h"
 #include "platform/charset.h"
 #include "reader/core/html_entities.h"
+#include "reader/core/page_charset.h"
 #include "treeview/toc_stream.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ std::string ExtractTitle(const std::filesystem::path &file, const std::string &d
     // The title as the reader shows it: in the page's charset, and in pages
     // other than plain text with its character references decoded.
     const bool html = platform::AsciiUpper(TypeText(file.filename().string())) != ".TXT";
-    const std::string text = AsCrLfText(platform::PageTextToUtf8(raw, html));
+    const std::string text = AsCrLfText(reader::PageTextToUtf8(raw, html));
     const std::string lower = platform::AsciiLower(text);
     const auto open = lower.find("<title>");
     const auto close = lower.find("</title>");

@@ -12,7 +12,7 @@
 #include "UiText.h"
 #include "container/errors.h"
 #include "container/file_io.h"
-#include "platform/charset.h"
+#include "reader/core/page_charset.h"
 
 namespace {
 // Pages past this are shown in their first part: no page of a book comes near.
@@ -60,7 +60,7 @@ void PageSourceDialog::showPage(const QString &file, const QString &page, int li
         ebook::RegularFile in(toStd(file));
         std::string bytes(static_cast<std::size_t>(std::min(in.size(), kShownBytes)), '\0');
         bytes.resize(in.Read(bytes.data(), bytes.size()));
-        text = toQ(ebook::platform::PageTextToUtf8(bytes, true));
+        text = toQ(ebook::reader::PageTextToUtf8(bytes, true));
     } catch (const std::exception &error) {
         text = toQ(error.what());
         line = 0;

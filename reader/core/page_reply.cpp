@@ -4,6 +4,7 @@
 #include "container/inflate_stream.h"
 #include "platform/charset.h"
 #include "reader/core/content_type.h"
+#include "reader/core/page_charset.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -89,8 +90,7 @@ std::string CharsetParameter(std::string_view type, std::string_view text, bool 
         return {};
     const std::string_view look = text.substr(0, kCharsetBytes);
     const bool html = type == "text/html";
-    const std::string declared =
-        html ? platform::DeclaredCharset(look) : platform::BomCharset(look);
+    const std::string declared = html ? DeclaredCharset(look) : platform::BomCharset(look);
     if (declared == "GBK")
         return "; charset=gb18030";
     if (!declared.empty())

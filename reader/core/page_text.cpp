@@ -7,6 +7,7 @@
 #include "platform/utf8.h"
 #include "reader/core/case_fold.h"
 #include "reader/core/html_entities.h"
+#include "reader/core/page_charset.h"
 
 #include <algorithm>
 #include <optional>
@@ -156,11 +157,11 @@ PageText ReadPageText(BytesView content, BytesView pageName) {
     // bytes as U+FFFD just as decoding would.
     std::string converted;
     BytesView decoded = content;
-    if (platform::PageCharset(content, html) == "UTF-8") {
+    if (PageCharset(content, html) == "UTF-8") {
         if (platform::BomCharset(content) == "UTF-8")
             decoded.remove_prefix(3);
     } else {
-        converted = platform::PageTextToUtf8(content, html);
+        converted = PageTextToUtf8(content, html);
         decoded = converted;
     }
     PageText text;
@@ -204,7 +205,7 @@ PageReading ReadPageForQuery(BytesView payload, BytesView pageName,
             if (before == 0) {
                 // The first piece holds every place a declaration may be.
                 const std::string declared =
-                    html ? platform::DeclaredCharset(content) : platform::BomCharset(content);
+                    html ? DeclaredCharset(content) : platform::BomCharset(content);
                 if (declared == "UTF-8") {
                     if (platform::BomCharset(content) == "UTF-8")
                         content.erase(0, 3);

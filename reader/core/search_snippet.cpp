@@ -3,9 +3,9 @@
 #include "container/inflate_stream.h"
 #include "container/errors.h"
 #include "platform/ascii.h"
-#include "platform/charset.h"
 #include "reader/core/case_fold.h"
 #include "reader/core/html_entities.h"
+#include "reader/core/page_charset.h"
 
 #include <algorithm>
 
@@ -209,7 +209,7 @@ Snippet PageSnippet(const BlockIndex &image, std::string_view pageName,
     const std::size_t dot = pageName.rfind('.');
     const bool html = dot == std::string_view::npos ||
                       (pageName.substr(dot) != ".TXT" && pageName.substr(dot) != ".txt");
-    return MakeSnippet(VisibleText(platform::PageTextToUtf8(content, html), html), words);
+    return MakeSnippet(VisibleText(PageTextToUtf8(content, html), html), words);
 }
 
 } // namespace ebook::reader

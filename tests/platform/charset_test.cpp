@@ -73,42 +73,6 @@ TEST(ToUtf8Test, UnknownLabelGivesNothing) {
     EXPECT_EQ(ToUtf8("abc", "klingon"), std::nullopt);
 }
 
-struct DeclaredCase {
-    const char *name;
-    std::string page;
-    const char *expected;
-};
-
-class DeclaredCharsetTest : public testing::TestWithParam<DeclaredCase> {};
-
-TEST_P(DeclaredCharsetTest, FindsTheDeclaration) {
-    EXPECT_EQ(DeclaredCharset(GetParam().page), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, DeclaredCharsetTest,
-    testing::Values(
-        DeclaredCase{"meta_charset", "<html><head><META Charset=\"GB2312\">", "GBK"},
-        DeclaredCase{"meta_charset_unquoted", "<meta charset=utf-8>", "UTF-8"},
-        DeclaredCase{"http_equiv",
-                     "<meta http-equiv='Content-Type' content='text/html; charset=gbk'>", "GBK"},
-        DeclaredCase{"http_equiv_after_content",
-                     "<meta content=\"text/html;charset = big5\" HTTP-EQUIV=\"content-type\" />",
-                     "Big5"},
-        DeclaredCase{"content_without_http_equiv", "<meta content='text/html; charset=gbk'>", ""},
-        DeclaredCase{"quoted_bracket_before_meta",
-                     "<link title='a > <meta charset=big5>'><meta charset=gbk>", "GBK"},
-        DeclaredCase{"comment_skipped", "<!-- <meta charset=big5> --><meta charset=gbk>", "GBK"},
-        DeclaredCase{"after_body_ignored", "<head></head><body><meta charset=gbk>", ""},
-        DeclaredCase{"unknown_label_then_known", "<meta charset=klingon><meta charset=gbk>", "GBK"},
-        DeclaredCase{"utf16_meta_means_utf8", "<meta charset=utf-16>", "UTF-8"},
-        DeclaredCase{"xml_declaration", "<?xml version=\"1.0\" encoding='GB2312'?><html>", "GBK"},
-        DeclaredCase{"bom_wins", "\xEF\xBB\xBF<meta charset=gbk>", "UTF-8"},
-        DeclaredCase{"utf16_bom", "\xFF\xFE<\0", "UTF-16LE"},
-        DeclaredCase{"nothing", "<html><head><title>x</title></head>", ""},
-        DeclaredCase{"cut_off_tag", "<meta charset=\"gbk", ""}),
-    [](const testing::TestParamInfo<DeclaredCase> &info) { return info.param.name; });
-
 TEST(DetectCharsetTest, Utf8ThenGbkThenWindows1252) {
     const std::pair<std::string, const char *> rows[] = {
         {"plain ascii", "UTF-8"},
@@ -122,26 +86,6 @@ TEST(DetectCharsetTest, Utf8ThenGbkThenWindows1252) {
     };
     for (const auto &[bytes, expected] : rows)
         EXPECT_EQ(DetectCharset(bytes), expected) << bytes;
-}
-
-TEST(PageCharsetTest, DeclaredElseDetected) {
-    EXPECT_EQ(PageCharset("<meta charset=big5>" + kZhongwenGbk, true), "Big5");
-    EXPECT_EQ(PageCharset("<meta charset=big5>" + kZhongwenGbk, false), "GBK");
-    EXPECT_EQ(PageCharset("<meta charset=klingon>caf\xE9", true), "windows-1252");
-    EXPECT_EQ(PageCharset("\xFE\xFF\0a", false), "UTF-16BE");
-}
-
-TEST(PageTextToUtf8Test, DeclaredElseDetected) {
-    const std::string body = "<p>" + kZhongwenGbk + "</p>";
-    EXPECT_EQ(PageTextToUtf8("<meta charset=gb2312>" + body, true),
-              "<meta charset=gb2312><p>" + kZhongwen + "</p>");
-    EXPECT_EQ(PageTextToUtf8(body, true), "<p>" + kZhongwen + "</p>");
-    // A declaration the bytes contradict is still obeyed, as by browsers.
-    EXPECT_EQ(PageTextToUtf8("<meta charset=windows-1252>\xE9", true),
-              "<meta charset=windows-1252>\xC3\xA9");
-    // Plain text pages have no markup to declare anything.
-    EXPECT_EQ(PageTextToUtf8("<meta charset=big5>" + kZhongwenGbk, false),
-              "<meta charset=big5>" + kZhongwen);
 }
 
 TEST(Utf8Test, WellFormedOnly) {

@@ -1,11 +1,19 @@
 // Finding the charset that a page declares, the way browsers look for it
 // before they decode: the byte-order mark, an XML declaration, then the tags
 // of the head, skipping comments and quoted attribute values.
+#include "reader/core/page_charset.h"
+
 #include "platform/ascii.h"
 #include "platform/charset.h"
 
-namespace ebook::platform {
+namespace ebook::reader {
 namespace {
+
+using platform::AsciiLower;
+using platform::BomCharset;
+using platform::CanonicalCharset;
+using platform::IsAsciiLetter;
+using platform::StartsWithIgnoringCase;
 
 constexpr std::size_t kScanLimit = 64 * 1024;
 
@@ -142,16 +150,6 @@ std::string XmlDeclarationCharset(std::string_view page) {
 
 } // namespace
 
-std::string BomCharset(std::string_view bytes) {
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF")
-        return "UTF-8";
-    if (bytes.substr(0, 2) == "\xFF\xFE")
-        return "UTF-16LE";
-    if (bytes.substr(0, 2) == "\xFE\xFF")
-        return "UTF-16BE";
-    return {};
-}
-
 std::string DeclaredCharset(std::string_view page) {
     if (std::string bom = BomCharset(page); !bom.empty())
         return bom;
@@ -195,4 +193,18 @@ std::string DeclaredCharset(std::string_view page) {
     return {};
 }
 
-} // namespace ebook::platform
+std::string PageCharset(std::string_view bytes, bool html) {
+    std::string charset = html ? DeclaredCharset(bytes) : BomCharset(bytes);
+    return charset.empty() ? platform::DetectCharset(bytes) : charset;
+}
+
+std::string PageTextToUtf8(std::string_view bytes, bool html) {
+    if (std::optional<std::string> text = platform::ToUtf8(bytes, PageCharset(bytes, html)))
+        return std::move(*text);
+    // A declared charset this system cannot convert: the bytes' own guess.
+    if (std::optional<std::string> text = platform::ToUtf8(bytes, platform::DetectCharset(bytes)))
+        return std::move(*text);
+    return platform::ToUtf8(bytes, "windows-1252").value_or(std::string());
+}
+
+} // namespace ebook::reader
