@@ -389,18 +389,63 @@ std::vector<SearchIndex::Occurrence> SearchIndex::Occurrences(BytesView wordTerm
     return pages;
 }
 
+// Where a word part of a term sits in the word holding it: a part between
+// two marks of the term is a whole word, one before a mark ends its word,
+// one after a mark starts its word. Returns the part's offset in the word,
+// or npos when the word cannot hold it there.
+std::size_t PartOffset(BytesView word, BytesView part, bool markBefore, bool markAfter) {
+    if (markBefore && markAfter)
+        return word == part ? 0 : BytesView::npos;
+    if (markAfter)
+        return word.size() >= part.size() && word.substr(word.size() - part.size()) == part
+                   ? word.size() - part.size()
+                   : BytesView::npos;
+    if (markBefore)
+        return word.substr(0, part.size()) == part ? 0 : BytesView::npos;
+    return word.find(part);
+}
+
 std::vector<bool> SearchIndex::Candidates(BytesView term) const {
-    std::vector<bool> result(names_.size(), true);
+    // Per page, where in its folded text the term may start: where a part
+    // that occurs once puts it, and not before any part's first occurrence.
+    struct Start {
+        bool held = true;
+        std::int64_t earliest = INT64_MIN, only = INT64_MAX;
+    };
+    std::vector<Start> starts(names_.size());
+    std::vector<std::uint64_t> count(names_.size());
+    std::vector<std::int64_t> earliest(names_.size());
     ForEachWordRun(term, [&](std::size_t at, std::size_t end) {
-        std::vector<bool> holding(names_.size(), false);
-        ForWordsHolding(term.substr(at, end - at), [&](std::size_t word, BytesView) {
-            ForPostings(word, [&](std::size_t page, std::uint64_t, std::uint64_t) {
-                holding[page] = true;
+        const BytesView part = term.substr(at, end - at);
+        std::fill(count.begin(), count.end(), 0);
+        std::fill(earliest.begin(), earliest.end(), INT64_MAX);
+        ForWordsHolding(part, [&](std::size_t word, BytesView text) {
+            const std::size_t offset = PartOffset(text, part, at > 0, end < term.size());
+            if (offset == BytesView::npos)
+                return;
+            // Where the term starts when the part is where the word first is.
+            const std::int64_t shift = std::int64_t(offset) - std::int64_t(at);
+            ForPostings(word, [&](std::size_t page, std::uint64_t times, std::uint64_t first) {
+                count[page] += times;
+                earliest[page] = std::min(earliest[page], std::int64_t(first) + shift);
             });
         });
-        for (std::size_t page = 0; page < result.size(); ++page)
-            result[page] = result[page] && holding[page];
+        for (std::size_t page = 0; page < starts.size(); ++page) {
+            Start &start = starts[page];
+            start.held = start.held && count[page] > 0;
+            if (!start.held)
+                continue;
+            start.earliest = std::max(start.earliest, earliest[page]);
+            if (count[page] == 1) {
+                start.held = start.only == INT64_MAX || start.only == earliest[page];
+                start.only = earliest[page];
+            }
+        }
     });
+    std::vector<bool> result(names_.size());
+    for (std::size_t page = 0; page < starts.size(); ++page)
+        result[page] = starts[page].held && (starts[page].only == INT64_MAX ||
+                                             starts[page].only >= starts[page].earliest);
     return result;
 }
 

@@ -27,26 +27,19 @@ const Files kPages = {
     {"NOTES.TXT", "iterator &amp; impl trait"},
     {"STYLE.CSS", "iterator"},
     {"EMPTY.HTM", ""},
+    {"DOTS.TXT", "a.b c a.b; std::io x std io::std"},
 };
 
 // Every way of asking: word terms the index answers alone, terms with
 // marks or blanks that it narrows, phrases, Chinese, references, misses.
-const char *const kQueries[] = {"iterator",
-                                "ITER",
-                                "ator",
-                                "iterators iterate",
-                                "\"impl iterator\"",
-                                "impl trait",
-                                "&amp;",
-                                "vec<t>",
-                                "生成器",
-                                "strasse",
-                                "co_op",
-                                "a",
-                                "<title>",
-                                "absent",
-                                "iterator absent",
-                                "t"};
+const char *const kQueries[] = {
+    "iterator", "ITER", "ator", "iterators iterate", "\"impl iterator\"", "impl trait", "&amp;",
+    "vec<t>", "生成器", "strasse", "co_op", "a", "<title>", "absent", "iterator absent", "t",
+    // Terms with marks whose words are all in a page, where
+    // the term is or is not: words cut at the marks, once or
+    // more, in and out of order.
+    "\"op impl\"", "\"p imp\"", "a.c", "\"b c\"", ".b", "b;", "std::io", "td::i", "io::std",
+    "\"std io\"", "\"x std\"", "\"std x\""};
 
 class SearchIndexTest : public testing::TestWithParam<const char *> {};
 
