@@ -43,13 +43,16 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5))];
 }
 
-double TimedBuild(ebook::bench::SiteBuild &site, const fs::path &reader, bool index) {
+// Builds the site and returns the time taken; `output` is the eBook written.
+double TimedBuild(ebook::bench::SiteBuild &site, const fs::path &reader, bool index,
+                  fs::path &output) {
     const auto start = Clock::now();
     const auto result = site.Build(reader, false, index);
     if (result.outcome != ebook::compiler::BuildOutcome::Built) {
         std::fprintf(stderr, "build failed: %s\n", result.error.c_str());
         std::exit(1);
     }
+    output = result.output;
     return Milliseconds(Clock::now() - start);
 }
 
@@ -64,11 +67,11 @@ int main() {
     const fs::path reader = site.FillerReader();
     // In turns, so that other load on the machine falls on both alike.
     std::vector<double> with, without;
+    fs::path ebook;
     for (int round = 0; round < 2; ++round) {
-        without.push_back(TimedBuild(site, reader, false));
-        with.push_back(TimedBuild(site, reader, true));
+        without.push_back(TimedBuild(site, reader, false, ebook));
+        with.push_back(TimedBuild(site, reader, true, ebook));
     }
-    const fs::path ebook = site.work / "out" / "python-docs.exe";
     const ebook::Bytes image = ebook::ReadFileBytes(ebook);
     const ebook::BlockIndex blocks(image);
     const std::size_t indexBytes = blocks.Find(ebook::blocks::SearchIndex).size();

@@ -40,7 +40,7 @@ const Book &TheBook() {
 // The search, then the snippets of the first `rows` results.
 void SearchAndSnippets(benchmark::State &state, std::size_t rows) {
     const Book &book = TheBook();
-    const std::string query = ebook::reader::SearchQuery(kQuery);
+    const ebook::reader::SearchQuery query(kQuery);
     const std::vector<std::string> words = ebook::reader::MarkedWords(kQuery);
     std::size_t hits = 0, marked = 0;
     for (auto _ : state) {
