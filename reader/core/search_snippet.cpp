@@ -121,19 +121,56 @@ std::vector<std::string> MarkedWords(std::string_view query) {
 Snippet MakeSnippet(std::string_view text, const std::vector<std::string> &words,
                     std::size_t width) {
     // The folded text, and for each of its bytes the text byte it came from.
+    // It is folded a piece at a time, and only as far as the snippet needs:
+    // once a match is seen, the snippet ends within `width` of it, and a
+    // match that starts there ends within four text bytes per folded byte.
+    constexpr std::size_t kPiece = 4096;
+    std::size_t longest = 0;
+    for (const std::string &word : words)
+        longest = std::max(longest, word.size());
     std::string folded;
     std::vector<std::size_t> origin;
     folded.reserve(text.size());
     origin.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length =
-            std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
-        const std::size_t before = folded.size();
-        AppendCaseFolded(text.substr(i, length), folded);
-        origin.insert(origin.end(), folded.size() - before, i);
-        i += length;
+    std::size_t needed = text.size(); // text bytes to fold
+    std::size_t looked = 0;           // folded bytes looked through for a first match
+    std::size_t i = 0;                // text bytes folded
+    while (i < needed) {
+        const std::size_t pieceEnd = std::min(needed, i + kPiece);
+        while (i < pieceEnd) {
+            // ASCII, most of any page, folds byte for byte, in runs.
+            std::size_t run = i;
+            while (run < pieceEnd && static_cast<unsigned char>(text[run]) < 0x80)
+                ++run;
+            if (run > i) {
+                const std::size_t at = folded.size();
+                folded.resize(at + (run - i));
+                origin.resize(at + (run - i));
+                for (std::size_t k = 0; k < run - i; ++k) {
+                    folded[at + k] = platform::AsciiLower(text[i + k]);
+                    origin[at + k] = i + k;
+                }
+                i = run;
+                continue;
+            }
+            const std::size_t length =
+                std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+            const std::size_t before = folded.size();
+            AppendCaseFolded(text.substr(i, length), folded);
+            origin.insert(origin.end(), folded.size() - before, i);
+            i += length;
+        }
+        if (needed != text.size())
+            continue;
+        for (const std::string &word : words) {
+            const std::size_t from = looked >= word.size() ? looked - word.size() + 1 : 0;
+            const std::size_t at = word.empty() ? std::string::npos : folded.find(word, from);
+            if (at != std::string::npos)
+                needed = std::min(text.size(), origin[at] + width + 4 * longest + 4);
+        }
+        looked = folded.size();
     }
-    origin.push_back(text.size());
+    origin.push_back(i);
     // Every match, as byte ranges of `text`.
     std::vector<std::pair<std::size_t, std::size_t>> matches;
     for (const std::string &word : words) {

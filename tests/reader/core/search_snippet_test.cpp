@@ -42,6 +42,20 @@ TEST(SearchSnippet, AroundTheFirstMatchWithEveryMatchInItMarked) {
     EXPECT_NE(s.text.find(" the Quick"), std::string::npos) << "cut at a blank";
 }
 
+TEST(SearchSnippet, ALongPageGivesTheSnippetOfItsFirstMatch) {
+    // Matches far into a long page, one just inside the snippet's end, one
+    // past it, and folded letters whose text is longer than their folding.
+    std::string filler;
+    for (int i = 0; i < 3000; ++i)
+        filler += "filler" + std::to_string(i) + " ";
+    const std::string text = filler + "STRASSE Straße strasse xx straße" + filler + "Straße";
+    const Snippet s = MakeSnippet(text, {"x", "strasse"}, 40);
+    EXPECT_EQ(Marked(s), (std::vector<std::string>{"STRASSE", "Straße", "strasse", "x", "x"}));
+    EXPECT_EQ(s.text.find("Straße filler"), std::string::npos);
+    const Snippet end = MakeSnippet(filler + "Straße", {"strasse"}, 40);
+    EXPECT_EQ(Marked(end), (std::vector<std::string>{"Straße"}));
+}
+
 TEST(SearchSnippet, FoldedLettersAndChineseMarkTheirOwnBytes) {
     const Snippet german = MakeSnippet("Die Straße ist lang", {"strasse"});
     EXPECT_EQ(Marked(german), (std::vector<std::string>{"Straße"}));
