@@ -6,7 +6,10 @@
 // and caption. A query term made of word characters only occurs in a page
 // exactly where a word holding it does, so such terms are answered from the
 // index alone, as the scan would answer them; other terms (blanks, marks)
-// only narrow the pages that the scan then reads.
+// only narrow the pages that the scan then reads: to pages holding each of
+// their words where the marks put it (a whole word between two marks, the
+// end of a word before one, the start of a word after one), with first
+// occurrences that allow one start of the term.
 //
 // Layout (integers little-endian; "varint": 7 bits a byte, low first):
 //   "QVSI", u32 version (1), u32 pages, u32 words, u32 sizes of the page,

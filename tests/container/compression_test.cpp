@@ -18,6 +18,16 @@ Bytes SampleText() {
     return text;
 }
 
+// Bytes that do not compress.
+Bytes Noise(int size, unsigned state) {
+    Bytes noise;
+    for (int i = 0; i < size; ++i) {
+        state = state * 1103515245 + 12345;
+        noise += static_cast<char>(state >> 16);
+    }
+    return noise;
+}
+
 TEST(Compression, EmptyInputGivesTheEightByteStream) {
     const Bytes stream = CompressBytes("");
     EXPECT_EQ(stream, "\x78\x9C\x03\x00\x00\x00\x00\x01"s);
@@ -48,12 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Indexes, CompressionLevel, ::testing::Values(0, 1, 2, 3
 TEST(Compression, PiecesMakeOneStreamOfTheWhole) {
     // Pieces far smaller than zlib's window: matches reach back into the
     // pieces before, and the check value covers them all.
-    Bytes noise;
-    unsigned state = 7;
-    for (int i = 0; i < 5000; ++i) {
-        state = state * 1103515245 + 12345;
-        noise += static_cast<char>(state >> 16);
-    }
+    const Bytes noise = Noise(5000, 7);
     const struct {
         Bytes input;
         unsigned threads;
@@ -69,12 +74,7 @@ TEST(Compression, PiecesMakeOneStreamOfTheWhole) {
 
 TEST(Compression, StoredLevelCanExceedTheFirstEstimate) {
     // Incompressible data at index 0 grows a little; the buffer must follow.
-    Bytes noise;
-    unsigned state = 1;
-    for (int i = 0; i < 100000; ++i) {
-        state = state * 1103515245 + 12345;
-        noise += static_cast<char>(state >> 16);
-    }
+    const Bytes noise = Noise(100000, 1);
     EXPECT_EQ(DecompressBytes(CompressBytes(noise, 0)), noise);
 }
 
