@@ -419,8 +419,6 @@ class BuildRun {
         platform::Delay(settings_.pauseMs, [this] { Pump(); });
 
         Call(hooks_.status, kStatusWorking);
-        if (record_.vsplashTime.empty())
-            record_.vsplashTime = "0";
         // The whole eBook goes to a part file; the previous eBook stays
         // until the new one is complete.
         ReplacingFile ebookFile(result_.output,

@@ -3,9 +3,11 @@
 #include "compiler/core/project.h"
 #include "container/block_buffer.h"
 #include "container/colour_text.h"
-#include "container/data_flags.h"
 #include "container/ebook_layout.h"
+#include "container/ebook_settings_keys.h"
 #include "container/settings_text.h"
+
+#include <optional>
 
 namespace ebook::compiler {
 
@@ -42,83 +44,141 @@ bool PacksCustomLogo(const ProjectRecord &r) {
 }
 
 std::string Generate_Data(const ProjectRecord &r) {
-    std::string data;
-    data.reserve(kDataLength);
+    std::string data = DataTemplate();
     for (int n = 1; n <= kToolbarButtons; ++n)
-        data += Flag(r.ButtonShown(n));
-    data += "001";
-    data += Flag(r.vShowStart);
-    data += Flag(r.vShowClose);
+        data[DataPos::FirstButton + static_cast<std::size_t>(n - 1)] = Flag(r.ButtonShown(n));
+    data[DataPos::StartMessage] = Flag(r.vShowStart);
+    data[DataPos::CloseMessage] = Flag(r.vShowClose);
     static const LogoSource logos[] = {LogoSource::Def_logo, LogoSource::Cus_logo};
-    data += r.No_logo ? '2' : GroupDigit(r.logoSource, logos, LogoSource::Def_logo);
-    data += Flag(r.logo_stretch);
-    data += Flag(r.pageSource.IsChecked(PageSource::Load_fromFile));
-    data += Flag(r.hide_toolbar);
-    data += Flag(r.navigation.IsChecked(Navigation::Nav_order));
-    data += "000000";
-    data += Flag(AutoplayOn(r));
-    data += '0';
+    data[DataPos::Logo] = r.No_logo ? '2' : GroupDigit(r.logoSource, logos, LogoSource::Def_logo);
+    data[DataPos::LogoStretch] = Flag(r.logo_stretch);
+    data[DataPos::FolderMode] = Flag(r.pageSource.IsChecked(PageSource::Load_fromFile));
+    data[DataPos::HideToolbar] = Flag(r.hide_toolbar);
+    data[DataPos::NavOrder] = Flag(r.navigation.IsChecked(Navigation::Nav_order));
+    data[DataPos::Autoplay] = Flag(AutoplayOn(r));
     static const BorderStyle borders[] = {BorderStyle::Bstyle1, BorderStyle::Bstyle2,
                                           BorderStyle::Bstyle3, BorderStyle::Bstyle5,
                                           BorderStyle::Bstyle6};
-    data += GroupDigit(r.borderStyle, borders, BorderStyle::Bstyle3);
+    data[DataPos::BorderStyle] = GroupDigit(r.borderStyle, borders, BorderStyle::Bstyle3);
     static const StartState states[] = {StartState::win_normal, StartState::win_min,
                                         StartState::win_max};
-    data += GroupDigit(r.startState, states, StartState::win_normal);
-    data += Flag(r.BIcon1);
-    data += Flag(r.BIcon2);
-    data += Flag(r.BIcon3);
+    data[DataPos::WindowState] = GroupDigit(r.startState, states, StartState::win_normal);
+    data[DataPos::MinimizeBox] = Flag(r.BIcon1);
+    data[DataPos::MaximizeBox] = Flag(r.BIcon2);
+    data[DataPos::SystemMenu] = Flag(r.BIcon3);
     static const ToolbarPosition positions[] = {ToolbarPosition::toolP1, ToolbarPosition::toolP2};
-    data += GroupDigit(r.toolbarPosition, positions, ToolbarPosition::toolP1);
+    data[DataPos::ToolbarPosition] =
+        GroupDigit(r.toolbarPosition, positions, ToolbarPosition::toolP1);
     return data;
 }
 
 namespace {
 
-// The settings text; with `blocks`, the button pictures are appended to it
-// while the toolbar keys are written.
+std::string FlagText(bool on) {
+    return std::string(1, Flag(on));
+}
+
+std::string IntegerText(const std::string &text) {
+    return std::to_string(Number(text));
+}
+
+// The splash duration as the eBook stores it: an empty field means 0.
+std::string SplashSeconds(const ProjectRecord &r) {
+    return r.vsplashTime.empty() ? "0" : r.vsplashTime;
+}
+
+std::optional<std::string> WhenNotEmpty(const std::string &text) {
+    if (text.empty())
+        return std::nullopt;
+    return text;
+}
+
+// The value written for a key, nothing when the key is left out. The window
+// size is taken as the chosen size gives it.
+std::optional<std::string> WrittenValue(EbookKey key, const ProjectRecord &r) {
+    switch (key) {
+    case EbookKey::Data:
+        return Generate_Data(r);
+    case EbookKey::Home:
+        return r.vproject_homefile;
+    case EbookKey::UseTocAuto:
+        return FlagText(r.UseTOCauto);
+    case EbookKey::UseToc:
+        return FlagText(r.UseTOC);
+    case EbookKey::AutoplayInterval:
+        if (!AutoplayOn(r))
+            return std::nullopt;
+        return IntegerText(r.autoplay_interval);
+    case EbookKey::StartMessage:
+        if (!r.vShowStart)
+            return std::nullopt;
+        return r.vOnStart;
+    case EbookKey::CloseMessage:
+        if (!r.vShowClose)
+            return std::nullopt;
+        return r.vOnClose;
+    case EbookKey::SplashTime:
+        if (!r.vSplashS)
+            return std::nullopt;
+        return IntegerText(SplashSeconds(r));
+    case EbookKey::Width:
+        return IntegerText(r.win_w);
+    case EbookKey::Height:
+        return IntegerText(r.win_h);
+    case EbookKey::Bookmark:
+        return FlagText(!r.startPage.IsChecked(StartPage::BookLast_no));
+    case EbookKey::Title:
+        return WhenNotEmpty(r.vproject_title);
+    case EbookKey::Enumber:
+        return WhenNotEmpty(r.vEnumber);
+    case EbookKey::Author:
+        return WhenNotEmpty(r.vauthor);
+    case EbookKey::Email:
+        return WhenNotEmpty(r.vemail);
+    case EbookKey::Web:
+        return WhenNotEmpty(r.vweb);
+    case EbookKey::About:
+        return WhenNotEmpty(r.vabout);
+    case EbookKey::LogoUrl:
+        return r.logo_url;
+    case EbookKey::BgColor:
+        return ColourToText(r.tb_backcolor.colour);
+    case EbookKey::TxColor:
+        return ColourToText(r.tb_backcolor.fontColour);
+    case EbookKey::ButtonHeight:
+        return std::to_string(r.buttonheight);
+    case EbookKey::ButtonWidth:
+        return std::to_string(r.buttonwidth);
+    case EbookKey::ButtonCaption: // one key per shown button, written by the caller
+    case EbookKey::SearchPageLabel:
+    case EbookKey::SearchPageButton:
+    case EbookKey::SearchAllLabel:
+    case EbookKey::SearchResultsLabel:
+    case EbookKey::SearchCloseHint:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The settings text, its keys in the table's order; with `blocks`, the
+// button pictures are appended to it while the captions are written.
 Bytes ComposeSettings(const ProjectRecord &record, BlockBuffer *blocks) {
     ProjectRecord r = record;
     r.SyncWindowSize();
-    if (r.vsplashTime.empty())
-        r.vsplashTime = "0";
-
     SettingsText ini;
-    ini.WriteString("cSettings", "DATA", Generate_Data(r));
-    ini.WriteString("cSettings", "home", r.vproject_homefile);
-    ini.WriteBool("PFiles", "UseTOCauto", r.UseTOCauto);
-    ini.WriteBool("PFiles", "UseTOC", r.UseTOC);
-    if (AutoplayOn(r))
-        ini.WriteInteger("cNav", "interval", Number(r.autoplay_interval));
-    if (r.vShowStart)
-        ini.WriteMultiline("cEve", "start", r.vOnStart);
-    if (r.vShowClose)
-        ini.WriteMultiline("cEve", "close", r.vOnClose);
-    if (r.vSplashS)
-        ini.WriteInteger("cEve", "splashtime", Number(r.vsplashTime));
-    ini.WriteInteger("cEve", "width", Number(r.win_w));
-    ini.WriteInteger("cEve", "height", Number(r.win_h));
-    ini.WriteBool("cEve", "bookmark", !r.startPage.IsChecked(StartPage::BookLast_no));
-    const std::pair<const char *, const std::string *> info[] = {
-        {"title", &r.vproject_title}, {"enumber", &r.vEnumber}, {"author", &r.vauthor},
-        {"email", &r.vemail},         {"web", &r.vweb},
-    };
-    for (const auto &[key, value] : info)
-        if (!value->empty())
-            ini.WriteString("cInfo", key, *value);
-    if (!r.vabout.empty())
-        ini.WriteMultiline("cInfo", "about", r.vabout);
-    ini.WriteString("cTool", "logoURL", r.logo_url);
-    ini.WriteString("cTool", "bgColor", ColourToText(r.tb_backcolor.colour));
-    ini.WriteString("cTool", "txColor", ColourToText(r.tb_backcolor.fontColour));
-    ini.WriteInteger("cTool", "buttonheight", r.buttonheight);
-    ini.WriteInteger("cTool", "buttonwidth", r.buttonwidth);
-    for (int n = 1; n <= kToolbarButtons; ++n) {
-        if (!r.ButtonShown(n))
+    for (const EbookKeyRow &row : kEbookKeys) {
+        if (row.id != EbookKey::ButtonCaption) {
+            if (const std::optional<std::string> value = WrittenValue(row.id, r))
+                WriteKey(ini, row.id, *value);
             continue;
-        ini.WriteString("cTool", "BL" + std::to_string(n), r.ButtonLabel(n));
-        if (blocks && !r.ButtonImage(n).empty())
-            blocks->AddFileBlock(blocks::ButtonPicture(n), r.ButtonImage(n));
+        }
+        for (int n = 1; n <= kToolbarButtons; ++n) {
+            if (!r.ButtonShown(n))
+                continue;
+            WriteKey(ini, row.id, r.ButtonLabel(n), n);
+            if (blocks && !r.ButtonImage(n).empty())
+                blocks->AddFileBlock(blocks::ButtonPicture(n), r.ButtonImage(n));
+        }
     }
     return ini.Text();
 }
@@ -133,9 +193,8 @@ Bytes SaveSettings(const Project &project) {
     const ProjectRecord &r = project.record;
     BlockBuffer blocks;
     const Bytes settings = ComposeSettings(r, &blocks);
-    const std::string splashSeconds = r.vsplashTime.empty() ? "0" : r.vsplashTime;
     if (r.vSplashS)
-        blocks.AddTextBlock(blocks::SplashSeconds, splashSeconds);
+        blocks.AddTextBlock(blocks::SplashSeconds, SplashSeconds(r));
     blocks.AddTextBlock(blocks::Settings, settings);
     if (r.vSplashS)
         blocks.AddFileBlock(blocks::SplashPicture, r.splashlogo_filename);

@@ -14,8 +14,10 @@
 #include "PreviewDescription.h"
 #include "compiler/core/project_record.h"
 #include "compiler/core/settings_writer.h"
-#include "reader/core/toolbar_layout.h"
 #include "container/colour_text.h"
+#include "container/errors.h"
+#include "reader/core/reader_settings.h"
+#include "reader/core/toolbar_layout.h"
 #include "UiText.h"
 
 TForm2::TForm2(QWidget *parent) : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint) {
@@ -60,74 +62,81 @@ void TForm2::resizeEvent(QResizeEvent *event) {
 
 void TForm2::placePanels() {
     const int barHeight = Panel1->isHidden() ? 0 : Panel1->height();
-    Panel1->setGeometry(0, m_bottom ? height() - barHeight : 0, width(), Panel1->height());
-    Panel2->setGeometry(0, m_bottom ? 0 : barHeight, width(), height() - barHeight);
-    if (m_logoVisible) {
+    Panel1->setGeometry(0, bottom_ ? height() - barHeight : 0, width(), Panel1->height());
+    Panel2->setGeometry(0, bottom_ ? 0 : barHeight, width(), height() - barHeight);
+    if (logoVisible_) {
         // At the right end, as the reader places it, but never over a button:
         // in a window too narrow for both the logo is cut off instead.
         const QSize logo = Image1->size();
-        Image1->move(std::max(width() - logo.width(), m_buttonsEnd),
+        Image1->move(std::max(width() - logo.width(), buttonsEnd_),
                      (Panel1->height() - logo.height()) / 2);
     }
 }
 
+namespace {
+
+// A colour of the settings text as the reader paints it; `fallback` for a
+// text no colour is read from.
+QColor ColourOf(const std::string &text, ebook::ColourValue fallback) {
+    try {
+        return toQColor(ebook::TextToColour(text));
+    } catch (const ebook::ConversionError &) {
+        return toQColor(fallback);
+    }
+}
+
+} // namespace
+
 void TForm2::updatemyform(const PreviewDescription &preview) {
     const ebook::compiler::ProjectRecord &record = *preview.record;
+    // The preview reads the settings the eBook will carry, as the reader
+    // reads them.
+    const ebook::reader::ReaderSettings book =
+        ebook::reader::ParseReaderSettings(ebook::compiler::EbookSettingsText(record));
     Image1->show();
     Image1->setScaledContents(false);
-    const int h = record.buttonheight;
-    const int w = record.buttonwidth;
+    const int h = book.buttonHeight;
+    const int w = book.buttonWidth;
 
-    Panel1->setVisible(!record.hide_toolbar);
+    Panel1->setVisible(!book.toolbarHidden());
     QPalette barPalette = Panel1->palette();
-    barPalette.setColor(QPalette::Window, toQColor(record.tb_backcolor.colour));
+    barPalette.setColor(QPalette::Window, ColourOf(book.bgColor, record.tb_backcolor.colour));
     Panel1->setPalette(barPalette);
     Panel1->resize(Panel1->width(), h + 5);
-    m_bottom = record.toolbarPosition.IsChecked(ebook::compiler::ToolbarPosition::toolP2);
+    bottom_ = book.toolbarAtBottom();
 
-    const QColor text = toQColor(record.tb_backcolor.fontColour);
+    const QColor text = ColourOf(book.txColor, record.tb_backcolor.fontColour);
     for (int n = 1; n <= 10; ++n) {
         QToolButton *b = SpeedButton[static_cast<std::size_t>(n - 1)];
         b->hide();
         b->resize(w, h);
         // The author's captions, shown as the eBook will show them.
-        b->setText(toQ(record.ButtonLabel(n)));
+        b->setText(toQ(book.captions[static_cast<std::size_t>(n - 1)]));
         b->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(text.name()));
         b->setIcon(QIcon(preview.buttonPictures[static_cast<std::size_t>(n - 1)]));
     }
-    // The reader's own layout rule places the shown buttons; the preview
-    // shows the bar even when the eBook would hide it, so it asks with the
-    // bar shown.
-    ebook::compiler::ProjectRecord shown = record;
-    shown.hide_toolbar = false;
-    m_buttonsEnd = 0;
-    for (const ebook::reader::ButtonPlace &place :
-         ebook::reader::LayoutToolbar(ebook::compiler::Generate_Data(shown), w)) {
+    // The reader's own layout rule places the shown buttons.
+    buttonsEnd_ = 0;
+    for (const ebook::reader::ButtonPlace &place : ebook::reader::LayoutToolbar(book.data, w)) {
         QToolButton *b = SpeedButton[static_cast<std::size_t>(place.button - 1)];
         b->move(place.x, 2);
         b->show();
-        m_buttonsEnd = std::max(m_buttonsEnd, place.x + w + 1);
+        buttonsEnd_ = std::max(buttonsEnd_, place.x + w + 1);
     }
 
     // The preview is as large as the eBook's window, whenever the author
     // chooses a size; in between it may be resized by hand.
-    shown.SyncWindowSize();
-    const auto side = [](const std::string &text, int fallback) {
-        bool ok = false;
-        const int value = QString::fromStdString(text).toInt(&ok);
-        return std::clamp(ok ? value : fallback, 100, 4000);
-    };
-    const QSize chosen(side(shown.win_w, 640), side(shown.win_h, 480));
-    if (chosen != m_chosenSize) {
-        m_chosenSize = chosen;
+    const QSize chosen(std::clamp(book.width, 100, 4000), std::clamp(book.height, 100, 4000));
+    if (chosen != chosenSize_) {
+        chosenSize_ = chosen;
         resize(chosen);
     }
 
     Image1->setPixmap(preview.logo);
     Image1->resize(preview.logo.size());
-    m_logoVisible = !record.No_logo;
-    Image1->setVisible(m_logoVisible);
-    Image1->setScaledContents(record.logo_stretch);
+    logoVisible_ = book.logoMode() != '2';
+    Image1->setVisible(logoVisible_);
+    Image1->setScaledContents(book.logoStretch());
     placePanels();
 }
 

@@ -15,7 +15,8 @@ class TForm2 : public QWidget {
 
     explicit TForm2(QWidget *parent = nullptr);
 
-    // Shows the toolbar the description sets out.
+    // Shows the window and toolbar the eBook's settings for the described
+    // project set out.
     void updatemyform(const PreviewDescription &preview);
     void setBorder(Border border);
     void setFrameButton(Qt::WindowType hint, bool on);
@@ -31,8 +32,8 @@ class TForm2 : public QWidget {
 
   private:
     void placePanels();
-    bool m_bottom = false;
-    bool m_logoVisible = true;
-    int m_buttonsEnd = 0; // right edge of the last shown button
-    QSize m_chosenSize;   // the eBook window's size the preview last took
+    bool bottom_ = false;
+    bool logoVisible_ = true;
+    int buttonsEnd_ = 0; // right edge of the last shown button
+    QSize chosenSize_;   // the eBook window's size the preview last took
 };

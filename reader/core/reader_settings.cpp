@@ -1,11 +1,15 @@
 #include "reader/core/reader_settings.h"
 
-#include "container/data_flags.h"
+#include "container/ebook_settings_keys.h"
 
 namespace ebook::reader {
 
-const std::array<const char *, 5> kSearchDefaults = {"搜索当前页面:", "搜索这个页面",
-                                                     "搜索所有页面:", "搜索结果:", "关闭"};
+const std::array<const char *, 5> kSearchDefaults = {
+    KeyRow(EbookKey::SearchPageLabel).readerDefault,
+    KeyRow(EbookKey::SearchPageButton).readerDefault,
+    KeyRow(EbookKey::SearchAllLabel).readerDefault,
+    KeyRow(EbookKey::SearchResultsLabel).readerDefault,
+    KeyRow(EbookKey::SearchCloseHint).readerDefault};
 
 namespace {
 
@@ -13,13 +17,18 @@ bool IsBlank(unsigned char c) {
     return c <= ' ';
 }
 
-int ReadInt(const SettingsText &ini, const char *section, const char *key, int def) {
-    const long long value = ini.ReadInteger(section, key, def);
+int ReadInt(const SettingsText &ini, EbookKey key) {
+    const long long value = ReadKeyInteger(ini, key);
     // Sizes beyond what a window can have are treated as unreadable.
     if (value < -1000000 || value > 1000000)
-        return def;
+        return static_cast<int>(KeyDefaultInteger(key));
     return static_cast<int>(value);
 }
+
+bool DataOn(const std::string &data, std::size_t pos) {
+    return DataDigit(data, pos) == '1';
+}
+
 } // namespace
 
 std::string TrimBlanks(const std::string &text) {
@@ -33,55 +42,58 @@ std::string TrimBlanks(const std::string &text) {
 }
 
 bool ReaderSettings::folderMode() const {
-    return DataFlagIs(data, DataPos::FolderMode);
+    return DataOn(data, DataPos::FolderMode);
 }
 bool ReaderSettings::tocNavigation() const {
-    return DataFlagIs(data, DataPos::NavOrder);
+    return DataOn(data, DataPos::NavOrder);
 }
 bool ReaderSettings::toolbarHidden() const {
-    return DataFlagIs(data, DataPos::HideToolbar);
+    return DataOn(data, DataPos::HideToolbar);
 }
 bool ReaderSettings::toolbarAtBottom() const {
-    return DataFlagIs(data, DataPos::ToolbarPosition);
+    return DataOn(data, DataPos::ToolbarPosition);
 }
 bool ReaderSettings::buttonShown(int button) const {
     return button >= 1 && button <= kButtonCount &&
-           DataFlagIs(data, DataPos::FirstButton + static_cast<std::size_t>(button - 1));
+           DataOn(data, DataPos::FirstButton + static_cast<std::size_t>(button - 1));
 }
 char ReaderSettings::logoMode() const {
-    return DataFlag(data, DataPos::Logo, '0');
+    return DataDigit(data, DataPos::Logo);
 }
 bool ReaderSettings::logoStretch() const {
-    return DataFlagIs(data, DataPos::LogoStretch);
+    return DataOn(data, DataPos::LogoStretch);
 }
 
 ReaderSettings ParseReaderSettings(BytesView settingsText) {
     const SettingsText ini = SettingsText::Parse(settingsText);
     ReaderSettings s;
-    s.data = ini.ReadString("cSettings", "DATA", "");
-    s.home = ini.ReadString("cSettings", "home", "");
-    s.startMessage = ini.ReadMultiline("cEve", "start", "");
-    s.closeMessage = ini.ReadMultiline("cEve", "close", "");
-    s.width = ReadInt(ini, "cEve", "width", 640);
-    s.height = ReadInt(ini, "cEve", "height", 480);
-    s.bookmark = ini.ReadBool("cEve", "bookmark", false);
-    s.title = TrimBlanks(ini.ReadString("cInfo", "title", kDefaultTitle));
-    s.enumber = ini.ReadString("cInfo", "enumber", "");
-    s.author = ini.ReadString("cInfo", "author", "");
-    s.email = ini.ReadString("cInfo", "email", "");
-    s.web = ini.ReadString("cInfo", "web", "");
-    s.about = ini.ReadMultiline("cInfo", "about", "");
-    s.logoURL = ini.ReadString("cTool", "logoURL", "");
-    s.bgColor = ini.ReadString("cTool", "bgColor", "");
-    s.txColor = ini.ReadString("cTool", "txColor", "");
-    s.buttonHeight = ReadInt(ini, "cTool", "buttonheight", 45);
-    s.buttonWidth = ReadInt(ini, "cTool", "buttonwidth", 48);
+    s.data = ReadKeyText(ini, EbookKey::Data);
+    s.home = ReadKeyText(ini, EbookKey::Home);
+    s.startMessage = ReadKeyText(ini, EbookKey::StartMessage);
+    s.closeMessage = ReadKeyText(ini, EbookKey::CloseMessage);
+    s.width = ReadInt(ini, EbookKey::Width);
+    s.height = ReadInt(ini, EbookKey::Height);
+    s.bookmark = ReadKeyFlag(ini, EbookKey::Bookmark);
+    s.title = TrimBlanks(ReadKeyText(ini, EbookKey::Title));
+    s.enumber = ReadKeyText(ini, EbookKey::Enumber);
+    s.author = ReadKeyText(ini, EbookKey::Author);
+    s.email = ReadKeyText(ini, EbookKey::Email);
+    s.web = ReadKeyText(ini, EbookKey::Web);
+    s.about = ReadKeyText(ini, EbookKey::About);
+    s.logoURL = ReadKeyText(ini, EbookKey::LogoUrl);
+    s.bgColor = ReadKeyText(ini, EbookKey::BgColor);
+    s.txColor = ReadKeyText(ini, EbookKey::TxColor);
+    s.buttonHeight = ReadInt(ini, EbookKey::ButtonHeight);
+    s.buttonWidth = ReadInt(ini, EbookKey::ButtonWidth);
     for (int i = 0; i < kButtonCount; ++i)
-        s.captions[i] = ini.ReadString("cTool", "BL" + std::to_string(i + 1), "");
-    for (std::size_t i = 0; i < kSearchDefaults.size(); ++i)
-        s.searchTexts[i] = ini.ReadString("search", std::to_string(i + 1), kSearchDefaults[i]);
-    s.useTocAuto = ini.ReadBool("PFiles", "UseTOCauto", false);
-    s.useToc = ini.ReadBool("PFiles", "UseTOC", false);
+        s.captions[i] = ReadKeyText(ini, EbookKey::ButtonCaption, i + 1);
+    static const EbookKey searchKeys[] = {EbookKey::SearchPageLabel, EbookKey::SearchPageButton,
+                                          EbookKey::SearchAllLabel, EbookKey::SearchResultsLabel,
+                                          EbookKey::SearchCloseHint};
+    for (std::size_t i = 0; i < s.searchTexts.size(); ++i)
+        s.searchTexts[i] = ReadKeyText(ini, searchKeys[i]);
+    s.useTocAuto = ReadKeyFlag(ini, EbookKey::UseTocAuto);
+    s.useToc = ReadKeyFlag(ini, EbookKey::UseToc);
     return s;
 }
 
@@ -91,7 +103,8 @@ WindowDescription DescribeWindow(const ReaderSettings &s) {
     w.caption = s.title.empty() ? kDesignCaption : s.title;
     w.width = s.width;
     w.height = s.height;
-    switch (DataFlag(s.data, DataPos::BorderStyle)) {
+    const char style = DataDigit(s.data, DataPos::BorderStyle);
+    switch (style) {
     case '0':
         w.border = BorderStyle::None;
         break;
@@ -108,17 +121,15 @@ WindowDescription DescribeWindow(const ReaderSettings &s) {
         w.border = BorderStyle::Sizeable;
         break; // as designed
     }
-    const char style = DataFlag(s.data, DataPos::BorderStyle);
     if (style == '1' || style == '2') {
-        const char state = DataFlag(s.data, DataPos::WindowState);
+        const char state = DataDigit(s.data, DataPos::WindowState);
         w.state = state == '1'   ? StartState::Minimized
                   : state == '2' ? StartState::Maximized
                                  : StartState::Normal;
         w.centred = state != '1' && state != '2';
-        // Any character but '0' adds the box, also a missing one.
-        w.minimizeBox = DataFlag(s.data, DataPos::MinimizeBox) != '0';
-        w.maximizeBox = DataFlag(s.data, DataPos::MaximizeBox) != '0';
-        w.systemMenu = DataFlag(s.data, DataPos::SystemMenu) != '0';
+        w.minimizeBox = DataDigit(s.data, DataPos::MinimizeBox) != '0';
+        w.maximizeBox = DataDigit(s.data, DataPos::MaximizeBox) != '0';
+        w.systemMenu = DataDigit(s.data, DataPos::SystemMenu) != '0';
     }
     return w;
 }

@@ -3,6 +3,7 @@
 // applies: caption, size, border, start state, title-bar buttons, toolbar
 // texts and sizes, messages and the side pane.
 #include "container/bytes.h"
+#include "container/ebook_settings_keys.h"
 #include "container/settings_text.h"
 
 #include <array>
@@ -10,7 +11,7 @@
 
 namespace ebook::reader {
 
-constexpr const char *kDefaultTitle = "QUIRVO eBook";
+constexpr const char *kDefaultTitle = KeyRow(EbookKey::Title).readerDefault;
 // Caption of the window as designed; kept when the title is blank.
 constexpr const char *kDesignCaption = "电子书";
 constexpr int kButtonCount = 10;
@@ -33,6 +34,7 @@ struct WindowDescription {
 
 // The search pane's texts where the eBook names none (the compiler writes
 // none): the reader's own texts, which a window may show in its language.
+// They are the defaults of the search keys.
 extern const std::array<const char *, 5> kSearchDefaults;
 
 struct ReaderSettings {

@@ -1,7 +1,6 @@
 #include "reader/win/TBB1.h"
 
 #include "container/colour_text.h"
-#include "container/data_flags.h"
 #include "container/ebook_layout.h"
 #include "platform/file_system.h"
 #include "platform/folder_claim.h"
@@ -220,7 +219,7 @@ void TBB1::BuildWindow() {
     events.documentComplete = [this] { webbrowser1DocumentComplete(); };
     events.newWindow = [this](const std::wstring &address) { webbrowser1NewWindow3(address); };
     events.commandStateChange = [this](long command, bool enabled) {
-        if (DataFlagIs(settings_.data, 19, '1'))
+        if (settings_.tocNavigation())
             return; // Back and Forward follow the table of contents
         if (command == CSC_NAVIGATEFORWARD)
             forwardAllowed_ = enabled;
@@ -236,7 +235,7 @@ void TBB1::BuildWindow() {
 }
 
 void TBB1::set_toolbar(int width, int height) {
-    if (DataFlagIs(settings_.data, 18, '1')) {
+    if (settings_.toolbarHidden()) {
         toolbarShown_ = false;
         ShowWindow(Panel1_, SW_HIDE);
         EnableWindow(Panel1_, FALSE);
@@ -527,14 +526,14 @@ void TBB1::webbrowser1DocumentComplete() {
 }
 
 void TBB1::SpeedButton1Click() {
-    if (DataFlagIs(settings_.data, 19, '1'))
+    if (settings_.tocNavigation())
         listaBack();
     else if (backAllowed_ && browser_.browser())
         browser_.browser()->GoBack();
 }
 
 void TBB1::SpeedButton2Click() {
-    if (DataFlagIs(settings_.data, 19, '1'))
+    if (settings_.tocNavigation())
         listaNext();
     else if (forwardAllowed_ && browser_.browser())
         browser_.browser()->GoForward();

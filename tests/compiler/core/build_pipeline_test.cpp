@@ -16,6 +16,7 @@
 #include "container/errors.h"
 #include "container/settings_text.h"
 #include "platform/user_store.h"
+#include "reader/core/reader_settings.h"
 #include "reader/core/page_search.h"
 #include "reader/core/search_index.h"
 #include "tests/compiler/core/build_fixture.h"
@@ -83,6 +84,7 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     EXPECT_EQ(blocks.GetBlock("index.htm"), "<title>Home</title>home page");
     EXPECT_EQ(blocks.GetBlock("B2.QVOC"), test::BmpFile(16, 16, 'b'));
     EXPECT_EQ(blocks.GetBlock("XSEI.QVOC"), "0");
+    EXPECT_EQ(r.vsplashTime, "") << "building leaves the author's project as it was";
     EXPECT_EQ(blocks.GetBlock("XSE0.QVOC"), test::BmpFile(40, 30, 's'));
     EXPECT_EQ(blocks.GetBlock("LOGO.QVOC"), test::BmpFile(20, 10, 'l'));
     EXPECT_EQ(blocks.GetBlock("ICON.QVOC"), ico);
@@ -540,7 +542,8 @@ TEST(DataString, AutoplayWithTocOrderSetsBothPositions) {
     EXPECT_EQ(data[DataPos::Autoplay], '1');
 }
 
-TEST(SettingsBlock, TextHasItsSectionsAndKeysInWriteOrder) {
+// A project that writes every key the compiler writes.
+ProjectRecord RecordWithEveryKey() {
     ProjectRecord r;
     ApplyDefaults(r);
     r.vproject_title = "Guide";
@@ -562,7 +565,11 @@ TEST(SettingsBlock, TextHasItsSectionsAndKeysInWriteOrder) {
     r.startPage.Check(StartPage::BookLast_yes);
     r.logo_url = "http://x";
     r.vT2 = false;
+    return r;
+}
 
+TEST(SettingsBlock, TextHasItsSectionsAndKeysInWriteOrder) {
+    const ProjectRecord r = RecordWithEveryKey();
     EXPECT_EQ(EbookSettingsText(r),
               "[cSettings]\r\nDATA=1011111111001110000100000010221110\r\nhome=index.htm\r\n\r\n"
               "[PFiles]\r\nUseTOCauto=1\r\nUseTOC=1\r\n\r\n"
@@ -574,6 +581,86 @@ TEST(SettingsBlock, TextHasItsSectionsAndKeysInWriteOrder) {
               "[cTool]\r\nlogoURL=http://x\r\nbgColor=clBtnFace\r\ntxColor=clWindowText\r\n"
               "buttonheight=45\r\nbuttonwidth=48\r\nBL1=后退\r\nBL3=刷新\r\nBL4=主页\r\n"
               "BL5=停止\r\nBL6=搜索\r\nBL7=打印\r\nBL8=关于\r\nBL9=退出\r\nBL10=目录\r\n\r\n");
+}
+
+// Stored eBooks hold these bytes: a project with continuation lines, hidden
+// buttons, colours without a name and an empty splash time.
+TEST(SettingsBlock, TextOfAnotherProjectIsPinned) {
+    ProjectRecord r;
+    ApplyDefaults(r);
+    r.vEnumber = "";
+    r.vproject_title = "Guide";
+    r.vabout = "one\r\ntwo";
+    r.vShowStart = true;
+    r.vOnStart = "Hi\nthere";
+    r.vSplashS = true;
+    r.vsplashTime = "";
+    r.windowSize.Check(WindowSize::WSize3);
+    r.tb_backcolor.colour = 0x0080FF;
+    r.tb_backcolor.fontColour = 0;
+    r.buttonheight = 30;
+    r.buttonwidth = 60;
+    r.vT1 = r.Vt10 = false;
+    r.Bl3 = "Again";
+    r.toolbarPosition.Check(ToolbarPosition::toolP2);
+    r.borderStyle.Check(BorderStyle::Bstyle1);
+    r.pageSource.Check(PageSource::Load_fromFile);
+    r.logo_url = "logo.htm";
+
+    EXPECT_EQ(EbookSettingsText(r),
+              "[cSettings]\r\nDATA=0111111110001100010000000000021111\r\nhome=\r\n\r\n"
+              "[PFiles]\r\nUseTOCauto=0\r\nUseTOC=0\r\n\r\n"
+              "[cEve]\r\nstart=Hi\r\nstart.2=there\r\nsplashtime=0\r\nwidth=800\r\n"
+              "height=600\r\nbookmark=0\r\n\r\n"
+              "[cInfo]\r\ntitle=Guide\r\nabout=one\r\nabout.2=two\r\n\r\n"
+              "[cTool]\r\nlogoURL=logo.htm\r\nbgColor=$000080FF\r\ntxColor=clBlack\r\n"
+              "buttonheight=30\r\nbuttonwidth=60\r\nBL2=前进\r\nBL3=Again\r\nBL4=主页\r\n"
+              "BL5=停止\r\nBL6=搜索\r\nBL7=打印\r\nBL8=关于\r\nBL9=退出\r\n\r\n");
+}
+
+// What the compiler writes is what a reader reads back.
+TEST(SettingsBlock, TheReaderReadsWhatTheCompilerWrites) {
+    ProjectRecord r = RecordWithEveryKey();
+    r.vOnClose = "Bye\r\nnow";
+    r.windowSize.Check(WindowSize::WSize1);
+    r.tb_backcolor.colour = 0x0080FF;
+    r.buttonheight = 30;
+    r.buttonwidth = 60;
+    r.hide_toolbar = true;
+    r.toolbarPosition.Check(ToolbarPosition::toolP2);
+    r.logo_stretch = true;
+    r.pageSource.Check(PageSource::Load_fromFile);
+
+    const reader::ReaderSettings read = reader::ParseReaderSettings(EbookSettingsText(r));
+    EXPECT_EQ(read.data, Generate_Data(r));
+    EXPECT_EQ(read.home, "index.htm");
+    EXPECT_EQ(read.startMessage, "Hi");
+    EXPECT_EQ(read.closeMessage, "Bye\r\nnow");
+    EXPECT_EQ(read.width, 320);
+    EXPECT_EQ(read.height, 240);
+    EXPECT_TRUE(read.bookmark);
+    EXPECT_EQ(read.title, "Guide");
+    EXPECT_EQ(read.enumber, "E1");
+    EXPECT_EQ(read.author, "Ann");
+    EXPECT_EQ(read.email, "a@b");
+    EXPECT_EQ(read.web, "w");
+    EXPECT_EQ(read.about, "About");
+    EXPECT_EQ(read.logoURL, "http://x");
+    EXPECT_EQ(read.bgColor, "$000080FF");
+    EXPECT_EQ(read.txColor, "clWindowText");
+    EXPECT_EQ(read.buttonHeight, 30);
+    EXPECT_EQ(read.buttonWidth, 60);
+    EXPECT_EQ(read.captions[0], r.Bl1);
+    EXPECT_EQ(read.captions[1], "") << "a hidden button's caption is not written";
+    EXPECT_TRUE(read.useTocAuto);
+    EXPECT_TRUE(read.useToc);
+    EXPECT_TRUE(read.folderMode());
+    EXPECT_TRUE(read.tocNavigation());
+    EXPECT_TRUE(read.toolbarHidden());
+    EXPECT_TRUE(read.toolbarAtBottom());
+    EXPECT_FALSE(read.buttonShown(2));
+    EXPECT_TRUE(read.buttonShown(3));
+    EXPECT_TRUE(read.logoStretch());
 }
 
 TEST(SettingsBlock, KeysFollowTheirConditions) {
