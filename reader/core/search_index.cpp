@@ -162,6 +162,19 @@ bool SameText(Readable a, Readable b) {
     return true;
 }
 
+// A word with its hash and its first eight bytes (Load).
+struct KnownWord {
+    std::uint64_t hash, head;
+    Readable text;
+};
+
+// Whether two words are one: hash and first eight bytes tell most apart,
+// and settle the words of eight bytes or fewer.
+bool SameWord(const KnownWord &a, const KnownWord &b) {
+    return a.hash == b.hash && a.head == b.head && a.text.size == b.text.size &&
+           (a.text.size <= 8 || SameText(a.text, b.text));
+}
+
 // Word numbers by hash, in an open-addressing table of numbers + 1 (0: a
 // free slot) kept at most half full: the slot holding the word for which
 // `same` holds, or the free slot where it goes.
@@ -204,16 +217,18 @@ PageWords WordsOfPage(std::string pageName, PageText text) {
         const char *textEnd = folded.data() + folded.size();
         const Readable word{folded.data() + at, end - at, textEnd};
         const std::uint64_t hash = WordHash(word);
+        const std::uint64_t head = Load(word.at, std::min<std::size_t>(8, word.size), textEnd);
         std::uint32_t &slot = WordSlot(slots, hash, [&](std::uint32_t number) {
             const PageWords::Word &seen = page.words[number];
-            return seen.hash == hash &&
-                   SameText(word, {folded.data() + seen.first, seen.size, textEnd});
+            return SameWord(
+                {hash, head, word},
+                {seen.hash, seen.head, {folded.data() + seen.first, seen.size, textEnd}});
         });
         if (slot != 0) {
             ++page.words[slot - 1].count;
             return;
         }
-        page.words.push_back({std::uint32_t(at), std::uint32_t(end - at), 1, hash});
+        page.words.push_back({std::uint32_t(at), std::uint32_t(end - at), 1, hash, head});
         slot = std::uint32_t(page.words.size());
         MakeRoom(slots, page.words.size(),
                  [&](std::size_t number) { return page.words[number].hash; });
@@ -226,13 +241,15 @@ std::uint32_t SearchIndexWriter::WordNumber(const PageWords &page, const PageWor
     const std::uint64_t hash = seen.hash;
     std::uint32_t &slot = WordSlot(slots_, hash, [&](std::uint32_t number) {
         const Word &word = words_[number];
-        return word.hash == hash &&
-               SameText({text.data(), text.size(), page.folded.data() + page.folded.size()},
-                        {text_.data() + word.at, word.size, text_.data() + text_.size()});
+        return SameWord(
+            {hash, seen.head, {text.data(), text.size(), page.folded.data() + page.folded.size()}},
+            {word.hash,
+             word.head,
+             {text_.data() + word.at, word.size, text_.data() + text_.size()}});
     });
     if (slot != 0)
         return slot - 1;
-    words_.push_back({hash, text_.size(), std::uint32_t(text.size()), 0, {}});
+    words_.push_back({hash, seen.head, text_.size(), std::uint32_t(text.size()), 0, {}});
     text_ += text;
     slot = std::uint32_t(words_.size());
     MakeRoom(slots_, words_.size(), [&](std::size_t number) { return words_[number].hash; });

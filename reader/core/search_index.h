@@ -51,6 +51,7 @@ struct PageWords {
         std::uint32_t first = 0, size = 0; // in `folded`
         std::uint32_t count = 0;
         std::uint64_t hash = 0; // of the word's text, valid in this run of the program
+        std::uint64_t head = 0; // its first eight bytes (fewer: the rest 0), as one number
     };
     std::string pageName, caption;
     std::string folded;
@@ -75,8 +76,8 @@ class SearchIndexWriter {
 
   private:
     struct Word {
-        std::uint64_t hash = 0;
-        std::size_t at = 0; // in text_
+        std::uint64_t hash = 0, head = 0; // as in PageWords::Word
+        std::size_t at = 0;               // in text_
         std::uint32_t size = 0, lastPage = 0;
         Bytes postings;
     };
