@@ -64,18 +64,18 @@ Options ParseOptions(const std::vector<std::string> &args) {
         else if (a == "--version")
             o.version = true;
         else if (a == "--output")
-            o.output = value(i);
+            o.output = std::filesystem::u8path(value(i));
         else if (a == "--reader")
-            o.reader = value(i);
+            o.reader = std::filesystem::u8path(value(i));
         else if (a == "--target") {
             const std::string target = value(i);
             if (target != "linux" && target != "windows")
                 throw std::invalid_argument("--target is linux or windows, not \"" + target + "\"");
             o.windows = target == "windows";
         } else if (a == "--icon")
-            o.icon = value(i);
+            o.icon = std::filesystem::u8path(value(i));
         else if (a == "--folder")
-            o.folder = value(i);
+            o.folder = std::filesystem::u8path(value(i));
         else if (a == "--home")
             o.home = value(i);
         else if (a == "--title")
@@ -99,7 +99,7 @@ Options ParseOptions(const std::vector<std::string> &args) {
         else if (a == "--strict")
             o.strict = true;
         else if (a == "--report")
-            o.report = value(i);
+            o.report = std::filesystem::u8path(value(i));
         else if (a == "--allow-outside")
             o.allowOutside = true;
         else if (a == "--keep-going")
@@ -116,7 +116,7 @@ Options ParseOptions(const std::vector<std::string> &args) {
         else if (o.project)
             throw std::invalid_argument("more than one project file: " + a);
         else
-            o.project = a;
+            o.project = std::filesystem::u8path(a);
     }
     if (o.help || o.version)
         return o;

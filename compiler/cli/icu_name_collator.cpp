@@ -1,4 +1,5 @@
 #include "compiler/cli/icu_name_collator.h"
+#include "compiler/cli/user_name_collator.h"
 
 #include <unicode/ucol.h>
 
@@ -38,6 +39,10 @@ int IcuNameCollator::Compare(std::string_view a, std::string_view b) const {
     if (U_FAILURE(status))
         return a.compare(b);
     return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+}
+
+std::shared_ptr<const compiler::NameCollator> UserNameCollator() {
+    return std::make_shared<IcuNameCollator>(compiler::CollationLocaleFromEnvironment());
 }
 
 } // namespace ebook::cli

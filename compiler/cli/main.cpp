@@ -5,8 +5,8 @@
 // --strict is given and the check finds a problem.
 #include "compiler/cli/cli_options.h"
 #include "compiler/cli/cli_text.h"
-#include "compiler/cli/icu_name_collator.h"
 #include "compiler/cli/signal_watch.h"
+#include "compiler/cli/user_name_collator.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/ebook_icon.h"
 #include "compiler/core/link_check.h"
@@ -17,10 +17,11 @@
 #include "compiler/core/version.h"
 #include "container/file_io.h"
 #include "container/safe_name.h"
+#include "platform/console.h"
+#include "platform/interrupts.h"
 #include "platform/own_program.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <cstdio>
 #include <exception>
@@ -28,7 +29,6 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -39,10 +39,17 @@ using namespace ebook::compiler;
     throw std::runtime_error(message);
 }
 
+// In the generic form: the logic layer joins and compares paths as texts
+// with "/" separators, and Windows takes those as well as its own "\".
 fs::path Absolute(const fs::path &p) {
     std::error_code ec;
-    fs::path a = fs::absolute(p, ec);
-    return ec ? p : a.lexically_normal();
+    const fs::path a = fs::absolute(p, ec);
+    return fs::u8path((ec ? p : a.lexically_normal()).generic_u8string());
+}
+
+// A path in a message, with the system's own separators.
+std::string Shown(fs::path p) {
+    return p.make_preferred().string();
 }
 
 void OpenProject(Project &project, const fs::path &file) {
@@ -71,9 +78,9 @@ void ProjectFromFolder(Project &project, const ebook::cli::Options &o) {
     if (!project.files.unreadableFolders().empty() && !o.keepGoing)
         Fail("some folders of " + dir.string() +
              " cannot be read (--keep-going builds without their files)");
-    if (!fs::is_regular_file(dir / o.home, ec))
+    if (!fs::is_regular_file(dir / fs::u8path(o.home), ec))
         Fail("the home page " + o.home + " is not a file in " + dir.string());
-    r.vproject_homefile = fs::path(o.home).lexically_normal().generic_string();
+    r.vproject_homefile = fs::u8path(o.home).lexically_normal().generic_u8string();
     if (o.title)
         r.vproject_title = *o.title;
     if (o.enumber)
@@ -106,7 +113,8 @@ fs::path CheckOutput(ProjectRecord record, const fs::path &output) {
 // otherwise.
 class ProgressLine {
   public:
-    explicit ProgressLine(bool quiet) : quiet_(quiet), terminal_(isatty(STDERR_FILENO) == 1) {}
+    explicit ProgressLine(bool quiet)
+        : quiet_(quiet), terminal_(ebook::platform::ErrorStreamIsTerminal()) {}
     void Maximum(int maximum) { maximum_ = maximum; }
     void Position(int position) {
         if (quiet_ || maximum_ <= 0)
@@ -168,8 +176,7 @@ int ReportLinks(const LinkReport &report, const ebook::cli::Options &o) {
 
 int Run(const ebook::cli::Options &o) {
     Project project;
-    project.files.SetCollator(
-        std::make_shared<ebook::cli::IcuNameCollator>(CollationLocaleFromEnvironment()));
+    project.files.SetCollator(ebook::cli::UserNameCollator());
     // Paths on the command line are taken from the working folder (the
     // file helpers would take relative paths from the program's folder).
     if (o.project)
@@ -197,8 +204,8 @@ int Run(const ebook::cli::Options &o) {
     settings.compilerProgram = ebook::platform::OwnProgramFile();
     // Without an output folder the eBook goes beside the project file, not
     // beside this program.
-    settings.compilerFolder =
-        o.project ? Absolute(*o.project).parent_path() : ebook::platform::OwnProgramFolder();
+    settings.compilerFolder = o.project ? Absolute(*o.project).parent_path()
+                                        : fs::path(ebook::platform::OwnProgramFolder());
     if (o.reader)
         settings.readerProgram = Absolute(*o.reader);
     settings.namedOutput = namedOutput;
@@ -244,13 +251,13 @@ int Run(const ebook::cli::Options &o) {
                      picture.c_str());
     if (signal != 0 && result.outcome != BuildOutcome::Built) {
         std::fprintf(stderr, "ebook-compile: stopped by a signal (%s); %s is unchanged\n",
-                     strsignal(signal), result.output.c_str());
+                     ebook::platform::InterruptName(signal).c_str(), Shown(result.output).c_str());
         return 128 + signal;
     }
     switch (result.outcome) {
     case BuildOutcome::Built:
         if (!o.quiet)
-            std::fprintf(stderr, "wrote %s (%s, %d files)\n", result.output.c_str(),
+            std::fprintf(stderr, "wrote %s (%s, %d files)\n", Shown(result.output).c_str(),
                          result.outputSize.c_str(), result.blocksWritten);
         // Folding names are among the problems the check reports; a file
         // beside a folder of the same folded name only matters to folder mode.
@@ -273,7 +280,7 @@ int Run(const ebook::cli::Options &o) {
         return std::max(ReportLinks(result.links, o),
                         o.strict && !result.unsafeNameFiles.empty() ? 3 : 0);
     case BuildOutcome::NotReplaced:
-        Fail(result.output.string() +
+        Fail(Shown(result.output) +
              " already exists; give --force to replace it, or --output to choose a file");
     case BuildOutcome::NoFolder:
     case BuildOutcome::NoHomePage:
@@ -286,7 +293,7 @@ int Run(const ebook::cli::Options &o) {
              ":" + list + "\n(--allow-outside builds them)");
     }
     case BuildOutcome::Cancelled:
-        Fail("cancelled; " + result.output.string() + " is unchanged");
+        Fail("cancelled; " + Shown(result.output) + " is unchanged");
     default:
         Fail(ebook::cli::CliText(result.error.empty() ? result.status : result.error));
     }
@@ -295,9 +302,10 @@ int Run(const ebook::cli::Options &o) {
 } // namespace
 
 int main(int argc, char **argv) {
+    ebook::platform::ShowUtf8OnConsole();
     ebook::cli::Options options;
     try {
-        options = ebook::cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+        options = ebook::cli::ParseOptions(ebook::platform::ProgramArguments(argc, argv));
     } catch (const std::invalid_argument &e) {
         std::fprintf(stderr, "ebook-compile: %s\n%s", e.what(), ebook::cli::kHint);
         return 2;

@@ -3,39 +3,29 @@
 #include "compiler/core/build_pipeline.h"
 
 #include <chrono>
-#include <cstring>
-#include <pthread.h>
-#include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 
 namespace ebook::cli {
 
 namespace {
 // Time a cancelled build has to end by itself before the watcher ends it.
 constexpr auto kGrace = std::chrono::milliseconds(1000);
-constexpr timespec kPoll{0, 50 * 1000 * 1000};
+constexpr int kPollMs = 50;
 } // namespace
 
 SignalWatch::SignalWatch(compiler::BuildPipeline &pipeline) : pipeline_(pipeline) {
-    sigemptyset(&signals_);
-    for (int s : {SIGINT, SIGTERM, SIGHUP})
-        sigaddset(&signals_, s);
-    pthread_sigmask(SIG_BLOCK, &signals_, &previous_);
     watcher_ = std::thread([this] { Watch(); });
 }
 
 SignalWatch::~SignalWatch() {
     done_ = true;
     watcher_.join();
-    // A signal that came too late to matter is dropped, not delivered now.
-    timespec none{0, 0};
-    while (sigtimedwait(&signals_, nullptr, &none) > 0) {
-    }
-    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
 void SignalWatch::Watch() {
-    int s = -1;
-    while (!done_ && (s = sigtimedwait(&signals_, nullptr, &kPoll)) <= 0) {
+    int s = 0;
+    while (!done_ && (s = catcher_.Wait(kPollMs)) == 0) {
     }
     if (done_)
         return;
@@ -43,14 +33,14 @@ void SignalWatch::Watch() {
     pipeline_.Cancel();
     const auto deadline = std::chrono::steady_clock::now() + kGrace;
     while (!done_ && std::chrono::steady_clock::now() < deadline)
-        nanosleep(&kPoll, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
     if (done_)
         return;
     // Stuck: the part file goes now, and the program with it.
     pipeline_.RemovePartFile();
-    const char message[] = "ebook-compile: stopped by a signal; the output file is unchanged\n";
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, message, sizeof message - 1);
-    _exit(128 + s);
+    std::fputs("ebook-compile: stopped by a signal; the output file is unchanged\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(128 + s);
 }
 
 } // namespace ebook::cli

@@ -143,7 +143,7 @@ bool LeadsBack(const fs::path &target, const fs::path &realFolder, const LinkCha
 
 ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
     ScanResult result;
-    result.root = root.string();
+    result.root = root.generic_u8string();
     std::size_t seen = 0;
     std::size_t linksFollowed = 0;
     // Folders still to search, one list per level, so that a folder's
@@ -163,7 +163,7 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
             entries.push_back(*it);
         if (ec) {
             // Its files are missing from the list: say so, and go on with the rest.
-            result.unreadableFolders.push_back({folder.path.string(), ec.message()});
+            result.unreadableFolders.push_back({folder.path.generic_u8string(), ec.message()});
             continue;
         }
         // Directory order differs between file systems; names keep it stable.
@@ -201,7 +201,7 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
                     continue;
                 if (++linksFollowed > kMaxLinkedFolders) {
                     result.unreadableFolders.push_back(
-                        {entry.path().string(), "too many linked folders in one scan"});
+                        {entry.path().generic_u8string(), "too many linked folders in one scan"});
                     continue;
                 }
                 subfolders.push_back({entry.path(), std::make_shared<const LinkChain>(
@@ -214,7 +214,7 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
                 continue;
             const auto size = entry.file_size(sec);
             const std::uint64_t bytes = sec ? 0 : size;
-            result.files.push_back(entry.path().string());
+            result.files.push_back(entry.path().generic_u8string());
             result.sizeTexts.push_back(SizeText(bytes));
             result.totalSize += bytes;
         }

@@ -8,6 +8,7 @@
 #include "compiler/core/reader_target.h"
 #include "container/block_name.h"
 #include "platform/ascii.h"
+#include "platform/file_system.h"
 #include "platform/worker_pool.h"
 #include "reader/core/command_link.h"
 #include "reader/core/page_charset.h"
@@ -49,17 +50,8 @@ FileType TypeOf(const std::string &page) {
 // Reads the whole file into `bytes` (kept between files, so a thread
 // reuses its memory). False when it cannot be read.
 bool ReadWhole(const fs::path &file, std::string &bytes) {
-    std::FILE *f = std::fopen(file.c_str(), "rb");
-    if (!f)
-        return false;
-    bytes.clear();
-    char chunk[65536];
-    std::size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.append(chunk, n);
-    const bool ok = !std::ferror(f);
-    std::fclose(f);
-    return ok;
+    std::string reason;
+    return platform::ReadWholeFile(file, bytes, reason) == platform::FileStatus::Ok;
 }
 
 // What the reader does with an address that names a local file: book pages
