@@ -18,6 +18,10 @@ endif
 # under wine64, which runs 64-bit programs only.
 WIN32_BUILD ?= build-win32
 WIN64_BUILD ?= build-win64
+# ebook-compile.exe for authors on Windows: x86_64 from the test build, i686
+# from a build of its own (the POSIX thread model, which the pipeline needs).
+# Both carry the Linux build's reader and the shipped Windows reader.
+WIN32_COMPILE_BUILD ?= build-win32-compile
 WIN_FLAGS = $(filter -DCMAKE_%LAUNCHER=%,$(CMAKE_FLAGS)) -DCMAKE_BUILD_TYPE=MinSizeRel
 
 export QTWEBENGINE_DISABLE_SANDBOX = 1
@@ -88,7 +92,19 @@ windows-reader: deps $(WIN32_BUILD)/CMakeCache.txt
 	cmake --build $(WIN32_BUILD) -j $(JOBS) --target ebook
 	cmake --build $(WIN32_BUILD) -j $(JOBS) --target ebook_twin
 
-windows: windows-reader $(WIN64_BUILD)/CMakeCache.txt
+$(WIN32_COMPILE_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(WIN32_COMPILE_BUILD) $(WIN_FLAGS) -DEBOOK_TESTS=OFF \
+	    -DEBOOK_LINUX_BUILD=$(abspath $(BUILD)) \
+	    -DEBOOK_WINDOWS_READER=$(abspath $(WIN32_BUILD))/reader/win/ebook.exe \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-w64-mingw32-posix.cmake
+
+# The readers are packed into ebook-compile.exe when the Linux build has made
+# them: configure again once it has.
+windows: build $(WIN64_BUILD)/CMakeCache.txt $(WIN32_COMPILE_BUILD)/CMakeCache.txt
+	cmake -S . -B $(WIN32_COMPILE_BUILD) >/dev/null
+	cmake --build $(WIN32_COMPILE_BUILD) -j $(JOBS) --target package-ebook-compile
+	cmake -S . -B $(WIN64_BUILD) \
+	    -DEBOOK_WIN32_COMPILE=$(abspath $(WIN32_COMPILE_BUILD))/compiler/ebook-compile.exe >/dev/null
 	cmake --build $(WIN64_BUILD) -j $(JOBS)
 
 test-windows: windows build
@@ -104,4 +120,4 @@ demo: build
 	bash scripts/demo $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ_BUILD) $(WIN32_BUILD) $(WIN64_BUILD)
+	rm -rf $(BUILD) $(ASAN) $(TSAN) $(FUZZ_BUILD) $(WIN32_BUILD) $(WIN64_BUILD) $(WIN32_COMPILE_BUILD)

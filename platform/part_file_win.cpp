@@ -76,8 +76,13 @@ FileStatus PartFile::Create(const Path &output, std::string &reason) {
         part_ = target_.parent_path() /
                 Utf8Path(PartFilePrefix(target_) + std::to_string(GetCurrentProcessId()) + "-" +
                          std::to_string(random() % 1000000000u));
-        // CREATE_NEW never opens a file someone else put there.
-        file = CreateFileW(ExtendedName(part_).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        // CREATE_NEW never opens a file someone else put there. Shared for
+        // reading and writing, as a POSIX file is: the build patches the
+        // reader's icon in the part file through a handle of its own. Never
+        // for deleting, so another build's sweep of stale part files cannot
+        // take it away.
+        file = CreateFileW(ExtendedName(part_).c_str(), GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             break;

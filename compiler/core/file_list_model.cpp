@@ -309,12 +309,14 @@ TreeNode *FileListModel::AddPathNodes(TreeNode *parent, std::vector<std::string>
 
 bool FileListModel::ChooseProjectFolder(ProjectRecord &record, const std::string &folder,
                                         const NodeProgress &progress) {
-    std::string dir = folder;
+    // In the generic form, as the scan names the files, so that the folder
+    // is the start of each of their paths on Windows too.
+    std::string dir = fs::u8path(folder).generic_u8string();
     while (dir.size() > 1 && dir.back() == kSeparator)
         dir.pop_back();
     record.vproject_homefile.clear();
     record.vproject_dir = dir;
-    const ScanResult scan = ScanFolder(dir, progress);
+    const ScanResult scan = ScanFolder(fs::u8path(dir), progress);
     unreadable_ = scan.unreadableFolders;
     enabled_ = true;
     const bool filled = Fill(scan, progress) && !scan.cancelled;

@@ -102,7 +102,9 @@ TEST_F(Build, ReaderThenDataBlocksThenCheckedFilesInListOrder) {
     EXPECT_EQ(result.outputName, "book");
     EXPECT_EQ(result.outputSize, SizeInKbText(book.size()));
     EXPECT_TRUE(RunProjectEnabled(r, temp / "prog"));
+#ifndef _WIN32 // Windows runs a program by its ending, not a mode
     EXPECT_NE(fs::status(output()).permissions() & fs::perms::owner_exec, fs::perms::none);
+#endif
     EXPECT_FALSE(store.Read(BookmarkKey(r), "bookmark").has_value()) << "last page forgotten";
     EXPECT_EQ(std::distance(fs::directory_iterator(temp / "out"), fs::directory_iterator()), 1)
         << "no temporary file left";

@@ -46,11 +46,12 @@ class FileListTest : public ::testing::Test {
 };
 
 TEST_F(FileListTest, ScanFillsTreeTotalsAndChecksEverything) {
-    EXPECT_EQ(record.vproject_dir, dir.path().string());
+    // Paths in the generic form, "/"-separated on Windows too.
+    EXPECT_EQ(record.vproject_dir, dir.path().generic_u8string());
     EXPECT_EQ(record.ltotalfiles, "5");
     EXPECT_EQ(record.Ltotalsize, "4 KB");
     ASSERT_EQ(files.tree().roots().size(), 1u);
-    EXPECT_EQ(root->data.Name, dir.path().string());
+    EXPECT_EQ(root->data.Name, dir.path().generic_u8string());
     EXPECT_TRUE(root->expanded);
     EXPECT_TRUE(files.enabled());
     EXPECT_EQ(Names(root->children), (std::vector<std::string>{"a", ".dotfile", "index.htm"}));
@@ -61,7 +62,7 @@ TEST_F(FileListTest, ScanFillsTreeTotalsAndChecksEverything) {
     EXPECT_EQ(Child(Child(a, "b"), "two.bin")->data.SizeText, "2 KB");
     EXPECT_EQ(Child(root, "index.htm")->data.SizeText, "1 KB");
     EXPECT_EQ(Child(root, "index.htm")->data.TypeText, ".htm");
-    EXPECT_EQ(Child(a, "k1.txt")->data.FullPath, (dir / "a/k1.txt").string());
+    EXPECT_EQ(Child(a, "k1.txt")->data.FullPath, (dir / "a/k1.txt").generic_u8string());
     EXPECT_TRUE(a->IsFolder());
     files.tree().ForEach([](TreeNode &n) {
         EXPECT_EQ(n.checkState, CheckState::Checked);

@@ -18,14 +18,11 @@ import sys
 import pefile
 
 from checklist import check, finish
+from pe_imports import imports_line
 
 compile_program, reader, twin, icon, work = sys.argv[1:6]
 shipped = sys.argv[6] if len(sys.argv) > 6 and sys.argv[6] else None
 shipped_twin = sys.argv[7] if shipped and len(sys.argv) > 7 else None
-# What every Windows since 7 has in its system folder.
-SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "shell32.dll",
-               "ole32.dll", "oleaut32.dll", "comctl32.dll", "comdlg32.dll", "urlmon.dll",
-               "wininet.dll", "winspool.drv", "msvcrt.dll", "shlwapi.dll", "version.dll"}
 
 
 def same_bytes(a, b):
@@ -65,10 +62,7 @@ def check_program(path, machine, label):
           "%s: machine %s" % (label, machine))
     check(pe.OPTIONAL_HEADER.Subsystem == pefile.SUBSYSTEM_TYPE["IMAGE_SUBSYSTEM_WINDOWS_GUI"],
           label + ": Windows GUI subsystem")
-    dlls = sorted({entry.dll.decode().lower() for entry in pe.DIRECTORY_ENTRY_IMPORT})
-    others = [dll for dll in dlls if dll not in SYSTEM_DLLS]
-    check(not others, "%s: imports only system DLLs (%s)%s" %
-          (label, ", ".join(dlls), "; not: " + ", ".join(others) if others else ""))
+    check(*imports_line(pe, label))
     check(pe.FILE_HEADER.TimeDateStamp == 0, label + ": no link time stamp")
     image = icon_image(pe, 1)
     check(image is not None and 1 in group_icon_ids(pe), label + ": icon group shows image ID 1")
