@@ -3,6 +3,7 @@
 #include "platform/own_program.h"
 #include "platform/path.h"
 #include "platform/shell.h"
+#include "platform/user_collation.h"
 #include "platform/user_store.h"
 #include "platform/wide_text.h"
 #include "tests/support/fixtures.h"
@@ -62,6 +63,18 @@ TEST(Path, SplitsJoinsAndConvertsAsWindowsNamesGo) {
     EXPECT_EQ(book.u8string(), "C:\\电子书\\页 1.htm");
     EXPECT_EQ(book.generic_u8string(), "C:/电子书/页 1.htm");
     EXPECT_EQ(Path(std::string("电子书")).native(), fs::u8path("电子书").native());
+}
+
+// The order of the system's own lists: numbers by value, an accented letter
+// beside its plain one.
+TEST(UserCollation, SortsAsTheSystemsLists) {
+    const std::vector<std::string> ordered = {"a2.htm",     "a10.htm", "b-1.htm",  "eagle.htm",
+                                              "éclair.htm", "egg.htm", "zebra.htm"};
+    for (std::size_t i = 0; i + 1 < ordered.size(); ++i) {
+        EXPECT_LT(CompareInUserLanguage(ordered[i], ordered[i + 1]), 0) << ordered[i];
+        EXPECT_GT(CompareInUserLanguage(ordered[i + 1], ordered[i]), 0) << ordered[i];
+    }
+    EXPECT_EQ(CompareInUserLanguage("same.htm", "same.htm"), 0);
 }
 
 TEST(OwnProgram, NamesThisTestProgram) {
