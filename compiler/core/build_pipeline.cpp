@@ -218,7 +218,7 @@ std::vector<FileJob> CollectJobs(const std::vector<TreeNode *> &nodes,
         if (node.checkState != CheckState::Checked || !node.IsFile())
             continue;
         FileJob job;
-        job.path = node.data.FullPath;
+        job.path = fs::u8path(node.data.FullPath);
         job.blockName = RelativePagePath(node.data.FullPath, projectDir);
         if (job.blockName.empty())
             continue;
@@ -330,7 +330,7 @@ class BuildRun {
             return Refuse(BuildOutcome::NoFolder);
         }
         std::error_code ec;
-        if (!fs::is_directory(record_.vproject_dir, ec)) {
+        if (!fs::is_directory(fs::u8path(record_.vproject_dir), ec)) {
             Call(hooks_.showFilesPageMessage,
                  WithName(kProjectFolderMissing, record_.vproject_dir));
             return Refuse(BuildOutcome::NoFolder);
@@ -367,7 +367,7 @@ class BuildRun {
         if (settings_.namedOutput)
             return settings_.target == ReaderTarget::Windows
                        ? settings_.namedOutput->parent_path() /
-                             WithExeSuffix(settings_.namedOutput->filename().string())
+                             fs::u8path(WithExeSuffix(settings_.namedOutput->filename().string()))
                        : *settings_.namedOutput;
         record_.Vcompile_file = TargetFileName(record_.Vcompile_file, settings_.target);
         return OutputPath(record_, settings_.compilerFolder);
@@ -410,7 +410,7 @@ class BuildRun {
         result_.picturesOutside = PicturesOutside(pictures, record_.vproject_dir);
         std::optional<CheckedIcon> icon;
         if (record_.eBookIcon != kDefaultIcon)
-            icon = CheckEbookIcon(reader, record_.eBookIcon, result_.output.string());
+            icon = CheckEbookIcon(reader, fs::u8path(record_.eBookIcon), result_.output.string());
 
         ResetRegistry(record_, settings_.storeRoot);
         Call(hooks_.status, kStatusChecking);

@@ -419,7 +419,8 @@ std::vector<const TreeNode *> FileListModel::CheckedFiles() const {
     std::vector<const TreeNode *> out;
     tree_.ForEach([&](TreeNode &n) {
         std::error_code ec;
-        if (n.checkState == CheckState::Checked && n.IsFile() && fs::exists(n.data.FullPath, ec))
+        if (n.checkState == CheckState::Checked && n.IsFile() &&
+            fs::exists(fs::u8path(n.data.FullPath), ec))
             out.push_back(&n);
     });
     return out;

@@ -487,7 +487,8 @@ LinkCheckInput LinkCheckInputOf(const Project &project) {
             return;
         const std::string page = RelativePagePath(node.data.FullPath, record.vproject_dir);
         if (!page.empty())
-            in.files.push_back({page, node.data.FullPath, node.checkState == CheckState::Checked});
+            in.files.push_back(
+                {page, fs::u8path(node.data.FullPath), node.checkState == CheckState::Checked});
     });
     if (record.UseTOC) {
         const TocTree toc = project.toc.ConvertTocEditor();

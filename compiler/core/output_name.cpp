@@ -28,13 +28,13 @@ std::string WithExeSuffix(const std::string &name) {
 
 std::filesystem::path OutputFolder(const ProjectRecord &record,
                                    const std::filesystem::path &defaultFolder) {
-    return record.vSave_dir.empty() ? defaultFolder : std::filesystem::path(record.vSave_dir);
+    return record.vSave_dir.empty() ? defaultFolder : std::filesystem::u8path(record.vSave_dir);
 }
 
 std::filesystem::path OutputPath(const ProjectRecord &record,
                                  const std::filesystem::path &defaultFolder) {
     return OutputFolder(record, defaultFolder) /
-           TargetFileName(record.Vcompile_file, TargetOf(record));
+           std::filesystem::u8path(TargetFileName(record.Vcompile_file, TargetOf(record)));
 }
 
 std::filesystem::path DefaultOutputFolder(const ProjectRecord &record,

@@ -56,7 +56,8 @@ std::vector<std::string> PicturesOutside(const std::vector<PictureFile> &picture
                                          const std::string &projectDir) {
     std::vector<std::string> outside;
     for (const PictureFile &picture : pictures)
-        if (projectDir.empty() || !IsInFolder(FromProgramFolder(picture.path), projectDir))
+        if (projectDir.empty() ||
+            !IsInFolder(FromProgramFolder(picture.path), std::filesystem::u8path(projectDir)))
             outside.push_back(picture.key + ": " + picture.path);
     return outside;
 }

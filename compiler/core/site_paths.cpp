@@ -35,15 +35,18 @@ bool IsInFolder(const fs::path &path, const fs::path &folder) {
 
 SiteCheck CheckSiteFiles(const std::vector<std::string> &files, const std::string &projectDir) {
     SiteCheck check;
-    const fs::path folder = Normal(projectDir);
+    // The texts are UTF-8 (on Windows a path made straight from one would
+    // take it for the system's code page).
+    const fs::path folder = Normal(fs::u8path(projectDir));
     std::error_code ec;
     const fs::path realFolder = fs::canonical(folder, ec);
     for (const std::string &file : files) {
-        if (!Below(Normal(file), folder)) {
+        const fs::path path = fs::u8path(file);
+        if (!Below(Normal(path), folder)) {
             check.outside.push_back(file);
             continue;
         }
-        const fs::path real = fs::canonical(file, ec);
+        const fs::path real = fs::canonical(path, ec);
         if (!ec && !realFolder.empty() && !Below(real, realFolder))
             check.linksLeaving.push_back(file);
     }

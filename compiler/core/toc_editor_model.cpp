@@ -113,7 +113,8 @@ std::optional<int> TocEditorModel::AddFromFileList(const std::vector<TreeNode *>
         }
         if (perFile)
             perFile();
-        const std::string label = ExtractTitle(n->data.FullPath, n->data.Name);
+        const std::string label =
+            ExtractTitle(std::filesystem::u8path(n->data.FullPath), n->data.Name);
         AppendEntry(nullptr, label, RelativePagePath(n->data.FullPath, projectDir));
         ++count;
     }
@@ -291,7 +292,7 @@ void TocEditorModel::DropFiles(const FileListModel &files, TreeNode *target,
         const std::string ext = TypeText(n->data.Name);
         std::string label = n->data.Name;
         if (ext == ".HTM" || ext == ".HTML" || ext == ".html" || ext == ".htm")
-            label = ExtractTitle(n->data.FullPath, n->data.Name);
+            label = ExtractTitle(std::filesystem::u8path(n->data.FullPath), n->data.Name);
         AppendEntry(parent, label, RelativePagePath(n->data.FullPath, projectDir));
     }
 }

@@ -2,7 +2,8 @@
 """ebook-compile.exe end to end under wine64: it carries the readers the Linux
 ebook-compile carries, imports system DLLs only, and builds the sample book
 into a Windows and a Linux eBook byte for byte as the Linux ebook-compile
-does, from Windows paths (drive letter, backslashes) and a UTF-8 title.
+does, from Windows paths (drive letter, backslashes, Chinese names) and a
+Chinese title.
 
 usage: windows_compile_test.py LINUX_COMPILE WINDOWS_COMPILE PREFIX WORK EXAMPLES [I686_COMPILE]
 
@@ -23,8 +24,6 @@ from wine_support import WINE, wine_env  # noqa: E402
 
 linux_compile, windows_compile, prefix, work, examples = sys.argv[1:6]
 i686_compile = sys.argv[6] if len(sys.argv) > 6 and sys.argv[6] else None
-site = os.path.join(examples, "sample-book")
-icon = os.path.join(examples, "sample-book.ico")
 
 
 def block(data, name):
@@ -62,10 +61,16 @@ for path, machine, label in programs:
 shutil.rmtree(work, ignore_errors=True)
 os.makedirs(os.path.join(work, "linux"))
 os.makedirs(os.path.join(work, "windows"))
+# Chinese names for the folder, the icon and the eBooks: every path that
+# reaches the files must keep its UTF-8 on Windows.
+site = os.path.join(work, "示例 书")
+shutil.copytree(os.path.join(examples, "sample-book"), site)
+icon = os.path.join(work, "图标.ico")
+shutil.copyfile(os.path.join(examples, "sample-book.ico"), icon)
 env = dict(wine_env(prefix), LANG="C.UTF-8")
 # Each eBook: its file name without the ending, its switches.
-books = [("book-for-windows", ["--target", "windows", "--icon", icon]),
-         ("book-for-linux", ["--target", "linux"])]
+books = [("书-for-windows", ["--target", "windows", "--icon", icon]),
+         ("书-for-linux", ["--target", "linux"])]
 common = ["--home", "01-welcome.htm", "--toc", "--title", "示例 Sample", "--enumber", "1234567",
           "--quiet"]
 for name, extra in books:
