@@ -41,7 +41,7 @@ struct FeatureHost {
     std::function<void(const QString &)> navigate; // to a page name
     // How the contents write their pages, by folded page name: search
     // results are named so.
-    QHash<QString, QString> pageNames;
+    std::function<QHash<QString, QString>()> pageNames;
 };
 
 class ReaderFeatures : public QObject {

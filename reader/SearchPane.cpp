@@ -214,7 +214,9 @@ void SearchPane::AddHit(const SearchHit &hit) {
     const QString pageName = QString::fromStdString(hit.pageName);
     item->setText(0, QString::fromStdString(hit.caption));
     // A page without a title is captioned by its name already.
-    const QString shownName = pageNames_.value(pageName, pageName);
+    if (!pageNames_)
+        pageNames_ = namesSource_ ? namesSource_() : QHash<QString, QString>();
+    const QString shownName = pageNames_->value(pageName, pageName);
     if (shownName != item->text(0))
         item->setData(0, SearchResultDelegate::kNameRole, shownName);
     results_ << pageName;

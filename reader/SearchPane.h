@@ -8,6 +8,7 @@
 
 #include <QFrame>
 #include <QHash>
+#include <functional>
 #include <QStringList>
 #include <array>
 #include <atomic>
@@ -46,7 +47,11 @@ class SearchPane : public QObject {
     // How pages are named under their titles: the names of the table of
     // contents, in their own letters, by folded block name. Other pages show
     // their block name.
-    void SetPageNames(QHash<QString, QString> names) { pageNames_ = std::move(names); }
+    // Asked when the first results are shown: the contents of a big book
+    // are read after its first page.
+    void SetPageNames(std::function<QHash<QString, QString>()> names) {
+        namesSource_ = std::move(names);
+    }
     // The snippet of result `row` (HTML, the words marked), made when the row
     // is first drawn and kept until the next search.
     QString SnippetHtml(int row);
@@ -100,7 +105,8 @@ class SearchPane : public QObject {
     std::once_flag wordIndexRead_;
     std::optional<SearchIndex> wordIndex_;
     QStringList results_;
-    QHash<QString, QString> pageNames_;
+    std::function<QHash<QString, QString>()> namesSource_;
+    std::optional<QHash<QString, QString>> pageNames_;
     std::vector<std::string> markedWords_; // of the last search
     QHash<int, QString> snippets_;
     // Later searches of the run match the text kept by earlier ones.

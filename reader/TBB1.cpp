@@ -295,7 +295,11 @@ void TBB1::CreateFeatures() {
     features_ = new ReaderFeatures(
         FeatureHost{*this, applicationTitle(), settings_, image_, *SearchPanel_, *webbrowser1_,
                     page(), baseAddress(), std::move(actions), [this] { SpeedButton10Click(); },
-                    [this](const QString &name) { NavigateToPage(name); }, TocPanel_->PageNames()},
+                    [this](const QString &name) { NavigateToPage(name); },
+                    [this] {
+                        EnsureToc();
+                        return TocPanel_->PageNames();
+                    }},
         this);
     connect(this, &TBB1::aboutRequested, features_, &ReaderFeatures::SpeedButton8Click);
 }
@@ -376,16 +380,47 @@ void TBB1::ShowAsDescribed() {
 }
 
 void TBB1::extract_olista() {
-    const Bytes stream = BlockOrProblem(blocks::Toc);
-    if (stream.empty())
+    // The contents of a big book (tens of thousands of entries, 512 bytes of
+    // data each) take a while to inflate and read: on a thread of their own,
+    // while the first page loads.
+    const BlockIndex &image = image_;
+    tocReading_ = std::async(std::launch::async, [&image] {
+        TocReading read;
+        try {
+            const Bytes stream = image.GetData(blocks::Toc);
+            if (!stream.empty())
+                read.tree = LoadTocStream(stream);
+        } catch (const DecompressionError &e) {
+            read.blockDamage = e.kind();
+        } catch (const TocStreamError &e) {
+            read.streamDamage = e.kind();
+        } catch (const std::bad_alloc &) {
+            read.blockDamage = ErrorKind::OutOfMemory;
+        }
+        return read;
+    });
+}
+
+void TBB1::EnsureToc() {
+    if (!tocReading_.valid())
         return;
-    try {
-        tocTree()->LoadTree(LoadTocStream(stream));
-    } catch (const TocStreamError &e) {
-        tocTree()->clear();
-        AddProblem(readerText("目录 (%1) 已损坏：%2")
-                       .arg(QLatin1String(blocks::Toc), errorText(e.kind())));
-    }
+    const TocReading read = tocReading_.get();
+    if (read.blockDamage)
+        TellProblem(CannotInflateBlock(blocks::Toc, *read.blockDamage));
+    if (read.streamDamage)
+        TellProblem(readerText("目录 (%1) 已损坏：%2")
+                        .arg(QLatin1String(blocks::Toc), errorText(*read.streamDamage)));
+    if (!read.tree)
+        return;
+    tocTree()->LoadTree(*read.tree);
+    if (profile_) // once the page is there, it is marked
+        MarkTocPage(webbrowser1_->url());
+}
+
+void TBB1::TellProblem(const QString &text) {
+    AddProblem(text);
+    if (isVisible())
+        ShowProblems(problems_.join(QLatin1Char('\n')));
 }
 
 void TBB1::ChooseStartAddress(const QStringList &arguments) {
@@ -416,8 +451,14 @@ void TBB1::webbrowser1DocumentComplete(bool ok) {
     }
     if (firstPage_ && TocPanel_->isVisibleTo(this))
         tocTree()->setFocus();
+    const bool first = !firstPage_;
     firstPage_ = true;
     emit documentComplete(webbrowser1_->url(), ok);
+    // The contents of a big book (tens of thousands of entries) take a while
+    // to build, so they come after the first page unless they show from the
+    // start.
+    if (first)
+        EnsureToc();
 }
 
 void TBB1::showEvent(QShowEvent *event) {
@@ -478,10 +519,13 @@ Bytes TBB1::BlockOrProblem(const char *name) {
     try {
         return image_.GetData(name);
     } catch (const DecompressionError &e) {
-        AddProblem(
-            readerText("无法解压数据块 %1：%2").arg(QString::fromUtf8(name), errorText(e.kind())));
+        AddProblem(CannotInflateBlock(name, e.kind()));
         return {};
     }
+}
+
+QString TBB1::CannotInflateBlock(const char *name, ErrorKind why) {
+    return readerText("无法解压数据块 %1：%2").arg(QString::fromUtf8(name), errorText(why));
 }
 
 void TBB1::AddProblem(const QString &text) {
@@ -489,6 +533,8 @@ void TBB1::AddProblem(const QString &text) {
 }
 
 void TBB1::ShowSidePane(QWidget *pane) {
+    if (pane == TocPanel_)
+        EnsureToc();
     TocPanel_->ShowTreeOrNote();
     SearchPanel_->setVisible(pane == SearchPanel_);
     TocPanel_->setVisible(pane == TocPanel_);
@@ -563,10 +609,12 @@ void TBB1::Image1Click() {
 }
 
 void TBB1::listaNext() {
+    EnsureToc();
     TocPanel_->SelectIndex(TocNext(tocTree()->Order().size(), TocPanel_->SelectedIndex()));
 }
 
 void TBB1::listaBack() {
+    EnsureToc();
     TocPanel_->SelectIndex(TocBack(tocTree()->Order().size(), TocPanel_->SelectedIndex()));
 }
 

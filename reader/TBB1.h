@@ -4,6 +4,9 @@
 // a temporary folder.
 #include "container/block_index.h"
 #include "reader/core/reader_settings.h"
+#include "container/errors.h"
+#include "treeview/toc_stream.h"
+#include "treeview/toc_tree.h"
 
 #include <QIcon>
 #include <QMainWindow>
@@ -11,6 +14,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -120,6 +124,12 @@ class TBB1 : public QMainWindow {
     void ApplySettings();
     void ApplyIcon();
     void ApplyWindowDescription();
+    // Makes the pane's entries from the contents read at start, once, and
+    // tells what was damaged.
+    void EnsureToc();
+    // A problem found once the window may be showing.
+    void TellProblem(const QString &text);
+    static QString CannotInflateBlock(const char *name, ErrorKind why);
     void extract_olista();
     void CreatePage();
     void ConnectView();
@@ -150,6 +160,13 @@ class TBB1 : public QMainWindow {
     bool backAllowed_ = false;
     bool forwardAllowed_ = false;
     bool firstPage_ = false;
+    // The contents being read, until the pane's entries are made.
+    struct TocReading {
+        std::optional<TocTree> tree;
+        std::optional<ErrorKind> blockDamage;
+        std::optional<TocStreamErrorKind> streamDamage;
+    };
+    std::future<TocReading> tocReading_;
     bool problemsShown_ = false;
     QStringList problems_;
     std::string tocTarget_; // the page an entry of the contents is opening, folded

@@ -32,21 +32,32 @@ void TTreeViewEx::SetImages(const std::array<QIcon, 3> &images) {
 void TTreeViewEx::LoadTree(const TocTree &tree) {
     clear();
     order_.clear();
+    // Built apart from the view and handed over at once: a contents tree of
+    // tens of thousands of entries then costs the view one insertion, not one
+    // for each entry.
+    QList<QTreeWidgetItem *> roots;
+    roots.reserve(static_cast<qsizetype>(tree.roots.size()));
     for (const TocNode &root : tree.roots)
-        AddNode(root, nullptr);
+        roots.append(MakeItem(root, true));
+    addTopLevelItems(roots);
 }
 
-void TTreeViewEx::AddNode(const TocNode &node, QTreeWidgetItem *parent) {
-    auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+QTreeWidgetItem *TTreeViewEx::MakeItem(const TocNode &node, bool topLevel) {
+    auto *item = new QTreeWidgetItem;
     item->setText(0, FromBytes(node.text));
     if (node.data) {
         const TocNodeData data = TocNodeData::Unpack(*node.data);
         item->setData(0, kPageRole, FromBytes(TrimBlanks(data.page)));
     }
     order_.push_back(item);
-    UpdateImage(item);
+    // A new entry is closed; only its place decides its picture.
+    item->setIcon(0, images_[static_cast<std::size_t>(topLevel ? ClosedBook : Page)]);
+    QList<QTreeWidgetItem *> children;
+    children.reserve(static_cast<qsizetype>(node.children.size()));
     for (const TocNode &child : node.children)
-        AddNode(child, item);
+        children.append(MakeItem(child, false));
+    item->addChildren(children);
+    return item;
 }
 
 QString TTreeViewEx::PageOf(const QTreeWidgetItem *item) {

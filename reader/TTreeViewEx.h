@@ -32,7 +32,8 @@ class TTreeViewEx : public QTreeWidget {
     static int ImageIndexOf(const QTreeWidgetItem *item);
 
   private:
-    void AddNode(const TocNode &node, QTreeWidgetItem *parent);
+    // The entry of `node` with its children, not yet in the view.
+    QTreeWidgetItem *MakeItem(const TocNode &node, bool topLevel);
     void UpdateImage(QTreeWidgetItem *item);
 
     std::array<QIcon, 3> images_;

@@ -891,8 +891,9 @@ void ReaderWindowTest::badInputStillStarts() {
     w.show();
     if (problem.isEmpty())
         QVERIFY2(w.problems().isEmpty(), qPrintable(w.problems().join('\n')));
-    else
-        QVERIFY2(w.problems().join('\n').contains(problem), qPrintable(w.problems().join('\n')));
+    else // the contents are read while the first page loads
+        QTRY_VERIFY2_WITH_TIMEOUT(w.problems().join('\n').contains(problem),
+                                  qPrintable(w.problems().join('\n')), 20000);
     if (startAddress.isEmpty())
         QCOMPARE(w.startAddress(), QString());
     else
