@@ -1,6 +1,6 @@
 #include "platform/folder_claim.h"
 
-#include "platform/shell.h"
+#include "platform/folder_operation.h"
 #include "platform/wide_text.h"
 
 #include <windows.h>

@@ -1,12 +1,10 @@
-#include "platform/shell.h"
+#include "platform/folder_operation.h"
 
 #include "platform/ascii.h"
 
 #include <algorithm>
-#include <thread>
 
-// Folder operations and the pause are the same on every system: they use
-// only the standard library.
+// Folder operations through the standard library.
 namespace ebook::platform {
 
 namespace fs = std::filesystem;
@@ -112,23 +110,6 @@ bool ShellFileOperation(const std::string &operation, const fs::path &source,
 
 bool DeleteFolder(const fs::path &folder) {
     return ShellFileOperation("DELETE", folder, {}, false, true, false, true);
-}
-
-void Delay(int milliseconds, const MessagePump &pump) {
-    using Clock = std::chrono::steady_clock;
-    const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-    if (!pump) {
-        std::this_thread::sleep_until(end);
-        return;
-    }
-    for (;;) {
-        pump();
-        const auto now = Clock::now();
-        if (now >= end)
-            return;
-        std::this_thread::sleep_for(
-            std::min<Clock::duration>(end - now, std::chrono::milliseconds(5)));
-    }
 }
 
 } // namespace ebook::platform

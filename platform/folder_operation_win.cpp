@@ -1,5 +1,5 @@
-// Folder operations of the Windows shell, and the pause.
-#include "platform/shell.h"
+// Folder operations of the Windows shell.
+#include "platform/folder_operation.h"
 
 #include "platform/ascii.h"
 
@@ -134,18 +134,6 @@ bool ShellFileOperation(const std::string &operation, const Path &source, const 
 
 bool DeleteFolder(const Path &folder) {
     return ShellFileOperation("DELETE", folder, {}, false, true, false, true);
-}
-
-void Delay(int milliseconds, const MessagePump &pump) {
-    const ULONGLONG end = GetTickCount64() + ULONGLONG(std::max(milliseconds, 0));
-    for (;;) {
-        if (pump)
-            pump();
-        const ULONGLONG now = GetTickCount64();
-        if (now >= end)
-            return;
-        Sleep(DWORD(pump ? std::min<ULONGLONG>(end - now, 5) : end - now));
-    }
 }
 
 } // namespace ebook::platform

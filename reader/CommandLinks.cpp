@@ -1,7 +1,7 @@
 #include "reader/CommandLinks.h"
 
 #include "platform/own_program.h"
-#include "platform/shell.h"
+#include "platform/system_folders.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

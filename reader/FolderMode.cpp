@@ -1,7 +1,7 @@
 #include "reader/FolderMode.h"
 
 #include "container/ebook_layout.h"
-#include "platform/shell.h"
+#include "platform/folder_operation.h"
 #include "reader/ReaderText.h"
 
 #include <QDir>

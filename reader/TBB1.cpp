@@ -5,7 +5,7 @@
 #include "container/errors.h"
 #include "platform/ascii.h"
 #include "platform/own_program.h"
-#include "platform/shell.h"
+#include "platform/shell_open.h"
 #include "reader/DownloadSaver.h"
 #include "reader/FolderMode.h"
 #include "reader/ReaderFeatures.h"

@@ -14,4 +14,14 @@ inline std::string TrimBlanks(const std::string &s) {
     return s.substr(b, e - b);
 }
 
+// Not empty and every byte '0'..'9'.
+inline bool IsNum(const std::string &text) {
+    if (text.empty())
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
 } // namespace ebook::compiler

@@ -1,9 +1,8 @@
 #pragma once
-// New-project values, the compiler's message table, the digits check and the
-// erase of an eBook's last-page key.
+// New-project values: the record of a new project and its texts in the
+// author's interface language.
 #include "reader/core/last_page.h"
 
-#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -17,27 +16,6 @@ using reader::kStoreProduct;
 // Address opened by the toolbar logo in a new project: none. An author's
 // eBook links where the author says, not to anyone else's site.
 constexpr const char *kDefaultLogoUrl = "";
-
-struct Messages {
-    std::string noFolder;          // build without a project folder
-    std::string noHomePage;        // build without TOC and home page
-    std::string checking;          // build status
-    std::string working;           // build status
-    std::string cancelled;         // build cancelled
-    std::string chooseFolder;      // folder dialog title
-    std::string exeFilter;         // output-file dialog filter
-    std::string projectFilter;     // project open/save dialog filter
-    std::string saveChanges;       // New, Open, Close
-    std::string defaultMessage;    // start and close messages of a new project
-    std::string notCompatibleFile; // appended to a path with the wrong extension
-    std::string incompatible;      // project file refused
-    std::string digitsOnly;        // number fields
-    std::string confirmExit;       // close confirmation
-    std::string buildDone;         // build finished
-    std::string buildFailed;       // build not finished
-};
-// The message table; filled once, never changed.
-const Messages &setmessages();
 
 // Default captions of the toolbar buttons 1 to 10.
 constexpr const char *kLabelBack = "后退";
@@ -60,23 +38,9 @@ const std::string &DefaultButtonLabel(int n);
 void ApplyInterfaceDefaults(ProjectRecord &record,
                             const std::function<std::string(const std::string &)> &translate);
 
-// A new E-ISBN: "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hex,
-// 38 characters, random (version 4).
-std::string NewGuidText();
-
-// Not empty and every byte '0'..'9'.
-bool IsNum(const std::string &text);
-
 // The new-project reset of the record and both trees (project path empty,
 // caption back to the bare title).
 void ApplyDefaults(Project &project);
 void ApplyDefaults(ProjectRecord &record);
-
-// Key of an eBook's last page in the per-user store: title (or "QUIRVO eBook"
-// when empty) immediately followed by the E-ISBN.
-std::string BookmarkKey(const ProjectRecord &record);
-// Erases that key with all its values; failures are not reported. `storeRoot`
-// overrides the store's folder (tests).
-void ResetRegistry(const ProjectRecord &record, const std::filesystem::path &storeRoot = {});
 
 } // namespace ebook::compiler

@@ -12,7 +12,7 @@
 #include "StringConversion.h"
 #include "UiText.h"
 #include "compiler/core/project.h"
-#include "compiler/core/project_defaults.h"
+#include "compiler/core/guid_text.h"
 #include "ui-shared/TBB2.h"
 
 using namespace pagekit;

@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-#include "platform/shell.h"
+#include "platform/shell_open.h"
 
 namespace {
 

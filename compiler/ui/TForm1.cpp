@@ -44,7 +44,7 @@
 #include "compiler/core/project_changes.h"
 #include "compiler/core/program_ini.h"
 #include "compiler/core/project_defaults.h"
-#include "platform/shell.h"
+#include "platform/shell_open.h"
 #include "ui-shared/TBB2.h"
 #include "UiText.h"
 

@@ -3,7 +3,7 @@
 #include "container/ebook_layout.h"
 #include "container/inflate_stream.h"
 #include "platform/file_system.h"
-#include "platform/shell.h"
+#include "platform/folder_operation.h"
 #include "platform/wide_text.h"
 #include "reader/core/content_type.h"
 #include "reader/core/page_name.h"

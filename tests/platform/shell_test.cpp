@@ -1,5 +1,8 @@
 #include "platform/own_program.h"
-#include "platform/shell.h"
+#include "platform/delay.h"
+#include "platform/folder_operation.h"
+#include "platform/shell_open.h"
+#include "platform/system_folders.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>

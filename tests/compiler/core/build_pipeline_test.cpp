@@ -6,6 +6,7 @@
 #include "compiler/core/icon_file.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
+#include "compiler/core/last_page_key.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/settings_writer.h"
 #include "container/block_buffer.h"

@@ -1,3 +1,6 @@
+#include "compiler/core/guid_text.h"
+#include "compiler/core/last_page_key.h"
+#include "compiler/core/plain_text.h"
 #include "compiler/core/project_defaults.h"
 
 #include "compiler/core/project.h"

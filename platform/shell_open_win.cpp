@@ -1,4 +1,4 @@
-#include "platform/shell.h"
+#include "platform/shell_open.h"
 
 #include "platform/own_program.h"
 #include "platform/wide_text.h"
@@ -41,22 +41,6 @@ void ShellOpen(const std::string &target) {
     // The owner is the active window of this program, if any.
     ShellExecuteW(GetActiveWindow(), L"open", file.c_str(), nullptr,
                   folder.empty() ? nullptr : folder.c_str(), SW_SHOW);
-}
-
-Path VolumeRootOf(const Path &file) {
-    const std::wstring full = FullName(file);
-    return full.empty() ? Path() : Path(full).root_path();
-}
-
-Path SystemFolder() {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const UINT length = GetWindowsDirectoryW(buffer, MAX_PATH);
-    return length > 0 && length < MAX_PATH ? Path(std::wstring(buffer, length)) : Path();
-}
-
-char WindowsDriveLetter() {
-    const std::wstring folder = SystemFolder().wstring();
-    return !folder.empty() && folder[0] < 0x80 ? static_cast<char>(folder[0]) : 'C';
 }
 
 } // namespace ebook::platform
