@@ -2,7 +2,7 @@
 
 #include "compiler/core/css_scan.h"
 #include "platform/ascii.h"
-#include "platform/utf8.h"
+#include "reader/core/html_entities.h"
 
 #include <cstdint>
 #include <cstring>
@@ -18,70 +18,9 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Character references inside an attribute value. Numeric ones are decoded
-// whole; of the named ones the few that occur in addresses and names are.
-// An unknown name stays as written, as does a named reference without ";"
-// that runs on into a letter, digit or "=" (the rule for attribute values).
-std::string DecodeReferences(std::string_view v) {
-    static constexpr std::pair<std::string_view, std::string_view> kNamed[] = {
-        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"},
-    };
-    if (v.find('&') == std::string_view::npos)
-        return std::string(v);
-    std::string out;
-    out.reserve(v.size());
-    for (std::size_t i = 0; i < v.size();) {
-        if (v[i] != '&') {
-            out.push_back(v[i++]);
-            continue;
-        }
-        std::size_t j = i + 1;
-        if (j < v.size() && v[j] == '#') {
-            ++j;
-            const bool hex = j < v.size() && (v[j] == 'x' || v[j] == 'X');
-            if (hex)
-                ++j;
-            unsigned long cp = 0;
-            const std::size_t digits = j;
-            for (; j < v.size(); ++j) {
-                const char c = platform::AsciiLower(v[j]);
-                int d = IsDigit(c) ? c - '0' : (hex && c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
-                if (d < 0)
-                    break;
-                if (cp <= 0x10FFFF)
-                    cp = cp * (hex ? 16 : 10) + static_cast<unsigned long>(d);
-            }
-            if (j == digits) {
-                out.push_back(v[i++]);
-                continue;
-            }
-            if (j < v.size() && v[j] == ';')
-                ++j;
-            // A NUL reads as U+FFFD, as in a browser.
-            platform::AppendUtf8(out, cp == 0 ? platform::kReplacementCharacter : char32_t(cp));
-            i = j;
-            continue;
-        }
-        bool decoded = false;
-        for (const auto &[name, text] : kNamed) {
-            if (v.substr(j, name.size()) != name)
-                continue;
-            std::size_t end = j + name.size();
-            if (end < v.size() && v[end] == ';') {
-                ++end;
-            } else if (end < v.size() &&
-                       (platform::IsAsciiLetter(v[end]) || IsDigit(v[end]) || v[end] == '=')) {
-                continue;
-            }
-            out += text;
-            i = end;
-            decoded = true;
-            break;
-        }
-        if (!decoded)
-            out.push_back(v[i++]);
-    }
-    return out;
+// Attribute values, with the references read as browsers read them there.
+std::string DecodeReferences(std::string_view value) {
+    return reader::DecodeCharacterReferences(value, reader::ReferenceSite::AttributeValue);
 }
 
 // Character classes of the tokenizer's hot loops.

@@ -94,8 +94,9 @@ std::size_t DecodeNumeric(std::string_view text, std::size_t at, std::string &ou
 }
 
 // A named reference after "&": appends its value and returns the length
-// read, or 0 when no name matches.
-std::size_t DecodeNamed(std::string_view text, std::size_t at, std::string &out) {
+// read, or 0 when no name matches or `site` keeps the match as written.
+std::size_t DecodeNamed(std::string_view text, std::size_t at, ReferenceSite site,
+                        std::string &out) {
     std::size_t end = at;
     while (end < text.size() && end - at < kLongestName && IsAlnum(text[end]))
         ++end;
@@ -108,6 +109,10 @@ std::size_t DecodeNamed(std::string_view text, std::size_t at, std::string &out)
     // The old names also stand without ";", even before more letters.
     for (std::size_t length = end - at; length > 0; --length)
         if (const NamedReference *found = table.Find(text.substr(at, length))) {
+            const std::size_t next = at + length;
+            if (site == ReferenceSite::AttributeValue && next < text.size() &&
+                (IsAlnum(text[next]) || text[next] == '='))
+                return 0;
             out += table.At(found->value);
             return length;
         }
@@ -116,7 +121,7 @@ std::size_t DecodeNamed(std::string_view text, std::size_t at, std::string &out)
 
 } // namespace
 
-std::string DecodeCharacterReferences(std::string_view text) {
+std::string DecodeCharacterReferences(std::string_view text, ReferenceSite site) {
     std::string out;
     out.reserve(text.size());
     std::size_t at = 0;
@@ -131,7 +136,7 @@ std::string DecodeCharacterReferences(std::string_view text) {
             if (const std::size_t digits = DecodeNumeric(text, at + 1, out))
                 read = digits + 1;
         } else {
-            read = DecodeNamed(text, at, out);
+            read = DecodeNamed(text, at, site, out);
         }
         if (read == 0)
             out += '&';

@@ -9,12 +9,13 @@ struct ReferenceCase {
     const char *name;
     const char *text;
     const char *decoded;
+    ReferenceSite site = ReferenceSite::Text;
 };
 
 class CharacterReferenceTest : public testing::TestWithParam<ReferenceCase> {};
 
 TEST_P(CharacterReferenceTest, DecodesAsBrowsers) {
-    EXPECT_EQ(DecodeCharacterReferences(GetParam().text), GetParam().decoded);
+    EXPECT_EQ(DecodeCharacterReferences(GetParam().text, GetParam().site), GetParam().decoded);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,7 +35,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         ReferenceCase{"c1_numbers_as_windows_1252", "&#128;&#x93;&#x81;", "€“\xC2\x81"},
         ReferenceCase{"not_references", "& &; &#; &#x; &unknown; a&", "& &; &#; &#x; &unknown; a&"},
-        ReferenceCase{"no_double_decoding", "&amp;lt;", "&lt;"}),
+        ReferenceCase{"no_double_decoding", "&amp;lt;", "&lt;"},
+        // In an attribute value an old name without ";" before a letter, digit
+        // or "=" stays as written; everything else reads as in text.
+        ReferenceCase{"attribute_old_name_before_letter_digit_or_equals_stays",
+                      "&copy2024 &notit; ?a=1&copy=2", "&copy2024 &notit; ?a=1&copy=2",
+                      ReferenceSite::AttributeValue},
+        ReferenceCase{"attribute_old_name_before_other_marks_decoded", "&amp&lt; &copy/ &lt",
+                      "&< ©/ <", ReferenceSite::AttributeValue},
+        ReferenceCase{"attribute_names_with_semicolon_decoded", "&notin;&amp;x &hellip;", "∉&x …",
+                      ReferenceSite::AttributeValue},
+        ReferenceCase{"attribute_numbers_as_in_text", "&#0;&#x0;&#xDFFF;&#x110000;&#128;&#47",
+                      "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD€/",
+                      ReferenceSite::AttributeValue},
+        ReferenceCase{"attribute_not_references", "& &; &#; &unknown; a&", "& &; &#; &unknown; a&",
+                      ReferenceSite::AttributeValue}),
     [](const testing::TestParamInfo<ReferenceCase> &info) { return info.param.name; });
 
 } // namespace
