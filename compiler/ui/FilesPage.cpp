@@ -38,7 +38,15 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
       startFolder(context.startFolder) {
     setObjectName(QStringLiteral("XPTabSheet2"));
     auto *layout = pageLayout(this);
+    BuildFolderGroup(context, layout);
+    BuildFileList(context, layout);
+    BuildListMenu();
+    connect(open_dir, &QPushButton::clicked, this, &FilesPage::open_dirClick);
+    connect(RefreshButton, &QPushButton::clicked, this, &FilesPage::refreshClick);
+    m_binding = new ProjectBinding(this, &m_project->record);
+}
 
+void FilesPage::BuildFolderGroup(const PageContext &context, QVBoxLayout *layout) {
     QBoxLayout *dirBody = nullptr;
     layout->addWidget(
         group(uiText("方案目录"), context.helpButton("SpeedButton13", "Image27"), &dirBody));
@@ -58,7 +66,9 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
     dirRow->addWidget(open_dir);
     dirRow->addWidget(RefreshButton);
     dirBody->addLayout(dirRow);
+}
 
+void FilesPage::BuildFileList(const PageContext &context, QVBoxLayout *layout) {
     QBoxLayout *filesBody = nullptr;
     layout->addWidget(
         group(uiText("方案文件"), context.helpButton("SpeedButton15", "Image2"), &filesBody), 1);
@@ -111,7 +121,9 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
     totals->addWidget(Ltotalsize);
     totals->addStretch(1);
     filesBody->addLayout(totals);
+}
 
+void FilesPage::BuildListMenu() {
     // Context menu of the list and its header.
     VSTPopupMenu = new QMenu(VST);
     VSTPopupMenu->setObjectName(QStringLiteral("VSTPopupMenu"));
@@ -146,10 +158,6 @@ FilesPage::FilesPage(const PageContext &context, QWidget *parent)
             [this, popup](const QPoint &at) { popup(VST->viewport(), at); });
     connect(VST->header(), &QWidget::customContextMenuRequested, this,
             [this, popup](const QPoint &at) { popup(VST->header(), at); });
-
-    connect(open_dir, &QPushButton::clicked, this, &FilesPage::open_dirClick);
-    connect(RefreshButton, &QPushButton::clicked, this, &FilesPage::refreshClick);
-    m_binding = new ProjectBinding(this, &m_project->record);
 }
 
 void FilesPage::releaseModel() {

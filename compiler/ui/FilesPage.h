@@ -19,6 +19,7 @@ class QMenu;
 class QPushButton;
 class QRect;
 class QTreeView;
+class QVBoxLayout;
 
 namespace ebook::compiler {
 struct Project;
@@ -70,6 +71,11 @@ class FilesPage : public QWidget {
     void openWanted(const QString &target);
 
   private:
+    void BuildFolderGroup(const PageContext &context, QVBoxLayout *layout);
+    // The file list with its totals, growing with the window.
+    void BuildFileList(const PageContext &context, QVBoxLayout *layout);
+    // The list's and its header's context menu.
+    void BuildListMenu();
     // The fields the logic layer sets when it scans a folder or picks the home page.
     void showFilesFields();
     // Tint and header arrow of the file list's sort column (-1: none).

@@ -19,6 +19,7 @@ class QMenu;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
+class QToolBar;
 class QToolButton;
 class QWidget;
 class BookmarkPage;
@@ -26,6 +27,7 @@ class ButtonsPage;
 class CompilePage;
 class InfoPage;
 class MessagesPage;
+struct PageContext;
 class FilesPage;
 class ProjectBinding;
 class SplashPage;
@@ -106,6 +108,14 @@ class TForm1 : public QMainWindow {
     void buildActions();
     void buildMenus();
     void buildHeader(QWidget *central);
+    void FormCreate();
+    QToolBar *BuildToolStrip();
+    // A page of the window holding a row of tabs (`tabs`).
+    QWidget *MakeTabs(const char *name, const char *caption, QTabWidget **tabs);
+    PageContext MakePageContext();
+    void BuildInfoTab(const PageContext &context);
+    void BuildCustomizeTab(const PageContext &context);
+    void BuildCompileAndAboutPages(const PageContext &context);
     QWidget *helpButton(const char *name, const char *page);
     std::pair<QString, QPixmap> choosePicture();
 
