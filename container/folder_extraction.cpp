@@ -1,5 +1,7 @@
 // Folder mode: the eBook's file blocks written out below a temporary folder,
 // each inflated piece by piece into its file (bounded memory on every system).
+#include "container/folder_extraction.h"
+
 #include "container/block_name.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
@@ -111,9 +113,8 @@ std::string FolderAddress(const Path &base) {
 
 } // namespace
 
-std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
-                              ExtractionReport &report, const std::atomic<bool> *stop) {
-    const Path base = MakeFreshTempFolder(tempRoot);
+FolderExtraction::FolderExtraction(const BlockIndex &image, const Path &tempRoot)
+    : base_(MakeFreshTempFolder(tempRoot)) {
     // Blocks follow one another; a start marker before the end of the last
     // real block lies inside its payload and is passed over without a
     // search, so chance markers cost nothing however many there are.
@@ -126,8 +127,6 @@ std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
     const std::size_t budget = 8 * size + (std::size_t{1} << 20);
     std::unique_ptr<BlockEnds> ends;
     for (const BlockIndex::Entry &entry : image.starts()) {
-        if (stop && stop->load(std::memory_order_relaxed))
-            break;
         if (BlockIndex::MarkerOf(entry) < blocksEnd)
             continue;
         // A real block ends with the end marker and its own name.
@@ -142,41 +141,66 @@ std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
             entry.payloadStart + payload.bytes.size() + kEndMarker.size() + entry.storedName.size();
         if (!seen.insert(entry.storedName).second)
             continue;
-        const Bytes name = UnescapeStoredName(entry.storedName);
-        if (blocks::IsDataBlockName(name))
-            continue;
-        // Paths in the reasons are told relative to the eBook's folder.
-        const auto skip = [&](std::string why) {
-            const std::string prefix = platform::PathText(base / "");
-            for (std::size_t at; (at = why.find(prefix)) != std::string::npos;)
-                why.erase(at, prefix.size());
-            report.skipped.push_back(name + ": " + why);
-        };
-        if (const std::string reason = UnsafeNameReason(name); !reason.empty()) {
-            report.skipped.push_back(name + ": not a safe file name: " + reason);
-            continue;
-        }
-        try {
-            if (!MakeBlockFolders(name, base))
-                continue;
-        } catch (const FileError &e) {
-            skip(e.what());
-            continue;
-        }
-        std::string why;
-        switch (InflateToFile(payload.bytes, base / platform::Utf8Path(name), why, stop)) {
-        case platform::WriteStatus::Ok:
-            break;
-        case platform::WriteStatus::Failed:
-            skip(why);
-            break;
-        case platform::WriteStatus::DiskFull:
-            skip(why);
-            report.diskFull = true;
-            return FolderAddress(base);
-        }
+        Bytes name = UnescapeStoredName(entry.storedName);
+        if (!blocks::IsDataBlockName(name))
+            blocks_.push_back({std::move(name), payload.bytes});
     }
-    return FolderAddress(base);
+    for (std::size_t at = 0; at < blocks_.size(); ++at)
+        if (UnsafeNameReason(blocks_[at].name).empty())
+            safeByName_.emplace(blocks_[at].name, at);
+}
+
+std::string FolderExtraction::address() const {
+    return FolderAddress(base_);
+}
+
+std::size_t FolderExtraction::Find(BytesView name) const {
+    const auto it = safeByName_.find(name);
+    return it == safeByName_.end() ? blocks_.size() : it->second;
+}
+
+platform::WriteStatus FolderExtraction::Write(std::size_t at, ExtractionReport &report,
+                                              const std::atomic<bool> *stop) const {
+    using platform::WriteStatus;
+    const Bytes &name = blocks_[at].name;
+    // Paths in the reasons are told relative to the eBook's folder.
+    const auto skip = [&](std::string why) {
+        const std::string prefix = platform::PathText(base_ / "");
+        for (std::size_t found; (found = why.find(prefix)) != std::string::npos;)
+            why.erase(found, prefix.size());
+        report.skipped.push_back(name + ": " + why);
+    };
+    if (const std::string reason = UnsafeNameReason(name); !reason.empty()) {
+        report.skipped.push_back(name + ": not a safe file name: " + reason);
+        return WriteStatus::Failed;
+    }
+    try {
+        if (!MakeBlockFolders(name, base_))
+            return WriteStatus::Failed;
+    } catch (const FileError &e) {
+        skip(e.what());
+        return WriteStatus::Failed;
+    }
+    std::string why;
+    const WriteStatus status =
+        InflateToFile(blocks_[at].payload, base_ / platform::Utf8Path(name), why, stop);
+    if (status != WriteStatus::Ok)
+        skip(why);
+    if (status == WriteStatus::DiskFull)
+        report.diskFull = true;
+    return status;
+}
+
+std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
+                              ExtractionReport &report, const std::atomic<bool> *stop) {
+    const FolderExtraction extraction(image, tempRoot);
+    for (std::size_t at = 0; at < extraction.count(); ++at) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
+        if (extraction.Write(at, report, stop) == platform::WriteStatus::DiskFull)
+            break;
+    }
+    return extraction.address();
 }
 
 std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot) {

@@ -8,8 +8,10 @@
 namespace ebook::reader {
 
 FolderCaseInterceptor::FolderCaseInterceptor(const QString &folder, const QString &baseAddress,
-                                             QObject *parent)
-    : QWebEngineUrlRequestInterceptor(parent), folder_(folder), base_(baseAddress.toStdString()) {}
+                                             QObject *parent,
+                                             std::function<void(const QString &)> beforeRead)
+    : QWebEngineUrlRequestInterceptor(parent), folder_(folder), base_(baseAddress.toStdString()),
+      beforeRead_(std::move(beforeRead)) {}
 
 bool FolderCaseInterceptor::Blocked(const QUrl &url) const {
     return IsForeignLocalFile(url.toString(QUrl::FullyEncoded).toStdString(), base_);
@@ -40,6 +42,9 @@ void FolderCaseInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info) {
         return;
     }
     const QUrl target = Folded(info.requestUrl());
+    // The engine reads the file once this returns (on the UI thread in Qt 6).
+    if (beforeRead_ && info.requestUrl().isLocalFile())
+        beforeRead_((target.isValid() ? target : info.requestUrl()).toLocalFile());
     if (target.isValid())
         info.redirect(target);
 }

@@ -3,9 +3,11 @@
 // local file outside the eBook's folder is blocked. File blocks are written
 // with folded names (INTRO.HTM) and Linux file names are case-sensitive, so
 // a link to Intro.htm inside the folder is redirected to the folded name
-// that is really there.
+// that is really there. Files may still be on their way to the folder: each
+// one is asked for before the engine reads it.
 #include <QString>
 #include <QWebEngineUrlRequestInterceptor>
+#include <functional>
 #include <string>
 
 namespace ebook::reader {
@@ -14,9 +16,12 @@ class FolderCaseInterceptor : public QWebEngineUrlRequestInterceptor {
     Q_OBJECT
   public:
     // `folder`: the eBook's temporary folder, "/"-separated, ending in "/";
-    // `baseAddress`: its file URL, the base address of the pages.
+    // `baseAddress`: its file URL, the base address of the pages;
+    // `beforeRead`: given the local path of each file of the folder the
+    // engine is about to read, returns once the file is there.
     FolderCaseInterceptor(const QString &folder, const QString &baseAddress,
-                          QObject *parent = nullptr);
+                          QObject *parent = nullptr,
+                          std::function<void(const QString &)> beforeRead = {});
 
     void interceptRequest(QWebEngineUrlRequestInfo &info) override;
 
@@ -29,6 +34,7 @@ class FolderCaseInterceptor : public QWebEngineUrlRequestInterceptor {
   private:
     QString folder_;
     std::string base_;
+    std::function<void(const QString &)> beforeRead_;
 };
 
 } // namespace ebook::reader

@@ -70,14 +70,16 @@ void ReaderProfile::ServeFromMemory(const BlockIndex &image) {
     profile_->scripts()->insert(script);
 }
 
-void ReaderProfile::ServeFromFolder(const QString &folder) {
+void ReaderProfile::ServeFromFolder(const QString &folder,
+                                    std::function<void(const QString &)> beforeRead) {
     baseAddress_ = QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded);
     if (!baseAddress_.endsWith(QLatin1Char('/')))
         baseAddress_ += QLatin1Char('/');
     // The interceptor serves the pages nothing outside the eBook's folder, so
     // every local document in the view is a book page: those may embed
     // pictures and scripts from the web, as pages served from memory do.
-    profile_->setUrlRequestInterceptor(new FolderCaseInterceptor(folder, baseAddress_, profile_));
+    profile_->setUrlRequestInterceptor(
+        new FolderCaseInterceptor(folder, baseAddress_, profile_, std::move(beforeRead)));
     profile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 }
 

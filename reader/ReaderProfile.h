@@ -6,6 +6,7 @@
 // folder they were written to.
 #include <QObject>
 #include <QString>
+#include <functional>
 
 class QWebEngineProfile;
 class QWebEngineView;
@@ -34,8 +35,11 @@ class ReaderProfile : public QObject {
     // the reader's own scheme.
     void ServeFromMemory(const BlockIndex &image);
     // Serves the pages from `folder` ("/"-separated, ending in "/"), which
-    // holds the book's files and nothing else.
-    void ServeFromFolder(const QString &folder);
+    // holds the book's files and nothing else; `beforeRead` is given the
+    // local path of each file of it before the engine reads the file, and
+    // returns once the file is there.
+    void ServeFromFolder(const QString &folder,
+                         std::function<void(const QString &)> beforeRead = {});
 
   signals:
     // A page was answered with the damaged-eBook page (`problem` says which

@@ -171,10 +171,19 @@ void TBB1::FormCreate(const QStringList &arguments) {
     ApplySettings();
     CreatePage();
     if (folderMode_) {
+        // Files are written while the window runs: what fails is told from
+        // the writing thread through the event loop.
         folder_ = std::make_unique<FolderMode>(
-            image_, [this](const QString &text) { AddProblem(text); }, &endingBySignal_);
+            image_,
+            [this](const QString &text) {
+                QMetaObject::invokeMethod(
+                    this, [this, text] { TellExtractionProblem(text); }, Qt::QueuedConnection);
+            },
+            &endingBySignal_);
         if (!folder_->folder().isEmpty())
-            profile_->ServeFromFolder(folder_->folder());
+            profile_->ServeFromFolder(
+                folder_->folder(),
+                [folder = folder_.get()](const QString &path) { folder->Ensure(path); });
     } else {
         profile_->ServeFromMemory(image_);
         // Also a picture or script that cannot be read: the reader says why.
@@ -189,7 +198,8 @@ void TBB1::FormCreate(const QStringList &arguments) {
     if (endingBySignal_)
         return; // the pages written so far go with the window
     // Whatever else failed in a book cut short failed for that reason.
-    if (CheckBookEnd(image_) == BookState::CutShort)
+    cutShort_ = CheckBookEnd(image_) == BookState::CutShort;
+    if (cutShort_)
         problems_ = QStringList{readerText("本电子书已损坏：文件不完整（也许下载或复制时中断了）。"
                                            "仍然完好的页面照常显示。")};
     ChooseStartAddress(arguments);
@@ -381,6 +391,12 @@ void TBB1::TellProblem(const QString &text) {
     AddProblem(text);
     if (isVisible())
         ShowProblems(problems_.join(QLatin1Char('\n')));
+}
+
+void TBB1::TellExtractionProblem(const QString &text) {
+    // A book cut short is told as that, whatever else it costs.
+    if (!cutShort_)
+        TellProblem(text);
 }
 
 void TBB1::ChooseStartAddress(const QStringList &arguments) {

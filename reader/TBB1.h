@@ -129,6 +129,8 @@ class TBB1 : public QMainWindow {
     void EnsureToc();
     // A problem found once the window may be showing.
     void TellProblem(const QString &text);
+    // A file that folder mode could not write.
+    void TellExtractionProblem(const QString &text);
     static QString CannotInflateBlock(const char *name, ErrorKind why);
     void extract_olista();
     void CreatePage();
@@ -157,6 +159,7 @@ class TBB1 : public QMainWindow {
     QString startAddress_;
     QString bookmarkAddress_;
     bool folderMode_ = false;
+    bool cutShort_ = false; // the book ends before its end block
     bool backAllowed_ = false;
     bool forwardAllowed_ = false;
     bool firstPage_ = false;
