@@ -328,8 +328,9 @@ void ReaderWindowTest::folderModeRedirectsOnlyInsideItsFolder() {
     QVERIFY(WaitLoaded(w));
     const QString folder = w.tempFolder();
     QVERIFY(folder.startsWith('/') && folder.endsWith('/'));
-    QVERIFY(QFile::exists(folder + "DOCS/INTRO.HTM"));
-    QVERIFY(QFile::exists(folder + "目录.HTM"));
+    // The files the first page does not load follow it.
+    QTRY_VERIFY(QFile::exists(folder + "DOCS/INTRO.HTM"));
+    QTRY_VERIFY(QFile::exists(folder + "目录.HTM"));
     QVERIFY(!QFile::exists(folder + "XSE1.QVOC"));
     // Pages opened by name from outside (start argument, TOC) fold as well.
     w.NavigateToPage("docs/Intro.htm");
