@@ -25,14 +25,6 @@ std::string KeyName(EbookKey id, int button) {
     return name;
 }
 
-void WriteKey(SettingsText &ini, EbookKey id, const std::string &value, int button) {
-    const EbookKeyRow &row = KeyRow(id);
-    if (row.kind == KeyKind::Lines)
-        ini.WriteMultiline(row.section, KeyName(id, button), value);
-    else
-        ini.WriteString(row.section, KeyName(id, button), value);
-}
-
 std::string ReadKeyText(const SettingsText &ini, EbookKey id, int button) {
     const EbookKeyRow &row = KeyRow(id);
     if (row.kind == KeyKind::Lines)

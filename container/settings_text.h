@@ -47,6 +47,11 @@ class SettingsText {
     static bool ParseInteger(const std::string &text, long long &value);
 
   private:
+    static constexpr const char *kLineEnd = "\r\n";
+    // Lines end at CR LF; a lone LF or CR (a text typed on this platform)
+    // ends a line as well, so a value never carries a line break.
+    static std::vector<BytesView> SplitLines(BytesView text);
+
     struct Line {
         bool isKey = false; // false for a line without "="
         std::string key;

@@ -430,13 +430,4 @@ void WarmPageTextCache(const BlockIndex &index, PageTextCache &cache,
     ParallelSearch(index, SearchQuery::OfTerms({std::string(1, '\0')}), options);
 }
 
-Bytes SearchIndexOfImage(const BlockIndex &index) {
-    SearchIndexWriter writer;
-    for (const BlockIndex::Entry *page : SearchablePages(index)) {
-        const std::string name = UnescapeStoredName(TrimBlanks(page->storedName));
-        writer.AddPage(name, ReadPageForQuery(index.PayloadOf(*page), name, {}).text);
-    }
-    return writer.Finish();
-}
-
 } // namespace ebook::reader

@@ -1,0 +1,219 @@
+// The search index's writer: the words of each page, counted in place in
+// its folded text, and the block the build adds to an eBook.
+#include "reader/core/search_index.h"
+
+#include "container/block_name.h"
+#include "reader/core/page_search.h"
+#include "reader/core/search_index_layout.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace ebook::reader {
+namespace {
+
+using namespace index_layout;
+
+constexpr std::size_t kFirstSlots = 1024; // of a word table
+
+// The `n` (at most 8) bytes at `at` as one number, first byte lowest; the
+// 8 bytes at `at` are read at once when they come before `end`.
+std::uint64_t Load(const char *at, std::size_t n, const char *end) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (end - at >= 8) {
+        std::uint64_t value = 0;
+        std::memcpy(&value, at, 8);
+        return n == 8 ? value : value & ((std::uint64_t(1) << (8 * n)) - 1);
+    }
+#endif
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        value |= std::uint64_t(static_cast<unsigned char>(at[i])) << (8 * i);
+    return value;
+}
+
+// A piece of text whose 8 bytes from any of its own may be read up to `end`.
+struct Readable {
+    const char *at;
+    std::size_t size;
+    const char *end;
+};
+
+// A word's hash, eight bytes at a time.
+std::uint64_t WordHash(Readable word) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ word.size;
+    std::size_t at = 0;
+    for (; at + 8 <= word.size; at += 8) {
+        hash = (hash ^ Load(word.at + at, 8, word.end)) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 32;
+    }
+    hash = (hash ^ Load(word.at + at, word.size - at, word.end)) * 0xC4CEB9FE1A85EC53ull;
+    return hash ^ (hash >> 29);
+}
+
+// Words are short: compared eight bytes at a time, without a call.
+bool SameText(Readable a, Readable b) {
+    if (a.size != b.size)
+        return false;
+    for (std::size_t at = 0; at < a.size; at += 8) {
+        const std::size_t n = std::min<std::size_t>(8, a.size - at);
+        if (Load(a.at + at, n, a.end) != Load(b.at + at, n, b.end))
+            return false;
+    }
+    return true;
+}
+
+// A word with its hash and its first eight bytes (Load).
+struct KnownWord {
+    std::uint64_t hash, head;
+    Readable text;
+};
+
+// Whether two words are one: hash and first eight bytes tell most apart,
+// and settle the words of eight bytes or fewer.
+bool SameWord(const KnownWord &a, const KnownWord &b) {
+    return a.hash == b.hash && a.head == b.head && a.text.size == b.text.size &&
+           (a.text.size <= 8 || SameText(a.text, b.text));
+}
+
+// Word numbers by hash, in an open-addressing table of numbers + 1 (0: a
+// free slot) kept at most half full: the slot holding the word for which
+// `same` holds, or the free slot where it goes.
+template <typename Same>
+std::uint32_t &WordSlot(std::vector<std::uint32_t> &slots, std::uint64_t hash, Same same) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask)
+        if (slots[i] == 0 || same(slots[i] - 1))
+            return slots[i];
+}
+
+// Keeps the table at most half full once `words` words are in it, rehashing
+// them (hashOf(number)) into a table twice the size when needed.
+template <typename HashOf>
+void MakeRoom(std::vector<std::uint32_t> &slots, std::size_t words, HashOf hashOf) {
+    if ((words + 1) * 2 <= slots.size())
+        return;
+    std::vector<std::uint32_t> bigger(std::max<std::size_t>(kFirstSlots, slots.size() * 2), 0);
+    for (std::size_t word = 0; word < words; ++word)
+        WordSlot(bigger, hashOf(word), [](std::uint32_t) { return false; }) =
+            std::uint32_t(word + 1);
+    slots.swap(bigger);
+}
+
+} // namespace
+
+PageWords WordsOfPage(std::string pageName, PageText text) {
+    // The folded text is at most a few times the page's 64 MiB: its offsets
+    // fit 32 bits.
+    PageWords page{std::move(pageName), std::move(text.caption), std::move(text.folded), {}};
+    std::vector<std::uint32_t> slots(kFirstSlots, 0);
+    const std::string_view folded = page.folded;
+    ForEachWordRun(folded, [&](std::size_t at, std::size_t end) {
+        const char *textEnd = folded.data() + folded.size();
+        const Readable word{folded.data() + at, end - at, textEnd};
+        const std::uint64_t hash = WordHash(word);
+        const std::uint64_t head = Load(word.at, std::min<std::size_t>(8, word.size), textEnd);
+        std::uint32_t &slot = WordSlot(slots, hash, [&](std::uint32_t number) {
+            const PageWords::Word &seen = page.words[number];
+            return SameWord(
+                {hash, head, word},
+                {seen.hash, seen.head, {folded.data() + seen.first, seen.size, textEnd}});
+        });
+        if (slot != 0) {
+            ++page.words[slot - 1].count;
+            return;
+        }
+        page.words.push_back({std::uint32_t(at), std::uint32_t(end - at), 1, hash, head});
+        slot = std::uint32_t(page.words.size());
+        MakeRoom(slots, page.words.size(),
+                 [&](std::size_t number) { return page.words[number].hash; });
+    });
+    return page;
+}
+
+std::uint32_t SearchIndexWriter::WordNumber(const PageWords &page, const PageWords::Word &seen) {
+    const std::string_view text = page.text(seen);
+    const std::uint64_t hash = seen.hash;
+    std::uint32_t &slot = WordSlot(slots_, hash, [&](std::uint32_t number) {
+        const Word &word = words_[number];
+        return SameWord(
+            {hash, seen.head, {text.data(), text.size(), page.folded.data() + page.folded.size()}},
+            {word.hash,
+             word.head,
+             {text_.data() + word.at, word.size, text_.data() + text_.size()}});
+    });
+    if (slot != 0)
+        return slot - 1;
+    words_.push_back({hash, seen.head, text_.size(), std::uint32_t(text.size()), 0, {}});
+    text_ += text;
+    slot = std::uint32_t(words_.size());
+    MakeRoom(slots_, words_.size(), [&](std::size_t number) { return words_[number].hash; });
+    return std::uint32_t(words_.size() - 1);
+}
+
+void SearchIndexWriter::AddPage(const PageWords &page) {
+    const auto number = std::uint32_t(pageCount_++);
+    PutVarint(pages_, page.pageName.size());
+    pages_ += page.pageName;
+    PutVarint(pages_, page.caption.size());
+    pages_ += page.caption;
+    for (const PageWords::Word &seen : page.words) {
+        Word &word = words_[WordNumber(page, seen)];
+        // Page numbers go up from the previous posting's; the first from 0.
+        char posting[30];
+        char *end = PutVarintAt(posting, number - word.lastPage);
+        end = PutVarintAt(end, seen.count);
+        end = PutVarintAt(end, seen.first);
+        word.postings.append(posting, std::size_t(end - posting));
+        word.lastPage = number;
+    }
+}
+
+Bytes SearchIndexWriter::Finish() const {
+    std::vector<std::uint32_t> order(words_.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto text = [&](std::uint32_t number) {
+        return std::string_view(text_).substr(words_[number].at, words_[number].size);
+    };
+    std::sort(order.begin(), order.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return text(a) < text(b); });
+    std::size_t wordsSize = 0, postingsSize = 0;
+    for (const Word &word : words_) {
+        wordsSize += word.size + 1;
+        postingsSize += word.postings.size();
+    }
+    const std::size_t offsetsSize = 4 * (words_.size() + 1);
+    Bytes out(kMagic);
+    for (std::size_t value : {std::size_t(kSearchIndexVersion), pageCount_, words_.size(),
+                              pages_.size(), wordsSize, offsetsSize, postingsSize, std::size_t(0)})
+        PutU32(out, std::uint32_t(value));
+    out.reserve(kHeaderSize + pages_.size() + wordsSize + offsetsSize + postingsSize);
+    out += pages_;
+    for (std::uint32_t number : order) {
+        out += text(number);
+        out += '\n';
+    }
+    std::size_t postingsAt = 0;
+    for (std::uint32_t number : order) {
+        PutU32(out, std::uint32_t(postingsAt));
+        postingsAt += words_[number].postings.size();
+    }
+    PutU32(out, std::uint32_t(postingsAt));
+    for (std::uint32_t number : order)
+        out += words_[number].postings;
+    const std::uint32_t crc = Checksum(BytesView(out).substr(kHeaderSize));
+    for (int i = 0; i < 4; ++i)
+        out[kHeaderSize - 4 + i] = char((crc >> (8 * i)) & 0xFF);
+    return out;
+}
+
+Bytes SearchIndexOfImage(const BlockIndex &index) {
+    SearchIndexWriter writer;
+    for (const BlockIndex::Entry *page : SearchablePages(index)) {
+        const std::string name = UnescapeStoredName(TrimBlanks(page->storedName));
+        writer.AddPage(name, ReadPageForQuery(index.PayloadOf(*page), name, {}).text);
+    }
+    return writer.Finish();
+}
+
+} // namespace ebook::reader
