@@ -89,6 +89,19 @@ const char *const Patterns[] = {
     ebook::compiler::kDamagedProjectFile,
 };
 
+// The format layer names failures in English, lower case, for logs and
+// scripts; the window says them in its own words (the file name and the
+// system's reason after it stay as they are).
+struct FormatPattern {
+    const char *english;
+    const char *shown;
+};
+const FormatPattern FormatPatterns[] = {
+    {"cannot open file %1", "无法打开文件 %1"},       {"cannot read file %1", "无法读取文件 %1"},
+    {"cannot write file %1", "无法写入文件 %1"},      {"cannot create file %1", "无法创建文件 %1"},
+    {"cannot create folder %1", "无法创建文件夹 %1"},
+};
+
 QRegularExpression patternExpression(const QString &pattern) {
     QString expression = QRegularExpression::escape(pattern);
     for (const char *place : {"%1", "%2"})
@@ -114,6 +127,12 @@ QString logicText(const std::string &message) {
         return match.lastCapturedIndex() >= 2
                    ? uiText(pattern).arg(first, logicText(toStd(match.captured(2))))
                    : uiText(pattern).arg(first);
+    }
+    for (const FormatPattern &p : FormatPatterns) {
+        const QRegularExpressionMatch match =
+            patternExpression(QString::fromLatin1(p.english)).match(shown);
+        if (match.hasMatch())
+            return uiText(p.shown).arg(match.captured(1));
     }
     return shown;
 }

@@ -164,16 +164,16 @@
       <translation>Icon block %1 is not a picture</translation>
     </message>
     <message>
-      <source>目录 (%1) 已损坏：%2</source>
-      <translation>Table of contents (%1) is damaged: %2</translation>
-    </message>
-    <message>
       <source>无法解压数据块 %1：%2</source>
       <translation>Cannot decompress block %1: %2</translation>
     </message>
     <message>
       <source>打印预览</source>
       <translation>Print Preview</translation>
+    </message>
+    <message>
+      <source>目录 (%1) 已损坏：%2</source>
+      <translation>Table of contents (%1) is damaged: %2</translation>
     </message>
     <message>
       <source>页面 %1 的数据无法解压（%2）。</source>

@@ -170,14 +170,6 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Create a CD autorun file</translation>
     </message>
     <message>
-      <source>为大型电子书建立搜索索引</source>
-      <translation>Index big eBooks for search</translation>
-    </message>
-    <message>
-      <source>页面达到 64 MB 的电子书带上页面的词索引，搜索不必逐页解压</source>
-      <translation>eBooks with 64 MB of pages or more carry a word index of them, so a search need not decompress every page</translation>
-    </message>
-    <message>
       <source>高级执行选项</source>
       <translation>Advanced run options</translation>
     </message>
@@ -200,6 +192,18 @@ Choose New or Open in the File menu to begin.</translation>
     <message>
       <source>Windows 电子书（.exe）</source>
       <translation>Windows eBook (.exe)</translation>
+    </message>
+    <message>
+      <source>搜索</source>
+      <translation>Search</translation>
+    </message>
+    <message>
+      <source>为大型电子书建立搜索索引</source>
+      <translation>Index big eBooks for search</translation>
+    </message>
+    <message>
+      <source>页面达到 64 MB 的电子书带上页面的词索引，搜索不必逐页解压</source>
+      <translation>eBooks with 64 MB of pages or more carry a word index of them, so a search need not decompress every page</translation>
     </message>
     <message>
       <source>电子书将写到: %1</source>
@@ -570,6 +574,26 @@ no longer exists.</translation>
       <translation>Quirvo eBook Compiler - V3.0  [%1]</translation>
     </message>
     <message>
+      <source>无法打开文件 %1</source>
+      <translation>Cannot open file %1</translation>
+    </message>
+    <message>
+      <source>无法读取文件 %1</source>
+      <translation>Cannot read file %1</translation>
+    </message>
+    <message>
+      <source>无法写入文件 %1</source>
+      <translation>Cannot write file %1</translation>
+    </message>
+    <message>
+      <source>无法创建文件 %1</source>
+      <translation>Cannot create file %1</translation>
+    </message>
+    <message>
+      <source>无法创建文件夹 %1</source>
+      <translation>Cannot create folder %1</translation>
+    </message>
+    <message>
       <source>正在检查完整性... 请稍候！</source>
       <translation>Checking integrity... please wait!</translation>
     </message>
@@ -686,10 +710,6 @@ no longer exists.</translation>
       <translation>Stop</translation>
     </message>
     <message>
-      <source>搜索</source>
-      <translation>Search</translation>
-    </message>
-    <message>
       <source>打印</source>
       <translation>Print</translation>
     </message>
@@ -782,45 +802,12 @@ no longer exists.</translation>
       <translation>Clear picture</translation>
     </message>
     <message>
-      <source>信息</source>
-      <comment>start and close messages</comment>
-      <translation>Messages</translation>
-    </message>
-    <message>
       <source>Quirvo 文件 (*.qvo)|*.qvo</source>
       <translation>Quirvo files (*.qvo)|*.qvo</translation>
     </message>
     <message>
       <source>要保存对目前方案的更改吗？</source>
       <translation>Do you want to save the changes to the current project?</translation>
-    </message>
-    <message>
-      <source>信息</source>
-      <translation>Information</translation>
-    </message>
-    <message>
-      <source>文件</source>
-      <translation>Files</translation>
-    </message>
-    <message>
-      <source>自定义</source>
-      <translation>Customize</translation>
-    </message>
-    <message>
-      <source>窗口设置</source>
-      <translation>Window</translation>
-    </message>
-    <message>
-      <source>工具栏设置</source>
-      <translation>Toolbar</translation>
-    </message>
-    <message>
-      <source>工具栏按钮</source>
-      <translation>Toolbar buttons</translation>
-    </message>
-    <message>
-      <source>书签</source>
-      <translation>Bookmark</translation>
     </message>
     <message>
       <source>新建(&amp;N)</source>
@@ -863,6 +850,14 @@ no longer exists.</translation>
       <translation>QUIRVO Software home page</translation>
     </message>
     <message>
+      <source>信息</source>
+      <translation>Information</translation>
+    </message>
+    <message>
+      <source>自定义</source>
+      <translation>Customize</translation>
+    </message>
+    <message>
       <source>您想要退出吗？</source>
       <translation>Do you want to quit?</translation>
     </message>
@@ -873,6 +868,31 @@ no longer exists.</translation>
     <message>
       <source>位图 (*.Bmp)  |*.bmp</source>
       <translation>Bitmaps (*.Bmp)  |*.bmp</translation>
+    </message>
+    <message>
+      <source>信息</source>
+      <comment>start and close messages</comment>
+      <translation>Messages</translation>
+    </message>
+    <message>
+      <source>文件</source>
+      <translation>Files</translation>
+    </message>
+    <message>
+      <source>窗口设置</source>
+      <translation>Window</translation>
+    </message>
+    <message>
+      <source>工具栏设置</source>
+      <translation>Toolbar</translation>
+    </message>
+    <message>
+      <source>工具栏按钮</source>
+      <translation>Toolbar buttons</translation>
+    </message>
+    <message>
+      <source>书签</source>
+      <translation>Bookmark</translation>
     </message>
     <message>
       <source>要重新选择方案目录吗？文件列表中的选择、主页和目录都会保留。</source>

@@ -1841,6 +1841,9 @@ void TestCompilerWindow::englishInterface() {
                  QStringLiteral("book.exe already exists. Do you want to replace it?"));
         QCOMPARE(logicText(ebook::compiler::kStatusDone),
                  QStringLiteral("eBook created successfully"));
+        // The format layer's own words reach the window in its language.
+        QCOMPARE(logicText("cannot write file /out/book: No space left on device"),
+                 QStringLiteral("Cannot write file /out/book: No space left on device"));
         // A new project's texts for the eBook come in the author's language.
         QCOMPARE(child<QLineEdit>(&f, "Bl1")->text(), QStringLiteral("Back"));
         QCOMPARE(child<QPlainTextEdit>(&f, "vOnStart")->toPlainText(),
@@ -1868,6 +1871,8 @@ void TestCompilerWindow::englishInterface() {
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
     ebook::test::RemoveTranslations();
+    QCOMPARE(logicText("cannot write file /out/book: No space left on device"),
+             QStringLiteral("无法写入文件 /out/book: No space left on device"));
 }
 
 QTEST_MAIN(TestCompilerWindow)
