@@ -114,7 +114,10 @@ std::string FolderAddress(const Path &base) {
 } // namespace
 
 FolderExtraction::FolderExtraction(const BlockIndex &image, const Path &tempRoot)
-    : base_(MakeFreshTempFolder(tempRoot)) {
+    : image_(image), base_(MakeFreshTempFolder(tempRoot)) {}
+
+void FolderExtraction::FindBlocks(const std::atomic<bool> *stop) {
+    const BlockIndex &image = image_;
     // Blocks follow one another; a start marker before the end of the last
     // real block lies inside its payload and is passed over without a
     // search, so chance markers cost nothing however many there are.
@@ -127,6 +130,8 @@ FolderExtraction::FolderExtraction(const BlockIndex &image, const Path &tempRoot
     const std::size_t budget = 8 * size + (std::size_t{1} << 20);
     std::unique_ptr<BlockEnds> ends;
     for (const BlockIndex::Entry &entry : image.starts()) {
+        if (stop && stop->load(std::memory_order_relaxed))
+            break;
         if (BlockIndex::MarkerOf(entry) < blocksEnd)
             continue;
         // A real block ends with the end marker and its own name.
@@ -193,7 +198,8 @@ platform::WriteStatus FolderExtraction::Write(std::size_t at, ExtractionReport &
 
 std::string ExtractFileBlocks(const BlockIndex &image, const Path &tempRoot,
                               ExtractionReport &report, const std::atomic<bool> *stop) {
-    const FolderExtraction extraction(image, tempRoot);
+    FolderExtraction extraction(image, tempRoot);
+    extraction.FindBlocks(stop);
     for (std::size_t at = 0; at < extraction.count(); ++at) {
         if (stop && stop->load(std::memory_order_relaxed))
             break;

@@ -19,10 +19,13 @@ namespace ebook {
 class FolderExtraction {
   public:
     // Makes a fresh temporary folder below `tempRoot` (as MakeFreshTempFolder
-    // does) and finds the file blocks of `image`, which must outlive this
-    // object; writes nothing yet. Throws FileError when the folder cannot be
-    // made.
+    // does) for the file blocks of `image`, which must outlive this object;
+    // writes nothing yet. Throws FileError when the folder cannot be made.
     FolderExtraction(const BlockIndex &image, const platform::Path &tempRoot);
+    // Finds the file blocks: a pass over the whole image, so it may run
+    // away from the window's thread. Once, before any of the calls below; a
+    // raised `stop` ends it early, with the blocks found so far.
+    void FindBlocks(const std::atomic<bool> *stop = nullptr);
 
     // The folder as a "/"-separated path ending in "/".
     std::string address() const;
@@ -45,6 +48,7 @@ class FolderExtraction {
         Bytes name;
         BytesView payload;
     };
+    const BlockIndex &image_;
     platform::Path base_;
     std::vector<Block> blocks_;
     std::unordered_map<BytesView, std::size_t> safeByName_; // views into blocks_

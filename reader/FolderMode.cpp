@@ -20,7 +20,6 @@ FolderMode::FolderMode(const BlockIndex &image, std::function<void(const QString
         root_ = QString::fromStdString(root.string());
         extraction_ = std::make_unique<FolderExtraction>(image, root);
         folder_ = QString::fromStdString(extraction_->address());
-        states_.assign(extraction_->count(), State::Waiting);
     } catch (const std::exception &e) {
         extraction_.reset();
         finished_ = true;
@@ -51,6 +50,11 @@ bool FolderMode::Stopped() const {
 void FolderMode::Ensure(const QString &path) {
     if (finished_ || !extraction_ || !path.startsWith(folder_))
         return;
+    {
+        // The blocks are found while the view starts.
+        std::unique_lock<std::mutex> lock(mutex_);
+        written_.wait(lock, [&] { return found_; });
+    }
     const QByteArray below = path.mid(folder_.size()).toUtf8();
     const std::size_t at =
         extraction_->Find(BytesView(below.constData(), static_cast<std::size_t>(below.size())));
@@ -59,6 +63,19 @@ void FolderMode::Ensure(const QString &path) {
 }
 
 void FolderMode::WriteAll() {
+    std::vector<State> states;
+    try {
+        extraction_->FindBlocks(&stop_);
+        states.assign(extraction_->count(), State::Waiting);
+    } catch (const std::exception &e) { // out of memory: no file, the window says why
+        problem_(readerText("无法写出电子书的文件：%1").arg(QString::fromUtf8(e.what())));
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        states_ = std::move(states);
+        found_ = true;
+    }
+    written_.notify_all();
     for (std::size_t at = 0; at < states_.size() && !Stopped(); ++at)
         if (!WriteOnce(at))
             break;

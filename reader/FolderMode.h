@@ -47,6 +47,7 @@ class FolderMode {
     // Writes block `at` unless another thread has or is doing it (then waits
     // for that). False once the disk is full or the writing stops.
     bool WriteOnce(std::size_t at);
+    // Finds the blocks, then writes each in turn.
     void WriteAll();
     bool Stopped() const;
 
@@ -59,7 +60,8 @@ class FolderMode {
     std::unique_ptr<FolderExtraction> extraction_;
     std::mutex mutex_;
     std::condition_variable written_;
-    std::vector<State> states_; // by block, under mutex_
+    bool found_ = false;        // the blocks are found, under mutex_
+    std::vector<State> states_; // by block, set once found_
     bool diskFull_ = false;     // under mutex_
     std::thread writer_;
 };
