@@ -46,7 +46,15 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
     setObjectName(QStringLiteral("SearchPane"));
     auto *column = new QVBoxLayout(searchPanel);
     column->setContentsMargins(4, 4, 4, 0);
+    AddHeader(column, searchPanel, texts[4]);
+    AddPageSearch(column, searchPanel, texts);
+    AddAllPagesSearch(column, searchPanel, texts[2], searchCaption);
+    AddResults(column, searchPanel, texts[3]);
+    ConnectControls();
+}
 
+// The pane's title and its close button, above a line.
+void SearchPane::AddHeader(QVBoxLayout *column, QFrame *searchPanel, const QString &closeHint) {
     auto *header = new QHBoxLayout;
     SearchLabel = NamedLabel(QStringLiteral("SearchLabel"), readerText("搜索"), searchPanel);
     QFont bold = SearchLabel->font();
@@ -55,22 +63,28 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
     SpeedButton10 = new QToolButton(searchPanel);
     SpeedButton10->setObjectName(QStringLiteral("SpeedButton10"));
     SpeedButton10->setText(QStringLiteral("X"));
-    SpeedButton10->setToolTip(texts[4]);
+    SpeedButton10->setToolTip(closeHint);
     SpeedButton10->setAutoRaise(true);
     header->addWidget(SearchLabel);
     header->addStretch(1);
     header->addWidget(SpeedButton10);
     column->addLayout(header);
     column->addWidget(Bevel(searchPanel));
+}
 
+void SearchPane::AddPageSearch(QVBoxLayout *column, QFrame *searchPanel,
+                               const std::array<QString, 5> &texts) {
     Label4 = NamedLabel(QStringLiteral("Label4"), texts[0], searchPanel);
     Button2 = new QPushButton(texts[1], searchPanel);
     Button2->setObjectName(QStringLiteral("Button2"));
     column->addWidget(Label4);
     column->addWidget(Button2);
     column->addWidget(Bevel(searchPanel));
+}
 
-    Label1 = NamedLabel(QStringLiteral("Label1"), texts[2], searchPanel);
+void SearchPane::AddAllPagesSearch(QVBoxLayout *column, QFrame *searchPanel, const QString &caption,
+                                   const QString &searchCaption) {
+    Label1 = NamedLabel(QStringLiteral("Label1"), caption, searchPanel);
     Edit1 = new QLineEdit(searchPanel);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->installEventFilter(this);
@@ -80,8 +94,11 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
     column->addWidget(Edit1);
     column->addWidget(Button1);
     column->addWidget(Bevel(searchPanel));
+}
 
-    Label2 = NamedLabel(QStringLiteral("Label2"), texts[3], searchPanel);
+// The list of results and the status line under it.
+void SearchPane::AddResults(QVBoxLayout *column, QFrame *searchPanel, const QString &caption) {
+    Label2 = NamedLabel(QStringLiteral("Label2"), caption, searchPanel);
     // The tree of the table of contents, used as a flat list.
     SearchTree = new TTreeViewEx(searchPanel);
     SearchTree->setObjectName(QStringLiteral("SearchTree"));
@@ -101,7 +118,9 @@ SearchPane::SearchPane(QFrame *searchPanel, const BlockIndex &index,
     Label3 = NamedLabel(QStringLiteral("Label3"), QString(), Panel4);
     status->addWidget(Label3);
     column->addWidget(Panel4);
+}
 
+void SearchPane::ConnectControls() {
     connect(SpeedButton10, &QToolButton::clicked, this, &SearchPane::closeRequested);
     connect(Button2, &QPushButton::clicked, this, &SearchPane::findInPageRequested);
     connect(Button1, &QPushButton::clicked, this, &SearchPane::Button1Click);

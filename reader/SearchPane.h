@@ -23,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace ebook::reader {
 
@@ -90,6 +91,14 @@ class SearchPane : public QObject {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // The pane's controls, top to bottom, each group under the one before.
+    void AddHeader(QVBoxLayout *column, QFrame *searchPanel, const QString &closeHint);
+    void AddPageSearch(QVBoxLayout *column, QFrame *searchPanel,
+                       const std::array<QString, 5> &texts);
+    void AddAllPagesSearch(QVBoxLayout *column, QFrame *searchPanel, const QString &caption,
+                           const QString &searchCaption);
+    void AddResults(QVBoxLayout *column, QFrame *searchPanel, const QString &caption);
+    void ConnectControls();
     void AddHit(const SearchHit &hit);
     void Finish(const SearchOutcome &outcome);
     void StopSearch();

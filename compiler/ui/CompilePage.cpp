@@ -54,9 +54,9 @@ QString WineProgram() {
 } // namespace
 
 CompilePage::CompilePage(const PageContext &context, QWidget *parent)
-    : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs),
-      m_startFolder(context.startFolder),
-      m_originalIcon(QStringLiteral(":/compiler/pictures/ebook-icon.png")) {
+    : QWidget(parent), project_(context.project), dialogs_(context.dialogs),
+      startFolder_(context.startFolder),
+      originalIcon_(QStringLiteral(":/compiler/pictures/ebook-icon.png")) {
     setObjectName(QStringLiteral("Tab4"));
     setWindowTitle(uiText("编译"));
     auto *box = new QVBoxLayout(this);
@@ -64,9 +64,9 @@ CompilePage::CompilePage(const PageContext &context, QWidget *parent)
     Tab4Pages = new QTabWidget(this);
     Tab4Pages->setObjectName(QStringLiteral("Tab4Pages"));
     box->addWidget(Tab4Pages);
-    Tab4Pages->addTab(buildCreatePage(context), uiText("创建电子书"));
+    Tab4Pages->addTab(BuildCreatePage(context), uiText("创建电子书"));
     Tab4Pages->addTab(buildOptionsPage(context), uiText("编译器选项"));
-    binding_ = new ProjectBinding(this, &m_project->record);
+    binding_ = new ProjectBinding(this, &project_->record);
     // The project file keeps the Chinese word for the built-in icon; the
     // field shows it in the interface language.
     binding_->ShowAs("eBookIcon", ebook::compiler::kDefaultIcon, DefaultIconText());
@@ -83,14 +83,30 @@ QString CompilePage::DefaultIconText() {
     return uiText("默认");
 }
 
-QWidget *CompilePage::buildCreatePage(const PageContext &context) {
+QWidget *CompilePage::BuildCreatePage(const PageContext &context) {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("CreatePage"));
     auto *layout = pageLayout(page);
+    layout->addWidget(BuildOutputGroup(context));
 
+    // The build and the link check share the rest of the page; the findings
+    // take what the build does not need, and the author can move the line.
+    auto *split = new QSplitter(Qt::Vertical);
+    split->setObjectName(QStringLiteral("compileSplitter"));
+    split->setChildrenCollapsible(false);
+    layout->addWidget(split, 1);
+    split->addWidget(BuildCompilerGroup(context));
+    split->addWidget(BuildLinkCheckGroup());
+    split->setStretchFactor(0, 0);
+    split->setStretchFactor(1, 1);
+    ConnectCreatePage();
+    return page;
+}
+
+QWidget *CompilePage::BuildOutputGroup(const PageContext &context) {
     QGridLayout *out = nullptr;
-    layout->addWidget(
-        gridGroup(uiText("输出文件名"), context.helpButton("SpeedButton43", "Image14"), &out));
+    QWidget *box =
+        gridGroup(uiText("输出文件名"), context.helpButton("SpeedButton43", "Image14"), &out);
     Vcompile_file = edit("Vcompile_file");
     vSave_dir = edit("vSave_dir");
     vSave_dir->setReadOnly(true);
@@ -106,16 +122,37 @@ QWidget *CompilePage::buildCreatePage(const PageContext &context) {
     out->addWidget(vSave_dir, 1, 1, 1, 2);
     out->addWidget(savedirLabel, 2, 1, 1, 2);
     out->setColumnStretch(1, 1);
+    return box;
+}
 
-    // The build and the link check share the rest of the page; the findings
-    // take what the build does not need, and the author can move the line.
-    auto *split = new QSplitter(Qt::Vertical);
-    split->setObjectName(QStringLiteral("compileSplitter"));
-    split->setChildrenCollapsible(false);
-    layout->addWidget(split, 1);
+QWidget *CompilePage::BuildCompilerGroup(const PageContext &context) {
     QGridLayout *build = nullptr;
-    split->addWidget(
-        gridGroup(uiText("编译器"), context.helpButton("SpeedButton44", "Image15"), &build));
+    QWidget *box =
+        gridGroup(uiText("编译器"), context.helpButton("SpeedButton44", "Image15"), &build);
+    CreateBuildControls();
+    auto *statusRow = new QHBoxLayout;
+    statusRow->addWidget(new QLabel(uiText("状态:")));
+    statusRow->addWidget(cStatus, 1);
+    statusRow->addWidget(doCancel);
+    auto *resultRow = new QHBoxLayout;
+    resultRow->addWidget(new QLabel(uiText("电子书:")));
+    resultRow->addWidget(Outname, 1);
+    Outname->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Outname->setWordWrap(true);
+    resultRow->addSpacing(16);
+    resultRow->addWidget(new QLabel(uiText("大小:")));
+    resultRow->addWidget(OutSize);
+    resultRow->addWidget(runeBook);
+    resultRow->addWidget(openFolder);
+    build->addWidget(SpeedButton14, 0, 0, 3, 1);
+    build->addLayout(statusRow, 0, 1);
+    build->addWidget(ProgressBar1, 1, 1);
+    build->addLayout(resultRow, 2, 1);
+    build->setColumnStretch(1, 1);
+    return box;
+}
+
+void CompilePage::CreateBuildControls() {
     SpeedButton14 = new QToolButton;
     SpeedButton14->setObjectName(QStringLiteral("SpeedButton14"));
     SpeedButton14->setText(uiText("创建电子书(&B)"));
@@ -140,44 +177,27 @@ QWidget *CompilePage::buildCreatePage(const PageContext &context) {
     openFolder = button("openFolder", uiText("打开文件夹"));
     openFolder->setToolTip(uiText("在文件管理器中打开电子书所在的文件夹"));
     openFolder->hide();
-    auto *statusRow = new QHBoxLayout;
-    statusRow->addWidget(new QLabel(uiText("状态:")));
-    statusRow->addWidget(cStatus, 1);
-    statusRow->addWidget(doCancel);
-    auto *resultRow = new QHBoxLayout;
-    resultRow->addWidget(new QLabel(uiText("电子书:")));
-    resultRow->addWidget(Outname, 1);
-    Outname->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    Outname->setWordWrap(true);
-    resultRow->addSpacing(16);
-    resultRow->addWidget(new QLabel(uiText("大小:")));
-    resultRow->addWidget(OutSize);
-    resultRow->addWidget(runeBook);
-    resultRow->addWidget(openFolder);
-    build->addWidget(SpeedButton14, 0, 0, 3, 1);
-    build->addLayout(statusRow, 0, 1);
-    build->addWidget(ProgressBar1, 1, 1);
-    build->addLayout(resultRow, 2, 1);
-    build->setColumnStretch(1, 1);
+}
 
+QWidget *CompilePage::BuildLinkCheckGroup() {
     QBoxLayout *check = nullptr;
-    split->addWidget(group(uiText("链接检查"), nullptr, &check));
-    split->setStretchFactor(0, 0);
-    split->setStretchFactor(1, 1);
+    QWidget *box = group(uiText("链接检查"), nullptr, &check);
     linkFindings = new LinkFindingsView;
     check->addWidget(linkFindings);
     linkFindings->setPageFiles([this](const QString &page) {
-        return QDir(toQ(m_project->record.vproject_dir)).filePath(page);
+        return QDir(toQ(project_->record.vproject_dir)).filePath(page);
     });
     connect(linkFindings, &LinkFindingsView::pageActivated, this,
             &CompilePage::pageInFileListWanted);
+    return box;
+}
 
+void CompilePage::ConnectCreatePage() {
     connect(SpeedButton14, &QToolButton::clicked, this, &CompilePage::SpeedButton14Click);
     connect(doCancel, &QPushButton::clicked, this, &CompilePage::doCancelClick);
     connect(SaveOutputFile, &QPushButton::clicked, this, &CompilePage::SaveOutputFileClick);
     connect(runeBook, &QPushButton::clicked, this, &CompilePage::runeBookClick);
     connect(openFolder, &QPushButton::clicked, this, &CompilePage::openFolderClick);
-    return page;
 }
 
 QWidget *CompilePage::buildOptionsPage(const PageContext &context) {
@@ -193,7 +213,7 @@ QWidget *CompilePage::buildOptionsPage(const PageContext &context) {
     IconImage->setFixedSize(40, 40);
     IconImage->setAlignment(Qt::AlignCenter);
     IconImage->setFrameShape(QFrame::StyledPanel);
-    IconImage->setPixmap(m_originalIcon);
+    IconImage->setPixmap(originalIcon_);
     eBookIcon = edit("eBookIcon");
     eBookIcon->setReadOnly(true);
     auto *change = button("dxButton2", uiText("更改图标"));
@@ -239,7 +259,7 @@ QWidget *CompilePage::buildOptionsPage(const PageContext &context) {
 }
 
 void CompilePage::setProjectPresent(bool present) {
-    m_projectPresent = present;
+    projectPresent_ = present;
     Vcompile_fileChange();
 }
 
@@ -254,7 +274,7 @@ void CompilePage::showProject(const ebook::compiler::OpenOutcome *pictures) {
     const QPixmap icon = pictures && !pictures->iconPicture.empty()
                              ? QPixmap(toQ(pictures->iconPicture))
                              : QPixmap();
-    IconImage->setPixmap(icon.isNull() ? m_originalIcon : icon);
+    IconImage->setPixmap(icon.isNull() ? originalIcon_ : icon);
     Vcompile_fileChange();
 }
 
@@ -266,16 +286,16 @@ void CompilePage::lock(bool locked) {
 }
 
 QString CompilePage::outputFolder() const {
-    return toQ(ebook::compiler::OutputFolder(m_project->record, toStd(defaultFolder())).string());
+    return toQ(ebook::compiler::OutputFolder(project_->record, toStd(defaultFolder())).string());
 }
 
 QString CompilePage::outputPath() const {
-    return toQ(ebook::compiler::OutputPath(m_project->record, toStd(defaultFolder())).string());
+    return toQ(ebook::compiler::OutputPath(project_->record, toStd(defaultFolder())).string());
 }
 
 void CompilePage::showOutputPath() {
     savedirLabel->setText(
-        m_project->record.Vcompile_file.empty()
+        project_->record.Vcompile_file.empty()
             ? QString()
             : uiText("电子书将写到: %1").arg(QDir::toNativeSeparators(outputPath())));
 }
@@ -285,7 +305,7 @@ void CompilePage::Vcompile_fileChange() {
     // Without a project there is nothing of the author's to run, whatever
     // file happens to sit beside the program.
     const bool windows =
-        ebook::compiler::TargetOf(m_project->record) == ebook::compiler::ReaderTarget::Windows;
+        ebook::compiler::TargetOf(project_->record) == ebook::compiler::ReaderTarget::Windows;
     const bool noWine = windows && WineProgram().isEmpty();
     const QString why =
         noWine ? uiText("Windows 电子书要用 wine 运行，本机没有安装 wine") : QString();
@@ -293,23 +313,23 @@ void CompilePage::Vcompile_fileChange() {
     runeBook->setToolTip(why);
     emit runToolTipChanged(why);
     emit runnableChanged(
-        !noWine && m_projectPresent &&
-        ebook::compiler::RunProjectEnabled(m_project->record, toStd(defaultFolder())));
+        !noWine && projectPresent_ &&
+        ebook::compiler::RunProjectEnabled(project_->record, toStd(defaultFolder())));
 }
 
 void CompilePage::SaveOutputFileClick() {
     QApplication::processEvents();
-    auto &record = m_project->record;
+    auto &record = project_->record;
     const bool windows =
         ebook::compiler::TargetOf(record) == ebook::compiler::ReaderTarget::Windows;
-    const QString chosen = m_dialogs->saveFile(
+    const QString chosen = dialogs_->saveFile(
         this, QString(), outputFolder(),
         uiText(windows ? ebook::compiler::kOutputFilter : ebook::compiler::kLinuxOutputFilter));
     const auto refused = ebook::compiler::ApplyOutputFileChoice(
         record,
         chosen.isEmpty() ? std::nullopt : std::optional<std::filesystem::path>(toStd(chosen)));
     if (refused) {
-        m_dialogs->message(this, logicText(*refused), Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+        dialogs_->message(this, logicText(*refused), Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
         return;
     }
     {
@@ -338,10 +358,10 @@ BuildResult CompilePage::runBuild() {
     ebook::compiler::BuildSettings settings;
     settings.compilerProgram = toStd(QCoreApplication::applicationFilePath());
     settings.compilerFolder = toStd(defaultFolder());
-    settings.target = ebook::compiler::TargetOf(m_project->record);
-    if (!m_readerProgram.isEmpty())
-        settings.readerProgram = toStd(m_readerProgram);
-    m_pipeline = std::make_unique<ebook::compiler::BuildPipeline>(settings);
+    settings.target = ebook::compiler::TargetOf(project_->record);
+    if (!readerProgram_.isEmpty())
+        settings.readerProgram = toStd(readerProgram_);
+    pipeline_ = std::make_unique<ebook::compiler::BuildPipeline>(settings);
 
     // The hourglass and the cancel button live exactly as long as the run.
     std::optional<WaitCursor> wait;
@@ -353,23 +373,23 @@ BuildResult CompilePage::runBuild() {
     };
     hooks.pump = [] { QApplication::processEvents(); };
     hooks.showFilesPageMessage = [this](const std::string &text) {
-        m_dialogs->message(this, logicText(text), Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        dialogs_->message(this, logicText(text), Dialogs::Icon::Information, Dialogs::Buttons::Ok);
         emit filesPageWanted();
     };
     hooks.confirm = [this](const std::string &text) {
-        return m_dialogs->message(this, logicText(text), Dialogs::Icon::Question,
-                                  Dialogs::Buttons::YesNo) == QMessageBox::Yes;
+        return dialogs_->message(this, logicText(text), Dialogs::Icon::Question,
+                                 Dialogs::Buttons::YesNo) == QMessageBox::Yes;
     };
     hooks.chooseOutputFile = [this] { SaveOutputFileClick(); };
     hooks.allowOutsideFiles = [this](const std::vector<std::string> &files) {
         QString question = uiText(ebook::compiler::kOutsideFilesQuestion);
         for (const std::string &file : files)
             question += QLatin1Char('\n') + toQ(file);
-        return m_dialogs->message(this, question, Dialogs::Icon::Warning,
-                                  Dialogs::Buttons::YesNo) == QMessageBox::Yes;
+        return dialogs_->message(this, question, Dialogs::Icon::Warning, Dialogs::Buttons::YesNo) ==
+               QMessageBox::Yes;
     };
     hooks.running = [this, &wait](bool on) {
-        m_building = on;
+        building_ = on;
         doCancel->setVisible(on);
         emit buildRunningChanged(on);
         if (on)
@@ -382,18 +402,18 @@ BuildResult CompilePage::runBuild() {
 
     BuildResult result;
     try {
-        result = m_pipeline->Run(*m_project, hooks);
+        result = pipeline_->Run(*project_, hooks);
     } catch (const std::exception &error) {
         result.outcome = BuildOutcome::Failed;
         result.error = error.what();
     }
-    if (m_building)
+    if (building_)
         hooks.running(false);
     return result;
 }
 
 void CompilePage::showResult(const BuildResult &result) {
-    const auto &record = m_project->record;
+    const auto &record = project_->record;
     {
         const QSignalBlocker quietName(Vcompile_file), quietDir(vSave_dir);
         Vcompile_file->setText(toQ(record.Vcompile_file));
@@ -409,8 +429,8 @@ void CompilePage::showResult(const BuildResult &result) {
     linkFindings->Show(result.links);
     Vcompile_fileChange();
     if (result.outcome == BuildOutcome::Failed && !result.error.empty())
-        m_dialogs->message(this, logicText(result.error), Dialogs::Icon::Error,
-                           Dialogs::Buttons::Ok);
+        dialogs_->message(this, logicText(result.error), Dialogs::Icon::Error,
+                          Dialogs::Buttons::Ok);
     if (result.outcome != BuildOutcome::Built)
         return;
     const auto warn = [this](const QString &header, const std::vector<std::string> &files) {
@@ -419,7 +439,7 @@ void CompilePage::showResult(const BuildResult &result) {
         QString text = header;
         for (const std::string &file : files)
             text += QLatin1Char('\n') + toQ(file);
-        m_dialogs->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
+        dialogs_->message(this, text, Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
     };
     warn(uiText("以下文件与前面的文件只有字母大小写不同，电子书只能打开前面的文件："),
          result.unreachableFiles);
@@ -433,8 +453,8 @@ void CompilePage::showResult(const BuildResult &result) {
 }
 
 void CompilePage::doCancelClick() {
-    if (m_pipeline)
-        m_pipeline->Cancel();
+    if (pipeline_)
+        pipeline_->Cancel();
 }
 
 void CompilePage::runeBookClick() {
@@ -442,7 +462,7 @@ void CompilePage::runeBookClick() {
     if (!QFileInfo(program).isFile())
         return;
     const QString folder = QFileInfo(program).absolutePath();
-    if (ebook::compiler::TargetOf(m_project->record) == ebook::compiler::ReaderTarget::Windows) {
+    if (ebook::compiler::TargetOf(project_->record) == ebook::compiler::ReaderTarget::Windows) {
         const QString wine = WineProgram();
         if (!wine.isEmpty())
             QProcess::startDetached(wine, {program}, folder);
@@ -462,22 +482,22 @@ void CompilePage::dxButton2Click() {
     const QString current = eBookIcon->text();
     const QString start =
         current == DefaultIconText() ? defaultFolder() : QFileInfo(current).absolutePath();
-    const QString chosen = m_dialogs->openFile(this, QString(), start, uiText(IconFilter));
+    const QString chosen = dialogs_->openFile(this, QString(), start, uiText(IconFilter));
     if (chosen.isEmpty())
         return;
     try {
         ebook::compiler::CheckIconFileName(toStd(chosen));
     } catch (const std::exception &error) {
-        m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
-                           Dialogs::Buttons::Ok);
+        dialogs_->message(this, logicText(error.what()), Dialogs::Icon::Error,
+                          Dialogs::Buttons::Ok);
         return;
     }
     eBookIcon->setText(chosen);
     const QPixmap picture = QIcon(chosen).pixmap(32, 32);
-    IconImage->setPixmap(picture.isNull() ? m_originalIcon : picture);
+    IconImage->setPixmap(picture.isNull() ? originalIcon_ : picture);
 }
 
 void CompilePage::dxButton4Click() {
     eBookIcon->setText(DefaultIconText());
-    IconImage->setPixmap(m_originalIcon);
+    IconImage->setPixmap(originalIcon_);
 }

@@ -48,9 +48,9 @@ class CompilePage : public QWidget {
     void dxButton2Click();
     void dxButton4Click();
 
-    bool buildRunning() const { return m_building; }
+    bool buildRunning() const { return building_; }
     // Builds take the reader program from this file instead of the compiler's own.
-    void setReaderProgram(const QString &file) { m_readerProgram = file; }
+    void setReaderProgram(const QString &file) { readerProgram_ = file; }
     // A project exists: Run may be offered when its output file does.
     void setProjectPresent(bool present);
     // The page after a reset or an open: idle, the record in its controls;
@@ -79,25 +79,32 @@ class CompilePage : public QWidget {
   private:
     // What the icon field shows for the built-in icon.
     static QString DefaultIconText();
-    QWidget *buildCreatePage(const PageContext &context);
+    // "创建电子书": the output file, the build with its result, the link check.
+    QWidget *BuildCreatePage(const PageContext &context);
+    QWidget *BuildOutputGroup(const PageContext &context);
+    QWidget *BuildCompilerGroup(const PageContext &context);
+    // The build's button, status, progress and result controls, not yet placed.
+    void CreateBuildControls();
+    QWidget *BuildLinkCheckGroup();
+    void ConnectCreatePage();
     QWidget *buildOptionsPage(const PageContext &context);
     ebook::compiler::BuildResult runBuild();
     void showResult(const ebook::compiler::BuildResult &result);
     QString outputFolder() const;
     // Where the eBook goes when the project names no output folder.
-    QString defaultFolder() const { return m_startFolder(); }
+    QString defaultFolder() const { return startFolder_(); }
     // The output file's full path, under the output fields.
     void showOutputPath();
 
-    ebook::compiler::Project *m_project;
-    Dialogs *m_dialogs;
-    std::function<QString()> m_startFolder;
-    QString m_readerProgram;
-    std::unique_ptr<ebook::compiler::BuildPipeline> m_pipeline;
+    ebook::compiler::Project *project_;
+    Dialogs *dialogs_;
+    std::function<QString()> startFolder_;
+    QString readerProgram_;
+    std::unique_ptr<ebook::compiler::BuildPipeline> pipeline_;
     ProjectBinding *binding_ = nullptr;
-    bool m_building = false;
-    bool m_projectPresent = false;
-    QPixmap m_originalIcon;
+    bool building_ = false;
+    bool projectPresent_ = false;
+    QPixmap originalIcon_;
 
     QTabWidget *Tab4Pages = nullptr;
     QLineEdit *Vcompile_file = nullptr, *vSave_dir = nullptr, *eBookIcon = nullptr;

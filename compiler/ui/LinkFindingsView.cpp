@@ -58,6 +58,21 @@ bool ByCause(const Finding &a, const Finding &b) {
     return a.kind < b.kind;
 }
 
+// One row of the list; the findings that are no problem show in grey.
+QTreeWidgetItem *FindingItem(const Finding &f, std::size_t row, const QBrush &grey) {
+    auto *item = new QTreeWidgetItem(
+        {Caption(f.kind), f.page.empty() ? uiText("(目录)") : toQ(f.page), toQ(f.address),
+         f.line > 0 ? QString::number(f.line) : QString(), toQ(f.detail)});
+    item->setData(0, kRowRole, static_cast<qulonglong>(row));
+    const QString tip = toQ(ebook::compiler::ProblemLine(f));
+    for (int c = 0; c < kColumns; ++c)
+        item->setToolTip(c, tip);
+    if (!ebook::compiler::IsProblem(f.kind))
+        for (int c = 0; c < kColumns; ++c)
+            item->setForeground(c, grey);
+    return item;
+}
+
 } // namespace
 
 LinkFindingsView::LinkFindingsView(QWidget *parent) : QWidget(parent) {
@@ -132,10 +147,19 @@ void LinkFindingsView::setOpener(Opener opener) {
 void LinkFindingsView::Show(const LinkReport &report) {
     summary_->setText(SummaryText(report));
     list_->clear();
-    // The count of each kind first: the few real problems stand out of the
-    // many findings of one harmless kind.
-    QStringList problems, others;
     const auto counts = ebook::compiler::KindCounts(report);
+    ShowKindCounts(counts);
+    ListFindings(report);
+    FillFilter(report, counts);
+    filter_->setVisible(!findings_.empty());
+    filterLabel_->setVisible(!findings_.empty());
+    ApplyFilter();
+}
+
+// The count of each kind first: the few real problems stand out of the many
+// findings of one harmless kind.
+void LinkFindingsView::ShowKindCounts(const KindCountList &counts) {
+    QStringList problems, others;
     for (const auto &[kind, count] : counts)
         (ebook::compiler::IsProblem(kind) ? problems : others)
             << Caption(kind) + QStringLiteral(" ") + Number(count);
@@ -145,9 +169,11 @@ void LinkFindingsView::Show(const LinkReport &report) {
                      uiText("非问题：") + others.join(QStringLiteral(" · "));
     kinds_->setText(kindsText);
     kinds_->setVisible(!kindsText.isEmpty());
+}
 
-    // By cause; a list longer than anyone reads would only cost time and
-    // memory, so it stops here (ebook-compile --report has them all).
+// By cause; a list longer than anyone reads would only cost time and memory,
+// so it stops here (ebook-compile --report has them all).
+void LinkFindingsView::ListFindings(const LinkReport &report) {
     constexpr std::size_t kShown = 20000;
     std::vector<Finding> sorted = report.findings;
     std::stable_sort(sorted.begin(), sorted.end(), ByCause);
@@ -161,37 +187,22 @@ void LinkFindingsView::Show(const LinkReport &report) {
     QList<QTreeWidgetItem *> items;
     items.reserve(static_cast<qsizetype>(findings_.size()));
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
-    for (std::size_t i = 0; i < findings_.size(); ++i) {
-        const Finding &f = findings_[i];
-        auto *item = new QTreeWidgetItem(
-            {Caption(f.kind), f.page.empty() ? uiText("(目录)") : toQ(f.page), toQ(f.address),
-             f.line > 0 ? QString::number(f.line) : QString(), toQ(f.detail)});
-        item->setData(0, kRowRole, static_cast<qulonglong>(i));
-        const QString tip = toQ(ebook::compiler::ProblemLine(f));
-        for (int c = 0; c < kColumns; ++c)
-            item->setToolTip(c, tip);
-        if (!ebook::compiler::IsProblem(f.kind))
-            for (int c = 0; c < kColumns; ++c)
-                item->setForeground(c, grey);
-        items.append(item);
-    }
+    for (std::size_t i = 0; i < findings_.size(); ++i)
+        items.append(FindingItem(findings_[i], i, grey));
     list_->addTopLevelItems(items);
+}
 
-    // The filter offers what there is: problems, everything, each kind.
-    {
-        const QSignalBlocker quiet(filter_);
-        filter_->clear();
-        filter_->addItem(uiText("问题 (%1)").arg(Number(report.problems())), kProblems);
-        filter_->addItem(uiText("全部 (%1)").arg(Number(static_cast<int>(report.findings.size()))),
-                         kEverything);
-        for (const auto &[kind, count] : counts)
-            filter_->addItem(QStringLiteral("%1 (%2)").arg(Caption(kind), Number(count)),
-                             static_cast<int>(kind));
-        filter_->setCurrentIndex(report.problems() > 0 ? 0 : 1);
-    }
-    filter_->setVisible(!findings_.empty());
-    filterLabel_->setVisible(!findings_.empty());
-    ApplyFilter();
+// The filter offers what there is: problems, everything, each kind.
+void LinkFindingsView::FillFilter(const LinkReport &report, const KindCountList &counts) {
+    const QSignalBlocker quiet(filter_);
+    filter_->clear();
+    filter_->addItem(uiText("问题 (%1)").arg(Number(report.problems())), kProblems);
+    filter_->addItem(uiText("全部 (%1)").arg(Number(static_cast<int>(report.findings.size()))),
+                     kEverything);
+    for (const auto &[kind, count] : counts)
+        filter_->addItem(QStringLiteral("%1 (%2)").arg(Caption(kind), Number(count)),
+                         static_cast<int>(kind));
+    filter_->setCurrentIndex(report.problems() > 0 ? 0 : 1);
 }
 
 void LinkFindingsView::ApplyFilter() {

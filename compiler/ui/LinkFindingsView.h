@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class PageSourceDialog;
 class QComboBox;
@@ -45,6 +47,10 @@ class LinkFindingsView : public QWidget {
     void pageActivated(const QString &page);
 
   private:
+    using KindCountList = std::vector<std::pair<ebook::compiler::FindingKind, int>>;
+    void ShowKindCounts(const KindCountList &counts);
+    void ListFindings(const ebook::compiler::LinkReport &report);
+    void FillFilter(const ebook::compiler::LinkReport &report, const KindCountList &counts);
     void CopySelection() const;
     void ApplyFilter();
     void ShowSource(QTreeWidgetItem *item);

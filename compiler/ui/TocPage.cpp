@@ -30,7 +30,7 @@
 using namespace pagekit;
 
 TocPage::TocPage(const PageContext &context, FilesPage *files, QWidget *parent)
-    : QWidget(parent), m_project(context.project), m_dialogs(context.dialogs), m_files(files) {
+    : QWidget(parent), project_(context.project), dialogs_(context.dialogs), files_(files) {
     setObjectName(QStringLiteral("XPTabSheet3"));
     auto *layout = pageLayout(this);
 
@@ -57,13 +57,13 @@ TocPage::TocPage(const PageContext &context, FilesPage *files, QWidget *parent)
     navBody->addLayout(navRow);
     layout->addLayout(top);
 
-    buildEditor(layout);
-    wireEditor();
-    m_binding = new ProjectBinding(this, &m_project->record);
-    connect(m_binding, &ProjectBinding::changed, this, &TocPage::changed);
+    BuildEditor(layout);
+    WireEditor();
+    binding_ = new ProjectBinding(this, &project_->record);
+    connect(binding_, &ProjectBinding::changed, this, &TocPage::changed);
 }
 
-void TocPage::buildEditor(QBoxLayout *layout) {
+void TocPage::BuildEditor(QBoxLayout *layout) {
     auto *lists = new QHBoxLayout;
     lists->setSpacing(Spacing);
     // The file list stands here while the page shows, and grows with it.
@@ -73,7 +73,12 @@ void TocPage::buildEditor(QBoxLayout *layout) {
     auto *lent = new QVBoxLayout(JvPanel25);
     lent->setContentsMargins(16, 8, 4, 3);
     lists->addWidget(JvPanel25, 1);
+    lists->addLayout(BuildEditorButtons());
+    lists->addLayout(BuildEntryEditor(), 1);
+    layout->addLayout(lists, 1);
+}
 
+QBoxLayout *TocPage::BuildEditorButtons() {
     auto *buttons = new QVBoxLayout;
     buttons->setSpacing(4);
     auto tocButton = [this, buttons](QAction *&action, const char *name, const QString &caption,
@@ -111,13 +116,15 @@ void TocPage::buildEditor(QBoxLayout *layout) {
     TOCMoveOut = new QAction(style()->standardIcon(QStyle::SP_ArrowBack), uiText("升一级"), this);
     TOCMoveOut->setObjectName(QStringLiteral("TOCMoveOut"));
     buttons->addStretch(1);
-    lists->addLayout(buttons);
+    return buttons;
+}
 
+QBoxLayout *TocPage::BuildEntryEditor() {
     auto *editor = new QVBoxLayout;
     editor->setSpacing(4);
     VST2 = new TocTreeView;
     VST2->setObjectName(QStringLiteral("VST2"));
-    vst2Model = new TocEditorItemModel(&m_project->toc, &m_project->files, VST2);
+    vst2Model = new TocEditorItemModel(&project_->toc, &project_->files, VST2);
     vst2Model->showIn(VST2);
     VST2->setHeaderHidden(true);
     VST2->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -142,11 +149,23 @@ void TocPage::buildEditor(QBoxLayout *layout) {
     edits->addWidget(buddyLabel(uiText("文件(&E):"), nFilePath), 1, 0);
     edits->addWidget(nFilePath, 1, 1);
     editor->addLayout(edits);
-    lists->addLayout(editor, 1);
-    layout->addLayout(lists, 1);
+    return editor;
 }
 
-void TocPage::wireEditor() {
+void TocPage::WireEditor() {
+    WireMenuAndMoves();
+    WireDragAndDrop();
+    connect(TOCaddFiles, &QAction::triggered, this, &TocPage::TOCaddFilesExecute);
+    connect(TOCaddAll, &QAction::triggered, this, &TocPage::TOCaddAllExecute);
+    connect(TOCRemoveFiles, &QAction::triggered, this, &TocPage::TOCRemoveFilesExecute);
+    connect(TOCRemoveAll, &QAction::triggered, this, &TocPage::TOCRemoveAllExecute);
+    connect(TOCNew, &QAction::triggered, this, &TocPage::TOCNewExecute);
+    connect(TOCAddHTML, &QAction::triggered, this, &TocPage::TOCAddHTMLExecute);
+    WireEntryTree();
+    WireEntryFields();
+}
+
+void TocPage::WireMenuAndMoves() {
     TOCMenu = new QMenu(VST2);
     TOCMenu->setObjectName(QStringLiteral("TOCMenu"));
     TOCMenu->addAction(TOCNew);
@@ -177,6 +196,9 @@ void TocPage::wireEditor() {
     connect(TOCMoveDown, &QAction::triggered, this, [this] { moveEntries(Move::Down); });
     connect(TOCMoveOut, &QAction::triggered, this, [this] { moveEntries(Move::Out); });
     connect(TOCMoveIn, &QAction::triggered, this, [this] { moveEntries(Move::In); });
+}
+
+void TocPage::WireDragAndDrop() {
     connect(VST2, &TocTreeView::dragHovered, this,
             [this](const QModelIndex &target, TocEditorItemModel::DropSpot spot,
                    const QMimeData *data) {
@@ -185,16 +207,12 @@ void TocPage::wireEditor() {
     connect(VST2, &TocTreeView::dragEnded, dropHint, &QLabel::clear);
     connect(VST2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { TOCMenu->popup(VST2->viewport()->mapToGlobal(at)); });
+}
 
-    connect(TOCaddFiles, &QAction::triggered, this, &TocPage::TOCaddFilesExecute);
-    connect(TOCaddAll, &QAction::triggered, this, &TocPage::TOCaddAllExecute);
-    connect(TOCRemoveFiles, &QAction::triggered, this, &TocPage::TOCRemoveFilesExecute);
-    connect(TOCRemoveAll, &QAction::triggered, this, &TocPage::TOCRemoveAllExecute);
-    connect(TOCNew, &QAction::triggered, this, &TocPage::TOCNewExecute);
-    connect(TOCAddHTML, &QAction::triggered, this, &TocPage::TOCAddHTMLExecute);
+void TocPage::WireEntryTree() {
     connect(VST2->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TocPage::VST2Change);
-    vst2Model->setProjectDir([this] { return m_project->record.vproject_dir; });
+    vst2Model->setProjectDir([this] { return project_->record.vproject_dir; });
     // Every change of the editor's tree resets the view; the entries the
     // author had opened stay open.
     connect(vst2Model, &QAbstractItemModel::modelReset, this, [this] {
@@ -202,12 +220,15 @@ void TocPage::wireEditor() {
         VST2Change();
     });
     connect(vst2Model, &TocEditorItemModel::dropFailed, this, [this](const QString &message) {
-        m_dialogs->message(this, message, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
+        dialogs_->message(this, message, Dialogs::Icon::Error, Dialogs::Buttons::Ok);
     });
     connect(VST2, &QTreeView::expanded, this,
             [this](const QModelIndex &i) { vst2Model->node(i)->expanded = true; });
     connect(VST2, &QTreeView::collapsed, this,
             [this](const QModelIndex &i) { vst2Model->node(i)->expanded = false; });
+}
+
+void TocPage::WireEntryFields() {
     connect(nFileLabel, &QLineEdit::textEdited, this, [this](const QString &text) {
         const auto rows = VST2->selectionModel()->selectedRows();
         if (rows.size() == 1)
@@ -221,10 +242,10 @@ void TocPage::wireEditor() {
 }
 
 void TocPage::moveEntries(ebook::compiler::TocEditorModel::Move move) {
-    if (m_locked)
+    if (locked_)
         return;
     bool moved = false;
-    vst2Model->change([&] { moved = m_project->toc.MoveSelected(move); });
+    vst2Model->change([&] { moved = project_->toc.MoveSelected(move); });
     if (moved)
         emit changed(QStringLiteral("VST2"));
     const auto rows = VST2->selectionModel()->selectedRows();
@@ -233,14 +254,14 @@ void TocPage::moveEntries(ebook::compiler::TocEditorModel::Move move) {
 }
 
 void TocPage::TOCshowExecute() {
-    QWidget *list = m_files->lendList(JvPanel25);
+    QWidget *list = files_->lendList(JvPanel25);
     // Tab reaches the list where it now stands.
     QWidget::setTabOrder(Nav_order, list);
     QWidget::setTabOrder(list, findChild<QWidget *>(QStringLiteral("TOCaddFilesButton")));
 }
 
 void TocPage::TOChideExecute() {
-    m_files->takeListBack();
+    files_->takeListBack();
 }
 
 void TocPage::VST2Change() {
@@ -259,7 +280,7 @@ void TocPage::releaseModel() {
 }
 
 void TocPage::showProject() {
-    m_binding->show();
+    binding_->show();
     nFileLabel->clear();
     nFilePath->clear();
 }
@@ -271,18 +292,18 @@ void TocPage::showProject() {
 std::optional<int> TocPage::addToToc(
     const std::function<std::optional<int>(const std::string &projectDir,
                                            const std::function<void()> &perFile)> &command) {
-    if (m_locked)
+    if (locked_)
         return std::nullopt;
     WaitCursor wait;
     const BusyGuard busy([this](bool on) { emit busyChanged(on); });
-    const std::string folder = m_project->record.vproject_dir;
+    const std::string folder = project_->record.vproject_dir;
     const auto pump = [] { QApplication::processEvents(); };
     std::optional<int> added;
     try {
         vst2Model->change([&] { added = command(folder, pump); });
     } catch (const std::exception &error) {
-        m_dialogs->message(this, logicText(error.what()), Dialogs::Icon::Error,
-                           Dialogs::Buttons::Ok);
+        dialogs_->message(this, logicText(error.what()), Dialogs::Icon::Error,
+                          Dialogs::Buttons::Ok);
         added.reset();
     }
     return added;
@@ -291,43 +312,43 @@ std::optional<int> TocPage::addToToc(
 void TocPage::TOCAddHTMLExecute() {
     const auto added =
         addToToc([this](const std::string &folder, const std::function<void()> &pump) {
-            return m_project->toc.AddHtmlFiles(m_project->files, folder, pump,
-                                               m_project->record.vproject_homefile);
+            return project_->toc.AddHtmlFiles(project_->files, folder, pump,
+                                              project_->record.vproject_homefile);
         });
     if (added)
-        m_dialogs->message(this, logicText(ebook::compiler::FoundHtmlFilesMessage(*added)),
-                           Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        dialogs_->message(this, logicText(ebook::compiler::FoundHtmlFilesMessage(*added)),
+                          Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 
 void TocPage::TOCaddAllExecute() {
     const auto added =
         addToToc([this](const std::string &folder, const std::function<void()> &pump) {
-            return m_project->toc.AddAllFiles(m_project->files, folder, pump,
-                                              m_project->record.vproject_homefile);
+            return project_->toc.AddAllFiles(project_->files, folder, pump,
+                                             project_->record.vproject_homefile);
         });
     if (added)
-        m_dialogs->message(this, logicText(ebook::compiler::FoundFilesMessage(*added)),
-                           Dialogs::Icon::Information, Dialogs::Buttons::Ok);
+        dialogs_->message(this, logicText(ebook::compiler::FoundFilesMessage(*added)),
+                          Dialogs::Icon::Information, Dialogs::Buttons::Ok);
 }
 
 void TocPage::TOCaddFilesExecute() {
     addToToc([this](const std::string &folder, const std::function<void()> &pump) {
-        return m_project->toc.AddSelectedFiles(m_project->files, folder, pump);
+        return project_->toc.AddSelectedFiles(project_->files, folder, pump);
     });
 }
 
 void TocPage::TOCNewExecute() {
-    vst2Model->change([this] { m_project->toc.AddNewEntry(); });
+    vst2Model->change([this] { project_->toc.AddNewEntry(); });
 }
 
 void TocPage::TOCRemoveFilesExecute() {
-    vst2Model->change([this] { m_project->toc.RemoveSelected(); });
+    vst2Model->change([this] { project_->toc.RemoveSelected(); });
     nFileLabel->clear();
     nFilePath->clear();
 }
 
 void TocPage::TOCRemoveAllExecute() {
-    vst2Model->change([this] { m_project->toc.RemoveAll(); });
+    vst2Model->change([this] { project_->toc.RemoveAll(); });
     nFileLabel->clear();
     nFilePath->clear();
 }

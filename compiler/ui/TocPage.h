@@ -13,6 +13,7 @@ class Dialogs;
 class FilesPage;
 class ProjectBinding;
 class QAction;
+class QBoxLayout;
 class QCheckBox;
 class QLineEdit;
 class QMenu;
@@ -52,7 +53,7 @@ class TocPage : public QWidget {
     // The record into the controls, no entry chosen (New, Open).
     void showProject();
     // While other long work lets events run, the add commands are refused.
-    void lock(bool locked) { m_locked = locked; }
+    void lock(bool locked) { locked_ = locked; }
 
   signals:
     // Long work started (true) or ended (false): the project stays locked meanwhile.
@@ -61,20 +62,30 @@ class TocPage : public QWidget {
     void changed(const QString &name);
 
   private:
-    void buildEditor(class QBoxLayout *layout);
+    // The lent file list, the editor's buttons and the entry editor.
+    void BuildEditor(QBoxLayout *layout);
+    QBoxLayout *BuildEditorButtons();
+    // The entries' tree, the drop hint and the label and page fields.
+    QBoxLayout *BuildEntryEditor();
     // Up, down, out of or into the entry before: the selected entries move,
     // and stay selected.
     void moveEntries(ebook::compiler::TocEditorModel::Move move);
-    void wireEditor();
+    void WireEditor();
+    // The context menu and the keyboard moves of the entries.
+    void WireMenuAndMoves();
+    void WireDragAndDrop();
+    void WireEntryTree();
+    // The label and page fields edit the one selected entry.
+    void WireEntryFields();
     std::optional<int> addToToc(
         const std::function<std::optional<int>(const std::string &projectDir,
                                                const std::function<void()> &perFile)> &command);
 
-    ebook::compiler::Project *m_project;
-    Dialogs *m_dialogs;
-    FilesPage *m_files;
-    ProjectBinding *m_binding = nullptr;
-    bool m_locked = false;
+    ebook::compiler::Project *project_;
+    Dialogs *dialogs_;
+    FilesPage *files_;
+    ProjectBinding *binding_ = nullptr;
+    bool locked_ = false;
 
     QCheckBox *UseTOC = nullptr, *UseTOCauto = nullptr;
     QRadioButton *Nav_web = nullptr, *Nav_order = nullptr;
