@@ -24,3 +24,23 @@ function(ebook_add_qtest name)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox")
 endfunction()
+
+# ebook_platform_sources(VAR a.cpp b.cpp b_win.cpp c_win.cpp ...)
+# A notion with a Windows form keeps it in NAME_win.cpp beside the POSIX
+# NAME.cpp, and the folder lists both. A Windows build takes NAME_win.cpp in
+# place of NAME.cpp (a NAME_win.cpp without a NAME.cpp is Windows-only); every
+# other build leaves the NAME_win.cpp files out.
+function(ebook_platform_sources var)
+    set(sources ${ARGN})
+    set(windows_sources ${ARGN})
+    list(FILTER windows_sources INCLUDE REGEX "_win\\.cpp$")
+    if(WIN32)
+        foreach(windows_source ${windows_sources})
+            string(REGEX REPLACE "_win\\.cpp$" ".cpp" posix_source ${windows_source})
+            list(REMOVE_ITEM sources ${posix_source})
+        endforeach()
+    else()
+        list(REMOVE_ITEM sources ${windows_sources})
+    endif()
+    set(${var} ${sources} PARENT_SCOPE)
+endfunction()
