@@ -305,30 +305,7 @@ void TBB1::SetUpMode() {
         platform::SweepAbandonedFolders(temp, "TMP");
     folderMode_ = settings_.folderMode();
     if (folderMode_) {
-        const std::string cannotWrite = "无法写出电子书的文件：";
-        try {
-            // A claimed folder of our own around the extraction: even a
-            // failed extraction leaves nothing behind after close, and a
-            // later reader removes it if this one never gets to.
-            tempRoot_ = MakeFreshTempFolder();
-            claim_.Claim(tempRoot_);
-            // A block that cannot be written costs that page only; the
-            // message names the first few.
-            ExtractionReport report;
-            tempFolder_ = ExtractFileBlocks(image_, tempRoot_, report);
-            std::string problems;
-            constexpr std::size_t kListed = 20;
-            for (std::size_t i = 0; i < std::min(report.skipped.size(), kListed); ++i)
-                problems += cannotWrite + report.skipped[i] + "\n";
-            if (report.skipped.size() > kListed)
-                problems += "……\n";
-            if (report.diskFull)
-                problems += cannotWrite + "磁盘已满，上面那个文件之后的文件都缺失\n";
-            if (!problems.empty())
-                ShowMessage(problems);
-        } catch (const std::exception &e) {
-            ShowMessage(cannotWrite + e.what());
-        }
+        ExtractToTempFolder();
         // A file address, so that "#", "%" and "?" in the folder's name
         // stay part of the path.
         if (!tempFolder_.empty())
@@ -337,6 +314,42 @@ void TBB1::SetUpMode() {
         protocol_ = std::make_unique<ProtocolRegistration>(image_);
         baseAddress_ = Narrow(kSitePrefix);
     }
+    const std::string start = FirstAddress();
+    if (start.empty() || !browserReady_)
+        return;
+    browser_.Navigate(Widen(start));
+    if (folderMode_)
+        WaitForFirstPage();
+}
+
+void TBB1::ExtractToTempFolder() {
+    const std::string cannotWrite = "无法写出电子书的文件：";
+    try {
+        // A claimed folder of our own around the extraction: even a failed
+        // extraction leaves nothing behind after close, and a later reader
+        // removes it if this one never gets to.
+        tempRoot_ = MakeFreshTempFolder();
+        claim_.Claim(tempRoot_);
+        // A block that cannot be written costs that page only; the message
+        // names the first few.
+        ExtractionReport report;
+        tempFolder_ = ExtractFileBlocks(image_, tempRoot_, report);
+        std::string problems;
+        constexpr std::size_t kListed = 20;
+        for (std::size_t i = 0; i < std::min(report.skipped.size(), kListed); ++i)
+            problems += cannotWrite + report.skipped[i] + "\n";
+        if (report.skipped.size() > kListed)
+            problems += "……\n";
+        if (report.diskFull)
+            problems += cannotWrite + "磁盘已满，上面那个文件之后的文件都缺失\n";
+        if (!problems.empty())
+            ShowMessage(problems);
+    } catch (const std::exception &e) {
+        ShowMessage(cannotWrite + e.what());
+    }
+}
+
+std::string TBB1::FirstAddress() const {
     StartInputs in;
     in.baseAddress = baseAddress_;
     in.home = settings_.home;
@@ -346,23 +359,21 @@ void TBB1::SetUpMode() {
     in.tempFolder = tempFolder_;
     in.argument = argument_;
     in.hasData = !settings_.data.empty();
-    const std::string start = StartAddress(in);
-    if (start.empty() || !browserReady_)
-        return;
-    browser_.Navigate(Widen(start));
-    if (folderMode_) {
-        // The first page loads before the window shows; a page that never
-        // finishes does not hold the reader up for long.
-        const DWORD until = GetTickCount() + 15000;
-        VARIANT_BOOL busy = VARIANT_TRUE;
-        while (GetTickCount() < until && SUCCEEDED(browser_.browser()->get_Busy(&busy)) && busy) {
-            MSG message;
-            while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-                TranslateMessage(&message);
-                DispatchMessageW(&message);
-            }
-            Sleep(10);
+    return StartAddress(in);
+}
+
+// The first page loads before the window shows; a page that never finishes
+// does not hold the reader up for long.
+void TBB1::WaitForFirstPage() {
+    const DWORD until = GetTickCount() + 15000;
+    VARIANT_BOOL busy = VARIANT_TRUE;
+    while (GetTickCount() < until && SUCCEEDED(browser_.browser()->get_Busy(&busy)) && busy) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
         }
+        Sleep(10);
     }
 }
 
@@ -623,6 +634,21 @@ LRESULT CALLBACK TBB1::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l)
     return self ? self->Handle(message, w, l) : DefWindowProcW(window, message, w, l);
 }
 
+void TBB1::RememberFocus() {
+    const HWND focus = GetFocus();
+    lastFocus_ = focus && IsChild(BB1_, focus) ? focus : nullptr;
+}
+
+// Coming back to the window: the focus goes where it was, else to the page,
+// never to the main window itself (it takes no keys).
+void TBB1::RestoreFocus() {
+    if (lastFocus_ && IsWindow(lastFocus_) && IsChild(BB1_, lastFocus_) &&
+        IsWindowVisible(lastFocus_))
+        SetFocus(lastFocus_);
+    else
+        browser_.Focus();
+}
+
 LRESULT TBB1::Handle(UINT message, WPARAM w, LPARAM l) {
     switch (message) {
     case WM_SIZE:
@@ -632,19 +658,11 @@ LRESULT TBB1::Handle(UINT message, WPARAM w, LPARAM l) {
         RunDeferred();
         return 0;
     case WM_ACTIVATE:
-        if (LOWORD(w) == WA_INACTIVE) {
-            const HWND focus = GetFocus();
-            lastFocus_ = focus && IsChild(BB1_, focus) ? focus : nullptr;
-        }
+        if (LOWORD(w) == WA_INACTIVE)
+            RememberFocus();
         return DefWindowProcW(BB1_, message, w, l);
     case WM_SETFOCUS:
-        // Coming back to the window: the focus goes where it was, else to
-        // the page, never to the main window itself (it takes no keys).
-        if (lastFocus_ && IsWindow(lastFocus_) && IsChild(BB1_, lastFocus_) &&
-            IsWindowVisible(lastFocus_))
-            SetFocus(lastFocus_);
-        else
-            browser_.Focus();
+        RestoreFocus();
         return 0;
     case WM_COMMAND:
         OnCommand(LOWORD(w), HIWORD(w));

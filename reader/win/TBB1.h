@@ -68,6 +68,9 @@ class TBB1 {
     static constexpr UINT kSearchNews = WM_APP + 40;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
     LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+    // The child that had the focus when the window was left gets it back.
+    void RememberFocus();
+    void RestoreFocus();
     void FormCreate();
     void FormClose();
     void FormDestroy();
@@ -78,6 +81,12 @@ class TBB1 {
     void BuildPanes();
     void extract_olista();
     void SetUpMode();
+    // Folder mode: the eBook's files into a fresh folder of our own; what
+    // cannot be written is reported, never fatal.
+    void ExtractToTempFolder();
+    // The page to open first: an argument, the bookmark or the home page.
+    std::string FirstAddress() const;
+    void WaitForFirstPage();
     void Layout();
     void FormShow();
     void ShowSidePane(HWND pane);
