@@ -86,33 +86,19 @@ QStringList Clipped(const QList<QWidget *> &areas) {
 class ReaderLanguageTest : public QObject {
     Q_OBJECT
   private slots:
-    void languageChoice_data();
-    void languageChoice();
+    void translationShipped();
     void ownTextsFollowTheLanguage_data();
     void ownTextsFollowTheLanguage();
     void searchPaneTextsTheBookLacksFollowTheLanguage_data();
     void searchPaneTextsTheBookLacksFollowTheLanguage();
 };
 
-void ReaderLanguageTest::languageChoice_data() {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("installed");
-    QTest::newRow("Chinese is the source") << "zh_CN"
-                                           << "";
-    QTest::newRow("plain C locale: English") << "C"
-                                             << "en";
-    QTest::newRow("English") << "en_US"
-                             << "en";
-    QTest::newRow("no French shipped: English") << "fr_FR"
-                                                << "en";
-}
-
-void ReaderLanguageTest::languageChoice() {
-    QFETCH(QString, locale);
-    QFETCH(QString, installed);
+// Which language a locale gets is the shared rule's (its own test); here,
+// that the reader's English translation is built in and taken.
+void ReaderLanguageTest::translationShipped() {
     QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(), QStringLiteral("ebook"),
-                                       QLocale(locale)),
-             installed);
+                                       QLocale(QStringLiteral("en_US"))),
+             QStringLiteral("en"));
     ebook::test::RemoveTranslations();
 }
 

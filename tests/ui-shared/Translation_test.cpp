@@ -27,6 +27,7 @@ void TranslationTest::programAndQtSpeakOneLanguage_data() {
     const QStringList english{"eBook", "&Yes", "Cancel"};
     const QString chineseInterface, englishInterface = QStringLiteral("en");
     QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << chineseInterface << chinese;
+    QTest::newRow("zh_TW: Chinese too") << QStringLiteral("zh_TW") << chineseInterface << chinese;
     QTest::newRow("C: English") << QStringLiteral("C") << englishInterface << english;
     QTest::newRow("en_US") << QStringLiteral("en_US") << englishInterface << english;
     QTest::newRow("no German shipped: English")

@@ -138,8 +138,7 @@ class TestCompilerWindow : public QObject {
     void collationMatchesCommandLine_data();
     void collationMatchesCommandLine();
     void screenshots();
-    void translationChoice_data();
-    void translationChoice();
+    void translationShipped();
     void englishInterface();
 };
 
@@ -1750,27 +1749,12 @@ void TestCompilerWindow::screenshots() {
     shoot(&h.help, QStringLiteral("60-help"));
 }
 
-void TestCompilerWindow::translationChoice_data() {
-    QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("installed");
-    QTest::newRow("Chinese is the source") << "zh_CN"
-                                           << "";
-    QTest::newRow("Taiwan too") << "zh_TW"
-                                << "";
-    QTest::newRow("plain C locale: English") << "C"
-                                             << "en";
-    QTest::newRow("English") << "en_US"
-                             << "en";
-    QTest::newRow("no German shipped: English") << "de_DE"
-                                                << "en";
-}
-
-void TestCompilerWindow::translationChoice() {
-    QFETCH(QString, locale);
-    QFETCH(QString, installed);
+// Which language a locale gets is the shared rule's (its own test); here,
+// that the compiler's English translation is shipped and taken.
+void TestCompilerWindow::translationShipped() {
     QCOMPARE(ebook::InstallTranslation(*QCoreApplication::instance(), QStringLiteral("qcompiler"),
-                                       QLocale(locale)),
-             installed);
+                                       QLocale(QStringLiteral("en_US"))),
+             QStringLiteral("en"));
     ebook::test::RemoveTranslations();
 }
 
