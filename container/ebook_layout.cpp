@@ -7,9 +7,7 @@
 #include "container/safe_name.h"
 
 #include "platform/file_system.h"
-
-#include <chrono>
-#include <random>
+#include "platform/fresh_number.h"
 
 namespace ebook::blocks {
 
@@ -35,16 +33,10 @@ Path MakeFreshTempFolder(const Path &tempRoot) {
         throw FileError(ErrorKind::CannotCreateFolder,
                         "cannot find the folder for temporary files: " + reason);
 
-    std::random_device device;
-    std::mt19937 random(
-        device() ^
-        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    std::uniform_int_distribution<int> first(0, 29999);
-    std::uniform_int_distribution<int> second(0, 19999);
     Path folder;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        folder =
-            root / ("TMP" + std::to_string(first(random)) + "-" + std::to_string(second(random)));
+        folder = root / ("TMP" + std::to_string(platform::FreshNumber() % 30000) + "-" +
+                         std::to_string(platform::FreshNumber() % 20000));
         // Another program's folder of the same name is never reused.
         const platform::FolderStatus status = platform::CreatePrivateFolder(folder, reason);
         if (status == platform::FolderStatus::Created)

@@ -1,11 +1,12 @@
 #include "platform/part_file.h"
 
+#include "platform/fresh_number.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -96,11 +97,10 @@ FileStatus PartFile::Create(const Path &output, std::string &reason) {
     target_ = Resolved(output);
     size_ = 0;
     RemoveStalePartFiles(target_);
-    std::random_device random;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         part_ = target_.parent_path() / (PartFilePrefix(target_) + std::to_string(::getpid()) +
-                                         "-" + std::to_string(random() % 1000000000u));
+                                         "-" + std::to_string(FreshNumber() % 1000000000u));
         // Exclusive: never someone else's file.
         fd = ::open(part_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)

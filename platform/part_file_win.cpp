@@ -1,12 +1,12 @@
 #include "platform/part_file.h"
 
+#include "platform/fresh_number.h"
 #include "platform/wide_text.h"
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <random>
 
 namespace ebook::platform {
 
@@ -70,12 +70,11 @@ FileStatus PartFile::Create(const Path &output, std::string &reason) {
     target_ = output;
     size_ = 0;
     RemoveStalePartFiles(target_);
-    std::random_device random;
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
         part_ = target_.parent_path() /
                 Utf8Path(PartFilePrefix(target_) + std::to_string(GetCurrentProcessId()) + "-" +
-                         std::to_string(random() % 1000000000u));
+                         std::to_string(FreshNumber() % 1000000000u));
         // CREATE_NEW never opens a file someone else put there. Shared for
         // reading and writing, as a POSIX file is: the build patches the
         // reader's icon in the part file through a handle of its own. Never
