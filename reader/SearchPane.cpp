@@ -1,6 +1,5 @@
 #include "reader/SearchPane.h"
 
-#include "container/ebook_layout.h"
 #include "reader/ReaderText.h"
 #include "reader/SearchResultDelegate.h"
 #include "reader/core/search_snippet.h"
@@ -153,13 +152,7 @@ void SearchPane::StartWarmUp() {
 }
 
 const SearchIndex *SearchPane::WordIndex() {
-    std::call_once(wordIndexRead_, [this] {
-        try {
-            wordIndex_ = SearchIndex::Read(index_.GetData(blocks::SearchIndex));
-        } catch (const std::exception &) {
-            // A damaged block: the search reads the pages, as without one.
-        }
-    });
+    std::call_once(wordIndexRead_, [this] { wordIndex_ = SearchIndex::OfBook(index_); });
     return wordIndex_ ? &*wordIndex_ : nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "reader/core/search_index.h"
 
+#include "container/ebook_layout.h"
 #include "reader/core/search_index_layout.h"
 
 #include <algorithm>
@@ -61,6 +62,14 @@ std::optional<SearchIndex> SearchIndex::Read(Bytes payload) {
             GetU32(index.offsets_ + 4 * (std::size_t(w) + 1)))
             return std::nullopt;
     return index;
+}
+
+std::optional<SearchIndex> SearchIndex::OfBook(const BlockIndex &book) {
+    try {
+        return Read(book.GetData(blocks::SearchIndex));
+    } catch (const std::exception &) {
+        return std::nullopt; // a block that does not inflate
+    }
 }
 
 // Calls visit(word number, word) for every word holding `part`.

@@ -19,6 +19,7 @@
 //   offsets: words + 1 u32, where each word's postings start (the last: the end);
 //   postings: per word, per page holding it in page order, varint page
 //   number less the previous one's, varint count, varint first byte offset.
+#include "container/block_index.h"
 #include "container/bytes.h"
 #include "reader/core/page_text.h"
 
@@ -96,6 +97,9 @@ class SearchIndex {
     // The index in the payload, or nothing when it is not a whole index of
     // this version (its sizes, counts and checksum are checked).
     static std::optional<SearchIndex> Read(Bytes payload);
+    // The index an eBook carries, or nothing when it has none or a damaged
+    // one: the search then reads the pages.
+    static std::optional<SearchIndex> OfBook(const BlockIndex &book);
 
     std::size_t pageCount() const { return names_.size(); }
     BytesView pageName(std::size_t i) const { return names_[i]; }

@@ -8,6 +8,7 @@
 #include "platform/thread_group.h"
 #include "reader/core/page_search.h"
 #include "reader/core/reader_settings.h"
+#include "reader/core/search_index.h"
 #include "reader/win/BrowserHost.h"
 #include "reader/win/TeProtocol.h"
 #include "reader/win/toolbar_picture.h"
@@ -171,6 +172,9 @@ class TBB1 {
     } found_;
     std::unique_ptr<platform::ThreadGroup> searchThread_;
     PageTextCache searchCache_{64u << 20};
+    // The eBook's word index, read by the first search (on its thread).
+    std::optional<SearchIndex> wordIndex_;
+    bool wordIndexRead_ = false;
 };
 
 } // namespace ebook::reader

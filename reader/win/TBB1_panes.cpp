@@ -236,7 +236,12 @@ void TBB1::SearchAllPages() {
     searchThread_ = std::make_unique<platform::ThreadGroup>();
     const HWND window = BB1_;
     const bool started = searchThread_->Start([this, query, window] {
+        if (!wordIndexRead_) {
+            wordIndex_ = SearchIndex::OfBook(image_);
+            wordIndexRead_ = true;
+        }
         SearchOptions options;
+        options.wordIndex = wordIndex_ ? &*wordIndex_ : nullptr;
         options.cache = &searchCache_;
         options.cancel = &searchCancel_;
         options.onHit = [&](const SearchHit &hit) {

@@ -3,6 +3,7 @@
 #include "container/block_buffer.h"
 #include "container/block_name.h"
 #include "container/compression.h"
+#include "container/ebook_layout.h"
 #include "reader/core/page_search.h"
 
 #include "tests/reader/core/search_test_image.h"
@@ -78,6 +79,34 @@ TEST(SearchIndexReadTest, DamagedOrForeignIndexIsRefused) {
     damaged.emplace_back("empty", "");
     for (const auto &[what, bytes] : damaged)
         EXPECT_FALSE(SearchIndex::Read(bytes)) << what;
+}
+
+// The index a book carries is taken only when its block inflates to a
+// whole index; a book without one, or with a damaged one, has none.
+TEST(SearchIndexReadTest, BookIndexIsTakenOnlyWhole) {
+    const Bytes pages = MakeImage(kPages);
+    const Bytes whole = CompressBytes(SearchIndexOfImage(BlockIndex(pages)));
+    Bytes flipped = whole;
+    flipped[flipped.size() / 2] = char(flipped[flipped.size() / 2] ^ 0x41);
+    const struct {
+        const char *what;
+        Bytes block;
+        bool taken;
+    } cases[] = {
+        {"none", "", false},
+        {"whole", EncodeBlock(blocks::SearchIndex, whole), true},
+        {"a byte changed", EncodeBlock(blocks::SearchIndex, flipped), false},
+        {"cut short", EncodeBlock(blocks::SearchIndex, whole.substr(0, whole.size() / 2)), false},
+        {"not an index", EncodeBlock(blocks::SearchIndex, CompressBytes("QVSI")), false},
+    };
+    for (const auto &c : cases) {
+        const Bytes image = pages + c.block;
+        const std::optional<SearchIndex> words = SearchIndex::OfBook(BlockIndex(image));
+        EXPECT_EQ(words.has_value(), c.taken) << c.what;
+        if (words) {
+            EXPECT_EQ(words->pageCount(), SearchablePages(BlockIndex(image)).size());
+        }
+    }
 }
 
 TEST(SearchIndexReadTest, IndexOfOtherPagesLeavesTheScan) {

@@ -40,12 +40,18 @@ def one_page_book(compile_program, reader, work):
     return build_book(compile_program, reader, site, os.path.join(work, "book"))
 
 
-def settings_of(book):
-    """The settings text of an eBook and where its compressed block lies."""
+def block_of(book, name):
+    """The bytes of an eBook and where the compressed payload of its block
+    NAME (bytes, as stored) lies."""
     data = open(book, "rb").read()
-    name = b"XSE1.QVOC"
     start = data.index(b"#1!#" + name + b"\xb6") + len(name) + 5
     end = data.index(b"!2!#" + name, start)
+    return data, start, end
+
+
+def settings_of(book):
+    """The settings text of an eBook and where its compressed block lies."""
+    data, start, end = block_of(book, b"XSE1.QVOC")
     return data, start, end, zlib.decompress(data[start:end]).decode("utf-8")
 
 
