@@ -75,7 +75,8 @@ int main() {
     const ebook::Bytes image = ebook::ReadFileBytes(ebook);
     const ebook::BlockIndex blocks(image);
     const std::size_t indexBytes = blocks.Find(ebook::blocks::SearchIndex).size();
-    const auto words = ebook::reader::SearchIndex::Read(blocks.GetData(ebook::blocks::SearchIndex));
+    // As the readers take it: once, checked against the book's pages.
+    const auto words = ebook::reader::SearchIndex::OfBook(blocks);
     if (!words) {
         std::fprintf(stderr, "the eBook holds no whole index\n");
         return 1;

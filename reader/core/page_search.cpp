@@ -180,11 +180,7 @@ namespace {
 class ThreadedSearch {
   public:
     ThreadedSearch(const BlockIndex &index, const SearchQuery &query, const SearchOptions &options)
-        : index_(index), query_(query), options_(options), pages_(SearchablePages(index)),
-          slots_(pages_.size()), firstError_(pages_.size()) {
-        if (options_.cache)
-            options_.cache->Prepare(index_, pages_.size());
-    }
+        : index_(index), query_(query), options_(options) {}
 
     SearchOutcome Run();
 
@@ -199,7 +195,7 @@ class ThreadedSearch {
     bool cancelled() const {
         return options_.cancel && options_.cancel->load(std::memory_order_relaxed);
     }
-    bool IndexListsThePages() const;
+    void FindPages();
     bool AnswerFromIndex();
     void Work();
     Slot SearchPage(std::size_t i);
@@ -209,10 +205,13 @@ class ThreadedSearch {
     const BlockIndex &index_;
     const SearchQuery &query_;
     const SearchOptions &options_;
-    const std::vector<const BlockIndex::Entry *> pages_;
+    // Found when first needed: an index read from this very book answers
+    // word terms without them.
+    std::vector<const BlockIndex::Entry *> pages_;
+    bool pagesFound_ = false;
     std::vector<Slot> slots_;
     std::atomic<std::size_t> next_{0};
-    std::atomic<std::size_t> firstError_;
+    std::atomic<std::size_t> firstError_{0};
     std::atomic<bool> stopped_{false};
     platform::Mutex flushMutex_;
     std::size_t flushed_ = 0;
@@ -227,6 +226,11 @@ SearchOutcome ThreadedSearch::Run() {
         RankHits(outcome_.hits);
         return std::move(outcome_);
     }
+    FindPages();
+    slots_.resize(pages_.size());
+    firstError_ = pages_.size();
+    if (options_.cache)
+        options_.cache->Prepare(index_, pages_.size());
     platform::WorkerOptions workers;
     workers.workers = platform::WorkerCount(options_.threads, pages_.size());
     workers.lowPriority = options_.lowPriority;
@@ -236,24 +240,25 @@ SearchOutcome ThreadedSearch::Run() {
     return std::move(outcome_);
 }
 
-bool ThreadedSearch::IndexListsThePages() const {
-    const SearchIndex &words = *options_.wordIndex;
-    if (words.pageCount() != pages_.size())
-        return false;
-    for (std::size_t i = 0; i < pages_.size(); ++i)
-        if (words.pageName(i) != UnescapeStoredName(TrimBlanks(pages_[i]->storedName)))
-            return false;
-    return true;
+void ThreadedSearch::FindPages() {
+    if (!pagesFound_)
+        pages_ = SearchablePages(index_);
+    pagesFound_ = true;
 }
 
 // Word terms are answered by the index alone; with other terms it leaves
 // the pages to read. False when the scan must read them all.
 bool ThreadedSearch::AnswerFromIndex() {
-    if (!options_.wordIndex || !IndexListsThePages())
+    if (!options_.wordIndex)
         return false;
     const SearchIndex &words = *options_.wordIndex;
-    std::vector<SearchIndex::Occurrence> found(pages_.size());
-    std::vector<bool> possible(pages_.size(), true);
+    if (!words.IsOf(index_)) {
+        FindPages();
+        if (!words.Lists(pages_))
+            return false;
+    }
+    std::vector<SearchIndex::Occurrence> found(words.pageCount());
+    std::vector<bool> possible(words.pageCount(), true);
     bool wordsOnly = true;
     try {
         for (std::size_t t = 0; t < query_.terms().size(); ++t) {
@@ -279,7 +284,7 @@ bool ThreadedSearch::AnswerFromIndex() {
         toRead_ = std::move(possible);
         return false;
     }
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
+    for (std::size_t i = 0; i < possible.size(); ++i) {
         if (!possible[i])
             continue;
         SearchHit hit;

@@ -1,6 +1,8 @@
 #include "reader/core/search_index.h"
 
+#include "container/block_name.h"
 #include "container/ebook_layout.h"
+#include "reader/core/page_search.h"
 #include "reader/core/search_index_layout.h"
 
 #include <algorithm>
@@ -65,11 +67,25 @@ std::optional<SearchIndex> SearchIndex::Read(Bytes payload) {
 }
 
 std::optional<SearchIndex> SearchIndex::OfBook(const BlockIndex &book) {
+    std::optional<SearchIndex> index;
     try {
-        return Read(book.GetData(blocks::SearchIndex));
+        index = Read(book.GetData(blocks::SearchIndex));
     } catch (const std::exception &) {
         return std::nullopt; // a block that does not inflate
     }
+    if (!index || !index->Lists(SearchablePages(book)))
+        return std::nullopt;
+    index->book_ = &book;
+    return index;
+}
+
+bool SearchIndex::Lists(const std::vector<const BlockIndex::Entry *> &pages) const {
+    if (pages.size() != names_.size())
+        return false;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        if (names_[i] != UnescapeStoredName(TrimBlanks(pages[i]->storedName)))
+            return false;
+    return true;
 }
 
 // Calls visit(word number, word) for every word holding `part`.

@@ -97,9 +97,13 @@ class SearchIndex {
     // The index in the payload, or nothing when it is not a whole index of
     // this version (its sizes, counts and checksum are checked).
     static std::optional<SearchIndex> Read(Bytes payload);
-    // The index an eBook carries, or nothing when it has none or a damaged
-    // one: the search then reads the pages.
+    // The index an eBook carries, or nothing when it has none, a damaged one
+    // or one of other pages: the search then reads the pages.
     static std::optional<SearchIndex> OfBook(const BlockIndex &book);
+    // Whether it lists exactly these pages (by name, in this order).
+    bool Lists(const std::vector<const BlockIndex::Entry *> &pages) const;
+    // Whether OfBook read it from this book object: it lists its pages.
+    bool IsOf(const BlockIndex &book) const { return &book == book_; }
 
     std::size_t pageCount() const { return names_.size(); }
     BytesView pageName(std::size_t i) const { return names_[i]; }
@@ -121,6 +125,7 @@ class SearchIndex {
     template <typename Visit> void ForPostings(std::size_t word, Visit visit) const;
 
     Bytes payload_;
+    const BlockIndex *book_ = nullptr;
     std::vector<BytesView> names_, captions_;
     BytesView words_;
     std::vector<std::uint32_t> wordStarts_;

@@ -44,21 +44,28 @@ const char *const kQueries[] = {
 
 class SearchIndexTest : public testing::TestWithParam<const char *> {};
 
+// Answered alike by an index given to the search, which checks the pages it
+// lists on every search, and by the one the book carries, checked once.
 TEST_P(SearchIndexTest, AnswersAsTheScanDoes) {
-    const Bytes image = MakeImage(kPages);
+    const Bytes pages = MakeImage(kPages);
+    const Bytes index = SearchIndexOfImage(BlockIndex(pages));
+    const Bytes image = pages + EncodeBlock(blocks::SearchIndex, CompressBytes(index));
     const BlockIndex blocks(image);
-    const std::optional<SearchIndex> words = SearchIndex::Read(SearchIndexOfImage(blocks));
-    ASSERT_TRUE(words);
+    const std::optional<SearchIndex> given = SearchIndex::Read(index);
+    const std::optional<SearchIndex> carried = SearchIndex::OfBook(blocks);
+    ASSERT_TRUE(given && carried);
     const SearchQuery query(GetParam());
-    SearchOptions options;
-    options.wordIndex = &*words;
-    std::vector<SearchHit> streamed;
-    options.onHit = [&](const SearchHit &hit) { streamed.push_back(hit); };
-    const SearchOutcome indexed = ParallelSearch(blocks, query, options);
     const SearchOutcome scanned = SerialSearch(image, query);
-    EXPECT_EQ(indexed.hits, scanned.hits);
-    RankHits(streamed);
-    EXPECT_EQ(streamed, scanned.hits);
+    for (const SearchIndex *words : {&*given, &*carried}) {
+        SearchOptions options;
+        options.wordIndex = words;
+        std::vector<SearchHit> streamed;
+        options.onHit = [&](const SearchHit &hit) { streamed.push_back(hit); };
+        const SearchOutcome indexed = ParallelSearch(blocks, query, options);
+        EXPECT_EQ(indexed.hits, scanned.hits) << (words == &*given ? "given" : "carried");
+        RankHits(streamed);
+        EXPECT_EQ(streamed, scanned.hits);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Queries, SearchIndexTest, testing::ValuesIn(kQueries));
@@ -82,7 +89,8 @@ TEST(SearchIndexReadTest, DamagedOrForeignIndexIsRefused) {
 }
 
 // The index a book carries is taken only when its block inflates to a
-// whole index; a book without one, or with a damaged one, has none.
+// whole index of the book's pages; a book without one, or with a damaged
+// one or one of other pages, has none.
 TEST(SearchIndexReadTest, BookIndexIsTakenOnlyWhole) {
     const Bytes pages = MakeImage(kPages);
     const Bytes whole = CompressBytes(SearchIndexOfImage(BlockIndex(pages)));
@@ -98,6 +106,10 @@ TEST(SearchIndexReadTest, BookIndexIsTakenOnlyWhole) {
         {"a byte changed", EncodeBlock(blocks::SearchIndex, flipped), false},
         {"cut short", EncodeBlock(blocks::SearchIndex, whole.substr(0, whole.size() / 2)), false},
         {"not an index", EncodeBlock(blocks::SearchIndex, CompressBytes("QVSI")), false},
+        {"of other pages",
+         EncodeBlock(blocks::SearchIndex,
+                     CompressBytes(SearchIndexOfImage(BlockIndex(MakeImage({kPages[0]}))))),
+         false},
     };
     for (const auto &c : cases) {
         const Bytes image = pages + c.block;
