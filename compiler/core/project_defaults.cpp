@@ -43,11 +43,4 @@ void ApplyDefaults(Project &project) {
     project.caption = kCompilerCaption;
 }
 
-std::string CompilerCaption(const std::string &projectPath) {
-    if (projectPath.empty())
-        return kCompilerCaption;
-    return std::string(kCompilerCaption) + "  [" +
-           std::filesystem::path(projectPath).filename().string() + "]";
-}
-
 } // namespace ebook::compiler
