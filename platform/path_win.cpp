@@ -1,5 +1,6 @@
 #include "platform/path.h"
 
+#include "platform/ascii.h"
 #include "platform/wide_text.h"
 
 #include <windows.h>
@@ -13,17 +14,13 @@ bool IsSeparator(wchar_t c) {
     return c == L'\\' || c == L'/';
 }
 
-bool IsDriveLetter(wchar_t c) {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-}
-
 bool IsShare(const std::wstring &text) {
     return text.size() > 2 && IsSeparator(text[0]) && IsSeparator(text[1]) && !IsSeparator(text[2]);
 }
 
 // "C:" or "\\server\share" (up to the separator after the share), else 0.
 std::size_t RootNameLength(const std::wstring &text) {
-    if (text.size() >= 2 && text[1] == L':' && IsDriveLetter(text[0]))
+    if (text.size() >= 2 && text[1] == L':' && IsAsciiLetter(text[0]))
         return 2;
     if (!IsShare(text))
         return 0;

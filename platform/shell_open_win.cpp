@@ -1,5 +1,6 @@
 #include "platform/shell_open.h"
 
+#include "platform/ascii.h"
 #include "platform/own_program.h"
 #include "platform/wide_text.h"
 
@@ -13,8 +14,7 @@ namespace {
 // "http:", "mailto:", ...: a scheme of two or more letters (one letter is a drive).
 bool HasScheme(const std::wstring &target) {
     std::size_t letters = 0;
-    while (letters < target.size() && ((target[letters] >= L'a' && target[letters] <= L'z') ||
-                                       (target[letters] >= L'A' && target[letters] <= L'Z')))
+    while (letters < target.size() && IsAsciiLetter(target[letters]))
         ++letters;
     return letters >= 2 && letters < target.size() && target[letters] == L':';
 }

@@ -2,6 +2,7 @@
 
 #include "container/ebook_layout.h"
 #include "container/inflate_stream.h"
+#include "platform/ascii.h"
 #include "platform/file_system.h"
 #include "platform/folder_operation.h"
 #include "platform/wide_text.h"
@@ -214,12 +215,9 @@ bool PageNameOfSiteAddress(const std::wstring &address, std::string &pageName) {
     const std::size_t prefix = std::size(kSitePrefix) - 1;
     if (address.size() < prefix)
         return false;
-    for (std::size_t i = 0; i < prefix; ++i) {
-        const wchar_t c = address[i];
-        const wchar_t lower = c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c;
-        if (lower != kSitePrefix[i])
+    for (std::size_t i = 0; i < prefix; ++i)
+        if (platform::AsciiLower(address[i]) != kSitePrefix[i])
             return false;
-    }
     // The control escapes non-ASCII characters as UTF-8 percent escapes;
     // raw ones arrive as UTF-16 and become the UTF-8 the blocks are named in.
     pageName = PageNameFromAddress(platform::Narrow(address.substr(prefix)));

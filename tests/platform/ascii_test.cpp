@@ -71,5 +71,17 @@ TEST(AsciiStartsWith, ComparesFromThePlaceAndNeverReadsPastTheEnd) {
     EXPECT_FALSE(IsAsciiLetter('@') || IsAsciiLetter('[') || IsAsciiLetter('\xC3'));
 }
 
+// Windows' wide texts: only the ASCII letters have case; 'Ä' (U+00C4) and the
+// full-width 'Ａ' (U+FF21) stay as they are.
+TEST(AsciiWide, ChangesLettersOnly) {
+    const std::wstring text = L"HTTP://Ebook/@[\u00C4\uFF21z";
+    std::wstring lower;
+    for (wchar_t c : text)
+        lower += AsciiLower(c);
+    EXPECT_EQ(lower, L"http://ebook/@[\u00C4\uFF21z");
+    EXPECT_TRUE(IsAsciiLetter(L'a') && IsAsciiLetter(L'Z'));
+    EXPECT_FALSE(IsAsciiLetter(L'@') || IsAsciiLetter(L'[') || IsAsciiLetter(L'\u00C4'));
+}
+
 } // namespace
 } // namespace ebook::platform
