@@ -201,20 +201,28 @@ WriteStatus NewFile::Create(const fs::path &file, std::string &reason) {
     return WriteStatus::Ok;
 }
 
-WriteStatus NewFile::Write(std::string_view bytes, std::string &reason) {
+bool WriteWhole(std::intptr_t handle, std::string_view bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t wrote =
-            ::write(static_cast<int>(handle_), bytes.data() + done, bytes.size() - done);
+            ::write(static_cast<int>(handle), bytes.data() + done, bytes.size() - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote <= 0) {
-            const WriteStatus status = WriteFailure(wrote < 0 ? errno : ENOSPC, reason);
-            Discard();
-            return status;
+            if (wrote == 0) // nothing written and no error: the disk took no more
+                errno = ENOSPC;
+            return false;
         }
         done += static_cast<std::size_t>(wrote);
     }
-    return WriteStatus::Ok;
+    return true;
+}
+
+WriteStatus NewFile::Write(std::string_view bytes, std::string &reason) {
+    if (WriteWhole(handle_, bytes))
+        return WriteStatus::Ok;
+    const WriteStatus status = WriteFailure(errno, reason);
+    Discard();
+    return status;
 }
 
 WriteStatus NewFile::Close(std::string &reason) {

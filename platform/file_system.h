@@ -64,6 +64,12 @@ bool CreateFolder(const Path &folder, std::string &reason);
 // is none.
 Path TempFilesFolder(std::string &reason);
 
+// Writes all of `bytes` to an open file (a descriptor, or a HANDLE on
+// Windows), going on after partial writes. False on failure, with the
+// system's error left for the caller (errno, or GetLastError on Windows); a
+// write that takes nothing without an error counts as a full disk.
+bool WriteWhole(std::intptr_t handle, std::string_view bytes);
+
 // How a write of a new file ended: a full disk (or quota) is told apart,
 // since it stops everything that would write more.
 enum class WriteStatus { Ok, Failed, DiskFull };

@@ -185,21 +185,27 @@ WriteStatus NewFile::Create(const Path &file, std::string &reason) {
     return WriteStatus::Ok;
 }
 
-WriteStatus NewFile::Write(std::string_view bytes, std::string &reason) {
+bool WriteWhole(std::intptr_t handle, std::string_view bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         DWORD wrote = 0;
         const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - done, 1u << 30));
-        const BOOL ok = WriteFile(AsHandle(handle_), bytes.data() + done, chunk, &wrote, nullptr);
+        const BOOL ok = WriteFile(AsHandle(handle), bytes.data() + done, chunk, &wrote, nullptr);
         if (!ok || wrote == 0) {
             if (ok) // nothing written and no error: the disk took no more
                 SetLastError(ERROR_DISK_FULL);
-            const WriteStatus status = WriteFailure(reason);
-            Discard();
-            return status;
+            return false;
         }
         done += wrote;
     }
-    return WriteStatus::Ok;
+    return true;
+}
+
+WriteStatus NewFile::Write(std::string_view bytes, std::string &reason) {
+    if (WriteWhole(handle_, bytes))
+        return WriteStatus::Ok;
+    const WriteStatus status = WriteFailure(reason);
+    Discard();
+    return status;
 }
 
 WriteStatus NewFile::Close(std::string &reason) {

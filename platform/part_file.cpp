@@ -136,18 +136,9 @@ FileStatus PartFile::Fail(std::string &reason) {
 }
 
 FileStatus PartFile::Write(std::string_view bytes, std::string &reason) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t put =
-            ::write(static_cast<int>(handle_), bytes.data() + written, bytes.size() - written);
-        if (put < 0) {
-            if (errno == EINTR)
-                continue;
-            return Fail(reason);
-        }
-        written += static_cast<std::size_t>(put);
-    }
-    size_ += written;
+    if (!WriteWhole(handle_, bytes))
+        return Fail(reason);
+    size_ += bytes.size();
     return FileStatus::Ok;
 }
 

@@ -5,7 +5,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace ebook::platform {
@@ -116,19 +115,9 @@ FileStatus PartFile::Fail(std::string &reason) {
 }
 
 FileStatus PartFile::Write(std::string_view bytes, std::string &reason) {
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        DWORD put = 0;
-        const DWORD chunk = DWORD(std::min<std::size_t>(bytes.size() - written, 1u << 30));
-        const BOOL ok = WriteFile(AsHandle(handle_), bytes.data() + written, chunk, &put, nullptr);
-        if (!ok || put == 0) {
-            if (ok) // nothing written and no error: the disk took no more
-                SetLastError(ERROR_DISK_FULL);
-            return Fail(reason);
-        }
-        written += put;
-    }
-    size_ += written;
+    if (!WriteWhole(handle_, bytes))
+        return Fail(reason);
+    size_ += bytes.size();
     return FileStatus::Ok;
 }
 
