@@ -24,6 +24,7 @@
 #include "WaitCursor.h"
 #include "compiler/core/file_list_model.h"
 #include "compiler/core/file_list_refresh.h"
+#include "compiler/core/messages.h"
 #include "compiler/core/project.h"
 
 using namespace pagekit;
@@ -192,7 +193,7 @@ void FilesPage::open_dirClick() {
     if (!QFileInfo(m_lastChosenFolder).isDir())
         m_lastChosenFolder.clear();
     const QString chosen =
-        m_dialogs->folder(this, uiText("选择目录"),
+        m_dialogs->folder(this, uiText(ebook::compiler::setmessages().chooseFolder),
                           m_lastChosenFolder.isEmpty() ? startFolder() : m_lastChosenFolder);
     if (chosen.isEmpty())
         return;
@@ -252,7 +253,8 @@ void FilesPage::refreshClick() {
 void FilesPage::chooseFolderAgain() {
     const QFileInfo gone(toQ(m_project->record.vproject_dir));
     const QString start = gone.dir().exists() ? gone.dir().path() : startFolder();
-    const QString chosen = m_dialogs->folder(this, uiText("选择目录"), start);
+    const QString chosen =
+        m_dialogs->folder(this, uiText(ebook::compiler::setmessages().chooseFolder), start);
     if (chosen.isEmpty())
         return;
     m_lastChosenFolder = chosen;

@@ -7,6 +7,7 @@
 #include "UiText.h"
 #include "compiler/core/build_pipeline.h"
 #include "compiler/core/file_list_model.h"
+#include "compiler/core/messages.h"
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
@@ -51,7 +52,12 @@ const char *const ExactTexts[] = {
     ebook::compiler::kLabelExit,
     ebook::compiler::kLabelContents,
     ebook::compiler::kDefaultMessage,
-    "文件与该版本不兼容",
+    // The window's own texts, in the message table.
+    ebook::compiler::kChooseFolderTitle,
+    ebook::compiler::kProjectFilter,
+    ebook::compiler::kSaveChangesQuestion,
+    ebook::compiler::kDigitsOnly,
+    ebook::compiler::kConfirmExit,
     "不能加载树形结构，没有足够数据可用。",
     "不能加载树形结构，格式错误。",
     "不能加载树形结构，版本未知。",

@@ -14,6 +14,8 @@
 
 #include "Dialogs.h"
 #include "UiText.h"
+#include "compiler/core/messages.h"
+#include "compiler/core/plain_text.h"
 
 namespace pagekit {
 
@@ -123,13 +125,9 @@ QSpinBox *upDown(const char *name, int low, int high, int step) {
 }
 
 void numberCheck(Dialogs &dialogs, QLineEdit *field, QSpinBox *upDown) {
-    const QString text = field->text();
-    bool digits = !text.isEmpty();
-    for (QChar c : text)
-        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
-    if (!digits) {
-        dialogs.message(field->window(), uiText("请只输入数字！"), Dialogs::Icon::Warning,
-                        Dialogs::Buttons::Ok);
+    if (!ebook::compiler::IsNum(field->text().toStdString())) {
+        dialogs.message(field->window(), uiText(ebook::compiler::setmessages().digitsOnly),
+                        Dialogs::Icon::Warning, Dialogs::Buttons::Ok);
         const QSignalBlocker quiet(field);
         field->setText(QStringLiteral("0"));
         field->selectAll();

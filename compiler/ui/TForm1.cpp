@@ -40,6 +40,7 @@
 #include "WaitCursor.h"
 #include "WindowPage.h"
 #include "compiler/core/build_pipeline.h"
+#include "compiler/core/messages.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_changes.h"
 #include "compiler/core/program_ini.h"
@@ -49,9 +50,6 @@
 #include "UiText.h"
 
 namespace {
-const char *const ProjectFilter = "Quirvo 文件 (*.qvo)|*.qvo";
-const char *const SaveQuestion = "要保存对目前方案的更改吗？";
-
 constexpr int ClientWidth = 761;
 constexpr int ClientHeight = 496;
 constexpr int HeaderHeight = 38;
@@ -59,7 +57,8 @@ constexpr int HeaderHeight = 38;
 
 TForm1::TForm1(Dialogs *dialogs, const QString &programFolder, const QString &settingsFile,
                QWidget *parent)
-    : QMainWindow(parent), m_dialogs(dialogs), m_programFolder(programFolder),
+    : QMainWindow(parent), m_dialogs(dialogs), messageTable_(ebook::compiler::setmessages()),
+      m_programFolder(programFolder),
       m_settingsFile(settingsFile.isEmpty()
                          ? QDir(programFolder).filePath(QStringLiteral("QCompiler.ini"))
                          : settingsFile),
@@ -170,8 +169,8 @@ void TForm1::openFromCommandLine(const QString &argument) {
     if (QFileInfo(argument).suffix() == QStringLiteral("qvo"))
         Open_qvoFile(QFileInfo(argument).absoluteFilePath());
     else
-        m_dialogs->message(this, uiText("%1 不是兼容的文件。").arg(argument), Dialogs::Icon::Error,
-                           Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(toStd(argument) + messageTable_.notCompatibleFile),
+                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
 }
 
 QString TForm1::startFolder() const {
@@ -336,8 +335,8 @@ void TForm1::markSaved() {
 bool TForm1::askSaveChanges() {
     if (!projectChanged())
         return true;
-    const auto answer = m_dialogs->message(this, uiText(SaveQuestion), Dialogs::Icon::Question,
-                                           Dialogs::Buttons::YesNoCancel);
+    const auto answer = m_dialogs->message(this, uiText(messageTable_.saveChanges),
+                                           Dialogs::Icon::Question, Dialogs::Buttons::YesNoCancel);
     if (answer == QMessageBox::Cancel)
         return false;
     return answer != QMessageBox::Yes || SaveProjectExecute();
@@ -357,12 +356,12 @@ void TForm1::OpenProjectExecute() {
     if (!askSaveChanges())
         return;
     const QString chosen =
-        m_dialogs->openFile(this, QString(), startFolder(), uiText(ProjectFilter));
+        m_dialogs->openFile(this, QString(), startFolder(), uiText(messageTable_.projectFilter));
     if (chosen.isEmpty())
         return;
     if (QFileInfo(chosen).suffix() != QStringLiteral("qvo")) {
-        m_dialogs->message(this, uiText("%1 不是兼容的文件。").arg(chosen), Dialogs::Icon::Error,
-                           Dialogs::Buttons::Ok);
+        m_dialogs->message(this, logicText(toStd(chosen) + messageTable_.notCompatibleFile),
+                           Dialogs::Icon::Error, Dialogs::Buttons::Ok);
         return;
     }
     WaitCursor wait;
@@ -376,7 +375,8 @@ void TForm1::MostRecentFiles1MenuClick(const QString &path) {
 
 bool TForm1::SaveProjectExecute() {
     if (m_projectPath.isEmpty()) {
-        QString chosen = m_dialogs->saveFile(this, QString(), startFolder(), uiText(ProjectFilter));
+        QString chosen = m_dialogs->saveFile(this, QString(), startFolder(),
+                                             uiText(messageTable_.projectFilter));
         if (chosen.isEmpty())
             return false;
         if (!chosen.endsWith(QStringLiteral(".qvo"), Qt::CaseSensitive))
@@ -402,7 +402,7 @@ void TForm1::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    if (m_dialogs->message(this, uiText("您想要退出吗？"), Dialogs::Icon::Question,
+    if (m_dialogs->message(this, uiText(messageTable_.confirmExit), Dialogs::Icon::Question,
                            Dialogs::Buttons::YesNo) != QMessageBox::Yes) {
         event->ignore();
         return;

@@ -40,6 +40,7 @@ class THelpWindow;
 class TMostRecentFiles;
 
 namespace ebook::compiler {
+struct Messages;
 struct Project;
 struct OpenOutcome;
 } // namespace ebook::compiler
@@ -158,6 +159,8 @@ class TForm1 : public QMainWindow {
     QString webAddress, supportMail, forumAddress;
 
     Dialogs *m_dialogs;
+    // The message table, filled when the window is created.
+    const ebook::compiler::Messages &messageTable_;
     QString m_programFolder;
     QString m_settingsFile;
     QString m_projectPath;

@@ -114,6 +114,18 @@ Choose New or Open in the File menu to begin.</translation>
       <translation>Compiler</translation>
     </message>
     <message>
+      <source>状态:</source>
+      <translation>Status:</translation>
+    </message>
+    <message>
+      <source>电子书:</source>
+      <translation>eBook:</translation>
+    </message>
+    <message>
+      <source>大小:</source>
+      <translation>Size:</translation>
+    </message>
+    <message>
       <source>创建电子书(&amp;B)</source>
       <translation>&amp;Build eBook</translation>
     </message>
@@ -132,18 +144,6 @@ Choose New or Open in the File menu to begin.</translation>
     <message>
       <source>在文件管理器中打开电子书所在的文件夹</source>
       <translation>Open the eBook's folder in the file manager</translation>
-    </message>
-    <message>
-      <source>状态:</source>
-      <translation>Status:</translation>
-    </message>
-    <message>
-      <source>电子书:</source>
-      <translation>eBook:</translation>
-    </message>
-    <message>
-      <source>大小:</source>
-      <translation>Size:</translation>
     </message>
     <message>
       <source>链接检查</source>
@@ -402,6 +402,10 @@ Choose New or Open in the File menu to begin.</translation>
       <translation> (check cancelled)</translation>
     </message>
     <message>
+      <source>(目录)</source>
+      <translation>(contents)</translation>
+    </message>
+    <message>
       <source>页面</source>
       <translation>Page</translation>
     </message>
@@ -442,20 +446,12 @@ Choose New or Open in the File menu to begin.</translation>
       <translation> Only the first %1 are listed.</translation>
     </message>
     <message>
-      <source>(目录)</source>
-      <translation>(contents)</translation>
-    </message>
-    <message>
       <source>问题 (%1)</source>
       <translation>Problems (%1)</translation>
     </message>
     <message>
       <source>全部 (%1)</source>
       <translation>All (%1)</translation>
-    </message>
-    <message>
-      <source>文件与该版本不兼容</source>
-      <translation>The file is not compatible with this version</translation>
     </message>
     <message>
       <source>不能加载树形结构，没有足够数据可用。</source>
@@ -730,6 +726,22 @@ no longer exists.</translation>
       <translation>Your message here...</translation>
     </message>
     <message>
+      <source>Quirvo 文件 (*.qvo)|*.qvo</source>
+      <translation>Quirvo files (*.qvo)|*.qvo</translation>
+    </message>
+    <message>
+      <source>要保存对目前方案的更改吗？</source>
+      <translation>Do you want to save the changes to the current project?</translation>
+    </message>
+    <message>
+      <source>请只输入数字！</source>
+      <translation>Please enter digits only!</translation>
+    </message>
+    <message>
+      <source>您想要退出吗？</source>
+      <translation>Do you want to quit?</translation>
+    </message>
+    <message>
       <source>方案目录 %1 不存在。</source>
       <translation>The project folder %1 does not exist.</translation>
     </message>
@@ -760,10 +772,6 @@ no longer exists.</translation>
     <message>
       <source>实况预览窗口</source>
       <translation>Live preview</translation>
-    </message>
-    <message>
-      <source>请只输入数字！</source>
-      <translation>Please enter digits only!</translation>
     </message>
     <message>
       <source>在浏览器中打开</source>
@@ -800,14 +808,6 @@ no longer exists.</translation>
     <message>
       <source>清空图像</source>
       <translation>Clear picture</translation>
-    </message>
-    <message>
-      <source>Quirvo 文件 (*.qvo)|*.qvo</source>
-      <translation>Quirvo files (*.qvo)|*.qvo</translation>
-    </message>
-    <message>
-      <source>要保存对目前方案的更改吗？</source>
-      <translation>Do you want to save the changes to the current project?</translation>
     </message>
     <message>
       <source>新建(&amp;N)</source>
@@ -856,10 +856,6 @@ no longer exists.</translation>
     <message>
       <source>自定义</source>
       <translation>Customize</translation>
-    </message>
-    <message>
-      <source>您想要退出吗？</source>
-      <translation>Do you want to quit?</translation>
     </message>
     <message>
       <source>帮助</source>
@@ -1149,6 +1145,10 @@ no longer exists.</translation>
     <message>
       <source>窗口边框图标</source>
       <translation>Title bar buttons</translation>
+    </message>
+    <message>
+      <source>文件与该版本不兼容</source>
+      <translation type="obsolete">The file is not compatible with this version</translation>
     </message>
   </context>
   <context>
