@@ -4,14 +4,57 @@
 
 namespace ebook::reader {
 
-const std::array<const char *, 5> kSearchDefaults = {
-    KeyRow(EbookKey::SearchPageLabel).readerDefault,
-    KeyRow(EbookKey::SearchPageButton).readerDefault,
-    KeyRow(EbookKey::SearchAllLabel).readerDefault,
-    KeyRow(EbookKey::SearchResultsLabel).readerDefault,
-    KeyRow(EbookKey::SearchCloseHint).readerDefault};
-
 namespace {
+
+// The search pane's keys, in the order of ReaderSettings::searchTexts.
+constexpr EbookKey kSearchKeys[] = {EbookKey::SearchPageLabel, EbookKey::SearchPageButton,
+                                    EbookKey::SearchAllLabel, EbookKey::SearchResultsLabel,
+                                    EbookKey::SearchCloseHint};
+
+// Where the reader keeps each key it uses; the key table's kind decides how
+// the value is read, and each list holds keys of one kind only.
+template <class T> struct Field {
+    EbookKey key;
+    T ReaderSettings::*member;
+};
+
+constexpr Field<std::string> kTextFields[] = {
+    {EbookKey::Data, &ReaderSettings::data},
+    {EbookKey::Home, &ReaderSettings::home},
+    {EbookKey::StartMessage, &ReaderSettings::startMessage},
+    {EbookKey::CloseMessage, &ReaderSettings::closeMessage},
+    {EbookKey::Title, &ReaderSettings::title},
+    {EbookKey::Enumber, &ReaderSettings::enumber},
+    {EbookKey::Author, &ReaderSettings::author},
+    {EbookKey::Email, &ReaderSettings::email},
+    {EbookKey::Web, &ReaderSettings::web},
+    {EbookKey::About, &ReaderSettings::about},
+    {EbookKey::LogoUrl, &ReaderSettings::logoURL},
+    {EbookKey::BgColor, &ReaderSettings::bgColor},
+    {EbookKey::TxColor, &ReaderSettings::txColor},
+};
+constexpr Field<int> kNumberFields[] = {
+    {EbookKey::Width, &ReaderSettings::width},
+    {EbookKey::Height, &ReaderSettings::height},
+    {EbookKey::ButtonHeight, &ReaderSettings::buttonHeight},
+    {EbookKey::ButtonWidth, &ReaderSettings::buttonWidth},
+};
+constexpr Field<bool> kFlagFields[] = {
+    {EbookKey::Bookmark, &ReaderSettings::bookmark},
+    {EbookKey::UseTocAuto, &ReaderSettings::useTocAuto},
+    {EbookKey::UseToc, &ReaderSettings::useToc},
+};
+
+template <class T, std::size_t N>
+constexpr bool OfKind(const Field<T> (&fields)[N], KeyKind kind, KeyKind other) {
+    for (const Field<T> &field : fields)
+        if (KeyRow(field.key).kind != kind && KeyRow(field.key).kind != other)
+            return false;
+    return true;
+}
+static_assert(OfKind(kTextFields, KeyKind::Line, KeyKind::Lines), "text keys only");
+static_assert(OfKind(kNumberFields, KeyKind::Integer, KeyKind::Integer), "integer keys only");
+static_assert(OfKind(kFlagFields, KeyKind::Flag, KeyKind::Flag), "flag keys only");
 
 bool IsBlank(unsigned char c) {
     return c <= ' ';
@@ -30,6 +73,11 @@ bool DataOn(const std::string &data, std::size_t pos) {
 }
 
 } // namespace
+
+const std::array<const char *, 5> kSearchDefaults = {
+    KeyRow(kSearchKeys[0]).readerDefault, KeyRow(kSearchKeys[1]).readerDefault,
+    KeyRow(kSearchKeys[2]).readerDefault, KeyRow(kSearchKeys[3]).readerDefault,
+    KeyRow(kSearchKeys[4]).readerDefault};
 
 std::string TrimBlanks(const std::string &text) {
     std::size_t begin = 0;
@@ -67,33 +115,17 @@ bool ReaderSettings::logoStretch() const {
 ReaderSettings ParseReaderSettings(BytesView settingsText) {
     const SettingsText ini = SettingsText::Parse(settingsText);
     ReaderSettings s;
-    s.data = ReadKeyText(ini, EbookKey::Data);
-    s.home = ReadKeyText(ini, EbookKey::Home);
-    s.startMessage = ReadKeyText(ini, EbookKey::StartMessage);
-    s.closeMessage = ReadKeyText(ini, EbookKey::CloseMessage);
-    s.width = ReadInt(ini, EbookKey::Width);
-    s.height = ReadInt(ini, EbookKey::Height);
-    s.bookmark = ReadKeyFlag(ini, EbookKey::Bookmark);
-    s.title = TrimBlanks(ReadKeyText(ini, EbookKey::Title));
-    s.enumber = ReadKeyText(ini, EbookKey::Enumber);
-    s.author = ReadKeyText(ini, EbookKey::Author);
-    s.email = ReadKeyText(ini, EbookKey::Email);
-    s.web = ReadKeyText(ini, EbookKey::Web);
-    s.about = ReadKeyText(ini, EbookKey::About);
-    s.logoURL = ReadKeyText(ini, EbookKey::LogoUrl);
-    s.bgColor = ReadKeyText(ini, EbookKey::BgColor);
-    s.txColor = ReadKeyText(ini, EbookKey::TxColor);
-    s.buttonHeight = ReadInt(ini, EbookKey::ButtonHeight);
-    s.buttonWidth = ReadInt(ini, EbookKey::ButtonWidth);
+    for (const Field<std::string> &field : kTextFields)
+        s.*field.member = ReadKeyText(ini, field.key);
+    for (const Field<int> &field : kNumberFields)
+        s.*field.member = ReadInt(ini, field.key);
+    for (const Field<bool> &field : kFlagFields)
+        s.*field.member = ReadKeyFlag(ini, field.key);
+    s.title = TrimBlanks(s.title);
     for (int i = 0; i < kButtonCount; ++i)
         s.captions[i] = ReadKeyText(ini, EbookKey::ButtonCaption, i + 1);
-    static const EbookKey searchKeys[] = {EbookKey::SearchPageLabel, EbookKey::SearchPageButton,
-                                          EbookKey::SearchAllLabel, EbookKey::SearchResultsLabel,
-                                          EbookKey::SearchCloseHint};
     for (std::size_t i = 0; i < s.searchTexts.size(); ++i)
-        s.searchTexts[i] = ReadKeyText(ini, searchKeys[i]);
-    s.useTocAuto = ReadKeyFlag(ini, EbookKey::UseTocAuto);
-    s.useToc = ReadKeyFlag(ini, EbookKey::UseToc);
+        s.searchTexts[i] = ReadKeyText(ini, kSearchKeys[i]);
     return s;
 }
 
