@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <QTreeView>
 #include <memory>
 
+#include "CompilePage.h"
 #include "FileListItemModel.h"
 #include "FilesPage.h"
 #include "ScriptedDialogs.h"
@@ -115,6 +117,28 @@ struct Harness {
         form->NewProjectExecute();
         scan(site);
         return site;
+    }
+    // Ready to build: a stand-in reader program, a new project on `site` with
+    // index.htm as its home page, the Windows target when `windows`, the eBook
+    // going to `dir`/out/book, and the compile page shown.
+    CompilePage &readyToBuild(const QTemporaryDir &dir, const QString &site, bool windows = false) {
+        CompilePage &compile = *form->findChild<CompilePage *>();
+        writeFile(program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
+        compile.setReaderProgram(program.filePath(QStringLiteral("reader.bin")));
+        form->NewProjectExecute();
+        scan(site);
+        VST->selectionModel()->select(file(QStringLiteral("index.htm")),
+                                      QItemSelectionModel::ClearAndSelect |
+                                          QItemSelectionModel::Rows);
+        files->SetHomepageExecute();
+        if (windows)
+            child<QRadioButton>(form.get(), "Target_windows")->click();
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        dialogs.files << out + QStringLiteral("/book");
+        compile.SaveOutputFileClick();
+        form->MI4Click();
+        return compile;
     }
     QModelIndex file(const QString &name) const {
         const auto hits = vstModel->match(vstModel->index(0, 0), Qt::DisplayRole, name, 1,

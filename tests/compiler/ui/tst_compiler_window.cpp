@@ -1075,24 +1075,11 @@ void TestCompilerWindow::linkFindingsAfterBuild() {
     QTemporaryDir dir;
     Harness h;
     TForm1 &f = *h.form;
-    CompilePage &c = *f.findChild<CompilePage *>();
-    writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
-    c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
     const QString site = makeSite(dir);
     writeFile(site + QStringLiteral("/index.htm"),
               "<a href='about.htm'>about</a>\n<img src='img/missing.png'>\n"
               "<a href='https://example.org/'>web</a>");
-    f.NewProjectExecute();
-    h.scan(site);
-    h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
-                                    QItemSelectionModel::ClearAndSelect |
-                                        QItemSelectionModel::Rows);
-    h.files->SetHomepageExecute();
-    const QString out = dir.filePath(QStringLiteral("out"));
-    QDir().mkpath(out);
-    h.dialogs.files << out + QStringLiteral("/book");
-    c.SaveOutputFileClick();
-    f.MI4Click();
+    h.readyToBuild(dir, site);
     f.resize(900, 680);
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -1150,9 +1137,6 @@ void TestCompilerWindow::manyLinkFindings() {
         QTemporaryDir dir;
         Harness h;
         TForm1 &f = *h.form;
-        CompilePage &c = *f.findChild<CompilePage *>();
-        writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
-        c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
         const QString site = makeSite(dir);
         QByteArray index;
         for (int i = 0; i < 1100; ++i)
@@ -1165,17 +1149,7 @@ void TestCompilerWindow::manyLinkFindings() {
         writeFile(site + QStringLiteral("/index.htm"), index);
         writeFile(site + QStringLiteral("/src.htm"),
                   "<script>mark(location.hash)</script><span id=1>1</span><a href=about.htm>a</a>");
-        f.NewProjectExecute();
-        h.scan(site);
-        h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
-                                        QItemSelectionModel::ClearAndSelect |
-                                            QItemSelectionModel::Rows);
-        h.files->SetHomepageExecute();
-        const QString out = dir.filePath(QStringLiteral("out"));
-        QDir().mkpath(out);
-        h.dialogs.files << out + QStringLiteral("/book");
-        c.SaveOutputFileClick();
-        f.MI4Click();
+        h.readyToBuild(dir, site);
         f.resize(900, 680);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
@@ -1252,24 +1226,10 @@ void TestCompilerWindow::ie11FindingsForWindows() {
         QTemporaryDir dir;
         Harness h;
         TForm1 &f = *h.form;
-        CompilePage &c = *f.findChild<CompilePage *>();
-        writeFile(h.program.filePath(QStringLiteral("reader.bin")), "READER-PROGRAM");
-        c.setReaderProgram(h.program.filePath(QStringLiteral("reader.bin")));
         const QString site = makeSite(dir);
         writeFile(site + QStringLiteral("/index.htm"),
                   "<a href='about.htm'>about</a>\n<script>go(() => 1)</script>");
-        f.NewProjectExecute();
-        h.scan(site);
-        h.VST->selectionModel()->select(h.file(QStringLiteral("index.htm")),
-                                        QItemSelectionModel::ClearAndSelect |
-                                            QItemSelectionModel::Rows);
-        h.files->SetHomepageExecute();
-        child<QRadioButton>(&f, "Target_windows")->click();
-        const QString out = dir.filePath(QStringLiteral("out"));
-        QDir().mkpath(out);
-        h.dialogs.files << out + QStringLiteral("/book");
-        c.SaveOutputFileClick();
-        f.MI4Click();
+        h.readyToBuild(dir, site, true);
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         child<QToolButton>(&f, "SpeedButton14")->click();
