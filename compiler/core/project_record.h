@@ -2,7 +2,7 @@
 // The project record: one field per control of the compiler's main window that
 // holds a project value, named after that control, so the window binds each
 // control to the field of its own object name. Defaults here are the
-// new-project values (see Inicial in project_defaults.h for the full reset).
+// new-project values (ApplyDefaults in project_defaults.h is the full reset).
 #include "compiler/core/radio_group.h"
 #include "container/colour_text.h"
 
