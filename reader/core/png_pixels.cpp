@@ -113,7 +113,8 @@ RgbaPixels DecodePng(BytesView png) {
         const std::uint8_t *row = data + y * (stride + 1) + 1;
         for (std::size_t x = 0; x < width; ++x) {
             const std::uint8_t *p = row + x * std::size_t(channels);
-            pixels.rgba.insert(pixels.rgba.end(), {p[0], p[1], p[2], channels == 4 ? p[3] : 255});
+            pixels.rgba.insert(pixels.rgba.end(),
+                               {p[0], p[1], p[2], channels == 4 ? p[3] : std::uint8_t{255}});
         }
     }
     return pixels;
