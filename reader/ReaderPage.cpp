@@ -5,7 +5,6 @@
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPointer>
-#include <QVariant>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEngineView>
 

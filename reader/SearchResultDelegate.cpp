@@ -1,6 +1,5 @@
 #include "reader/SearchResultDelegate.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QPainter>
 #include <QTextDocument>

@@ -3,7 +3,6 @@
 #include "container/book_end.h"
 #include "container/ebook_layout.h"
 #include "container/errors.h"
-#include "platform/ascii.h"
 #include "platform/own_program.h"
 #include "platform/shell_open.h"
 #include "reader/DownloadSaver.h"
@@ -17,7 +16,6 @@
 #include "reader/TocPane.h"
 #include "reader/core/command_link.h"
 #include "reader/core/last_page.h"
-#include "reader/core/page_name.h"
 #include "reader/core/start_address.h"
 
 #include <QAction>
@@ -26,6 +24,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFrame>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>

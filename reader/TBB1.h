@@ -8,7 +8,6 @@
 #include "treeview/toc_stream.h"
 #include "treeview/toc_tree.h"
 
-#include <QIcon>
 #include <QMainWindow>
 #include <QStringList>
 #include <array>

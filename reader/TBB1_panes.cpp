@@ -7,7 +7,6 @@
 #include "container/errors.h"
 #include "platform/ascii.h"
 #include "reader/ReaderText.h"
-#include "reader/SearchPane.h"
 #include "reader/TTreeViewEx.h"
 #include "reader/TocPane.h"
 #include "reader/core/page_name.h"

@@ -2,8 +2,6 @@
 
 #include "reader/core/reader_settings.h"
 
-#include <QHeaderView>
-
 namespace ebook::reader {
 
 namespace {

@@ -2,7 +2,6 @@
 // The pseudo-site the reader serves its pages from in memory mode. Qt hands
 // requests for "http" to the network, so the site lives on a scheme of its
 // own that the web view treats like a secure web origin.
-#include <QByteArray>
 #include <QString>
 
 namespace ebook::reader {

@@ -10,7 +10,6 @@
 
 #include "StringConversion.h"
 #include "UiText.h"
-#include "container/errors.h"
 #include "container/file_io.h"
 #include "reader/core/page_charset.h"
 

@@ -2,36 +2,15 @@
 // share (each page is a class of its own).
 #include "TForm1.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QDir>
-#include <QFrame>
-#include <QGridLayout>
-#include <QHBoxLayout>
+#include <QImage>
 #include <QImageReader>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include "ButtonsPage.h"
-#include "PageKit.h"
 #include "PreviewDescription.h"
 #include "TForm2.h"
 #include "ToolbarPage.h"
-#include "TcompilerSplashForm.h"
 #include "compiler/core/project.h"
 #include "UiText.h"
-
-using namespace pagekit;
 
 namespace {
 const char *const PictureFilter = "位图 (*.Bmp)  |*.bmp";

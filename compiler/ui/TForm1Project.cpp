@@ -2,27 +2,13 @@
 #include "TForm1.h"
 #include "StringConversion.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QButtonGroup>
-#include <QCheckBox>
-#include <QFileInfo>
-#include <QFrame>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
+#include <QAction>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QTreeView>
 
 #include "FileListItemModel.h"
 #include "ButtonsPage.h"
 #include "CompilePage.h"
-#include "PageKit.h"
 #include "FilesPage.h"
 #include "BookmarkPage.h"
 #include "InfoPage.h"
@@ -35,12 +21,9 @@
 #include "TocPage.h"
 #include "ToolbarPage.h"
 #include "WindowPage.h"
-#include "compiler/core/build_pipeline.h"
-#include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/project_file.h"
-#include "container/colour_text.h"
 #include "UiText.h"
 
 namespace {

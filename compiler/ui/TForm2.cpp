@@ -1,12 +1,8 @@
 #include "TForm2.h"
 #include "StringConversion.h"
 
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QRadioButton>
-#include <QSpinBox>
 #include <QToolButton>
 #include <algorithm>
 

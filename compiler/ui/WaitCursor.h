@@ -1,5 +1,6 @@
 #pragma once
 // Shows the hourglass while alive; restored on every way out, errors included.
+#include <QCursor>
 #include <QGuiApplication>
 
 class WaitCursor {

@@ -1,6 +1,6 @@
 #include "reader/core/last_page.h"
 
-#include "container/ebook_layout.h"
+#include "container/safe_name.h"
 #include "reader/core/page_name.h"
 
 #include <algorithm>
