@@ -1,13 +1,14 @@
-// Question: how much does the link check add to a build of a real site?
-// Builds with and without the check run in turns in one process, so other
-// load on the machine falls on both alike; the ratio is their real times.
+// Question: how much does the link check add to a build of a real site, how
+// many cores do both keep busy, and how much memory does the check alone
+// take at its peak? Builds with and without the check run in turns in one
+// process, so other load on the machine falls on both alike; the ratio is
+// their real times.
 // Site: Debian's python3.11-doc HTML folder (or EBOOK_BENCH_SITE).
 #include "site_build.h"
 
 #include "compiler/core/link_check.h"
 
 #include <chrono>
-#include <sys/resource.h>
 
 namespace {
 
@@ -15,12 +16,7 @@ namespace fs = std::filesystem;
 using namespace ebook::compiler;
 using ebook::bench::Site;
 
-double CpuSeconds() {
-    rusage use{};
-    getrusage(RUSAGE_SELF, &use);
-    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
-           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
-}
+using ebook::bench::CpuSeconds;
 
 struct Fixture : ebook::bench::SiteBuild {
     fs::path reader = FillerReader();
@@ -47,6 +43,12 @@ int main(int argc, char **argv) {
         return 1;
     Fixture f;
     fixture = &f;
+    // Scanned in the child, so that the site's list is part of the peak as
+    // it is for `ebook-compile --check-only`.
+    const ebook::bench::Peak checkPeak = ebook::bench::PeakOf([&] {
+        f.Build(false);
+        CheckLinks(LinkCheckInputOf(f.project));
+    });
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
 
@@ -72,9 +74,12 @@ int main(int argc, char **argv) {
     }
     std::printf("site %s: %.1f MB; %s\n", Site().c_str(), static_cast<double>(f.total) / 1e6,
                 SummaryLine(report).c_str());
-    std::printf("5 builds without the check: %.2f s real, %.2f s CPU; with it: %.2f s real, "
-                "%.2f s CPU\n",
-                real[0], cpu[0], real[1], cpu[1]);
+    std::printf("5 builds without the check: %.2f s real, %.2f s CPU (%.2f cores busy); with "
+                "it: %.2f s real, %.2f s CPU (%.2f cores busy); load %s\n",
+                real[0], cpu[0], cpu[0] / real[0], real[1], cpu[1], cpu[1] / real[1],
+                ebook::bench::LoadAverage().c_str());
+    std::printf("a build without the check, then the check alone: peak RSS %.1f MB\n",
+                checkPeak.megabytes);
     ebook::bench::PrintRatio("build time with link check / without", real[1] / real[0],
                              "below 1.2");
     ebook::bench::PrintRatio("build CPU time with link check / without", cpu[1] / cpu[0],

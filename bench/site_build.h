@@ -14,6 +14,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <fstream>
+#include <functional>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -33,6 +37,66 @@ inline bool SiteIsThere(const char *program) {
     std::fprintf(stderr, "%s: %s is missing (apt-get install python3.11-doc)\n", program,
                  Site().c_str());
     return false;
+}
+
+// CPU seconds (user and system) of this process, or of its waited-for
+// children; CPU seconds over real seconds is how many cores were busy.
+inline double CpuSeconds(int who = RUSAGE_SELF) {
+    rusage use{};
+    getrusage(who, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+inline std::uintmax_t StatusKb(const char *key) {
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == key) {
+            std::uintmax_t kb = 0;
+            status >> kb;
+            return kb;
+        }
+    }
+    return 0;
+}
+
+// The peak resident set of `work`, run in a child forked before any other
+// work (memory freed by earlier work stays with the allocator and would
+// hide the peak), and how much of it `work` added.
+struct Peak {
+    double megabytes = 0;
+    double growthMegabytes = 0;
+};
+inline Peak PeakOf(const std::function<void()> &work) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return {};
+    const pid_t child = fork();
+    if (child == 0) {
+        std::ofstream("/proc/self/clear_refs") << "5"; // reset the peak mark
+        const std::uintmax_t before = StatusKb("VmRSS:");
+        work();
+        const std::uintmax_t peak = StatusKb("VmHWM:");
+        const Peak result{static_cast<double>(peak) / 1024,
+                          static_cast<double>(peak - before) / 1024};
+        (void)!write(pipeEnds[1], &result, sizeof result);
+        _exit(0);
+    }
+    Peak result;
+    close(pipeEnds[1]);
+    (void)!read(pipeEnds[0], &result, sizeof result);
+    close(pipeEnds[0]);
+    waitpid(child, nullptr, 0);
+    return result;
+}
+
+// "0.52 0.58 0.59": how busy the machine is besides.
+inline std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
 }
 
 class SiteBuild {

@@ -86,8 +86,9 @@ FileStatus RegularFileReader::Open(const fs::path &path, std::string &reason) {
         reason = KindOfFile(info.st_mode);
         return FileStatus::NotRegularFile;
     }
-    // Regular files ignore O_NONBLOCK; clear it all the same.
-    ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+    // Regular files ignore O_NONBLOCK; clear it all the same. It is the only
+    // status flag the file was opened with, so no need to ask for the others.
+    ::fcntl(fd.get(), F_SETFL, 0);
     size_ = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     done_ = 0;
     handle_ = fd.release();

@@ -48,6 +48,8 @@ struct FileJob {
     fs::path path;
     std::string blockName;
     std::uintmax_t size = 0;
+    bool present = false;            // a regular file when the build began
+    std::size_t linkFile = SIZE_MAX; // in the link check's files, when it reads this one
     bool done = false;
     bool missing = false;                   // vanished since the scan: no block
     bool indexed = false;                   // a page whose words go into the search index
@@ -56,23 +58,32 @@ struct FileJob {
     std::exception_ptr error;
 };
 
-// Compresses a job's file and, for an indexed page, reads its words from
-// the same bytes.
-void EncodeJob(FileJob &job, const std::atomic<bool> &keepGoing) {
-    std::error_code ec;
-    if (!fs::exists(job.path, ec) || fs::is_directory(job.path, ec)) {
-        job.missing = true;
-        return;
-    }
-    if (!job.indexed) {
-        job.block = EncodeFileBlock(job.blockName, job.path, &keepGoing);
-        return;
-    }
+// Compresses a job's file; the link check and, for an indexed page, the
+// word index take what they need from the same bytes.
+void EncodeJob(FileJob &job, const std::atomic<bool> &keepGoing, LinkCheck *links) {
+    const bool linked = links && job.linkFile != SIZE_MAX;
     Bytes content;
-    job.block =
-        EncodeFileBlock(job.blockName, job.path, &keepGoing, &content, reader::kSearchedPageLimit);
+    try {
+        const std::size_t keep = linked ? SIZE_MAX : reader::kSearchedPageLimit;
+        job.block = job.indexed || linked
+                        ? EncodeFileBlock(job.blockName, job.path, &keepGoing, &content, keep)
+                        : EncodeFileBlock(job.blockName, job.path, &keepGoing);
+    } catch (const FileError &) {
+        // Asked only now: a file gone since the list was made is no error.
+        std::error_code ec;
+        if (!fs::exists(job.path, ec) || fs::is_directory(job.path, ec)) {
+            job.missing = true;
+            return;
+        }
+        throw;
+    }
+    if (linked)
+        links->Scan(job.linkFile, content);
+    if (!job.indexed)
+        return;
     std::string pageName = FoldName(job.blockName);
-    reader::PageText text = reader::ReadPageText(content, pageName);
+    reader::PageText text =
+        reader::ReadPageText(BytesView(content).substr(0, reader::kSearchedPageLimit), pageName);
     Bytes().swap(content);
     job.words = reader::WordsOfPage(std::move(pageName), std::move(text));
 }
@@ -82,8 +93,9 @@ void EncodeJob(FileJob &job, const std::atomic<bool> &keepGoing) {
 // the largest file's size (one job always runs), which bounds memory.
 class Compressor {
   public:
-    Compressor(std::vector<FileJob> &jobs, unsigned workers, const std::atomic<bool> &keepGoing)
-        : jobs_(jobs), keepGoing_(keepGoing) {
+    Compressor(std::vector<FileJob> &jobs, unsigned workers, const std::atomic<bool> &keepGoing,
+               LinkCheck *links)
+        : jobs_(jobs), keepGoing_(keepGoing), links_(links) {
         for (const FileJob &job : jobs_)
             budget_ = std::max(budget_, job.size);
         if (jobs_.empty())
@@ -142,7 +154,7 @@ class Compressor {
             }
             FileJob &job = jobs_[i];
             try {
-                EncodeJob(job, keepGoing_);
+                EncodeJob(job, keepGoing_, links_);
             } catch (...) {
                 job.error = std::current_exception();
             }
@@ -156,6 +168,7 @@ class Compressor {
 
     std::vector<FileJob> &jobs_;
     const std::atomic<bool> &keepGoing_;
+    LinkCheck *links_;
     std::unique_ptr<platform::BackgroundWorkers> workers_;
     std::mutex mutex_;
     std::condition_variable changed_;
@@ -221,8 +234,10 @@ std::vector<FileJob> CollectJobs(const std::vector<TreeNode *> &nodes,
         job.blockName = RelativePagePath(node.data.FullPath, projectDir);
         if (job.blockName.empty())
             continue;
+        // Fails for all but regular files (links followed).
         std::error_code ec;
         job.size = fs::file_size(job.path, ec);
+        job.present = !ec;
         if (ec)
             job.size = 0;
         jobOfNode[i] = jobs.size();
@@ -235,9 +250,8 @@ std::vector<FileJob> CollectJobs(const std::vector<TreeNode *> &nodes,
 // and its file is there.
 bool HoldsPage(const std::vector<FileJob> &jobs, const std::string &page) {
     const Bytes wanted = FoldName(page);
-    std::error_code ec;
     for (const FileJob &job : jobs)
-        if (FoldName(job.blockName) == wanted && fs::is_regular_file(job.path, ec))
+        if (job.present && FoldName(job.blockName) == wanted)
             return true;
     return false;
 }
@@ -427,10 +441,12 @@ class BuildRun {
         ebookFile.Write(SaveSettings(project_));
         platform::Delay(settings_.pauseMs, [this] { Pump(); });
 
+        StartLinkCheck();
         WriteFileBlocks(ebookFile);
         if (indexing_)
             ebookFile.Write(EncodeBlock(blocks::SearchIndex,
                                         CompressBytesInPieces(words_.Finish(), settings_.workers)));
+        words_ = reader::SearchIndexWriter{};
         if (icon && icon->linuxReader)
             ebookFile.Write(IconBlock(*icon));
         else if (icon)
@@ -449,9 +465,39 @@ class BuildRun {
         result_.outputSize = FileSizeText(result_.output);
     }
 
-    // The file blocks in file-list order, compressed on the workers.
+    // The link check scans the files the workers read for their blocks.
+    // The checked files of its input are the jobs, in the same order.
+    void StartLinkCheck() {
+        if (!settings_.checkLinks)
+            return;
+        try {
+            LinkCheckInput input = LinkCheckInputOf(project_);
+            input.windows = settings_.target == ReaderTarget::Windows;
+            std::vector<bool> present(input.files.size(), false);
+            std::vector<std::size_t> jobFiles;
+            for (std::size_t k = 0; k < input.files.size(); ++k)
+                if (input.files[k].checked)
+                    jobFiles.push_back(k);
+            if (jobFiles.size() != jobs_.size())
+                return;
+            for (std::size_t j = 0; j < jobs_.size(); ++j)
+                present[jobFiles[j]] = jobs_[j].present;
+            linkInput_ = std::move(input);
+            links_ = std::make_unique<LinkCheck>(*linkInput_, std::move(present));
+            for (std::size_t j = 0; j < jobs_.size(); ++j)
+                if (links_->Reads(jobFiles[j]))
+                    jobs_[j].linkFile = jobFiles[j];
+        } catch (const std::exception &) {
+            links_.reset(); // the eBook is fine; only its check is lost
+        }
+    }
+
+    // The file blocks in file-list order, compressed on the workers. Blocks
+    // are written a megabyte at a time rather than piece by piece.
     void WriteFileBlocks(ReplacingFile &ebookFile) {
-        Compressor compressor(jobs_, settings_.workers, keepGoing_);
+        constexpr std::size_t kWriteSize = std::size_t(1) << 20;
+        Bytes out;
+        Compressor compressor(jobs_, settings_.workers, keepGoing_, links_.get());
         for (std::size_t i = 0; i < nodes_.size(); ++i) {
             if (!keepGoing_)
                 throw CancelledBuild{};
@@ -463,18 +509,24 @@ class BuildRun {
                 if (job.missing)
                     result_.vanishedFiles.push_back(job.path.string());
                 else
-                    WriteBlock(job, ebookFile);
+                    WriteBlock(job, out);
                 job.block = FileBlock{};
                 job.words.reset();
+                if (out.size() >= kWriteSize) {
+                    ebookFile.Write(out);
+                    out.clear();
+                }
             }
             SetProgress(static_cast<int>(std::min<std::size_t>(i, INT32_MAX)));
         }
         compressor.Stop();
+        if (!out.empty())
+            ebookFile.Write(out);
     }
 
-    void WriteBlock(const FileJob &job, ReplacingFile &ebookFile) {
+    void WriteBlock(const FileJob &job, Bytes &out) {
         for (const Bytes &piece : job.block.pieces)
-            ebookFile.Write(piece);
+            out += piece;
         ++result_.blocksWritten;
         if ((record_.pageSource.IsChecked(PageSource::Load_fromFile) ||
              settings_.target == ReaderTarget::Windows) &&
@@ -497,24 +549,18 @@ class BuildRun {
         }
     }
 
-    // While the window still shows the build running: cancel stops the check.
+    // The pages are scanned; what leads from page to page is resolved now.
     void CheckBuiltLinks() {
-        if (!complete_ || !keepGoing_ || !settings_.checkLinks)
+        if (!complete_ || !keepGoing_ || !links_)
             return;
         try {
-            LinkCheckInput input = LinkCheckInputOf(project_);
-            input.windows = settings_.target == ReaderTarget::Windows;
-            result_.links = CheckLinks(
-                input,
-                [this] {
-                    Pump();
-                    return static_cast<bool>(keepGoing_);
-                },
-                settings_.workers);
+            Pump();
+            result_.links = links_->Finish();
             result_.links.ran = true;
         } catch (const std::exception &) {
             result_.links = LinkReport{}; // the eBook is fine; only its check is lost
         }
+        links_.reset();
     }
 
     void End() {
@@ -550,6 +596,8 @@ class BuildRun {
     FoldClashes clashes_;
     bool indexing_ = false;
     reader::SearchIndexWriter words_;
+    std::optional<LinkCheckInput> linkInput_;
+    std::unique_ptr<LinkCheck> links_;
 };
 
 BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {

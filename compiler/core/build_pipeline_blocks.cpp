@@ -57,8 +57,10 @@ FileBlock EncodeFileBlock(BytesView name, const std::filesystem::path &file,
     FileBlock block;
     block.pieces.push_back(frame.substr(0, payloadAt));
     Deflater z;
-    Bytes input(kSlice, '\0');
-    Bytes output(kSlice, '\0');
+    // A thread's slices serve all its files: most files are small, and
+    // filling two fresh slices for each cost more than compressing it.
+    thread_local Bytes input(kSlice, '\0');
+    thread_local Bytes output(kSlice, '\0');
     bool finished = false;
     while (!finished) {
         if (keepGoing && !*keepGoing)

@@ -180,14 +180,16 @@ ScanResult ScanFolder(const fs::path &root, const NodeProgress &progress) {
             }
             const std::string name = entry.path().filename().string();
             const bool hidden = name.empty() || name[0] == '.';
+            // The entry knows its type from the folder's listing: no call
+            // to the system until a link has to be followed.
             std::error_code sec;
-            const auto linkStatus = entry.symlink_status(sec);
-            if (fs::is_directory(linkStatus)) {
+            const bool isLink = entry.is_symlink(sec);
+            if (!isLink && entry.is_directory(sec)) {
                 if (!hidden)
                     subfolders.push_back({entry.path(), folder.chain});
                 continue;
             }
-            if (fs::is_symlink(linkStatus) && entry.is_directory(sec)) {
+            if (isLink && entry.is_directory(sec)) {
                 // A linked folder is searched like its own: inside the project
                 // folder it holds pages the site links to, and one that leads
                 // out is built and reported as linked files are. A link back

@@ -59,20 +59,25 @@ bool ReadWhole(const fs::path &file, std::string &bytes) {
 constexpr const char *kLocalFileRefused =
     "the reader opens no local file from a page (an OPEN# command link does)";
 
-// A fragment link waiting for every page's anchors.
-struct PendingAnchor {
-    std::size_t target; // file index
+// A fragment link, settled once the pages it leads through are scanned.
+struct FragmentLink {
+    std::uint32_t target = 0; // file index
+    std::uint32_t place = 0;  // among its page's fragment links
+    int line = 0;
     std::string fragment;
     std::string address;
-    int line = 0;
-    std::string entry; // for a TOC entry or the home page: which
 };
 
-// What one page gives the check.
+// What one page gives the check. Its findings name no page until the
+// report is collected: the file index says which.
 struct PageResult {
     std::vector<Finding> findings;
-    std::vector<std::size_t> targets; // HTML pages it leads to
-    std::vector<PendingAnchor> pending;
+    std::vector<std::uint32_t> targets; // HTML pages it leads to, sorted, each once
+    // Fragment links that could not be settled when the page was scanned,
+    // and the findings of those settled, with their places.
+    std::vector<FragmentLink> pending;
+    std::vector<std::pair<std::uint32_t, Finding>> fragmentFindings;
+    std::uint32_t fragmentLinks = 0;
     std::vector<std::string> anchors; // sorted
     // A page whose refresh leads to another page of the book: the reader
     // goes on there, keeping the fragment unless the refresh names one.
@@ -85,20 +90,28 @@ struct PageResult {
     bool read = false;
 };
 
-class Checker {
+} // namespace
+
+class LinkCheck::Checker {
   public:
-    explicit Checker(const LinkCheckInput &input) : in_(input) {
+    Checker(const LinkCheckInput &input, const std::vector<bool> &present)
+        : in_(input), results_(input.files.size()),
+          scanned_(std::make_unique<std::atomic<bool>[]>(input.files.size())) {
         types_.reserve(in_.files.size());
+        packed_.assign(in_.files.size(), false);
         for (std::size_t i = 0; i < in_.files.size(); ++i) {
             const LinkCheckInput::File &f = in_.files[i];
             types_.push_back(TypeOf(f.page));
+            scanned_[i] = false;
             std::error_code ec;
-            const bool present = f.checked && fs::is_regular_file(f.path, ec);
+            const bool isPresent =
+                f.checked && (i < present.size() ? static_cast<bool>(present[i])
+                                                 : fs::is_regular_file(f.path, ec));
             Bytes name = StoredName(f.page);
-            if (present) {
+            if (isPresent) {
                 auto [at, added] = blocks_.emplace(name, i);
                 if (added)
-                    packed_.push_back(i);
+                    packed_[i] = true;
                 else
                     clashes_.push_back({i, at->second});
             } else if (!f.checked) { // a checked file gone from the disk is simply missing
@@ -107,50 +120,54 @@ class Checker {
         }
     }
 
-    LinkReport Run(const std::function<bool()> &pump, unsigned workers) {
-        results_.resize(in_.files.size());
-        std::atomic<std::size_t> next{0};
-        std::atomic<bool> stopped{false};
-        auto work = [&](unsigned worker) {
-            const bool mainThread = worker == 0;
-            for (std::size_t k; !stopped && (k = next++) < packed_.size();) {
-                try {
-                    CheckPage(packed_[k]);
-                } catch (const std::exception &) {
-                    results_[packed_[k]] = PageResult{}; // out of memory: the page goes unread
-                }
-                if (mainThread && pump && !pump())
-                    stopped = true;
-            }
-        };
-        platform::WorkerOptions options;
-        options.workers = platform::WorkerCount(workers, packed_.size());
-        platform::RunWorkers(options, work);
+    bool Reads(std::size_t index) const {
+        const FileType type = types_[index];
+        if (!packed_[index])
+            return false;
+        return type == FileType::Html || type == FileType::Css ||
+               (type == FileType::Script && in_.windows);
+    }
+
+    void Scan(std::size_t index, std::string_view bytes) {
+        try {
+            if (Reads(index))
+                CheckPage(index, bytes);
+        } catch (const std::exception &) {
+            results_[index] = PageResult{}; // out of memory: the page goes unread
+        }
+        // What other threads may read of the page is complete.
+        scanned_[index].store(true, std::memory_order_release);
+    }
+
+    LinkReport Finish(bool complete) {
+        finishing_ = true;
         LinkReport report = Collect();
-        report.complete = !stopped;
+        report.complete = complete;
         return report;
     }
 
   private:
+    // Whether what a page gives the check may be read: its own thread
+    // reads it while scanning it, the others once it is scanned, and the
+    // report reads every page (unscanned ones give nothing).
+    bool Ready(std::size_t page, std::size_t scanning) const {
+        return finishing_ || page == scanning || scanned_[page].load(std::memory_order_acquire);
+    }
+
     // The file the eBook serves for a page name, if it has one.
     const std::size_t *Block(const std::string &page) const {
         const auto at = blocks_.find(StoredName(page));
         return at == blocks_.end() ? nullptr : &at->second;
     }
 
-    void CheckPage(std::size_t index) {
+    void CheckPage(std::size_t index, std::string_view bytes) {
         const LinkCheckInput::File &file = in_.files[index];
         const FileType type = types_[index];
-        if (type == FileType::Other || (type == FileType::Script && !in_.windows))
-            return;
         PageResult &r = results_[index];
-        thread_local std::string bytes;
-        if (!ReadWhole(file.path, bytes))
-            return;
         Ie11Uses ie11;
         if (type == FileType::Script) { // a script has no addresses
             ScanScriptForIe11(bytes, 1, ie11);
-            Ie11Finding(index, ie11, r);
+            Ie11Finding(ie11, r);
             return;
         }
         r.read = true;
@@ -181,7 +198,16 @@ class Checker {
         r.addresses = static_cast<int>(addresses.size());
         for (FoundAddress &a : addresses)
             CheckAddress(index, type, base, std::move(a), r);
-        Ie11Finding(index, ie11, r);
+        FoundAddresses().swap(addresses);
+        Ie11Finding(ie11, r);
+        // Kept until the end: no more than they hold.
+        std::sort(r.targets.begin(), r.targets.end());
+        r.targets.erase(std::unique(r.targets.begin(), r.targets.end()), r.targets.end());
+        r.targets.shrink_to_fit();
+        r.anchors.shrink_to_fit();
+        r.findings.shrink_to_fit();
+        r.pending.shrink_to_fit();
+        r.fragmentFindings.shrink_to_fit();
     }
 
     // IE11 skips a module script, so what it does is missing there, unless
@@ -200,10 +226,10 @@ class Checker {
     }
 
     // One finding a file, at the first line that needs more than IE11 has.
-    void Ie11Finding(std::size_t index, const Ie11Uses &uses, PageResult &r) const {
+    static void Ie11Finding(const Ie11Uses &uses, PageResult &r) {
         if (!uses.empty())
-            r.findings.push_back({FindingKind::Ie11Unsupported, in_.files[index].page, "",
-                                  uses.firstLine(), uses.Text()});
+            r.findings.push_back(
+                {FindingKind::Ie11Unsupported, {}, "", uses.firstLine(), uses.Text()});
     }
 
     void Redirect(const ResolvedAddress &to, PageResult &r) const {
@@ -221,8 +247,7 @@ class Checker {
         ResolvedAddress to = ResolveAddress(a.address, base);
         // Most addresses are fine: a finding is made only for the others.
         auto report = [&](FindingKind kind, std::string detail) -> Finding & {
-            r.findings.push_back(
-                {kind, in_.files[index].page, std::move(a.address), a.line, std::move(detail)});
+            r.findings.push_back({kind, {}, std::move(a.address), a.line, std::move(detail)});
             return r.findings.back();
         };
         switch (to.kind) {
@@ -260,10 +285,19 @@ class Checker {
         if (types_[*target] != FileType::Html)
             return;
         if (*target != index)
-            r.targets.push_back(*target);
-        if (to.hasFragment && !to.fragment.empty())
-            r.pending.push_back(
-                {*target, std::move(to.fragment), std::move(a.address), a.line, {}});
+            r.targets.push_back(static_cast<std::uint32_t>(*target));
+        if (!to.hasFragment || to.fragment.empty())
+            return;
+        // Most fragment links lead within their page or to a page already
+        // scanned: settled now, they need not be kept.
+        FragmentLink link{static_cast<std::uint32_t>(*target), r.fragmentLinks++, a.line,
+                          std::move(to.fragment), std::move(a.address)};
+        bool later = false;
+        std::optional<Finding> finding = AnchorProblem(link, {}, index, later);
+        if (later)
+            r.pending.push_back(std::move(link));
+        else if (finding)
+            r.fragmentFindings.emplace_back(link.place, std::move(*finding));
     }
 
     // Sorts an address that names no block.
@@ -331,16 +365,24 @@ class Checker {
         return platform::AsciiUpper(decoded) == "TOP"; // "#top" always scrolls to the top
     }
 
+    // A TOC entry's or the home page's fragment link, and which it is.
+    struct EntryLink {
+        FragmentLink link;
+        std::string entry;
+    };
+
     // Where a TOC entry or the home page leads; reported when it leads nowhere.
     void Entry(const std::string &page, const std::string &entry, std::vector<Finding> &out,
-               std::vector<std::size_t> &roots, std::vector<PendingAnchor> &pending) const {
+               std::vector<std::size_t> &roots, std::vector<EntryLink> &pending) const {
         ResolvedAddress to = ResolveAddress(page, PageBase(""));
         if (to.kind != AddressKind::Book)
             return;
         if (const std::size_t *target = Block(to.page)) {
             roots.push_back(*target);
             if (to.hasFragment && !to.fragment.empty() && types_[*target] == FileType::Html)
-                pending.push_back({*target, std::move(to.fragment), page, 0, entry});
+                pending.push_back(
+                    {{static_cast<std::uint32_t>(*target), 0, 0, std::move(to.fragment), page},
+                     entry});
             return;
         }
         Finding f;
@@ -365,12 +407,20 @@ class Checker {
     }
 
     // The finding of a fragment link whose target lacks the anchor, if it
-    // does. Refresh pages are followed as the reader follows them.
-    std::optional<Finding> AnchorProblem(PendingAnchor &p, const std::string &page) const {
+    // does. Refresh pages are followed as the reader follows them. `later`
+    // tells that a page on the way is not scanned yet by the time the page
+    // `scanning` is: the link is settled afterwards.
+    std::optional<Finding> AnchorProblem(const FragmentLink &p, const std::string &entry,
+                                         std::size_t scanning, bool &later) const {
         std::size_t target = p.target;
         std::string via;
+        later = false;
         // A few hops: redirect chains are short, and loops must end.
         for (int hop = 0; hop < 8; ++hop) {
+            if (!Ready(target, scanning)) {
+                later = true;
+                return std::nullopt;
+            }
             if (HasAnchor(target, p.fragment))
                 return std::nullopt;
             const PageResult &t = results_[target];
@@ -383,19 +433,40 @@ class Checker {
             via = in_.files[target].page;
             target = t.redirect;
         }
+        if (!Ready(target, scanning)) {
+            later = true;
+            return std::nullopt;
+        }
         const std::string &to = in_.files[target].page;
         if (results_[target].hasScript && IsLineRange(p.fragment))
-            return Finding{FindingKind::ScriptFragment, page, std::move(p.address), p.line,
+            return Finding{FindingKind::ScriptFragment,
+                           {},
+                           p.address,
+                           p.line,
                            "line range marked by the script of " + to};
         std::string detail = "no id \"" + p.fragment + "\" in " + to;
         if (!via.empty())
             detail += " (the refresh page " + via + " leads there)";
         if (platform::AsciiUpper(p.fragment.substr(0, 3)) == "DO#")
             detail += "; command links start with \"#DO#\" in capitals";
-        if (!p.entry.empty())
-            detail = p.entry + ": " + detail;
-        return Finding{FindingKind::MissingAnchor, page, std::move(p.address), p.line,
-                       std::move(detail)};
+        if (!entry.empty())
+            detail = entry + ": " + detail;
+        return Finding{FindingKind::MissingAnchor, {}, p.address, p.line, std::move(detail)};
+    }
+
+    // Settles the fragment links left when their pages were scanned; then
+    // the ids are no longer needed.
+    void SettleFragmentLinks() {
+        for (std::size_t i = 0; i < results_.size(); ++i) {
+            PageResult &r = results_[i];
+            bool later = false;
+            for (const FragmentLink &p : r.pending)
+                if (auto f = AnchorProblem(p, {}, i, later))
+                    r.fragmentFindings.emplace_back(p.place, std::move(*f));
+            std::vector<FragmentLink>().swap(r.pending);
+        }
+        for (PageResult &r : results_)
+            std::vector<std::string>().swap(r.anchors);
     }
 
     LinkReport Collect() {
@@ -403,15 +474,17 @@ class Checker {
         std::vector<Finding> problems;
         std::vector<Finding> external;
         std::vector<std::size_t> roots;
-        std::vector<PendingAnchor> pending;
+        std::vector<EntryLink> pending;
         if (!in_.homePage.empty())
             Entry(in_.homePage, "home page", problems, roots, pending);
         for (const LinkCheckInput::Entry &e : in_.toc)
             if (!e.page.empty())
                 Entry(e.page, "TOC entry \"" + e.caption + "\"", problems, roots, pending);
-        for (PendingAnchor &p : pending)
-            if (auto f = AnchorProblem(p, ""))
+        bool later = false;
+        for (const EntryLink &p : pending)
+            if (auto f = AnchorProblem(p.link, p.entry, SIZE_MAX, later))
                 (IsProblem(f->kind) ? problems : external).push_back(std::move(*f));
+        SettleFragmentLinks();
 
         const std::vector<bool> reached = Reached(roots);
         for (std::size_t i = 0; i < results_.size(); ++i) {
@@ -420,10 +493,15 @@ class Checker {
             report.addresses += r.addresses;
             report.commands += r.commands;
             report.external += r.external;
-            // Fragment findings take their place by line among the page's own.
-            for (PendingAnchor &p : r.pending)
-                if (auto f = AnchorProblem(p, in_.files[i].page))
-                    r.findings.push_back(std::move(*f));
+            // Fragment findings take their place by line among the page's
+            // own, in the order their links have in the page.
+            std::sort(r.fragmentFindings.begin(), r.fragmentFindings.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (auto &placed : r.fragmentFindings)
+                r.findings.push_back(std::move(placed.second));
+            std::vector<std::pair<std::uint32_t, Finding>>().swap(r.fragmentFindings);
+            for (Finding &f : r.findings)
+                f.page = in_.files[i].page;
             std::stable_sort(r.findings.begin(), r.findings.end(),
                              [](const Finding &a, const Finding &b) { return a.line < b.line; });
             for (const auto &[later, earlier] : clashes_)
@@ -439,6 +517,7 @@ class Checker {
                                     "no link, TOC entry or home page leads here"});
             for (Finding &f : r.findings)
                 (IsProblem(f.kind) ? problems : external).push_back(std::move(f));
+            std::vector<Finding>().swap(r.findings);
         }
         report.findings = std::move(problems);
         report.findings.insert(report.findings.end(), std::make_move_iterator(external.begin()),
@@ -468,12 +547,29 @@ class Checker {
     std::unordered_map<Bytes, std::size_t> blocks_; // folded name -> first packed file
     std::unordered_map<Bytes, std::size_t> listed_; // folded name -> an unchecked file
     std::vector<FileType> types_;                   // parallel to the files
-    std::vector<std::size_t> packed_;
+    std::vector<bool> packed_;                      // parallel to the files: the eBook serves it
     std::vector<std::pair<std::size_t, std::size_t>> clashes_; // later, earlier
     std::vector<PageResult> results_;
+    std::unique_ptr<std::atomic<bool>[]> scanned_; // parallel to the files
+    bool finishing_ = false;
 };
 
-} // namespace
+LinkCheck::LinkCheck(const LinkCheckInput &input, std::vector<bool> present)
+    : checker_(std::make_unique<Checker>(input, present)) {}
+
+LinkCheck::~LinkCheck() = default;
+
+bool LinkCheck::Reads(std::size_t file) const {
+    return checker_->Reads(file);
+}
+
+void LinkCheck::Scan(std::size_t file, std::string_view bytes) {
+    checker_->Scan(file, bytes);
+}
+
+LinkReport LinkCheck::Finish(bool complete) {
+    return checker_->Finish(complete);
+}
 
 LinkCheckInput LinkCheckInputOf(const Project &project) {
     const ProjectRecord &record = project.record;
@@ -511,7 +607,28 @@ LinkCheckInput LinkCheckInputOf(const Project &project) {
 
 LinkReport CheckLinks(const LinkCheckInput &input, const std::function<bool()> &pump,
                       unsigned workers) {
-    return Checker(input).Run(pump, workers);
+    LinkCheck check(input);
+    std::vector<std::size_t> read;
+    for (std::size_t i = 0; i < input.files.size(); ++i)
+        if (check.Reads(i))
+            read.push_back(i);
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stopped{false};
+    auto work = [&](unsigned worker) {
+        const bool mainThread = worker == 0;
+        // Kept between files, so a thread reuses its memory.
+        std::string bytes;
+        for (std::size_t k; !stopped && (k = next++) < read.size();) {
+            if (ReadWhole(input.files[read[k]].path, bytes))
+                check.Scan(read[k], bytes);
+            if (mainThread && pump && !pump())
+                stopped = true;
+        }
+    };
+    platform::WorkerOptions options;
+    options.workers = platform::WorkerCount(workers, read.size());
+    platform::RunWorkers(options, work);
+    return check.Finish(!stopped);
 }
 
 } // namespace ebook::compiler

@@ -7,6 +7,7 @@
 #include "compiler/core/output_name.h"
 #include "compiler/core/project.h"
 #include "compiler/core/last_page_key.h"
+#include "compiler/core/link_check.h"
 #include "compiler/core/project_defaults.h"
 #include "compiler/core/settings_writer.h"
 #include "container/block_buffer.h"
@@ -196,6 +197,45 @@ TEST_F(Build, SerialAndParallelBuildsAreByteIdentical) {
     ASSERT_EQ(Run(parallel).outcome, BuildOutcome::Built);
     EXPECT_EQ(ReadFile(output()), one);
     EXPECT_EQ(BlockNames(one, reader.size()).size(), 1 + 6 + 60u + 1);
+}
+
+// The build checks the links of the bytes it packs, on the threads that
+// compress them: its report is the check's own, for either reader and on
+// any number of threads, with files unchecked, gone since the scan, or
+// folding onto another's name.
+TEST_F(Build, ItsLinkReportIsTheCheckOfTheFilesItPacks) {
+    test::WriteSite(
+        site(), {{"index.htm", "<a href=a.htm#top>a</a> <a href=skip.htm>s</a>\n"
+                               "<a href=gone.htm>g</a> <a href='A.HTM#none'>x</a>\n"
+                               "<a href=https://example.org/>e</a> <a href=c.htm>c</a>\n"
+                               "<script>let f = () => 1;</script>"},
+                 {"A.htm", "folds onto a.htm"},
+                 {"b.htm", "<meta http-equiv=refresh content='0;URL=a.htm'><p id=b>"},
+                 {"c.htm", "<a href='b.htm#b'>b</a>\n<a href='b.htm#none'>n</a><a href=#c id=c>"},
+                 {"css/s.css", "p { background: url(../img/none.png) }"},
+                 {"js/s.js", "class A {}"}});
+    project.files.ChooseProjectFolder(project.record, site().string());
+    project.record.vproject_homefile = "index.htm";
+    project.files.SetChecked(Node(project, "skip.htm"), false);
+    fs::remove(site() / "gone.htm");
+    WriteFile(temp / "reader", reader);
+    answer = true;
+    for (ReaderTarget target : {ReaderTarget::Linux, ReaderTarget::Windows}) {
+        for (unsigned workers : {1u, 3u}) {
+            BuildSettings settings = Settings(workers);
+            settings.target = target;
+            settings.readerProgram = temp / "reader";
+            BuildPipeline pipeline(settings);
+            const BuildResult result = Run(pipeline);
+            ASSERT_EQ(result.outcome, BuildOutcome::Built);
+            ASSERT_TRUE(result.links.ran);
+            LinkCheckInput input = LinkCheckInputOf(project);
+            input.windows = target == ReaderTarget::Windows;
+            EXPECT_EQ(ReportJson(result.links), ReportJson(CheckLinks(input)))
+                << "workers " << workers;
+            EXPECT_GE(result.links.problems(), 6);
+        }
+    }
 }
 
 TEST_F(Build, CancelStopsAtTheNextNodeAndKeepsThePreviousEbook) {

@@ -12,8 +12,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
-
+#include <numeric>
+#include <random>
 #include <tuple>
 
 namespace ebook::compiler {
@@ -167,11 +169,38 @@ TEST_F(LinkCheckSite, StopsWhenAskedAndSaysSo) {
     EXPECT_LT(report.pages, 7);
 }
 
-// Fragments into refresh pages are looked for where the refresh leads, and
-// the line ranges a source page's script marks are no missing targets.
-TEST(LinkCheckFragments, RefreshPagesAreFollowedAndLineRangesAreTheirOwnKind) {
-    TempFolder temp;
-    const std::vector<std::pair<std::string, Bytes>> site = {
+// A build scans each file's bytes on the thread that compresses it, in
+// whatever order the threads take them, and settles a fragment link as soon
+// as the pages it leads through are scanned: the report is the same in any
+// order, and on any number of threads.
+void ExpectTheSameReportInAnyOrder(const LinkCheckInput &input) {
+    const std::string expected = ReportJson(CheckLinks(input, {}, 1));
+    EXPECT_EQ(ReportJson(CheckLinks(input, {}, 4)), expected);
+    std::vector<std::size_t> order(input.files.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::mt19937 random(11);
+    for (int round = 0; round < 24; ++round) {
+        LinkCheck check(input);
+        for (std::size_t i : order)
+            if (check.Reads(i))
+                check.Scan(i, test::ReadFile(input.files[i].path));
+        EXPECT_EQ(ReportJson(check.Finish()), expected) << "round " << round;
+        if (round == 0)
+            std::reverse(order.begin(), order.end());
+        else
+            std::shuffle(order.begin(), order.end(), random);
+    }
+}
+
+TEST_F(LinkCheckSite, ScannedInAnyOrderTheReportIsTheSame) {
+    ExpectTheSameReportInAnyOrder(input);
+    input.windows = true;
+    ExpectTheSameReportInAnyOrder(input);
+}
+
+// Refresh pages, line ranges, fragments within a page and loops.
+std::vector<std::pair<std::string, Bytes>> FragmentSite() {
+    return {
         {"index.html", "<a href='old.html#sec'>1</a>\n"
                        "<a href='old.html#gone'>2</a>\n"
                        "<a href='src/lib.rs.html#10-20'>3</a>\n"
@@ -191,7 +220,15 @@ TEST(LinkCheckFragments, RefreshPagesAreFollowedAndLineRangesAreTheirOwnKind) {
         {"loop2.html", "<meta http-equiv=refresh content='0;URL=loop1.html'>"},
         {"moved.html", "<meta http-equiv=refresh content='0;URL=new.html'>"}, // no link: fine
         {"lost.html", "<p>nothing leads here</p>"},
+        {"self.html", "<a href='#here'>fine</a><a href='#there'>missing</a><p id=here>"},
     };
+}
+
+// Fragments into refresh pages are looked for where the refresh leads, and
+// the line ranges a source page's script marks are no missing targets.
+TEST(LinkCheckFragments, RefreshPagesAreFollowedAndLineRangesAreTheirOwnKind) {
+    TempFolder temp;
+    const std::vector<std::pair<std::string, Bytes>> site = FragmentSite();
     test::WriteSite(temp.path(), site);
     LinkCheckInput input;
     input.root = temp.path();
@@ -206,18 +243,23 @@ TEST(LinkCheckFragments, RefreshPagesAreFollowedAndLineRangesAreTheirOwnKind) {
                                   {K::MissingAnchor, "index.html", "plain.html#10-20", 5},
                                   {K::MissingAnchor, "index.html", "loop1.html#x", 6},
                                   {K::UnreachedPage, "lost.html", "", 0},
+                                  {K::MissingAnchor, "self.html", "#there", 1},
+                                  {K::UnreachedPage, "self.html", "", 0},
                               }));
     for (const Finding &f : report.findings)
         if (f.address == "old.html#gone")
             EXPECT_EQ(f.detail,
                       "no id \"gone\" in new.html (the refresh page old.html leads there)");
-    EXPECT_EQ(report.problems(), 4);
+    EXPECT_EQ(report.problems(), 6);
     EXPECT_EQ(KindCountsLine(report),
-              "by kind: missing fragment target 3, unreached page 1; not problems: fragment left "
+              "by kind: missing fragment target 4, unreached page 2; not problems: fragment left "
               "to the page's script 1");
-    EXPECT_NE(SummaryLine(report).find("4 problems; 1 fragment left to page scripts"),
+    EXPECT_NE(SummaryLine(report).find("6 problems; 1 fragment left to page scripts"),
               std::string::npos)
         << SummaryLine(report);
+
+    input.toc = {{"Moved", "old.html#sec"}, {"Loop", "loop2.html#y"}, {"Here", "self.html#x"}};
+    ExpectTheSameReportInAnyOrder(input);
 }
 
 // For the Windows reader, each page, script and style sheet that uses what
