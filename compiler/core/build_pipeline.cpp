@@ -444,9 +444,8 @@ class BuildRun {
         StartLinkCheck();
         WriteFileBlocks(ebookFile);
         if (indexing_)
-            ebookFile.Write(EncodeBlock(blocks::SearchIndex,
-                                        CompressBytesInPieces(words_.Finish(), settings_.workers)));
-        words_ = reader::SearchIndexWriter{};
+            WriteSearchIndex(ebookFile);
+        FinishLinkCheck();
         if (icon && icon->linuxReader)
             ebookFile.Write(IconBlock(*icon));
         else if (icon)
@@ -463,6 +462,16 @@ class BuildRun {
             WriteAutorun(result_.output.parent_path(), result_.output.filename().string());
         result_.outputName = result_.output.filename().string();
         result_.outputSize = FileSizeText(result_.output);
+    }
+
+    // The index, its words, its payload and its compressed payload are
+    // each large: no more than two of them at a time.
+    void WriteSearchIndex(ReplacingFile &ebookFile) {
+        Bytes payload = words_.Finish();
+        words_ = reader::SearchIndexWriter{};
+        Bytes compressed = CompressBytesInPieces(payload, settings_.workers);
+        Bytes().swap(payload);
+        ebookFile.Write(EncodeBlock(blocks::SearchIndex, compressed));
     }
 
     // The link check scans the files the workers read for their blocks.
@@ -549,18 +558,24 @@ class BuildRun {
         }
     }
 
-    // The pages are scanned; what leads from page to page is resolved now.
-    void CheckBuiltLinks() {
-        if (!complete_ || !keepGoing_ || !links_)
+    // Every page is scanned: what leads from page to page is resolved.
+    void FinishLinkCheck() {
+        if (!links_)
             return;
         try {
             Pump();
-            result_.links = links_->Finish();
-            result_.links.ran = true;
+            linkReport_ = links_->Finish();
+            linkReport_->ran = true;
         } catch (const std::exception &) {
-            result_.links = LinkReport{}; // the eBook is fine; only its check is lost
+            linkReport_.reset(); // the eBook is fine; only its check is lost
         }
         links_.reset();
+    }
+
+    // The check tells about a complete eBook only.
+    void CheckBuiltLinks() {
+        if (complete_ && keepGoing_ && linkReport_)
+            result_.links = std::move(*linkReport_);
     }
 
     void End() {
@@ -598,6 +613,7 @@ class BuildRun {
     reader::SearchIndexWriter words_;
     std::optional<LinkCheckInput> linkInput_;
     std::unique_ptr<LinkCheck> links_;
+    std::optional<LinkReport> linkReport_;
 };
 
 BuildResult BuildPipeline::Run(Project &project, const BuildHooks &hooks) {
