@@ -1,5 +1,6 @@
 #include "compiler/core/link_check.h"
 
+#include "compiler/core/anchor_set.h"
 #include "compiler/core/css_scan.h"
 #include "compiler/core/html_scan.h"
 #include "compiler/core/ie11_scan.h"
@@ -78,7 +79,7 @@ struct PageResult {
     std::vector<FragmentLink> pending;
     std::vector<std::pair<std::uint32_t, Finding>> fragmentFindings;
     std::uint32_t fragmentLinks = 0;
-    std::vector<std::string> anchors; // sorted
+    AnchorSet anchors;
     // A page whose refresh leads to another page of the book: the reader
     // goes on there, keeping the fragment unless the refresh names one.
     std::size_t redirect = SIZE_MAX;
@@ -192,8 +193,7 @@ class LinkCheck::Checker {
             if (scan.refresh)
                 Redirect(ResolveAddress(*scan.refresh, base), r);
             addresses = std::move(scan.addresses);
-            r.anchors = std::move(scan.anchors);
-            std::sort(r.anchors.begin(), r.anchors.end());
+            r.anchors = AnchorSet(std::move(scan.anchors));
         }
         r.addresses = static_cast<int>(addresses.size());
         for (FoundAddress &a : addresses)
@@ -204,7 +204,6 @@ class LinkCheck::Checker {
         std::sort(r.targets.begin(), r.targets.end());
         r.targets.erase(std::unique(r.targets.begin(), r.targets.end()), r.targets.end());
         r.targets.shrink_to_fit();
-        r.anchors.shrink_to_fit();
         r.findings.shrink_to_fit();
         r.pending.shrink_to_fit();
         r.fragmentFindings.shrink_to_fit();
@@ -356,11 +355,11 @@ class LinkCheck::Checker {
     }
 
     bool HasAnchor(std::size_t page, const std::string &fragment) const {
-        const auto &anchors = results_[page].anchors;
-        if (std::binary_search(anchors.begin(), anchors.end(), fragment))
+        const AnchorSet &anchors = results_[page].anchors;
+        if (anchors.Has(fragment))
             return true;
         const std::string decoded = reader::PercentDecode(fragment);
-        if (decoded != fragment && std::binary_search(anchors.begin(), anchors.end(), decoded))
+        if (decoded != fragment && anchors.Has(decoded))
             return true;
         return platform::AsciiUpper(decoded) == "TOP"; // "#top" always scrolls to the top
     }
@@ -466,7 +465,7 @@ class LinkCheck::Checker {
             std::vector<FragmentLink>().swap(r.pending);
         }
         for (PageResult &r : results_)
-            std::vector<std::string>().swap(r.anchors);
+            r.anchors = AnchorSet{};
     }
 
     LinkReport Collect() {
