@@ -17,6 +17,7 @@
 #include "container/book_end.h"
 #include "container/compression.h"
 #include "container/ebook_layout.h"
+#include "container/errors.h"
 #include "container/file_io.h"
 #include "container/safe_name.h"
 #include "container/settings_text.h"
