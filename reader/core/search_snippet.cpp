@@ -3,9 +3,11 @@
 #include "container/inflate_stream.h"
 #include "container/errors.h"
 #include "platform/ascii.h"
+#include "platform/charset.h"
 #include "reader/core/case_fold.h"
 #include "reader/core/html_entities.h"
 #include "reader/core/page_charset.h"
+#include "reader/core/page_text.h"
 
 #include <algorithm>
 
@@ -118,8 +120,13 @@ std::vector<std::string> MarkedWords(std::string_view query) {
     return words;
 }
 
-Snippet MakeSnippet(std::string_view text, const std::vector<std::string> &words,
-                    std::size_t width) {
+namespace {
+
+// MakeSnippet, also telling in `looked` how many bytes of `text` the snippet
+// rests on: all of it when no word occurs.
+Snippet CutSnippet(std::string_view text, const std::vector<std::string> &words, std::size_t width,
+                   std::size_t &looked) {
+    looked = text.size();
     // The folded text, and for each of its bytes the text byte it came from.
     // It is folded a piece at a time, and only as far as the snippet needs:
     // once a match is seen, the snippet ends within `width` of it, and a
@@ -133,7 +140,7 @@ Snippet MakeSnippet(std::string_view text, const std::vector<std::string> &words
     folded.reserve(text.size());
     origin.reserve(text.size());
     std::size_t needed = text.size(); // text bytes to fold
-    std::size_t looked = 0;           // folded bytes looked through for a first match
+    std::size_t searched = 0;         // folded bytes looked through for a first match
     std::size_t i = 0;                // text bytes folded
     while (i < needed) {
         const std::size_t pieceEnd = std::min(needed, i + kPiece);
@@ -163,12 +170,12 @@ Snippet MakeSnippet(std::string_view text, const std::vector<std::string> &words
         if (needed != text.size())
             continue;
         for (const std::string &word : words) {
-            const std::size_t from = looked >= word.size() ? looked - word.size() + 1 : 0;
+            const std::size_t from = searched >= word.size() ? searched - word.size() + 1 : 0;
             const std::size_t at = word.empty() ? std::string::npos : folded.find(word, from);
             if (at != std::string::npos)
                 needed = std::min(text.size(), origin[at] + width + 4 * longest + 4);
         }
-        looked = folded.size();
+        searched = folded.size();
     }
     origin.push_back(i);
     // Every match, as byte ranges of `text`.
@@ -221,32 +228,69 @@ Snippet MakeSnippet(std::string_view text, const std::vector<std::string> &words
     }
     if (to < text.size())
         snippet.text.append(ellipsis);
+    // The cut looked at the byte at `to`.
+    looked = std::min(text.size(), to + 1);
     return snippet;
+}
+
+// A page is read for its snippet in its first 4 MiB.
+constexpr std::size_t kLooked = std::size_t(4) << 20;
+
+// Inflates `stream` into `content` until it holds `size` bytes (at most the
+// limit above). True when the page has no more to give: its end, the limit
+// or damage (what inflated is still the page's start).
+bool InflateTo(InflateStream &stream, Bytes &content, std::size_t size) {
+    try {
+        char piece[16 * 1024];
+        while (content.size() < std::min(size, kLooked)) {
+            const std::size_t got = stream.Read(piece, sizeof piece);
+            if (got == 0)
+                return true;
+            content.append(piece, got);
+        }
+    } catch (const DecompressionError &) {
+        return true;
+    }
+    return content.size() >= kLooked;
+}
+
+} // namespace
+
+Snippet MakeSnippet(std::string_view text, const std::vector<std::string> &words,
+                    std::size_t width) {
+    std::size_t looked = 0;
+    return CutSnippet(text, words, width, looked);
 }
 
 Snippet PageSnippet(const BlockIndex &image, std::string_view pageName,
                     const std::vector<std::string> &words) {
-    constexpr std::size_t kLooked = std::size_t(4) << 20;
+    // The charset declaration is looked for in the first 64 KiB: read that
+    // much, the charset is the whole page's.
+    constexpr std::size_t kFirstStretch = std::size_t(64) << 10;
+    // The visible text of a page's start is the start of the page's visible
+    // text but for its last bytes: a character reference, a UTF-8 sequence or
+    // a tag cut where the reading stopped.
+    constexpr std::size_t kUnsettledTail = 64;
     const auto found = image.Locate(pageName);
     if (!found || !found->complete)
         return {};
+    const bool html = IsHtmlPageName(pageName);
+    InflateStream stream(found->bytes);
     Bytes content;
-    try {
-        InflateStream stream(found->bytes);
-        char piece[16 * 1024];
-        while (content.size() < kLooked) {
-            const std::size_t got = stream.Read(piece, sizeof piece);
-            if (got == 0)
-                break;
-            content.append(piece, got);
-        }
-    } catch (const DecompressionError &) {
-        // Damage further on: what inflated is still the page's start.
+    bool ended = InflateTo(stream, content, kFirstStretch);
+    // A page in another charset is decoded whole: its charset may rest on
+    // all its bytes. A UTF-8 page, the most, is read only as far as its
+    // snippet needs, most often a small part of it.
+    if ((html ? DeclaredCharset(content) : platform::BomCharset(content)) != "UTF-8")
+        ended = InflateTo(stream, content, kLooked);
+    for (std::size_t stretch = kFirstStretch;; stretch *= 4) {
+        const std::string visible = VisibleText(PageTextToUtf8(content, html), html);
+        std::size_t looked = 0;
+        Snippet snippet = CutSnippet(visible, words, kSnippetWidth, looked);
+        if (ended || looked + kUnsettledTail <= visible.size())
+            return snippet;
+        ended = InflateTo(stream, content, stretch * 4);
     }
-    const std::size_t dot = pageName.rfind('.');
-    const bool html = dot == std::string_view::npos ||
-                      (pageName.substr(dot) != ".TXT" && pageName.substr(dot) != ".txt");
-    return MakeSnippet(VisibleText(PageTextToUtf8(content, html), html), words);
 }
 
 } // namespace ebook::reader

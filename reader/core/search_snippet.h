@@ -26,11 +26,14 @@ struct Snippet {
     std::vector<std::pair<std::size_t, std::size_t>> marks;
 };
 
+// How many characters a snippet shows.
+constexpr std::size_t kSnippetWidth = 140;
+
 // About `width` characters of `text` around the first place any of the
 // (case-folded) `words` occurs, cut at blanks where it can; empty when none
 // occurs. Letters match without regard to case, as the search does.
 Snippet MakeSnippet(std::string_view text, const std::vector<std::string> &words,
-                    std::size_t width = 140);
+                    std::size_t width = kSnippetWidth);
 
 // The snippet of a page of the eBook: its block inflated (its first 4 MiB),
 // read in its charset, its visible text searched. Empty for a page that is

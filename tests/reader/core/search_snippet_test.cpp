@@ -1,5 +1,8 @@
 #include "reader/core/search_snippet.h"
 
+#include "reader/core/page_charset.h"
+#include "tests/reader/core/search_test_image.h"
+
 #include <gtest/gtest.h>
 
 namespace ebook::reader {
@@ -63,6 +66,56 @@ TEST(SearchSnippet, FoldedLettersAndChineseMarkTheirOwnBytes) {
     const Snippet chinese = MakeSnippet("快速的狐狸跳过", {"狐狸"});
     EXPECT_EQ(Marked(chinese), (std::vector<std::string>{"狐狸"}));
     EXPECT_TRUE(MakeSnippet("nothing here", {"zebra"}).text.empty());
+}
+
+TEST(SearchSnippet, APageReadOnlyAsFarAsItsSnippetNeedsGivesTheWholePagesSnippet) {
+    // A UTF-8 page is read a stretch at a time (64 KiB first): whatever is
+    // cut where a stretch ends (a tag, a character reference, a UTF-8
+    // sequence, a script) must not change the snippet. The first match moves
+    // across the end of the first stretch; a page in another charset and one
+    // whose word is only in its markup are read whole.
+    const std::string head = "<html><head><meta charset=\"utf-8\"><title>needle</title></head>"
+                             "<body><p class=\"needle\">";
+    const std::string mixed = " word &CounterClockwiseContourIntegral; <b>bold</b> \xC3\xA9"
+                              "\xE4\xB8\xAD&#0000000065; <script>var s = '<p>';</script>"
+                              "&amp;&nbsp; <!-- note --> Needle ";
+    std::string filler;
+    while (filler.size() < 400 * 1024)
+        filler += mixed;
+    struct Case {
+        std::size_t at;      // where the first visible match starts in the page
+        std::string charset; // as declared
+        bool visible = true; // the word shows in the text, not only in markup
+    };
+    std::vector<Case> cases;
+    for (std::size_t at = 65536 - 700; at <= 65536 + 40; at += 3)
+        cases.push_back({at, "utf-8"});
+    for (const std::size_t at : {std::size_t(1000), std::size_t(300 * 1024)})
+        cases.push_back({at, "utf-8"});
+    cases.push_back({65536 - 300, "windows-1252"});
+    cases.push_back({65536 - 300, "utf-8", false});
+    const std::vector<std::string> words = MarkedWords("needle");
+    for (const Case &c : cases) {
+        std::string page = head;
+        page.replace(page.find("utf-8"), 5, c.charset);
+        // Before the first match, and without one at all, the filler's word
+        // is another.
+        std::string before = filler.substr(0, c.at - page.size()), after = filler;
+        for (std::string *text : {&before, &after})
+            for (std::size_t at = text->find("Needle");
+                 at != std::string::npos && (text == &before || !c.visible);
+                 at = text->find("Needle", at))
+                text->replace(at, 6, "thread");
+        page += before + (c.visible ? "NEEDLE" : "") + after + "</p></body></html>";
+        const Bytes image = MakeImage({{"PAGE.HTML", page}});
+        const BlockIndex index(image);
+        const Snippet read = PageSnippet(index, "PAGE.HTML", words);
+        const Snippet whole = MakeSnippet(VisibleText(PageTextToUtf8(page, true), true), words);
+        SCOPED_TRACE("match at " + std::to_string(c.at) + " in " + c.charset);
+        EXPECT_EQ(read.text, whole.text);
+        EXPECT_EQ(read.marks, whole.marks);
+        EXPECT_EQ(read.text.empty(), !c.visible);
+    }
 }
 
 } // namespace
