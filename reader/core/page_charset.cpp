@@ -16,6 +16,8 @@ using platform::IsAsciiLetter;
 using platform::StartsWithIgnoringCase;
 
 constexpr std::size_t kScanLimit = 64 * 1024;
+// An XML declaration ends ("?>") within this many bytes of the start.
+constexpr std::size_t kXmlDeclarationLimit = 1024;
 
 bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
@@ -126,7 +128,7 @@ std::string XmlDeclarationCharset(std::string_view page) {
     if (!StartsWithIgnoringCase(page, 0, "<?xml"))
         return {};
     const std::size_t end = page.find("?>");
-    if (end == std::string_view::npos || end > 1024)
+    if (end == std::string_view::npos || end > kXmlDeclarationLimit)
         return {};
     const std::string_view declaration = page.substr(0, end);
     const std::size_t key = declaration.find("encoding");
@@ -148,14 +150,19 @@ std::string XmlDeclarationCharset(std::string_view page) {
     return Usable(declaration.substr(i + 1, close - i - 1));
 }
 
-} // namespace
-
-std::string DeclaredCharset(std::string_view page) {
+// DeclaredCharset's search; `settled` tells whether the answer rests only on
+// bytes before the end of `page` (always so from the scan limit on).
+std::string ScanDeclaration(std::string_view page, bool &settled) {
+    settled = true;
     if (std::string bom = BomCharset(page); !bom.empty())
         return bom;
     if (std::string xml = XmlDeclarationCharset(page); !xml.empty())
         return xml;
     const std::string_view text = page.substr(0, kScanLimit);
+    // Only a declaration (or the body) seen whole settles a shorter start,
+    // and only once an XML declaration can no longer end further on.
+    settled = page.size() >= kScanLimit;
+    const bool settles = page.size() >= kXmlDeclarationLimit + 2;
     std::size_t at = 0;
     while ((at = text.find('<', at)) != std::string_view::npos) {
         if (text.compare(at, 4, "<!--") == 0) {
@@ -166,16 +173,21 @@ std::string DeclaredCharset(std::string_view page) {
         } else if (StartsWithIgnoringCase(text, at, "<meta") && at + 5 < text.size() &&
                    (IsBlank(text[at + 5]) || text[at + 5] == '/')) {
             at += 5;
-            if (std::string charset = MetaCharset(text, at); !charset.empty())
+            if (std::string charset = MetaCharset(text, at); !charset.empty()) {
+                // The tag's attributes end at its ">" inside the text.
+                settled = settled || (settles && at < text.size());
                 return charset;
+            }
         } else if (at + 1 < text.size() &&
                    (IsAsciiLetter(text[at + 1]) ||
                     (text[at + 1] == '/' && at + 2 < text.size() && IsAsciiLetter(text[at + 2])))) {
             // Any other tag: its attributes are read so that a ">" inside a
             // quoted value does not end it.
             if (StartsWithIgnoringCase(text, at, "<body") && at + 5 < text.size() &&
-                (IsBlank(text[at + 5]) || text[at + 5] == '>' || text[at + 5] == '/'))
+                (IsBlank(text[at + 5]) || text[at + 5] == '>' || text[at + 5] == '/')) {
+                settled = settled || settles;
                 break;
+            }
             ++at;
             while (at < text.size() && !IsBlank(text[at]) && text[at] != '>')
                 ++at;
@@ -191,6 +203,21 @@ std::string DeclaredCharset(std::string_view page) {
         }
     }
     return {};
+}
+
+} // namespace
+
+std::string DeclaredCharset(std::string_view page) {
+    bool settled = false;
+    return ScanDeclaration(page, settled);
+}
+
+std::optional<std::string> DeclaredCharsetOfStart(std::string_view start) {
+    bool settled = false;
+    std::string charset = ScanDeclaration(start, settled);
+    if (!settled)
+        return std::nullopt;
+    return charset;
 }
 
 std::string PageCharset(std::string_view bytes, bool html) {

@@ -1,6 +1,7 @@
 #pragma once
 // The charset a web page is written in, found as browsers find it, and the
 // page's text as UTF-8. Labels and conversions are platform/charset.h's.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,11 @@ namespace ebook::reader {
 // http-equiv="Content-Type" content="...; charset=..."> in its head (the scan
 // stops at <body> and after 64 KiB). Empty when it declares none that is known.
 std::string DeclaredCharset(std::string_view page);
+
+// DeclaredCharset of a page of which only the first bytes, `start`, are at
+// hand: its answer when they settle it, nothing when more of the page might
+// change it (a declaration, or the search for one, runs past their end).
+std::optional<std::string> DeclaredCharsetOfStart(std::string_view start);
 
 // The charset a browser reads the page in: the declared one (`html`: BOM,
 // XML declaration or meta tag; otherwise the BOM only), else the detected one.

@@ -10,6 +10,7 @@
 #include "reader/core/page_text.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace ebook::reader {
 
@@ -264,9 +265,9 @@ Snippet MakeSnippet(std::string_view text, const std::vector<std::string> &words
 
 Snippet PageSnippet(const BlockIndex &image, std::string_view pageName,
                     const std::vector<std::string> &words) {
-    // The charset declaration is looked for in the first 64 KiB: read that
-    // much, the charset is the whole page's.
-    constexpr std::size_t kFirstStretch = std::size_t(64) << 10;
+    // Most pages settle their charset, and show their first match, in their
+    // first few KiB.
+    constexpr std::size_t kFirstStretch = std::size_t(16) << 10;
     // The visible text of a page's start is the start of the page's visible
     // text but for its last bytes: a character reference, a UTF-8 sequence or
     // a tag cut where the reading stopped.
@@ -278,12 +279,25 @@ Snippet PageSnippet(const BlockIndex &image, std::string_view pageName,
     InflateStream stream(found->bytes);
     Bytes content;
     bool ended = InflateTo(stream, content, kFirstStretch);
+    // The charset the page declares, once the bytes read settle it.
+    auto declared = [&]() -> std::optional<std::string> {
+        if (!html)
+            return platform::BomCharset(content);
+        if (ended)
+            return DeclaredCharset(content);
+        return DeclaredCharsetOfStart(content);
+    };
+    std::optional<std::string> charset = declared();
+    for (std::size_t more = kFirstStretch; !charset; more *= 4) {
+        ended = InflateTo(stream, content, more * 4);
+        charset = declared();
+    }
     // A page in another charset is decoded whole: its charset may rest on
     // all its bytes. A UTF-8 page, the most, is read only as far as its
-    // snippet needs, most often a small part of it.
-    if ((html ? DeclaredCharset(content) : platform::BomCharset(content)) != "UTF-8")
+    // snippet needs.
+    if (*charset != "UTF-8")
         ended = InflateTo(stream, content, kLooked);
-    for (std::size_t stretch = kFirstStretch;; stretch *= 4) {
+    for (std::size_t stretch = std::max(content.size(), kFirstStretch);; stretch *= 4) {
         const std::string visible = VisibleText(PageTextToUtf8(content, html), html);
         std::size_t looked = 0;
         Snippet snippet = CutSnippet(visible, words, kSnippetWidth, looked);

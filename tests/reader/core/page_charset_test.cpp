@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace ebook::reader {
 namespace {
 
@@ -46,6 +50,36 @@ INSTANTIATE_TEST_SUITE_P(
         DeclaredCase{"nothing", "<html><head><title>x</title></head>", ""},
         DeclaredCase{"cut_off_tag", "<meta charset=\"gbk", ""}),
     [](const testing::TestParamInfo<DeclaredCase> &info) { return info.param.name; });
+
+TEST(DeclaredCharsetOfStartTest, EveryStartGivesThePagesAnswerOrNone) {
+    // Declarations at the start and past the first KiB, among the traps of
+    // the table above; a start may stop anywhere, a value or a tag cut.
+    const std::string pad(1100, ' ');
+    std::vector<std::string> pages;
+    for (const std::string head :
+         {"<meta charset=utf-8x><meta charset=gbk>",
+          "<!-- <meta charset=big5> --><meta charset=gbk>",
+          "<link title='a > <meta charset=big5>'><meta charset=\"utf-8\">",
+          "<head></head><body><meta charset=gbk>", "<meta charset=\"gbk", "<title>x</title>"}) {
+        pages.push_back(head + pad + "<meta charset=big5><body><p>text</p>");
+        pages.push_back("<html>" + pad + head + "<body><p>text</p>");
+    }
+    pages.push_back("<?xml version=\"1.0\" encoding='GB2312'?>" + pad + "<meta charset=big5>");
+    pages.push_back("\xEF\xBB\xBF<meta charset=gbk>" + pad);
+    for (const std::string &page : pages)
+        for (std::size_t size = 0; size <= page.size(); ++size) {
+            const std::optional<std::string> start = DeclaredCharsetOfStart(page.substr(0, size));
+            if (start)
+                EXPECT_EQ(*start, DeclaredCharset(page)) << page.substr(0, size);
+        }
+    // A declaration and the body seen whole settle it, not before the first
+    // KiB (an XML declaration may end there).
+    const std::string page = "<meta charset=utf-8>" + pad + "<body>";
+    EXPECT_EQ(DeclaredCharsetOfStart(page.substr(0, 1000)), std::nullopt);
+    EXPECT_EQ(DeclaredCharsetOfStart(page.substr(0, 1030)), "UTF-8");
+    EXPECT_EQ(DeclaredCharsetOfStart(pages[7]), "");
+    EXPECT_EQ(DeclaredCharsetOfStart(pages[9]), std::nullopt) << "a value that never ends";
+}
 
 TEST(PageCharsetTest, DeclaredElseDetected) {
     EXPECT_EQ(PageCharset("<meta charset=big5>" + kZhongwenGbk, true), "Big5");

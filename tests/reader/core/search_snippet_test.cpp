@@ -69,13 +69,13 @@ TEST(SearchSnippet, FoldedLettersAndChineseMarkTheirOwnBytes) {
 }
 
 TEST(SearchSnippet, APageReadOnlyAsFarAsItsSnippetNeedsGivesTheWholePagesSnippet) {
-    // A UTF-8 page is read a stretch at a time (64 KiB first): whatever is
-    // cut where a stretch ends (a tag, a character reference, a UTF-8
-    // sequence, a script) must not change the snippet. The first match moves
-    // across the end of the first stretch; a page in another charset and one
-    // whose word is only in its markup are read whole.
-    const std::string head = "<html><head><meta charset=\"utf-8\"><title>needle</title></head>"
-                             "<body><p class=\"needle\">";
+    // A UTF-8 page is read a stretch at a time (16 KiB, then four times
+    // more): whatever is cut where a stretch ends (a tag, a character
+    // reference, a UTF-8 sequence, a script) must not change the snippet.
+    // The first match moves across the ends of the first two stretches; a
+    // page that declares its charset only after the first stretch, one in
+    // another charset and one whose word is only in its markup are read
+    // further or whole.
     const std::string mixed = " word &CounterClockwiseContourIntegral; <b>bold</b> \xC3\xA9"
                               "\xE4\xB8\xAD&#0000000065; <script>var s = '<p>';</script>"
                               "&amp;&nbsp; <!-- note --> Needle ";
@@ -83,21 +83,27 @@ TEST(SearchSnippet, APageReadOnlyAsFarAsItsSnippetNeedsGivesTheWholePagesSnippet
     while (filler.size() < 400 * 1024)
         filler += mixed;
     struct Case {
-        std::size_t at;      // where the first visible match starts in the page
+        std::size_t at;      // where the first match starts in the page
         std::string charset; // as declared
         bool visible = true; // the word shows in the text, not only in markup
+        bool late = false;   // declared after the first stretch
     };
     std::vector<Case> cases;
-    for (std::size_t at = 65536 - 700; at <= 65536 + 40; at += 3)
-        cases.push_back({at, "utf-8"});
+    for (const std::size_t stretchEnd : {std::size_t(16384), std::size_t(65536)})
+        for (std::size_t at = stretchEnd - 700; at <= stretchEnd + 40; at += 3)
+            cases.push_back({at, "utf-8"});
     for (const std::size_t at : {std::size_t(1000), std::size_t(300 * 1024)})
         cases.push_back({at, "utf-8"});
-    cases.push_back({65536 - 300, "windows-1252"});
-    cases.push_back({65536 - 300, "utf-8", false});
+    cases.push_back({40000, "utf-8", true, true});
+    cases.push_back({16384 - 300, "windows-1252"});
+    cases.push_back({16384 - 300, "utf-8", false});
     const std::vector<std::string> words = MarkedWords("needle");
     for (const Case &c : cases) {
-        std::string page = head;
-        page.replace(page.find("utf-8"), 5, c.charset);
+        std::string page = "<html><head>";
+        if (c.late)
+            page += "<!--" + std::string(20000, '-') + "-->";
+        page += "<meta charset=\"" + c.charset +
+                "\"><title>needle</title></head><body><p class=\"needle\">";
         // Before the first match, and without one at all, the filler's word
         // is another.
         std::string before = filler.substr(0, c.at - page.size()), after = filler;
