@@ -36,8 +36,9 @@ Snippet MakeSnippet(std::string_view text, const std::vector<std::string> &words
                     std::size_t width = kSnippetWidth);
 
 // The snippet of a page of the eBook: its block inflated (its first 4 MiB),
-// read in its charset, its visible text searched. Empty for a page that is
-// missing or does not inflate.
+// read in its charset, its visible text searched; the same snippet as of the
+// whole text, though a UTF-8 page is inflated only as far as the snippet
+// needs. Empty for a page that is missing or does not inflate.
 Snippet PageSnippet(const BlockIndex &image, std::string_view pageName,
                     const std::vector<std::string> &words);
 
