@@ -46,7 +46,10 @@ struct CancelledBuild {};
 
 // One checked file on its way into the eBook.
 struct FileJob {
-    fs::path path;
+    std::string fullPath; // UTF-8, as the list has it
+    // Made when needed: a path kept for each of many thousand files would
+    // cost more than its file's other records together.
+    fs::path path() const { return fs::u8path(fullPath); }
     std::string blockName;
     std::uintmax_t size = 0;
     bool present = false;            // a regular file when the build began
@@ -63,16 +66,17 @@ struct FileJob {
 // word index take what they need from the same bytes.
 void EncodeJob(FileJob &job, const std::atomic<bool> &keepGoing, LinkCheck *links) {
     const bool linked = links && job.linkFile != SIZE_MAX;
+    const fs::path path = job.path();
     Bytes content;
     try {
         const std::size_t keep = linked ? SIZE_MAX : reader::kSearchedPageLimit;
         job.block = job.indexed || linked
-                        ? EncodeFileBlock(job.blockName, job.path, &keepGoing, &content, keep)
-                        : EncodeFileBlock(job.blockName, job.path, &keepGoing);
+                        ? EncodeFileBlock(job.blockName, path, &keepGoing, &content, keep)
+                        : EncodeFileBlock(job.blockName, path, &keepGoing);
     } catch (const FileError &) {
         // Asked only now: a file gone since the list was made is no error.
         std::error_code ec;
-        if (!fs::exists(job.path, ec) || fs::is_directory(job.path, ec)) {
+        if (!fs::exists(path, ec) || fs::is_directory(path, ec)) {
             job.missing = true;
             return;
         }
@@ -231,13 +235,13 @@ std::vector<FileJob> CollectJobs(const std::vector<TreeNode *> &nodes,
         if (node.checkState != CheckState::Checked || !node.IsFile())
             continue;
         FileJob job;
-        job.path = fs::u8path(node.data.FullPath);
+        job.fullPath = node.data.FullPath;
         job.blockName = RelativePagePath(node.data.FullPath, projectDir);
         if (job.blockName.empty())
             continue;
         // Fails for all but regular files (links followed).
         std::error_code ec;
-        job.size = fs::file_size(job.path, ec);
+        job.size = fs::file_size(job.path(), ec);
         job.present = !ec;
         if (ec)
             job.size = 0;
@@ -269,7 +273,7 @@ std::string WithName(const std::string &text, const std::string &name) {
 std::vector<std::string> Paths(const std::vector<FileJob> &jobs) {
     std::vector<std::string> paths;
     for (const FileJob &job : jobs)
-        paths.push_back(job.path.string());
+        paths.push_back(job.path().string());
     return paths;
 }
 
@@ -517,7 +521,7 @@ class BuildRun {
                 if (job.error)
                     std::rethrow_exception(job.error);
                 if (job.missing)
-                    result_.vanishedFiles.push_back(job.path.string());
+                    result_.vanishedFiles.push_back(job.path().string());
                 else
                     WriteBlock(job, out);
                 job.block = FileBlock{};
@@ -541,18 +545,18 @@ class BuildRun {
         if ((record_.pageSource.IsChecked(PageSource::Load_fromFile) ||
              settings_.target == ReaderTarget::Windows) &&
             !IsSafeRelativeName(job.blockName))
-            result_.unsafeNameFiles.push_back(job.path.string());
+            result_.unsafeNameFiles.push_back(job.path().string());
         const FoldClashes::Clash clash = clashes_.Add(job.blockName);
         // The reader finds the first block of a name only.
         if (job.words && clash != FoldClashes::Clash::SameName)
             words_.AddPage(*job.words);
         switch (clash) {
         case FoldClashes::Clash::SameName:
-            result_.unreachableFiles.push_back(job.path.string());
+            result_.unreachableFiles.push_back(job.path().string());
             break;
         case FoldClashes::Clash::FileAndFolder:
             if (record_.pageSource.IsChecked(PageSource::Load_fromFile))
-                result_.folderClashFiles.push_back(job.path.string());
+                result_.folderClashFiles.push_back(job.path().string());
             break;
         default:
             break;

@@ -486,6 +486,20 @@ class LinkCheck::Checker {
         SettleFragmentLinks();
 
         const std::vector<bool> reached = Reached(roots);
+        // Room for every finding from the start: a big site's report holds
+        // hundreds of thousands, and copies of them while the lists grow
+        // would be the check's peak.
+        std::size_t problemRoom = problems.size() + clashes_.size() + results_.size();
+        std::size_t externalRoom = external.size();
+        auto count = [&](const Finding &f) { ++(IsProblem(f.kind) ? problemRoom : externalRoom); };
+        for (const PageResult &r : results_) {
+            for (const Finding &f : r.findings)
+                count(f);
+            for (const auto &placed : r.fragmentFindings)
+                count(placed.second);
+        }
+        problems.reserve(problemRoom + externalRoom);
+        external.reserve(externalRoom);
         for (std::size_t i = 0; i < results_.size(); ++i) {
             PageResult &r = results_[i];
             report.pages += r.read ? 1 : 0;
