@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace ebook::reader {
@@ -51,6 +52,38 @@ void AppendFoldedCodePoint(char32_t c, std::string &out) {
         platform::AppendUtf8(out, c);
 }
 
+// Folds a run of ASCII bytes from `from` to `to`, eight at a time: a
+// byte from 'A' to 'Z' gets 0x20 added.
+void FoldAscii(const char *from, std::size_t size, char *to) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, from + i, 8);
+        // Every byte is below 0x80, so no sum carries into the next byte:
+        // the top bit says "at least 'A'" and "above 'Z'".
+        const std::uint64_t fromA = bytes + (0x80 - 'A') * kOnes;
+        const std::uint64_t aboveZ = bytes + (0x7F - 'Z') * kOnes;
+        bytes |= ((fromA & ~aboveZ) & (0x80 * kOnes)) >> 2;
+        std::memcpy(to + i, &bytes, 8);
+    }
+    for (; i < size; ++i)
+        to[i] = kAsciiFold[static_cast<unsigned char>(from[i])];
+}
+
+// Where the run of ASCII bytes from `at` ends, eight bytes at a time.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t at) {
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, text.data() + at, 8);
+        if (bytes & 0x8080808080808080ull)
+            break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+        ++at;
+    return at;
+}
+
 } // namespace
 
 void AppendCaseFolded(std::string_view utf8, std::string &out) {
@@ -58,15 +91,11 @@ void AppendCaseFolded(std::string_view utf8, std::string &out) {
     std::size_t at = 0;
     while (at < utf8.size()) {
         // ASCII, most of any page, goes through in runs.
-        std::size_t end = at;
-        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80)
-            ++end;
+        const std::size_t end = AsciiRunEnd(utf8, at);
         if (end > at) {
             const std::size_t start = out.size();
             out.resize(start + (end - at));
-            char *to = &out[start];
-            for (std::size_t i = at; i < end; ++i)
-                *to++ = kAsciiFold[static_cast<unsigned char>(utf8[i])];
+            FoldAscii(utf8.data() + at, end - at, &out[start]);
             at = end;
             if (at == utf8.size())
                 break;

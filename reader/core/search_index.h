@@ -88,8 +88,8 @@ class SearchIndexWriter {
     std::size_t pageCount_ = 0;
     std::string text_; // every word once
     std::vector<Word> words_;
-    // Open addressing: word number + 1, 0 when free.
-    std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(1024, 0);
+    // Open addressing: word number + 1 and the hash's high half, 0 when free.
+    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(1024, 0);
 };
 
 class SearchIndex {

@@ -39,15 +39,15 @@ struct Readable {
     const char *end;
 };
 
-// A word's hash, eight bytes at a time.
-std::uint64_t WordHash(Readable word) {
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ word.size;
-    std::size_t at = 0;
-    for (; at + 8 <= word.size; at += 8) {
-        hash = (hash ^ Load(word.at + at, 8, word.end)) * 0xFF51AFD7ED558CCDull;
+// A word's hash from its first eight bytes (`head`, see Load) and the rest,
+// eight bytes at a time: most words take one multiplication.
+std::uint64_t WordHash(std::uint64_t head, Readable word) {
+    std::uint64_t hash = (head ^ word.size) * 0x9E3779B97F4A7C15ull;
+    for (std::size_t at = 8; at < word.size; at += 8) {
         hash ^= hash >> 32;
+        hash = (hash ^ Load(word.at + at, std::min<std::size_t>(8, word.size - at), word.end)) *
+               0xFF51AFD7ED558CCDull;
     }
-    hash = (hash ^ Load(word.at + at, word.size - at, word.end)) * 0xC4CEB9FE1A85EC53ull;
     return hash ^ (hash >> 29);
 }
 
@@ -63,40 +63,47 @@ bool SameText(Readable a, Readable b) {
     return true;
 }
 
-// A word with its hash and its first eight bytes (Load).
-struct KnownWord {
-    std::uint64_t hash, head;
-    Readable text;
-};
-
-// Whether two words are one: hash and first eight bytes tell most apart,
-// and settle the words of eight bytes or fewer.
-bool SameWord(const KnownWord &a, const KnownWord &b) {
-    return a.hash == b.hash && a.head == b.head && a.text.size == b.text.size &&
-           (a.text.size <= 8 || SameText(a.text, b.text));
+// Whether a known word (hash, head, text) is this one: the hash and the
+// first eight bytes tell most apart, and settle words of eight bytes or
+// fewer.
+bool SameWord(std::uint64_t hash, std::uint64_t head, Readable text, std::uint64_t knownHash,
+              std::uint64_t knownHead, Readable known) {
+    return hash == knownHash && head == knownHead && text.size == known.size &&
+           (text.size <= 8 || SameText(text, known));
 }
 
-// Word numbers by hash, in an open-addressing table of numbers + 1 (0: a
-// free slot) kept at most half full: the slot holding the word for which
-// `same` holds, or the free slot where it goes.
-template <typename Same>
-std::uint32_t &WordSlot(std::vector<std::uint32_t> &slots, std::uint64_t hash, Same same) {
+// A slot of a word table: the word's number + 1 in the low 32 bits (0: a
+// free slot) and the high half of its hash above, so that a probe passes
+// other words without reading them.
+using Slot = std::uint64_t;
+constexpr Slot SlotOf(std::uint64_t hash, std::size_t number) {
+    return (hash & 0xFFFFFFFF00000000ull) | std::uint64_t(number + 1);
+}
+
+// Word numbers by hash, in an open-addressing table kept at most half
+// full: the slot holding the word for which `same` holds, or the free slot
+// where it goes.
+template <typename Same> Slot &WordSlot(std::vector<Slot> &slots, std::uint64_t hash, Same same) {
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask)
-        if (slots[i] == 0 || same(slots[i] - 1))
+    const std::uint64_t high = hash >> 32;
+    for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+        const Slot slot = slots[i];
+        if (slot == 0 || ((slot >> 32) == high && same(std::uint32_t(slot) - 1)))
             return slots[i];
+    }
 }
 
 // Keeps the table at most half full once `words` words are in it, rehashing
 // them (hashOf(number)) into a table twice the size when needed.
 template <typename HashOf>
-void MakeRoom(std::vector<std::uint32_t> &slots, std::size_t words, HashOf hashOf) {
+void MakeRoom(std::vector<Slot> &slots, std::size_t words, HashOf hashOf) {
     if ((words + 1) * 2 <= slots.size())
         return;
-    std::vector<std::uint32_t> bigger(std::max<std::size_t>(kFirstSlots, slots.size() * 2), 0);
-    for (std::size_t word = 0; word < words; ++word)
-        WordSlot(bigger, hashOf(word), [](std::uint32_t) { return false; }) =
-            std::uint32_t(word + 1);
+    std::vector<Slot> bigger(std::max<std::size_t>(kFirstSlots, slots.size() * 2), 0);
+    for (std::size_t word = 0; word < words; ++word) {
+        const std::uint64_t hash = hashOf(word);
+        WordSlot(bigger, hash, [](std::uint32_t) { return false; }) = SlotOf(hash, word);
+    }
     slots.swap(bigger);
 }
 
@@ -106,47 +113,54 @@ PageWords WordsOfPage(std::string pageName, PageText text) {
     // The folded text is at most a few times the page's 64 MiB: its offsets
     // fit 32 bits.
     PageWords page{std::move(pageName), std::move(text.caption), std::move(text.folded), {}};
-    std::vector<std::uint32_t> slots(kFirstSlots, 0);
-    const std::string_view folded = page.folded;
-    ForEachWordRun(folded, [&](std::size_t at, std::size_t end) {
-        const char *textEnd = folded.data() + folded.size();
-        const Readable word{folded.data() + at, end - at, textEnd};
-        const std::uint64_t hash = WordHash(word);
+    std::vector<Slot> slots(kFirstSlots, 0);
+    const char *const base = page.folded.data();
+    const char *const textEnd = base + page.folded.size();
+    const auto *const end = reinterpret_cast<const unsigned char *>(textEnd);
+    for (const auto *at = reinterpret_cast<const unsigned char *>(base); at < end;) {
+        if (!kWordBytes[*at]) {
+            ++at;
+            continue;
+        }
+        const auto *wordEnd = at + 1;
+        while (wordEnd < end && kWordBytes[*wordEnd])
+            ++wordEnd;
+        const Readable word{reinterpret_cast<const char *>(at), std::size_t(wordEnd - at), textEnd};
+        at = wordEnd;
         const std::uint64_t head = Load(word.at, std::min<std::size_t>(8, word.size), textEnd);
-        std::uint32_t &slot = WordSlot(slots, hash, [&](std::uint32_t number) {
+        const std::uint64_t hash = WordHash(head, word);
+        Slot &slot = WordSlot(slots, hash, [&](std::uint32_t number) {
             const PageWords::Word &seen = page.words[number];
-            return SameWord(
-                {hash, head, word},
-                {seen.hash, seen.head, {folded.data() + seen.first, seen.size, textEnd}});
+            return SameWord(hash, head, word, seen.hash, seen.head,
+                            {base + seen.first, seen.size, textEnd});
         });
         if (slot != 0) {
-            ++page.words[slot - 1].count;
-            return;
+            ++page.words[std::uint32_t(slot) - 1].count;
+            continue;
         }
-        page.words.push_back({std::uint32_t(at), std::uint32_t(end - at), 1, hash, head});
-        slot = std::uint32_t(page.words.size());
+        slot = SlotOf(hash, page.words.size());
+        page.words.push_back(
+            {std::uint32_t(word.at - base), std::uint32_t(word.size), 1, hash, head});
         MakeRoom(slots, page.words.size(),
                  [&](std::size_t number) { return page.words[number].hash; });
-    });
+    }
     return page;
 }
 
 std::uint32_t SearchIndexWriter::WordNumber(const PageWords &page, const PageWords::Word &seen) {
     const std::string_view text = page.text(seen);
     const std::uint64_t hash = seen.hash;
-    std::uint32_t &slot = WordSlot(slots_, hash, [&](std::uint32_t number) {
+    Slot &slot = WordSlot(slots_, hash, [&](std::uint32_t number) {
         const Word &word = words_[number];
         return SameWord(
-            {hash, seen.head, {text.data(), text.size(), page.folded.data() + page.folded.size()}},
-            {word.hash,
-             word.head,
-             {text_.data() + word.at, word.size, text_.data() + text_.size()}});
+            hash, seen.head, {text.data(), text.size(), page.folded.data() + page.folded.size()},
+            word.hash, word.head, {text_.data() + word.at, word.size, text_.data() + text_.size()});
     });
     if (slot != 0)
-        return slot - 1;
+        return std::uint32_t(slot) - 1;
+    slot = SlotOf(hash, words_.size());
     words_.push_back({hash, seen.head, text_.size(), std::uint32_t(text.size()), 0, {}});
     text_ += text;
-    slot = std::uint32_t(words_.size());
     MakeRoom(slots_, words_.size(), [&](std::size_t number) { return words_[number].hash; });
     return std::uint32_t(words_.size() - 1);
 }

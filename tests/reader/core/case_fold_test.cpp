@@ -1,5 +1,6 @@
 #include "reader/core/case_fold.h"
 
+#include "platform/ascii.h"
 #include "platform/utf8.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
                              "中文搜索 カタカナ 한국어"},
                     FoldCase{"ill_formed_bytes", "A\xC3(\xFF", "a\xEF\xBF\xBD(\xEF\xBF\xBD"}),
     [](const testing::TestParamInfo<FoldCase> &info) { return info.param.name; });
+
+// ASCII goes through eight bytes at a time: every byte, at every offset
+// from the start of a run and next to non-ASCII text, folds on its own.
+TEST(CaseFoldAsciiTest, EveryByteAtEveryOffset) {
+    for (std::size_t offset = 0; offset < 8; ++offset) {
+        std::string text(offset, 'Q'), folded(offset, 'q');
+        for (int c = 1; c < 0x80; ++c) {
+            text += char(c);
+            folded += platform::AsciiLower(char(c));
+            if (c % 19 == 0) {
+                text += "Ä";
+                folded += "ä";
+            }
+        }
+        EXPECT_EQ(CaseFold(text), folded) << "offset " << offset;
+    }
+}
 
 // Folding twice changes nothing, for every code point: a run of the table
 // that reached too far would fold some folded letter once more.
