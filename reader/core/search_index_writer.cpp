@@ -39,6 +39,15 @@ struct Readable {
     const char *end;
 };
 
+// A hint that `at` is read soon.
+void Prefetch(const void *at) {
+#if defined(__GNUC__)
+    __builtin_prefetch(at);
+#else
+    (void)at;
+#endif
+}
+
 // A word's hash from its first eight bytes (`head`, see Load) and the rest,
 // eight bytes at a time: most words take one multiplication.
 std::uint64_t WordHash(std::uint64_t head, Readable word) {
@@ -171,7 +180,23 @@ void SearchIndexWriter::AddPage(const PageWords &page) {
     pages_ += page.pageName;
     PutVarint(pages_, page.caption.size());
     pages_ += page.caption;
-    for (const PageWords::Word &seen : page.words) {
+    // The table and the words outgrow the caches: what a word a few places
+    // on will read is fetched ahead, its slot first, then the word that slot
+    // holds (most often the one looked for), then where its postings end.
+    const std::vector<PageWords::Word> &seenWords = page.words;
+    for (std::size_t i = 0; i < seenWords.size(); ++i) {
+        const PageWords::Word &seen = seenWords[i];
+        if (i + 16 < seenWords.size())
+            Prefetch(&slots_[std::size_t(seenWords[i + 16].hash) & (slots_.size() - 1)]);
+        if (i + 8 < seenWords.size())
+            if (const Slot slot = slots_[std::size_t(seenWords[i + 8].hash) & (slots_.size() - 1)])
+                Prefetch(&words_[std::uint32_t(slot) - 1]);
+        if (i + 4 < seenWords.size())
+            if (const Slot slot =
+                    slots_[std::size_t(seenWords[i + 4].hash) & (slots_.size() - 1)]) {
+                const Bytes &postings = words_[std::uint32_t(slot) - 1].postings;
+                Prefetch(postings.data() + postings.size());
+            }
         Word &word = words_[WordNumber(page, seen)];
         // Page numbers go up from the previous posting's; the first from 0.
         char posting[30];
