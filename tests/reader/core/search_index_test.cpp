@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -137,6 +138,39 @@ TEST(SearchIndexReadTest, IndexOfOtherPagesLeavesTheScan) {
     EXPECT_EQ(ParallelSearch(BlockIndex(image), query, options).hits,
               SerialSearch(image, query).hits);
     EXPECT_EQ(SerialSearch(image, query).hits.size(), 1u);
+}
+
+// Words are found eight bytes at a time: every byte value, at every offset
+// from the last word and from the end of the text, starts, ends or joins a
+// word exactly as IsWordByte says.
+TEST(PageWordsTest, EveryByteSplitsAsTheRuleSays) {
+    for (std::size_t offset = 0; offset < 9; ++offset) {
+        PageText text;
+        text.folded = "ab" + std::string(offset, '-');
+        for (int c = 1; c < 0x100; ++c)
+            text.folded += std::string(1 + c % 11, char(c)) + (c % 3 ? "x_9" : " ");
+        text.folded += std::string(offset, 'q');
+        std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> expected; // count, first
+        for (std::size_t at = 0; at < text.folded.size();) {
+            std::size_t end = at;
+            while (end < text.folded.size() &&
+                   IsWordByte(static_cast<unsigned char>(text.folded[end])))
+                ++end;
+            if (end == at) {
+                ++at;
+                continue;
+            }
+            auto found = expected.emplace(text.folded.substr(at, end - at),
+                                          std::make_pair(0u, std::uint32_t(at)));
+            ++found.first->second.first;
+            at = end;
+        }
+        const PageWords page = WordsOfPage("P.HTM", text);
+        std::map<std::string, std::pair<std::uint32_t, std::uint32_t>> counted;
+        for (const PageWords::Word &word : page.words)
+            counted[std::string(page.text(word))] = {word.count, word.first};
+        EXPECT_EQ(counted, expected) << "offset " << offset;
+    }
 }
 
 } // namespace
