@@ -44,6 +44,16 @@ inline std::string AsciiUpper(std::string_view text) {
     return out;
 }
 
+// The text without the blanks and control characters (bytes up to ' ') at
+// both ends.
+constexpr std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 // <0, 0 or >0 as `a` sorts before, with or after `b` when ASCII letters are
 // compared without case; other bytes in code point order.
 constexpr int CompareIgnoringCase(std::string_view a, std::string_view b) {

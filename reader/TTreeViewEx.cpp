@@ -1,6 +1,6 @@
 #include "reader/TTreeViewEx.h"
 
-#include "reader/core/reader_settings.h"
+#include "platform/ascii.h"
 
 namespace ebook::reader {
 
@@ -45,7 +45,7 @@ QTreeWidgetItem *TTreeViewEx::MakeItem(const TocNode &node, bool topLevel) {
     item->setText(0, FromBytes(node.text));
     if (node.data) {
         const TocNodeData data = TocNodeData::Unpack(*node.data);
-        item->setData(0, kPageRole, FromBytes(TrimBlanks(data.page)));
+        item->setData(0, kPageRole, FromBytes(Bytes(platform::TrimBlanks(data.page))));
     }
     order_.push_back(item);
     // A new entry is closed; only its place decides its picture.

@@ -1,7 +1,7 @@
 #include "compiler/core/last_page_key.h"
 
-#include "compiler/core/plain_text.h"
 #include "compiler/core/project_record.h"
+#include "platform/ascii.h"
 #include "platform/user_store.h"
 
 #include <exception>
@@ -21,8 +21,8 @@ void ResetRegistry(const ProjectRecord &record, const std::filesystem::path &sto
         // The reader builds its key from the title as the settings block
         // holds it, trimmed and without the product fallback; erase that one
         // too so a fresh build really starts at its home page.
-        const std::string readerKey =
-            reader::BookmarkKey(TrimBlanks(record.vproject_title), record.vEnumber);
+        const std::string readerKey = reader::BookmarkKey(
+            std::string(platform::TrimBlanks(record.vproject_title)), record.vEnumber);
         if (readerKey != BookmarkKey(record))
             store.EraseKey(readerKey);
     } catch (const std::exception &) {

@@ -1,7 +1,6 @@
 #include "compiler/core/toc_editor_model.h"
 
 #include "compiler/core/file_list_model.h"
-#include "compiler/core/plain_text.h"
 #include "compiler/core/tree_node_stream.h"
 #include "container/file_io.h"
 #include "platform/ascii.h"
@@ -75,8 +74,9 @@ std::string ExtractTitle(const std::filesystem::path &file, const std::string &d
     const std::size_t start = open == std::string::npos ? 6 : open + 7;
     if (close <= start)
         return std::string();
-    const std::string label = TrimBlanks(text.substr(start, close - start));
-    return html ? TrimBlanks(reader::DecodeCharacterReferences(label)) : label;
+    const std::string label(platform::TrimBlanks(text.substr(start, close - start)));
+    return html ? std::string(platform::TrimBlanks(reader::DecodeCharacterReferences(label)))
+                : label;
 }
 
 std::string FoundHtmlFilesMessage(int count) {

@@ -1,6 +1,7 @@
 #include "reader/core/page_search.h"
 
 #include "container/block_name.h"
+#include "platform/ascii.h"
 #include "platform/thread_group.h"
 #include "platform/thread_priority.h"
 #include "platform/worker_pool.h"
@@ -29,7 +30,7 @@ std::size_t QuoteAt(BytesView text, std::size_t at) {
 }
 
 void AddTerm(BytesView term, std::vector<std::string> &terms) {
-    term = TrimBlanks(term);
+    term = platform::TrimBlanks(term);
     if (!term.empty() && std::find(terms.begin(), terms.end(), term) == terms.end())
         terms.emplace_back(term);
 }
@@ -64,7 +65,7 @@ bool TitleHolds(BytesView caption, const SearchQuery &query) {
 } // namespace
 
 SearchQuery::SearchQuery(BytesView text) {
-    const std::string folded = CaseFold(TrimBlanks(text));
+    const std::string folded = CaseFold(platform::TrimBlanks(text));
     const BytesView view(folded);
     std::size_t start = 0;
     bool quoted = false;
@@ -158,7 +159,7 @@ std::vector<const BlockIndex::Entry *> SearchablePages(const BlockIndex &index) 
     const BytesView image = index.image();
     std::vector<const BlockIndex::Entry *> pages;
     for (const BlockIndex::Entry &entry : index.entries()) {
-        const BytesView stored = TrimBlanks(entry.storedName);
+        const BytesView stored = platform::TrimBlanks(entry.storedName);
         if (IsSearchablePage(stored))
             pages.push_back(&entry);
     }
@@ -321,7 +322,8 @@ ThreadedSearch::Slot ThreadedSearch::SearchPage(std::size_t i) {
         return result;
     }
     try {
-        const std::string pageName = UnescapeStoredName(TrimBlanks(pages_[i]->storedName));
+        const std::string pageName =
+            UnescapeStoredName(platform::TrimBlanks(pages_[i]->storedName));
         result.state = Match(i, pageName, result.hit) ? State::Hit : State::Miss;
     } catch (const SearchError &e) {
         result.state = State::Error;

@@ -130,14 +130,6 @@ class Utf8PageScan {
 
 } // namespace
 
-BytesView TrimBlanks(BytesView text) {
-    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
-        text.remove_suffix(1);
-    return text;
-}
-
 std::string PageCaption(BytesView content, BytesView pageName) {
     const std::size_t close = FindTagNoCase(content, kCloseMark);
     if (close == BytesView::npos)
@@ -148,7 +140,7 @@ std::string PageCaption(BytesView content, BytesView pageName) {
     const std::size_t start = (open == BytesView::npos ? 0 : open + 1) + kOpenMark.size() - 1;
     if (close <= start)
         return {};
-    return std::string(TrimBlanks(content.substr(start, close - start)));
+    return std::string(platform::TrimBlanks(content.substr(start, close - start)));
 }
 
 PageText ReadPageText(BytesView content, BytesView pageName) {

@@ -17,9 +17,6 @@ class SearchError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The text without the bytes up to the space at both ends.
-BytesView TrimBlanks(BytesView text);
-
 // What the search keeps of a page.
 struct PageText {
     std::string folded;  // the text a reader sees, markup included, case-folded

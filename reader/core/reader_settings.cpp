@@ -1,6 +1,7 @@
 #include "reader/core/reader_settings.h"
 
 #include "container/ebook_settings_keys.h"
+#include "platform/ascii.h"
 
 namespace ebook::reader {
 
@@ -56,10 +57,6 @@ static_assert(OfKind(kTextFields, KeyKind::Line, KeyKind::Lines), "text keys onl
 static_assert(OfKind(kNumberFields, KeyKind::Integer, KeyKind::Integer), "integer keys only");
 static_assert(OfKind(kFlagFields, KeyKind::Flag, KeyKind::Flag), "flag keys only");
 
-bool IsBlank(unsigned char c) {
-    return c <= ' ';
-}
-
 int ReadInt(const SettingsText &ini, EbookKey key) {
     const long long value = ReadKeyInteger(ini, key);
     // Sizes beyond what a window can have are treated as unreadable.
@@ -78,16 +75,6 @@ const std::array<const char *, 5> kSearchDefaults = {
     KeyRow(kSearchKeys[0]).readerDefault, KeyRow(kSearchKeys[1]).readerDefault,
     KeyRow(kSearchKeys[2]).readerDefault, KeyRow(kSearchKeys[3]).readerDefault,
     KeyRow(kSearchKeys[4]).readerDefault};
-
-std::string TrimBlanks(const std::string &text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (begin < end && IsBlank(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && IsBlank(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    return text.substr(begin, end - begin);
-}
 
 bool ReaderSettings::folderMode() const {
     return DataOn(data, DataPos::FolderMode);
@@ -121,7 +108,7 @@ ReaderSettings ParseReaderSettings(BytesView settingsText) {
         s.*field.member = ReadInt(ini, field.key);
     for (const Field<bool> &field : kFlagFields)
         s.*field.member = ReadKeyFlag(ini, field.key);
-    s.title = TrimBlanks(s.title);
+    s.title = std::string(platform::TrimBlanks(s.title));
     for (int i = 0; i < kButtonCount; ++i)
         s.captions[i] = ReadKeyText(ini, EbookKey::ButtonCaption, i + 1);
     for (std::size_t i = 0; i < s.searchTexts.size(); ++i)

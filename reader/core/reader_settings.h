@@ -74,7 +74,4 @@ ReaderSettings ParseReaderSettings(BytesView settingsText);
 // Caption, size, border style, state and title-bar buttons.
 WindowDescription DescribeWindow(const ReaderSettings &settings);
 
-// Leading and trailing blanks and control characters removed.
-std::string TrimBlanks(const std::string &text);
-
 } // namespace ebook::reader

@@ -2,6 +2,7 @@
 
 #include "container/block_name.h"
 #include "container/ebook_layout.h"
+#include "platform/ascii.h"
 #include "reader/core/page_search.h"
 #include "reader/core/search_index_layout.h"
 
@@ -83,7 +84,7 @@ bool SearchIndex::Lists(const std::vector<const BlockIndex::Entry *> &pages) con
     if (pages.size() != names_.size())
         return false;
     for (std::size_t i = 0; i < pages.size(); ++i)
-        if (names_[i] != UnescapeStoredName(TrimBlanks(pages[i]->storedName)))
+        if (names_[i] != UnescapeStoredName(platform::TrimBlanks(pages[i]->storedName)))
             return false;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "reader/core/search_index.h"
 
 #include "container/block_name.h"
+#include "platform/ascii.h"
 #include "reader/core/page_search.h"
 #include "reader/core/search_index_layout.h"
 
@@ -285,7 +286,7 @@ Bytes SearchIndexWriter::Finish() const {
 Bytes SearchIndexOfImage(const BlockIndex &index) {
     SearchIndexWriter writer;
     for (const BlockIndex::Entry *page : SearchablePages(index)) {
-        const std::string name = UnescapeStoredName(TrimBlanks(page->storedName));
+        const std::string name = UnescapeStoredName(platform::TrimBlanks(page->storedName));
         writer.AddPage(name, ReadPageForQuery(index.PayloadOf(*page), name, {}).text);
     }
     return writer.Finish();

@@ -2,6 +2,7 @@
 
 #include "container/block_buffer.h"
 #include "container/block_name.h"
+#include "platform/ascii.h"
 
 #include <unordered_set>
 
@@ -29,7 +30,8 @@ SearchOutcome SerialSearch(BytesView image, const SearchQuery &query) {
         const std::size_t separator = image.find(kBlockSeparator, nameStart);
         if (separator == BytesView::npos)
             continue;
-        const BytesView stored = TrimBlanks(image.substr(nameStart, separator - nameStart));
+        const BytesView stored =
+            platform::TrimBlanks(image.substr(nameStart, separator - nameStart));
         if (!IsSearchablePage(stored))
             continue;
         std::string pageName = UnescapeStoredName(stored);

@@ -1,13 +1,12 @@
 #include "reader/core/splash_settings.h"
 
-#include "reader/core/reader_settings.h"
+#include "platform/ascii.h"
 
 namespace ebook::reader {
 
 int SplashIntervalMs(std::string_view durationText) {
     constexpr long long kMaxSeconds = 24 * 60 * 60;
-    const std::string trimmed = TrimBlanks(std::string(durationText));
-    std::string_view text = trimmed;
+    std::string_view text = platform::TrimBlanks(durationText);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     long long seconds = 0;

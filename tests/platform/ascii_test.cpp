@@ -71,6 +71,15 @@ TEST(AsciiStartsWith, ComparesFromThePlaceAndNeverReadsPastTheEnd) {
     EXPECT_FALSE(IsAsciiLetter('@') || IsAsciiLetter('[') || IsAsciiLetter('\xC3'));
 }
 
+TEST(AsciiTrim, DropsBlanksAndControlsAtBothEndsOnly) {
+    EXPECT_EQ(TrimBlanks(" \t\r\n Title \x01"), "Title");
+    EXPECT_EQ(TrimBlanks("a  b"), "a  b");
+    EXPECT_EQ(TrimBlanks(" \x1F "), "");
+    EXPECT_EQ(TrimBlanks(""), "");
+    // Bytes above the space stay, UTF-8 (a no-break space's bytes) and DEL included.
+    EXPECT_EQ(TrimBlanks("\xC2\xA0x\x7F"), "\xC2\xA0x\x7F");
+}
+
 // Windows' wide texts: only the ASCII letters have case; 'Ä' (U+00C4) and the
 // full-width 'Ａ' (U+FF21) stay as they are.
 TEST(AsciiWide, ChangesLettersOnly) {
