@@ -2,6 +2,7 @@
 
 #include "container/block_index.h"
 #include "reader/FolderCaseInterceptor.h"
+#include "reader/FolderSite.h"
 #include "reader/ReaderPage.h"
 #include "reader/TeProtocol.h"
 #include "reader/TextEncoding.h"
@@ -79,7 +80,11 @@ void ReaderProfile::ServeFromFolder(const QString &folder,
     // every local document in the view is a book page: those may embed
     // pictures and scripts from the web, as pages served from memory do.
     profile_->setUrlRequestInterceptor(
-        new FolderCaseInterceptor(folder, baseAddress_, profile_, std::move(beforeRead)));
+        new FolderCaseInterceptor(folder, baseAddress_, profile_, beforeRead));
+    // The files the engine would read differently from the reader's rule are
+    // served by the reader, from the folder, on a site of their own.
+    profile_->installUrlSchemeHandler(
+        kFolderSiteScheme, new FolderSite(folder, baseAddress_, std::move(beforeRead), profile_));
     profile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 }
 

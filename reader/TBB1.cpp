@@ -14,6 +14,7 @@
 #include "reader/ReaderToolbar.h"
 #include "reader/TTreeViewEx.h"
 #include "reader/TocPane.h"
+#include "reader/core/book_pages.h"
 #include "reader/core/command_link.h"
 #include "reader/core/last_page.h"
 #include "reader/core/start_address.h"
@@ -486,7 +487,10 @@ QString TBB1::ReadBookmark() {
 
 void TBB1::StoreBookmark() {
     LastPage last(settings_.title, settings_.enumber);
-    last.Store(webbrowser1_->url().toString().toStdString());
+    // A page of the folder site is kept as the folder's file it stands for,
+    // which a later run's folder takes over.
+    last.Store(FolderFileAddress(webbrowser1_->url().toString().toStdString(),
+                                 baseAddress().toStdString()));
     last.StoreZoom(webbrowser1_->zoomFactor());
 }
 

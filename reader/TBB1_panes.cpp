@@ -9,6 +9,7 @@
 #include "reader/ReaderText.h"
 #include "reader/TTreeViewEx.h"
 #include "reader/TocPane.h"
+#include "reader/core/book_pages.h"
 #include "reader/core/page_name.h"
 #include "reader/core/toc_navigation.h"
 #include "treeview/toc_stream.h"
@@ -101,8 +102,9 @@ void TBB1::TOCtreeChange() {
 }
 
 void TBB1::MarkTocPage(const QUrl &url) {
-    const std::string address = url.toString(QUrl::FullyEncoded).toStdString();
     const std::string base = baseAddress().toStdString();
+    const std::string address =
+        FolderFileAddress(url.toString(QUrl::FullyEncoded).toStdString(), base);
     if (base.empty() || address.compare(0, base.size(), base) != 0)
         return;
     const std::string shown =

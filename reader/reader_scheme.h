@@ -13,6 +13,7 @@ inline constexpr char kSiteHost[] = "book";
 // "ebook://book/": the base address of every page in memory mode.
 QString SitePrefix();
 
+// Registers it and folder mode's folder site (reader/core/book_pages.h).
 // Must run before the QApplication is created (Qt's rule for custom schemes).
 void RegisterReaderScheme();
 

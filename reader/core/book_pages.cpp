@@ -59,7 +59,31 @@ std::string FileAddressOfFolder(std::string_view folder) {
     return address;
 }
 
-bool IsBookAddress(std::string_view address, std::string_view baseAddress) {
+namespace {
+bool StartsWithIgnoringCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() &&
+           platform::EqualsIgnoringCase(text.substr(0, start.size()), start);
+}
+
+bool IsFolderBase(std::string_view baseAddress) {
+    return StartsWithIgnoringCase(baseAddress, "file:");
+}
+} // namespace
+
+std::string FolderFileAddress(std::string_view address, std::string_view baseAddress) {
+    if (!IsFolderBase(baseAddress) || !StartsWithIgnoringCase(address, kFolderSitePrefix))
+        return std::string(address);
+    return std::string(baseAddress) + std::string(address.substr(kFolderSitePrefix.size()));
+}
+
+std::string FolderSiteAddress(std::string_view fileAddress, std::string_view baseAddress) {
+    if (!IsFolderBase(baseAddress) || fileAddress.substr(0, baseAddress.size()) != baseAddress)
+        return {};
+    return std::string(kFolderSitePrefix) + std::string(fileAddress.substr(baseAddress.size()));
+}
+
+bool IsBookAddress(std::string_view bookAddress, std::string_view baseAddress) {
+    const std::string address = FolderFileAddress(bookAddress, baseAddress);
     const std::string_view origin = OriginOf(baseAddress);
     if (origin.empty() || address.size() < baseAddress.size())
         return false;
@@ -73,6 +97,9 @@ bool IsBookAddress(std::string_view address, std::string_view baseAddress) {
 
 bool IsBookOrigin(std::string_view origin, std::string_view baseAddress) {
     const std::string_view own = OriginOf(baseAddress);
+    if (IsFolderBase(baseAddress) &&
+        platform::EqualsIgnoringCase(origin, OriginOf(kFolderSitePrefix)))
+        return true;
     return !own.empty() && platform::EqualsIgnoringCase(origin, own);
 }
 

@@ -3,7 +3,9 @@
 // command link. Pages come from the pseudo-site (memory mode) or from the
 // eBook's temporary folder (folder mode); anything else shown in the view
 // (web pages, local files, frames of either) is outside the book and never
-// drives the reader.
+// drives the reader. Folder mode serves some of its files on a site of its
+// own (the folder site), whose addresses stand for the folder's file
+// addresses.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -20,14 +22,27 @@ std::string_view OriginOf(std::string_view address);
 // with "%", "#" and "?" escaped so that they stay part of the path.
 std::string FileAddressOfFolder(std::string_view folder);
 
+// The folder site: "ebookfolder://book/" followed by a path below the folder.
+inline constexpr char kFolderSiteScheme[] = "ebookfolder";
+inline constexpr char kFolderSiteHost[] = "book";
+inline constexpr std::string_view kFolderSitePrefix = "ebookfolder://book/";
+
+// The file address a folder-site address stands for when `baseAddress` is a
+// folder's file address ("file:///tmp/x/TMP1/"); any other address, or any
+// address for another base, as it is.
+std::string FolderFileAddress(std::string_view address, std::string_view baseAddress);
+// The folder-site address of a file address below `baseAddress`; empty for
+// one outside it.
+std::string FolderSiteAddress(std::string_view fileAddress, std::string_view baseAddress);
+
 // True when `address` lies below `baseAddress` ("ebook://book/",
 // "file:///tmp/x/TMP1/"): scheme and host compare without regard to case,
 // the path exactly, and no "." or ".." step (escaped or not) leads out of it.
-// An empty base owns nothing.
+// An empty base owns nothing; a folder's base owns the folder site too.
 bool IsBookAddress(std::string_view address, std::string_view baseAddress);
 
 // True when a document origin ("ebook://book", "file://") is the origin of
-// the book's pages.
+// the book's pages (in folder mode also the folder site's).
 bool IsBookOrigin(std::string_view origin, std::string_view baseAddress);
 
 // True for a local file (a "file:" address) that is not one of the book's

@@ -20,8 +20,7 @@ constexpr std::size_t kPiece = 64 * 1024;
 // data does not compress: inflating it is a copy) and finds their damage.
 constexpr std::size_t kCheckedMediaBytes = std::size_t(8) << 20;
 
-// How much of a text page is looked at for its charset.
-constexpr std::size_t kCharsetBytes = 64 * 1024;
+constexpr char kGb18030Parameter[] = "; charset=gb18030";
 
 // Reads from `stream` until `out` holds `want` bytes or the stream ends.
 void ReadUpTo(InflateStream &stream, Bytes &out, std::size_t want) {
@@ -58,7 +57,7 @@ PageReply ReplyForPage(const BlockIndex &image, std::string_view pageName, std::
         // damaged page or picture is told as one; long media are streamed
         // as they are.
         if (reply.isDocument || found->bytes.size() <= kCheckedMediaBytes) {
-            ReadUpTo(stream, head, kCharsetBytes);
+            ReadUpTo(stream, head, kServedTypeBytes);
             std::uint64_t size = head.size();
             Bytes scratch(kPiece, '\0');
             // One byte past the cap tells a document that is too large.
@@ -81,18 +80,36 @@ PageReply ReplyForPage(const BlockIndex &image, std::string_view pageName, std::
     reply.outcome = PageOutcome::Page;
     reply.payload = found->bytes;
     if (reply.isDocument)
-        reply.type += CharsetParameter(reply.type, head, head.size() < kCharsetBytes);
+        reply.type = ServedContentType(pageName, head, head.size() < kServedTypeBytes);
     return reply;
+}
+
+std::string ServedContentType(std::string_view pageName, std::string_view head, bool whole) {
+    const std::string_view sniffed = head.substr(0, kSniffBytes);
+    std::string type = PageContentType(pageName, sniffed, whole && sniffed.size() == head.size());
+    if (IsDocumentType(type))
+        type += CharsetParameter(type, head, whole);
+    return type;
+}
+
+bool EngineMisreadsLocalFile(std::string_view pageName, const std::function<std::string()> &head) {
+    const std::string type = ContentTypeOf(pageName);
+    if (type == kUnknownContentType)
+        return true;
+    if (type != "text/html")
+        return false;
+    const std::string start = head();
+    return CharsetParameter(type, start, start.size() < kServedTypeBytes) == kGb18030Parameter;
 }
 
 std::string CharsetParameter(std::string_view type, std::string_view text, bool whole) {
     if (type.substr(0, 5) != "text/")
         return {};
-    const std::string_view look = text.substr(0, kCharsetBytes);
+    const std::string_view look = text.substr(0, kServedTypeBytes);
     const bool html = type == "text/html";
     const std::string declared = html ? DeclaredCharset(look) : platform::BomCharset(look);
     if (declared == "GBK")
-        return "; charset=gb18030";
+        return kGb18030Parameter;
     if (!declared.empty())
         return {};
     // A cut at the end of the look may split a character.

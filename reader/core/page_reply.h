@@ -9,6 +9,7 @@
 #include "container/errors.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,23 @@ struct PageReply {
 // flight when it is served.
 PageReply ReplyForPage(const BlockIndex &image, std::string_view pageName,
                        std::size_t cap = kDocumentCap);
+
+// How much of a page's start ServedContentType looks at (for the charset).
+constexpr std::size_t kServedTypeBytes = 64 * 1024;
+
+// The content type a page is served with, the charset parameter of a
+// document included. `head`: its first bytes (up to kServedTypeBytes);
+// `whole`: they are the whole page.
+std::string ServedContentType(std::string_view pageName, std::string_view head, bool whole);
+
+// Folder mode: the engine reads a local file itself, typed by the system's
+// table of extensions and decoded with its own GBK decoder (which knows no
+// four-byte codes). True when that reading would differ from
+// ServedContentType: for a name typed by what the file holds (page.php,
+// README, an extension not in the table) and for a page served as GB18030.
+// `head` reads the file's first kServedTypeBytes bytes (fewer: the whole
+// file); it is called only for a page.
+bool EngineMisreadsLocalFile(std::string_view pageName, const std::function<std::string()> &head);
 
 // The charset parameter for a text page, or empty to leave it to the engine:
 // "; charset=utf-8" for undeclared text that is UTF-8 (the engine works out

@@ -6,6 +6,7 @@
 #include "container/compression.h"
 #include "container/data_flags.h"
 #include "reader/BlockReply.h"
+#include "reader/core/book_pages.h"
 #include "reader/core/content_type.h"
 #include "reader/core/page_reply.h"
 #include "container/book_end.h"
@@ -86,32 +87,38 @@ class ReaderServeTest : public QObject {
 void ReaderServeTest::pagesShowInsteadOfDownloading_data() {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("text");
-    QTest::newRow("page.php") << "page.php"
-                              << "php page";
-    QTest::newRow("page.asp") << "page.asp"
-                              << "asp page";
-    QTest::newRow("page.jsp") << "page.jsp"
-                              << "jsp page";
-    QTest::newRow("page.shtml") << "page.shtml"
-                                << "shtml page";
-    QTest::newRow("README") << "README"
-                            << "Read me first.";
-    QTest::newRow(".htaccess") << ".htaccess"
-                               << "Deny from all";
-    QTest::newRow("missing page without extension") << "nosuchpage"
-                                                    << "";
-    QTest::newRow("missing page with unknown extension") << "gone.xyz"
-                                                         << "";
-    QTest::newRow("folder path") << "docs/"
-                                 << "";
-    QTest::newRow("empty file without extension") << "EMPTY"
-                                                  << "";
+    QTest::addColumn<char>("mode");
+    const struct {
+        const char *page;
+        const char *text;
+        bool folderToo; // folder mode has a file of that name
+    } rows[] = {
+        {"page.php", "php page", true},
+        {"page.asp", "asp page", true},
+        {"page.jsp", "jsp page", true},
+        {"page.shtml", "shtml page", true},
+        {"README", "Read me first.", true},
+        {".htaccess", "Deny from all", true},
+        {"nosuchpage", "", false},
+        {"gone.xyz", "", false},
+        {"docs/", "", false},
+        {"EMPTY", "", false}, // an empty block writes no file
+    };
+    for (const char mode : {'0', '1'})
+        for (const auto &row : rows)
+            if (mode == '0' || row.folderToo)
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(
+                    QLatin1String(row.page),
+                    mode == '0' ? QStringLiteral("memory mode") : QStringLiteral("folder mode"))))
+                    << QString::fromLatin1(row.page) << QString::fromLatin1(row.text) << mode;
 }
 
-// Each opens in the view; none becomes a download (no Save dialog).
+// Each opens in the view by the same type rule in both modes; none becomes a
+// download (no Save dialog).
 void ReaderServeTest::pagesShowInsteadOfDownloading() {
     QFETCH(QString, page);
     QFETCH(QString, text);
+    QFETCH(char, mode);
     TestReader b = OpenBook({{"index.htm", "<p>home</p>"},
                              {"page.php", "<html><body>php page</body></html>"},
                              {"page.asp", "<!DOCTYPE html><html><body>asp page</body></html>"},
@@ -120,14 +127,20 @@ void ReaderServeTest::pagesShowInsteadOfDownloading() {
                              {"README", "Read me first."},
                              {".htaccess", "Deny from all"},
                              {"docs/a.htm", "<p>a</p>"},
-                             {"empty", ""}});
+                             {"empty", ""}},
+                            mode);
     TBB1 &w = *b.window;
     QStringList asked;
     RecordSaves(w, asked);
     QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
     QVERIFY(Load(w, w.baseAddress() + page));
     QTRY_COMPARE(BodyText(w).trimmed(), text);
-    QCOMPARE(w.browser()->url().toString(), w.baseAddress() + page);
+    // Folder mode shows the folder's file of that name (folded), served by
+    // the reader on the folder site.
+    const std::string base = w.baseAddress().toStdString();
+    QCOMPARE(QString::fromStdString(reader::FolderFileAddress(
+                 w.browser()->url().toString(QUrl::FullyEncoded).toStdString(), base)),
+             w.baseAddress() + (mode == '1' ? page.toUpper() : page));
     QTest::qWait(200);
     QVERIFY2(asked.isEmpty(), qPrintable(asked.join(',')));
 }
@@ -294,11 +307,6 @@ void ReaderServeTest::gbkPagesReadAsGb18030() {
     QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
     QVERIFY(Load(w, w.baseAddress() + "GBK.HTM"));
     const QString expected = kChineseText + QChar(0xA0) + QLatin1Char('x');
-    // Files of folder mode come from the engine's own file loader, which
-    // names no charset: the engine's GBK decoder then reads the four-byte
-    // codes as two characters each.
-    if (mode == '1' && label != "gb18030")
-        QEXPECT_FAIL("", "folder mode: the engine's GBK decoder", Abort);
     QCOMPARE(RunJs(w.page(), "document.getElementById('t').textContent").toString(), expected);
     QTRY_COMPARE(w.page()->title(), expected);
 }

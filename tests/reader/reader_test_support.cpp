@@ -2,6 +2,7 @@
 
 #include "reader/TBB1.h"
 #include "tests/support/fixtures.h"
+#include "treeview/toc_stream.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -33,6 +34,22 @@ std::string MakeData(const std::vector<std::pair<std::size_t, char>> &changes) {
 
 Bytes MakeSettings(const std::string &data, const std::string &home, const std::string &more) {
     return "[cSettings]\r\nDATA=" + data + "\r\nhome=" + home + "\r\n\r\n" + more;
+}
+
+Bytes Toc(const std::vector<std::pair<std::string, std::string>> &topLevel,
+          const std::vector<std::pair<std::string, std::string>> &childrenOfFirst) {
+    auto node = [](const std::string &text, const std::string &page) {
+        TocNode n;
+        n.text = text;
+        n.data = TocNodeData{text, page}.Pack();
+        return n;
+    };
+    TocTree tree;
+    for (const auto &[text, page] : topLevel)
+        tree.roots.push_back(node(text, page));
+    for (const auto &[text, page] : childrenOfFirst)
+        tree.roots.front().children.push_back(node(text, page));
+    return SaveTocStream(tree);
 }
 
 BlockList SampleSite() {

@@ -36,6 +36,11 @@ std::string MakeData(const std::vector<std::pair<std::size_t, char>> &changes = 
 // A settings text with DATA, home and any further lines (already sectioned).
 Bytes MakeSettings(const std::string &data, const std::string &home, const std::string &more = "");
 
+// A contents block (TOC stream): entries (caption, page) at the top level,
+// and `childrenOfFirst` below the first of them.
+Bytes Toc(const std::vector<std::pair<std::string, std::string>> &topLevel,
+          const std::vector<std::pair<std::string, std::string>> &childrenOfFirst = {});
+
 // A small site: index.htm with a style sheet, a script, a picture and links.
 BlockList SampleSite();
 

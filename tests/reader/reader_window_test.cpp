@@ -106,22 +106,6 @@ int Ink(QWidget *w) {
     return ink;
 }
 
-Bytes Toc(const std::vector<std::pair<std::string, std::string>> &topLevel,
-          const std::vector<std::pair<std::string, std::string>> &childrenOfFirst) {
-    auto node = [](const std::string &text, const std::string &page) {
-        TocNode n;
-        n.text = text;
-        n.data = TocNodeData{text, page}.Pack();
-        return n;
-    };
-    TocTree tree;
-    for (const auto &[text, page] : topLevel)
-        tree.roots.push_back(node(text, page));
-    for (const auto &[text, page] : childrenOfFirst)
-        tree.roots.front().children.push_back(node(text, page));
-    return SaveTocStream(tree);
-}
-
 } // namespace
 
 class ReaderWindowTest : public QObject {

@@ -47,7 +47,14 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"BackslashDotDot", "ebook://book/a\\..\\x", kSite, false},
         AddressCase{"DotDotInFragmentIsText", "ebook://book/p.htm#DO#OPEN#..\\x", kSite, true},
         AddressCase{"DotsInAName", "ebook://book/a..b/c.htm", kSite, true},
-        AddressCase{"FileHost", "file://localhost/tmp/r1/TMP12/INDEX.HTM", kFolder, false}),
+        AddressCase{"FileHost", "file://localhost/tmp/r1/TMP12/INDEX.HTM", kFolder, false},
+        AddressCase{"FolderSitePage", "ebookfolder://book/DOCS/PAGE.PHP", kFolder, true},
+        AddressCase{"FolderSiteIgnoresCase", "EbookFolder://BOOK/PAGE.PHP#DO#FIND#", kFolder, true},
+        AddressCase{"FolderSiteEscapedDotDot", "ebookfolder://book/%2E%2e/x", kFolder, false},
+        AddressCase{"FolderSiteEscapedSlashDotDot", "ebookfolder://book/a%2F..%2Fx", kFolder,
+                    false},
+        AddressCase{"FolderSiteOtherHost", "ebookfolder://books/PAGE.PHP", kFolder, false},
+        AddressCase{"FolderSiteInMemoryMode", "ebookfolder://book/PAGE.PHP", kSite, false}),
     [](const auto &info) { return info.param.name; });
 
 struct FolderCase {
@@ -88,6 +95,21 @@ TEST(IsBookOrigin, OriginOfTheBasesPages) {
     EXPECT_TRUE(IsBookOrigin("file://", kFolder));
     EXPECT_FALSE(IsBookOrigin("ebook://book", kFolder));
     EXPECT_FALSE(IsBookOrigin("ebook://book", ""));
+    EXPECT_TRUE(IsBookOrigin("ebookfolder://book", kFolder));
+    EXPECT_FALSE(IsBookOrigin("ebookfolder://book", kSite));
+}
+
+// Folder-site addresses and the folder's file addresses stand for each other,
+// query and fragment kept; nothing else is translated.
+TEST(FolderSite, AddressesStandForTheFoldersFiles) {
+    EXPECT_EQ(FolderSiteAddress("file:///tmp/r1/TMP12/DOCS/%E4%B9%A6.PHP?a=1#x", kFolder),
+              "ebookfolder://book/DOCS/%E4%B9%A6.PHP?a=1#x");
+    EXPECT_EQ(FolderFileAddress("ebookfolder://book/DOCS/%E4%B9%A6.PHP?a=1#x", kFolder),
+              "file:///tmp/r1/TMP12/DOCS/%E4%B9%A6.PHP?a=1#x");
+    EXPECT_EQ(FolderSiteAddress("file:///tmp/r1/TMP123/A.PHP", kFolder), "");
+    EXPECT_EQ(FolderSiteAddress("ebook://book/A.PHP", kSite), "");
+    EXPECT_EQ(FolderFileAddress("ebookfolder://book/A.PHP", kSite), "ebookfolder://book/A.PHP");
+    EXPECT_EQ(FolderFileAddress("https://example.org/", kFolder), "https://example.org/");
 }
 
 TEST(IsForeignLocalFile, LocalFilesOutsideTheBook) {

@@ -4,6 +4,7 @@
 #include "container/block_name.h"
 #include "container/book_end.h"
 #include "container/compression.h"
+#include "reader/core/content_type.h"
 #include "tests/support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -178,6 +179,44 @@ INSTANTIATE_TEST_SUITE_P(
         CharsetRow{"declared_utf8_stays", "text/html", "<meta charset='utf-8'><p>\xe4\xb8\xad", ""},
         CharsetRow{"pictures_have_none", "image/png", "\xe4\xb8\xad", ""}),
     [](const ::testing::TestParamInfo<CharsetRow> &info) { return std::string(info.param.what); });
+
+struct LocalFileRow {
+    const char *what;
+    const char *name;
+    std::string head;
+    bool misread;
+};
+
+class LocalFile : public ::testing::TestWithParam<LocalFileRow> {};
+
+// Folder mode leaves to the engine only the files it types and decodes as
+// memory mode serves them; the start of a file is read for a page only.
+TEST_P(LocalFile, TheEngineReadsOnlyWhatItReadsRight) {
+    const LocalFileRow &row = GetParam();
+    bool read = false;
+    EXPECT_EQ(EngineMisreadsLocalFile(row.name,
+                                      [&] {
+                                          read = true;
+                                          return row.head;
+                                      }),
+              row.misread);
+    EXPECT_EQ(read, ContentTypeOf(row.name) == "text/html");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LocalFile,
+    ::testing::Values(LocalFileRow{"server_page", "DOCS/PAGE.PHP", "<html><body>x", true},
+                      LocalFileRow{"no_extension", "README", "Read me", true},
+                      LocalFileRow{"unknown_extension", "DATA.XYZ", "x", true},
+                      LocalFileRow{"gbk_page", "GBK.HTM", "<meta charset='gbk'>", true},
+                      LocalFileRow{"gb2312_page", "A.SHTML", "<meta charset=\"gb2312\">", true},
+                      LocalFileRow{"gb18030_page", "A.HTM", "<meta charset='gb18030'>", false},
+                      LocalFileRow{"utf8_page", "A.HTML", "<p>\xe4\xb8\xad</p>", false},
+                      LocalFileRow{"picture", "A.PNG", "", false},
+                      LocalFileRow{"archive", "A.ZIP", "", false}),
+    [](const ::testing::TestParamInfo<LocalFileRow> &info) {
+        return std::string(info.param.what);
+    });
 
 } // namespace
 } // namespace ebook::reader
