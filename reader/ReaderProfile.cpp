@@ -59,6 +59,10 @@ void ReaderProfile::ServeFromMemory(const BlockIndex &image) {
     connect(protocol, &TeProtocol::damaged, this, &ReaderProfile::damaged);
     profile_->installUrlSchemeHandler(kSiteScheme, protocol);
     baseAddress_ = SitePrefix();
+    InsertFetchOverXhr();
+}
+
+void ReaderProfile::InsertFetchOverXhr() {
     QFile fetchScript(QStringLiteral(":/reader/fetch_over_xhr.js"));
     if (!fetchScript.open(QIODevice::ReadOnly))
         return;
@@ -85,6 +89,7 @@ void ReaderProfile::ServeFromFolder(const QString &folder,
     // served by the reader, from the folder, on a site of their own.
     profile_->installUrlSchemeHandler(
         kFolderSiteScheme, new FolderSite(folder, baseAddress_, std::move(beforeRead), profile_));
+    InsertFetchOverXhr();
     profile_->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, true);
 }
 

@@ -47,6 +47,9 @@ class ReaderProfile : public QObject {
     void damaged(const QString &problem);
 
   private:
+    // fetch() for pages of the reader's own schemes.
+    void InsertFetchOverXhr();
+
     QWebEngineProfile *profile_ = nullptr;
     ReaderPage *page_ = nullptr;
     QString baseAddress_;

@@ -1,8 +1,10 @@
-// Memory mode: this Qt version refuses fetch() on the reader's own scheme,
-// while XMLHttpRequest works. Requests for the eBook's own addresses are
-// therefore made with XMLHttpRequest and answered as a fetch() Response.
+// This Qt version refuses fetch() on the reader's own schemes (memory mode's
+// pseudo-site, folder mode's folder site), while XMLHttpRequest works.
+// Requests for the eBook's own addresses are therefore made with
+// XMLHttpRequest and answered as a fetch() Response.
 (function () {
-    if (location.protocol !== 'ebook:' || !window.fetch || window.fetch.ebookOwn)
+    const own = ['ebook:', 'ebookfolder:'];
+    if (own.indexOf(location.protocol) < 0 || !window.fetch || window.fetch.ebookOwn)
         return;
     const original = window.fetch.bind(window);
     const ownFetch = function (input, init) {
@@ -13,7 +15,7 @@
         } catch (e) {
             return original(input, init);
         }
-        if (url.protocol !== 'ebook:')
+        if (url.protocol !== location.protocol)
             return original(input, init);
         const method = (init && init.method) || (input instanceof Request ? input.method : 'GET');
         return new Promise(function (resolve, reject) {

@@ -208,19 +208,27 @@ void ReaderWebSafetyTest::bookPagesStillRunCommands() {
 
 void ReaderWebSafetyTest::bookPagesReadOnlyTheirBook_data() {
     QTest::addColumn<bool>("folderMode");
-    QTest::newRow("memory") << false;
-    QTest::newRow("folder") << true;
+    QTest::addColumn<QString>("page"); // the book page the checks run in; empty: home
+    QTest::newRow("memory") << false << "";
+    QTest::newRow("folder") << true << "";
+    QTest::newRow("folder site") << true << "site.php";
 }
 
 void ReaderWebSafetyTest::bookPagesReadOnlyTheirBook() {
     QFETCH(bool, folderMode);
+    QFETCH(QString, page);
     WriteFile(*temp_ / "secret.txt", "secret");
     WriteFile(*temp_ / "secret.htm", "<html><body><p id='t'>secret</p></body></html>");
     WriteFile(*temp_ / "secret.png", PictureFile(7, 5, "PNG", Qt::red));
-    const BlockList own = {{"own.txt", "own"}};
+    const BlockList own = {{"own.txt", "own"}, {"site.php", "<html><body>site</body></html>"}};
     auto r = Open(folderMode, own);
     QVERIFY(r);
     TBB1 &w = *r->window;
+    if (!page.isEmpty()) {
+        w.NavigateToPage(page);
+        QTRY_COMPARE(RunJs(w.page(), QStringLiteral("document.body.textContent")).toString(),
+                     QStringLiteral("site"));
+    }
     const QString secret =
         QUrl::fromLocalFile(QString::fromStdString(temp_->path().string())).toString() +
         QStringLiteral("/secret");

@@ -231,7 +231,12 @@ void ReaderWindowTest::protocolAnswers() {
 }
 
 void ReaderWindowTest::pageScriptRequests_data() {
-    showsTheSite_data();
+    QTest::addColumn<char>("mode");
+    QTest::addColumn<QString>("home");
+    QTest::newRow("memory") << '0' << "index.htm";
+    QTest::newRow("folder") << '1' << "index.htm";
+    // Typed by its content: served on the folder site, with what it loads.
+    QTest::newRow("folder, server page") << '1' << "index.php";
 }
 
 // A 3-second silent mono WAV file.
@@ -265,8 +270,9 @@ Bytes Wav() {
 // work in both modes.
 void ReaderWindowTest::pageScriptRequests() {
     QFETCH(char, mode);
+    QFETCH(QString, home);
     BlockList site = {
-        {"index.htm",
+        {home.toStdString(),
          "<html><body><script type='module'>import {x} from './mod/a.js'; "
          "document.body.dataset.mod = x;</script>"
          "<script>"
@@ -287,13 +293,15 @@ void ReaderWindowTest::pageScriptRequests() {
         {"mod/a.js", "export const x = 'module';"},
         {"snd/a.wav", Wav()},
     };
-    TestReader r = OpenReader(
-        WithSettings(MakeSettings(MakeData({{DataPos::FolderMode, mode}}), "index.htm"), site));
+    TestReader r = OpenReader(WithSettings(
+        MakeSettings(MakeData({{DataPos::FolderMode, mode}}), home.toStdString()), site));
     TBB1 &w = *r.window;
     QVERIFY(WaitLoaded(w));
     auto result = [&](const char *key) {
         return RunJs(w.page(), QStringLiteral("String(r.%1)").arg(key)).toString();
     };
+    if (home.endsWith(QStringLiteral(".php")))
+        QCOMPARE(w.browser()->url().scheme(), QStringLiteral("ebookfolder"));
     QTRY_COMPARE(result("xhr"), QStringLiteral("200:information"));
     QTRY_COMPARE(RunJs(w.page(), "document.body.dataset.mod").toString(), QStringLiteral("module"));
     QTRY_COMPARE(result("duration"), QStringLiteral("3"));
