@@ -15,9 +15,12 @@ namespace ebook::reader {
 
 FolderSite::FolderSite(const QString &folder, const QString &baseAddress,
                        std::function<void(const QString &)> beforeRead, QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent), folder_(folder),
-      realFolder_(QFileInfo(folder).canonicalFilePath() + QLatin1Char('/')),
-      base_(baseAddress.toStdString()), beforeRead_(std::move(beforeRead)) {}
+    : QWebEngineUrlSchemeHandler(parent), folder_(folder), base_(baseAddress.toStdString()),
+      beforeRead_(std::move(beforeRead)) {
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (!real.isEmpty())
+        realFolder_ = real + QLatin1Char('/');
+}
 
 QString FolderSite::FileOf(const QUrl &url) const {
     const std::string site = url.toString(QUrl::FullyEncoded).toStdString();
@@ -31,7 +34,8 @@ QString FolderSite::FileOf(const QUrl &url) const {
         beforeRead_(path);
     const QFileInfo info(path);
     // The folder holds the book's files only; a link would lead elsewhere.
-    if (!info.isFile() || !info.canonicalFilePath().startsWith(realFolder_))
+    if (realFolder_.isEmpty() || !info.isFile() ||
+        !info.canonicalFilePath().startsWith(realFolder_))
         return {};
     return path;
 }

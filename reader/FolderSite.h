@@ -28,7 +28,7 @@ class FolderSite : public QWebEngineUrlSchemeHandler {
 
   private:
     QString folder_;
-    QString realFolder_; // with every link resolved, ending in "/"
+    QString realFolder_; // with every link resolved, ending in "/"; empty: none
     std::string base_;
     std::function<void(const QString &)> beforeRead_;
 };
