@@ -1,7 +1,9 @@
 #include "reader/core/search_index.h"
 
+#include "container/block_caps.h"
 #include "container/block_name.h"
 #include "container/ebook_layout.h"
+#include "container/inflate_stream.h"
 #include "platform/ascii.h"
 #include "reader/core/page_search.h"
 #include "reader/core/search_index_layout.h"
@@ -67,14 +69,35 @@ std::optional<SearchIndex> SearchIndex::Read(Bytes payload) {
     return index;
 }
 
-std::optional<SearchIndex> SearchIndex::OfBook(const BlockIndex &book) {
-    std::optional<SearchIndex> index;
+std::optional<SearchIndex> SearchIndex::OfBook(const BlockIndex &book,
+                                               const std::atomic<bool> *stop) {
+    const BytesView compressed = book.Find(blocks::SearchIndex);
+    if (compressed.empty())
+        return std::nullopt;
+    // Inflated a piece at a time, so that a stop (a reader closing) does not
+    // wait for the whole block.
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
+    const std::size_t cap = caps::DataBlockCap(blocks::SearchIndex);
+    Bytes payload;
     try {
-        index = Read(book.GetData(blocks::SearchIndex));
+        InflateStream stream(compressed);
+        for (;;) {
+            if (stop && stop->load(std::memory_order_relaxed))
+                return std::nullopt;
+            const std::size_t before = payload.size();
+            payload.resize(before + kPiece);
+            const std::size_t got = stream.Read(&payload[before], kPiece);
+            payload.resize(before + got);
+            if (got == 0)
+                break;
+            if (payload.size() > cap)
+                return std::nullopt;
+        }
     } catch (const std::exception &) {
         return std::nullopt; // a block that does not inflate
     }
-    if (!index || !index->Lists(SearchablePages(book)))
+    std::optional<SearchIndex> index = Read(std::move(payload));
+    if (!index || (stop && stop->load()) || !index->Lists(SearchablePages(book)))
         return std::nullopt;
     index->book_ = &book;
     return index;

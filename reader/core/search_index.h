@@ -23,6 +23,7 @@
 #include "container/bytes.h"
 #include "reader/core/page_text.h"
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -98,8 +99,10 @@ class SearchIndex {
     // this version (its sizes, counts and checksum are checked).
     static std::optional<SearchIndex> Read(Bytes payload);
     // The index an eBook carries, or nothing when it has none, a damaged one
-    // or one of other pages: the search then reads the pages.
-    static std::optional<SearchIndex> OfBook(const BlockIndex &book);
+    // or one of other pages: the search then reads the pages. A raised
+    // `stop` ends the reading within a piece of the block, with nothing.
+    static std::optional<SearchIndex> OfBook(const BlockIndex &book,
+                                             const std::atomic<bool> *stop = nullptr);
     // Whether it lists exactly these pages (by name, in this order).
     bool Lists(const std::vector<const BlockIndex::Entry *> &pages) const;
     // Whether OfBook read it from this book object: it lists its pages.

@@ -115,7 +115,7 @@ TBB1::TBB1(const BlockIndex &image, std::optional<std::string> argument)
     : image_(image), argument_(std::move(argument)) {}
 
 TBB1::~TBB1() {
-    StopSearch();
+    StopReadingWordIndex();
     for (HBITMAP bitmap : bitmaps_)
         DeleteObject(bitmap);
     if (panelBrush_)
@@ -397,6 +397,7 @@ void TBB1::ShowAsDescribed() {
 
 void TBB1::FormShow() {
     shown_ = true;
+    StartReadingWordIndex();
     browser_.Focus();
     // What pages asked for while the window was not there yet.
     if (!deferred_.empty())
@@ -609,7 +610,7 @@ void TBB1::FormClose() {
 }
 
 void TBB1::FormDestroy() {
-    StopSearch();
+    StopReadingWordIndex();
     browser_.Destroy();
     protocol_.reset();
     if (!tempRoot_.empty()) {

@@ -108,6 +108,9 @@ class TBB1 {
     void SearchAllPages();
     void ShowSearchNews();
     void StopSearch();
+    void StartReadingWordIndex();
+    void StopReadingWordIndex();
+    const SearchIndex *WordIndex();
     void ShowMessage(const std::string &text) const;
     std::wstring Caption() const;
 
@@ -172,7 +175,11 @@ class TBB1 {
     } found_;
     std::unique_ptr<platform::ThreadGroup> searchThread_;
     PageTextCache searchCache_{64u << 20};
-    // The eBook's word index, read by the first search (on its thread).
+    // The eBook's word index, read in the background from the window's
+    // showing on (else by the first search, on its thread); the searches
+    // read it once that reading is done.
+    std::unique_ptr<platform::ThreadGroup> indexThread_;
+    std::atomic<bool> indexStop_{false};
     std::optional<SearchIndex> wordIndex_;
     bool wordIndexRead_ = false;
 };

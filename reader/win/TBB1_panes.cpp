@@ -236,12 +236,8 @@ void TBB1::SearchAllPages() {
     searchThread_ = std::make_unique<platform::ThreadGroup>();
     const HWND window = BB1_;
     const bool started = searchThread_->Start([this, query, window] {
-        if (!wordIndexRead_) {
-            wordIndex_ = SearchIndex::OfBook(image_);
-            wordIndexRead_ = true;
-        }
         SearchOptions options;
-        options.wordIndex = wordIndex_ ? &*wordIndex_ : nullptr;
+        options.wordIndex = WordIndex();
         options.cache = &searchCache_;
         options.cancel = &searchCancel_;
         options.onHit = [&](const SearchHit &hit) {
@@ -314,6 +310,33 @@ bool TBB1::DescribeSearch(const std::wstring &query, const std::wstring &outFile
     std::string reason;
     return platform::ReplaceFileContents(platform::Path(outFile), report, reason) ==
            platform::FileStatus::Ok;
+}
+
+// The index is read while the reader shows its first page, so the first
+// search need not wait for it; closing stops the reading within a piece.
+void TBB1::StartReadingWordIndex() {
+    if (indexThread_ || searchThread_) // a search reads it already
+        return;
+    indexThread_ = std::make_unique<platform::ThreadGroup>();
+    if (!indexThread_->Start([this] { wordIndex_ = SearchIndex::OfBook(image_, &indexStop_); }))
+        indexThread_.reset(); // the first search reads it
+}
+
+void TBB1::StopReadingWordIndex() {
+    indexStop_ = true;
+    StopSearch(); // a search may be waiting for the index
+    indexThread_.reset();
+}
+
+// On the search thread, which alone touches the index once it is read.
+const SearchIndex *TBB1::WordIndex() {
+    if (indexThread_) {
+        indexThread_->JoinAll();
+    } else if (!wordIndexRead_) {
+        wordIndex_ = SearchIndex::OfBook(image_, &searchCancel_);
+        wordIndexRead_ = !searchCancel_; // a stopped reading is read again
+    }
+    return wordIndex_ ? &*wordIndex_ : nullptr;
 }
 
 void TBB1::StopSearch() {

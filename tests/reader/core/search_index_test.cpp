@@ -120,6 +120,9 @@ TEST(SearchIndexReadTest, BookIndexIsTakenOnlyWhole) {
             EXPECT_EQ(words->pageCount(), SearchablePages(BlockIndex(image)).size());
         }
     }
+    // A reader that closes stops the reading: the whole index is not taken.
+    const std::atomic<bool> stop{true};
+    EXPECT_FALSE(SearchIndex::OfBook(BlockIndex(pages + cases[1].block), &stop));
 }
 
 TEST(SearchIndexReadTest, IndexOfOtherPagesLeavesTheScan) {
