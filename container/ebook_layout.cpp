@@ -1,9 +1,7 @@
 #include "container/ebook_layout.h"
 
 #include "container/block_name.h"
-#include "container/compression.h"
 #include "container/errors.h"
-#include "container/file_io.h"
 #include "container/safe_name.h"
 
 #include "platform/file_system.h"

@@ -3,6 +3,7 @@
 #include "compiler/core/project_record.h"
 #include "platform/ascii.h"
 #include "platform/user_store.h"
+#include "reader/core/last_page.h"
 
 #include <exception>
 

@@ -1,8 +1,6 @@
 #pragma once
 // The eBook's last-page key in the per-user store, as the compiler names it
 // and erases it before a build.
-#include "reader/core/last_page.h"
-
 #include <filesystem>
 #include <string>
 

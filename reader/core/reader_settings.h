@@ -4,7 +4,6 @@
 // texts and sizes, messages and the side pane.
 #include "container/bytes.h"
 #include "container/ebook_settings_keys.h"
-#include "container/settings_text.h"
 
 #include <array>
 #include <string>

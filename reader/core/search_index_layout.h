@@ -3,12 +3,14 @@
 // share: the header, the integers, the checksum and what a word is. Inside
 // the reader logic only.
 #include "container/bytes.h"
+#include "reader/core/search_index.h"
 
 #include <zlib.h>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <string_view>
 
 namespace ebook::reader::index_layout {
