@@ -26,7 +26,7 @@ WIN_FLAGS = $(filter -DCMAKE_%LAUNCHER=%,$(CMAKE_FLAGS)) -DCMAKE_BUILD_TYPE=MinS
 
 export QTWEBENGINE_DISABLE_SANDBOX = 1
 
-.PHONY: all deps configure build test test-asan test-tsan check-layers check-format fuzz bench demo clean test-windows windows windows-reader
+.PHONY: all deps configure build pictures test test-asan test-tsan check-layers check-format fuzz bench demo clean test-windows windows windows-reader
 
 all: build
 
@@ -115,6 +115,13 @@ bench: deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DEBOOK_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	bash bench/run-all $(BUILD)
+
+# Draws the windows' pictures again into their folders (the PNGs are
+# committed; run after changing a drawing).
+pictures: configure
+	cmake --build $(BUILD) -j $(JOBS) --target make_pictures draw_pictures
+	QT_QPA_PLATFORM=offscreen $(BUILD)/compiler/ui/make_pictures compiler/ui/pictures
+	QT_QPA_PLATFORM=offscreen $(BUILD)/reader/draw_pictures reader/resources
 
 demo: build
 	bash scripts/demo $(BUILD)

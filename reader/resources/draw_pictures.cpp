@@ -1,7 +1,6 @@
-// Draws the reader's default pictures into this folder (run by hand when a
-// picture changes; the PNGs are committed):
-//   g++ -std=c++17 -fPIC draw_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/draw
-//   QT_QPA_PLATFORM=offscreen /tmp/draw .
+// Draws the reader's default pictures into the folder it is given (this one).
+// The PNGs are committed; after changing a picture, `make pictures` builds this
+// tool (target draw_pictures, outside the normal build) and runs it.
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>

@@ -1,7 +1,6 @@
-// Draws the window's pictures into this folder. Run once by hand when a
-// picture changes; the PNGs are kept in the repository:
-//   g++ -std=c++17 -fPIC make_pictures.cpp $(pkg-config --cflags --libs Qt6Gui) -o /tmp/mp
-//   QT_QPA_PLATFORM=offscreen /tmp/mp compiler/ui/pictures
+// Draws the window's pictures into the folder it is given (this one). The PNGs
+// are kept in the repository; after changing a picture, `make pictures` builds
+// this tool (target make_pictures, outside the normal build) and runs it.
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
