@@ -47,10 +47,6 @@ bool RunProjectEnabled(const ProjectRecord &record, const std::filesystem::path 
     return std::filesystem::is_regular_file(OutputPath(record, compilerFolder), ec);
 }
 
-std::string SaveDirLabel(const std::string &saveDir) {
-    return saveDir.empty() ? std::string() : "In: " + saveDir;
-}
-
 std::string SizeInKbText(std::uintmax_t bytes) {
     std::uintmax_t kb = bytes / 1024;
     const std::uintmax_t rest = bytes % 1024;

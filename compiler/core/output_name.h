@@ -30,9 +30,6 @@ std::filesystem::path DefaultOutputFolder(const ProjectRecord &record,
 // the output path.
 bool RunProjectEnabled(const ProjectRecord &record, const std::filesystem::path &defaultFolder);
 
-// vSave_dirChange: "In: " + folder, or empty for an empty folder.
-std::string SaveDirLabel(const std::string &saveDir);
-
 // Size in KB rounded to the nearest whole number (halves to the even
 // neighbour) + " KB". Throws FileError when the file cannot be opened.
 std::string FileSizeText(const std::filesystem::path &file);

@@ -489,8 +489,6 @@ TEST(OutputName, SizeInKbRoundsHalvesToEven) {
         {1536, "2 KB"}, {2560, "2 KB"}, {2561, "3 KB"}};
     for (const auto &[bytes, text] : cases)
         EXPECT_EQ(SizeInKbText(bytes), text) << bytes;
-    EXPECT_EQ(SaveDirLabel(""), "");
-    EXPECT_EQ(SaveDirLabel("/out/"), "In: /out/");
 }
 
 struct DataCase {
