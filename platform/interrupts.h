@@ -30,4 +30,16 @@ class InterruptCatcher {
 // The request's name for a message ("Interrupt", "Ctrl+C").
 std::string InterruptName(int number);
 
+#ifndef _WIN32
+// For a program whose event loop watches descriptors (the reader's window):
+// from now on each request calls `onRequest` in the signal handler (it must
+// be safe there: set a flag, no more) and writes its number into a
+// non-blocking, close-on-exec pipe. Returns the pipe's read end for the loop
+// to watch, or -1 when no pipe could be made (the requests then keep their
+// default). Once per program.
+int CatchInterruptsIntoPipe(void (*onRequest)());
+// Empties the pipe: the number of the last request waiting in it, 0 when none.
+int TakeInterrupts(int readEnd);
+#endif
+
 } // namespace ebook::platform

@@ -2,6 +2,7 @@
 // eBook. Reads its file image, creates the main window and runs.
 #include "container/block_buffer.h"
 #include "container/block_index.h"
+#include "platform/interrupts.h"
 #include "reader/TBB1.h"
 #include "reader/TSplashScreen.h"
 #include "reader/reader_scheme.h"
@@ -11,11 +12,8 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWebEngineView>
-#include <csignal>
 #include <cstdio>
 #include <exception>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -44,39 +42,25 @@ void QuitAfterFirstLoad(ebook::reader::TBB1 &window) {
 // SIGTERM, SIGINT and SIGHUP (a logout, a kill) end every event loop (an
 // open message box's too) instead of the process, so that the window is
 // still destroyed and the temporary folder of folder mode removed at once.
-// A quit by signal shows no close message and stores no last page. The
-// handler only writes to a pipe.
-int signalPipe[2] = {-1, -1};
+// A quit by signal shows no close message and stores no last page.
+
 // Set when a signal arrived before the main loop ran (start-up has loops of
 // its own, which the quit ends).
 bool quitRequested = false;
 
-void OnQuitSignal(int) {
-    // Start-up has long steps outside any event loop (folder-mode
-    // extraction): they watch this flag.
-    ebook::reader::TBB1::EndBySignal();
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-}
-
 void QuitOnSignals(QApplication &app) {
-    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+    // Start-up has long steps outside any event loop (folder-mode
+    // extraction): they watch the flag the handler sets.
+    const int requests = ebook::platform::CatchInterruptsIntoPipe(ebook::reader::TBB1::EndBySignal);
+    if (requests < 0)
         return;
-    auto *notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
-    QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
-        char byte;
-        while (::read(signalPipe[0], &byte, 1) > 0) {
-        }
+    auto *notifier = new QSocketNotifier(requests, QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [requests] {
+        ebook::platform::TakeInterrupts(requests);
         quitRequested = true;
         ebook::reader::TBB1::EndBySignal();
         QCoreApplication::exit(0);
     });
-    struct sigaction action = {};
-    action.sa_handler = OnQuitSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
 }
 
 } // namespace
