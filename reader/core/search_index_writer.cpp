@@ -40,47 +40,6 @@ struct Readable {
     const char *end;
 };
 
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && defined(__GNUC__)
-constexpr std::uint64_t kOnes = 0x0101010101010101ull, kTops = 0x80 * kOnes;
-
-// The top bit of each of eight bytes set where IsWordByte holds.
-inline std::uint64_t WordBytesOf(std::uint64_t bytes) {
-    const std::uint64_t ascii = bytes & ~kTops;
-    // The top bit where an ASCII byte lies from `low` to `high`: the sums
-    // stay below 0x100, so no byte carries into the next.
-    const auto within = [](std::uint64_t value, unsigned low, unsigned high) {
-        return (value + (0x80 - low) * kOnes) & ~(value + (0x7F - high) * kOnes);
-    };
-    return (bytes | within(ascii | 0x20 * kOnes, 'a', 'z') | within(ascii, '0', '9') |
-            within(ascii, '_', '_')) &
-           kTops;
-}
-
-// The first byte from `at` on (before `end`) for which IsWordByte is
-// `inWord`, eight bytes at a time: most words and most gaps between them
-// end within the first eight.
-template <bool inWord>
-inline const unsigned char *NextWhere(const unsigned char *at, const unsigned char *end) {
-    for (; end - at >= 8; at += 8) {
-        std::uint64_t bytes = 0;
-        std::memcpy(&bytes, at, 8);
-        const std::uint64_t found = inWord ? WordBytesOf(bytes) : WordBytesOf(bytes) ^ kTops;
-        if (found != 0)
-            return at + __builtin_ctzll(found) / 8;
-    }
-    while (at < end && kWordBytes[*at] != inWord)
-        ++at;
-    return at;
-}
-#else
-template <bool inWord>
-inline const unsigned char *NextWhere(const unsigned char *at, const unsigned char *end) {
-    while (at < end && kWordBytes[*at] != inWord)
-        ++at;
-    return at;
-}
-#endif
-
 // A hint that `at` is read soon.
 void Prefetch(const void *at) {
 #if defined(__GNUC__)
@@ -91,7 +50,7 @@ void Prefetch(const void *at) {
 }
 
 // A word's hash from its first eight bytes (`head`, see Load) and the rest,
-// eight bytes at a time: most words take one multiplication.
+// eight bytes at a time: most words take two multiplications.
 std::uint64_t WordHash(std::uint64_t head, Readable word) {
     std::uint64_t hash = (head ^ word.size) * 0x9E3779B97F4A7C15ull;
     for (std::size_t at = 8; at < word.size; at += 8) {
@@ -99,6 +58,11 @@ std::uint64_t WordHash(std::uint64_t head, Readable word) {
         hash = (hash ^ Load(word.at + at, std::min<std::size_t>(8, word.size - at), word.end)) *
                0xFF51AFD7ED558CCDull;
     }
+    // A product's low bits come from the factor's low bits only: the high
+    // half is folded in before the last one, or words alike in their first
+    // bytes would share the table's slots.
+    hash ^= hash >> 32;
+    hash *= 0xC4CEB9FE1A85EC53ull;
     return hash ^ (hash >> 29);
 }
 
@@ -168,9 +132,14 @@ PageWords WordsOfPage(std::string pageName, PageText text) {
     const char *const base = page.folded.data();
     const char *const textEnd = base + page.folded.size();
     const auto *const end = reinterpret_cast<const unsigned char *>(textEnd);
-    for (const auto *at = NextWhere<true>(reinterpret_cast<const unsigned char *>(base), end);
-         at < end; at = NextWhere<true>(at, end)) {
-        const auto *wordEnd = NextWhere<false>(at + 1, end);
+    for (const auto *at = reinterpret_cast<const unsigned char *>(base); at < end;) {
+        if (!kWordBytes[*at]) {
+            ++at;
+            continue;
+        }
+        const auto *wordEnd = at + 1;
+        while (wordEnd < end && kWordBytes[*wordEnd])
+            ++wordEnd;
         const Readable word{reinterpret_cast<const char *>(at), std::size_t(wordEnd - at), textEnd};
         at = wordEnd;
         const std::uint64_t head = Load(word.at, std::min<std::size_t>(8, word.size), textEnd);
