@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The Windows readers and eBooks read by an independent PE reader (pefile):
-machine and subsystem, imports of system DLLs only, the icon image ID 1 that
-the compiler replaces, and identical bytes from two links of the reader and
-from two builds of an eBook with a fixed E-ISBN.
+machine and subsystem, imports of system DLLs only, the shipped reader's
+size, the icon image ID 1 that the compiler replaces, and identical bytes from
+two links of the reader and from two builds of an eBook with a fixed E-ISBN.
 
 usage: pe_check_test.py EBOOK_COMPILE READER READER_TWIN ICON WORKDIR [SHIPPED_READER SHIPPED_TWIN]
 
@@ -72,6 +72,9 @@ def check_program(path, machine, label):
 check_program(reader, "IMAGE_FILE_MACHINE_AMD64", "x86_64 reader")
 if shipped:
     check_program(shipped, "IMAGE_FILE_MACHINE_I386", "i686 reader")
+    # Every eBook carries this program: it is kept under 500 KiB.
+    size = os.path.getsize(shipped)
+    check(size < 500 * 1024, "i686 reader under 500 KiB (%d bytes)" % size)
 
 
 check(same_bytes(reader, twin), "two links of the reader are identical")
