@@ -9,12 +9,6 @@
 
 namespace ebook {
 
-namespace {
-// Longer names cannot be file names; lookups of such names fall back to the
-// linear scan, so answers stay identical.
-constexpr std::size_t kMaxIndexedName = 4096;
-} // namespace
-
 BlockIndex::BlockIndex(BytesView image) : image_(image) {
     const char *const data = image.data();
     const std::size_t size = image.size();

@@ -10,6 +10,11 @@
 
 namespace ebook {
 
+// Longer names cannot be file names: the index does not keep them, and
+// lookups of such names fall back to the linear scan, so answers stay
+// identical.
+constexpr std::size_t kMaxIndexedName = 4096;
+
 class BlockIndex {
   public:
     BlockIndex() = default;

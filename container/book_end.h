@@ -23,11 +23,16 @@ enum class BookState {
     NoBook,   // a bare reader program: no blocks behind it
     Whole,    // the end block is there, where it says it is
     CutShort, // blocks without their end block, or an end block out of place
+    Damaged,  // whole in length, but a block between does not join the next
 };
 
 // Whether the blocks of the image end as an eBook's do. Any start marker of
 // a block besides the first one (the reader program's own constant) counts as
-// book data.
+// book data. Blocks are written back to back, so each one must end right at
+// the start marker of the next, from the first block up to the end block: a
+// block whose marker, name or separator was overwritten breaks that chain
+// (it would otherwise just be missing). Linear in the number of markers and
+// the payloads on the chain.
 BookState CheckBookEnd(const BlockIndex &image);
 
 } // namespace ebook

@@ -197,11 +197,15 @@ void TBB1::FormCreate(const QStringList &arguments) {
     }
     if (endingBySignal_)
         return; // the pages written so far go with the window
-    // Whatever else failed in a book cut short failed for that reason.
-    cutShort_ = CheckBookEnd(image_) == BookState::CutShort;
-    if (cutShort_)
+    // Whatever else failed in a damaged book failed for that reason.
+    const BookState book = CheckBookEnd(image_);
+    bookDamaged_ = book == BookState::CutShort || book == BookState::Damaged;
+    if (book == BookState::CutShort)
         problems_ = QStringList{readerText("本电子书已损坏：文件不完整（也许下载或复制时中断了）。"
                                            "仍然完好的页面照常显示。")};
+    else if (book == BookState::Damaged)
+        problems_ =
+            QStringList{readerText("本电子书已损坏：有数据块被改写。仍然完好的页面照常显示。")};
     ChooseStartAddress(arguments);
     ConnectView();
     // Before the first page, so that its command-link hook is in every document.
@@ -394,8 +398,8 @@ void TBB1::TellProblem(const QString &text) {
 }
 
 void TBB1::TellExtractionProblem(const QString &text) {
-    // A book cut short is told as that, whatever else it costs.
-    if (!cutShort_)
+    // A damaged book is told as that, whatever else it costs.
+    if (!bookDamaged_)
         TellProblem(text);
 }
 

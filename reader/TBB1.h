@@ -158,7 +158,8 @@ class TBB1 : public QMainWindow {
     QString startAddress_;
     QString bookmarkAddress_;
     bool folderMode_ = false;
-    bool cutShort_ = false; // the book ends before its end block
+    // The book ends before its end block, or its blocks do not join up.
+    bool bookDamaged_ = false;
     bool backAllowed_ = false;
     bool forwardAllowed_ = false;
     bool firstPage_ = false;

@@ -37,8 +37,7 @@ QByteArray ToByteArray(const std::string &text) {
 } // namespace
 
 TeProtocol::TeProtocol(const BlockIndex &image, QObject *parent)
-    : QWebEngineUrlSchemeHandler(parent), image_(image),
-      cutShort_(CheckBookEnd(image) == BookState::CutShort) {}
+    : QWebEngineUrlSchemeHandler(parent), image_(image), book_(CheckBookEnd(image)) {}
 
 QByteArray TeProtocol::DamagedPage(const QString &detail) {
     const QString title = readerText("电子书已损坏").toHtmlEscaped();
@@ -58,10 +57,13 @@ TeProtocol::Reply TeProtocol::Open(const QUrl &url) const {
     QString problem;
     switch (page.outcome) {
     case PageOutcome::Missing:
-        if (!cutShort_)
+        if (book_ == BookState::CutShort)
+            problem = readerText("本电子书的文件不完整（也许下载或复制时中断了），页面 %1 已缺失。")
+                          .arg(pageName);
+        else if (book_ == BookState::Damaged)
+            problem = readerText("本电子书已损坏，页面 %1 已缺失。").arg(pageName);
+        else
             return {ToByteArray(page.type), Buffered({}), {}};
-        problem = readerText("本电子书的文件不完整（也许下载或复制时中断了），页面 %1 已缺失。")
-                      .arg(pageName);
         break;
     case PageOutcome::Damaged:
         problem = page.damage ? CannotInflate(pageName, errorText(*page.damage))

@@ -3,9 +3,10 @@
 // block of the same name in the eBook's own file image. Documents are served
 // whole up to a cap, pictures and media inflated as the view reads them. A
 // missing block gives an empty page; a damaged one (or a missing one in an
-// eBook cut short) a page that says the eBook is damaged and which page.
+// eBook cut short or otherwise damaged) a page that says the eBook is damaged and which page.
 // Nothing is ever written.
 #include "container/block_index.h"
+#include "container/book_end.h"
 
 #include <QWebEngineUrlSchemeHandler>
 
@@ -51,7 +52,7 @@ class TeProtocol : public QWebEngineUrlSchemeHandler {
 
   private:
     const BlockIndex &image_;
-    bool cutShort_ = false;
+    BookState book_ = BookState::Whole;
     // Inflated sizes of media blocks, by payload: a video asks for many
     // ranges, and each would otherwise count its size again.
     mutable std::unordered_map<const char *, qint64> mediaSizes_;

@@ -148,6 +148,10 @@
       <translation>This eBook is damaged: its file is incomplete (perhaps a download or copy was interrupted). The pages that are still whole are shown.</translation>
     </message>
     <message>
+      <source>本电子书已损坏：有数据块被改写。仍然完好的页面照常显示。</source>
+      <translation>This eBook is damaged: some of its blocks were overwritten. The pages that are still whole are shown.</translation>
+    </message>
+    <message>
       <source>本电子书没有设置数据块 (%1)</source>
       <translation>This eBook has no settings block (%1)</translation>
     </message>
@@ -186,6 +190,10 @@
     <message>
       <source>本电子书的文件不完整（也许下载或复制时中断了），页面 %1 已缺失。</source>
       <translation>The eBook's file is incomplete (perhaps a download or copy was interrupted): page %1 is missing.</translation>
+    </message>
+    <message>
+      <source>本电子书已损坏，页面 %1 已缺失。</source>
+      <translation>This eBook is damaged: page %1 is missing.</translation>
     </message>
     <message>
       <source>页面 %1 的数据不完整。</source>

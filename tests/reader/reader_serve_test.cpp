@@ -336,32 +336,48 @@ QString DamagedTitle() {
 void ReaderServeTest::cutBookSaysSoAndShowsWholePages_data() {
     QTest::addColumn<int>("cutFromEnd");
     QTest::addColumn<char>("mode");
+    // A byte of the home page's start marker overwritten instead of a cut:
+    // the file is whole in length, so it is not called incomplete.
+    QTest::addColumn<bool>("overwritten");
     // The end block is 4 + 9 + 1 + payload + 4 + 9 bytes long.
     const int endBlock = int(BookEndBlock(1000).size());
-    QTest::newRow("end block lost, memory mode") << endBlock << '0';
-    QTest::newRow("cut inside the home page, memory mode") << endBlock + 30 << '0';
-    QTest::newRow("cut inside the home page, folder mode") << endBlock + 30 << '1';
-    QTest::newRow("one byte short, memory mode") << 1 << '0';
+    QTest::newRow("end block lost, memory mode") << endBlock << '0' << false;
+    QTest::newRow("cut inside the home page, memory mode") << endBlock + 30 << '0' << false;
+    QTest::newRow("cut inside the home page, folder mode") << endBlock + 30 << '1' << false;
+    QTest::newRow("one byte short, memory mode") << 1 << '0' << false;
+    QTest::newRow("home page's marker overwritten, memory mode") << 0 << '0' << true;
+    QTest::newRow("home page's marker overwritten, folder mode") << 0 << '1' << true;
 }
 
 // The home page, last in the book, is cut; the page before it is whole.
 void ReaderServeTest::cutBookSaysSoAndShowsWholePages() {
     QFETCH(int, cutFromEnd);
     QFETCH(char, mode);
+    QFETCH(bool, overwritten);
     Bytes home = "<html><body><p id='t'>home</p>";
     for (int i = 0; i < 200; ++i)
         home += "<p>" + std::to_string(i * 7919) + "</p>";
     home += "</body></html>";
     auto image = CutBook({{"whole.htm", "<p id='t'>still here</p>"}, {"index.htm", home}},
                          std::size_t(cutFromEnd), mode);
+    if (overwritten) {
+        image->bytes[image->bytes.rfind("#1!#INDEX.HTM\xB6") + 1] = 'x';
+        image->index = BlockIndex(image->bytes);
+    }
     TBB1 w(image->index, {QStringLiteral("ebook")});
     w.show();
     QTRY_VERIFY_WITH_TIMEOUT(w.firstPageLoaded(), 20000);
     QCOMPARE(w.problems().size(), 1);
     QVERIFY2(w.problems().first().contains(DamagedTitle().left(3)),
              qPrintable(w.problems().first()));
+    QCOMPARE(w.problems().first(),
+             overwritten
+                 ? reader::readerText("本电子书已损坏：有数据块被改写。仍然完好的页面照常显示。")
+                 : reader::readerText("本电子书已损坏：文件不完整（也许下载或复制时中断了）。"
+                                      "仍然完好的页面照常显示。"));
     QVERIFY(w.findChild<QWidget *>(QStringLiteral("ProblemBox")));
-    if (mode == '0' && cutFromEnd > 1 && cutFromEnd != int(BookEndBlock(1000).size()))
+    if (mode == '0' &&
+        (overwritten || (cutFromEnd > 1 && cutFromEnd != int(BookEndBlock(1000).size()))))
         QTRY_VERIFY(BodyText(w).contains(DamagedTitle()));
     QVERIFY(Load(w, w.baseAddress() + "WHOLE.HTM"));
     QTRY_COMPARE(BodyText(w), QStringLiteral("still here"));

@@ -115,6 +115,51 @@ TEST(PageReply, OverwrittenBytesInsideABlockNameThatPage) {
     }
 }
 
+// An overwritten marker, name or separator hides a whole block from the
+// index; the blocks around it no longer join up, so the book is told as
+// damaged, and every other page still shows.
+TEST(PageReply, AnOverwrittenBlockHeadIsToldAndTheOtherPagesStillShow) {
+    const SampleBook book;
+    const std::size_t middle = book.files.size() / 2;
+    const std::size_t nameLength = book.files[middle].first.size();
+    const struct {
+        const char *what;
+        std::size_t block;
+        std::size_t offset; // from the block's start marker
+    } rows[] = {
+        {"first block's marker", 0, 0},
+        {"first block's name", 0, kStartMarker.size()},
+        {"middle block's marker", middle, 2},
+        {"middle block's name", middle, kStartMarker.size() + nameLength - 1},
+        {"middle block's separator", middle, kStartMarker.size() + nameLength},
+    };
+    for (const auto &row : rows) {
+        Bytes damaged = book.bytes;
+        damaged[book.starts[row.block] + row.offset] ^= 0x21;
+        const BlockIndex index(damaged);
+        EXPECT_EQ(CheckBookEnd(index), BookState::Damaged) << row.what;
+        for (std::size_t i = 0; i < book.files.size(); ++i) {
+            if (i == row.block)
+                continue;
+            const auto &[name, content] = book.files[i];
+            const PageReply reply = ReplyForPage(index, name);
+            ASSERT_EQ(reply.outcome, PageOutcome::Page) << name << ", " << row.what;
+            EXPECT_EQ(Served(reply), content) << name << ", " << row.what;
+        }
+    }
+}
+
+TEST(PageReply, AStartMarkerInsideAPayloadIsNoBlock) {
+    Bytes image = FakeReaderProgram();
+    AppendBlock(image, "A.HTM", CompressBytes("<p>a</p>"));
+    // Raw payloads may hold any bytes: here a whole false block head, and
+    // one whose name runs on to the next block's separator.
+    AppendBlock(image, "B.BIN", Bytes("x#1!#A.HTM\xB6y#1!#Cz", 18));
+    AppendBlock(image, "C.HTM", CompressBytes("<p>c</p>"));
+    image += BookEndBlock(image.size());
+    EXPECT_EQ(CheckBookEnd(BlockIndex(image)), BookState::Whole);
+}
+
 TEST(PageReply, ABookWithoutBlocksIsNoBookAndAnEndOutOfPlaceIsACut) {
     EXPECT_EQ(CheckBookEnd(BlockIndex(FakeReaderProgram())), BookState::NoBook);
     Bytes noEnd = FakeReaderProgram();
