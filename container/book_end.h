@@ -31,8 +31,8 @@ enum class BookState {
 // book data. Blocks are written back to back, so each one must end right at
 // the start marker of the next, from the first block up to the end block: a
 // block whose marker, name or separator was overwritten breaks that chain
-// (it would otherwise just be missing). Linear in the number of markers and
-// the payloads on the chain.
+// (it would otherwise just be missing). Linear: one pass back over the
+// markers, and one over the reader program's bytes before the first block.
 BookState CheckBookEnd(const BlockIndex &image);
 
 } // namespace ebook
