@@ -32,6 +32,13 @@ bool EndsAt(BytesView bytes, const BlockIndex::Entry &block, std::size_t marker)
                          block.storedName) == 0;
 }
 
+// A start marker in the reader program's machine code or data is followed by
+// some bytes up to a chance separator, and those hold a NUL; a block's stored
+// name is a file name or one of ours, which never does.
+bool NamesABlock(const BlockIndex::Entry &start) {
+    return start.storedName.find('\0') == BytesView::npos;
+}
+
 // Index in starts() of the first block of the chain that ends at the block
 // starts()[last], each block ending right at the marker of the next. Walked
 // backwards, so chance markers inside payloads are stepped over and each
@@ -80,7 +87,8 @@ BookState CheckBookEnd(const BlockIndex &image) {
     const std::size_t own = bytes.find(kStartMarker);
     const std::vector<BlockIndex::Entry> &starts = image.starts();
     std::size_t first = 0;
-    while (first < starts.size() && BlockIndex::MarkerOf(starts[first]) == own)
+    while (first < starts.size() &&
+           (BlockIndex::MarkerOf(starts[first]) == own || !NamesABlock(starts[first])))
         ++first;
     if (first == starts.size())
         return BookState::NoBook;

@@ -28,7 +28,8 @@ enum class BookState {
 
 // Whether the blocks of the image end as an eBook's do. Any start marker of
 // a block besides the first one (the reader program's own constant) counts as
-// book data. Blocks are written back to back, so each one must end right at
+// book data, unless what would be its name holds a NUL (chance bytes of the
+// program's code). Blocks are written back to back, so each one must end right at
 // the start marker of the next, from the first block up to the end block: a
 // block whose marker, name or separator was overwritten breaks that chain
 // (it would otherwise just be missing). Linear: one pass back over the

@@ -162,6 +162,16 @@ TEST(PageReply, AStartMarkerInsideAPayloadIsNoBlock) {
 
 TEST(PageReply, ABookWithoutBlocksIsNoBookAndAnEndOutOfPlaceIsACut) {
     EXPECT_EQ(CheckBookEnd(BlockIndex(FakeReaderProgram())), BookState::NoBook);
+    // Machine code compares with the marker, and a separator byte follows
+    // some way on: a real program is full of such chance starts.
+    const Bytes code("\x48\x8d\x3d#1!#\x0f\x84\x00\x00\x90\xb6\xc3", 14);
+    const Bytes program = FakeReaderProgram() + code + code;
+    ASSERT_GE(BlockIndex(program).starts().size(), 3u);
+    EXPECT_EQ(CheckBookEnd(BlockIndex(program)), BookState::NoBook);
+    Bytes book = program;
+    AppendBlock(book, "A.HTM", CompressBytes("<p>a</p>"));
+    EXPECT_EQ(CheckBookEnd(BlockIndex(book)), BookState::CutShort);
+    EXPECT_EQ(CheckBookEnd(BlockIndex(book + BookEndBlock(book.size()))), BookState::Whole);
     Bytes noEnd = FakeReaderProgram();
     AppendBlock(noEnd, "A.HTM", CompressBytes("<p>a</p>"));
     EXPECT_EQ(CheckBookEnd(BlockIndex(noEnd)), BookState::CutShort);
