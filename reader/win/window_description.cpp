@@ -1,5 +1,7 @@
 #include "reader/win/window_description.h"
 
+#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/wide_text.h"
 
 #include <commctrl.h>
@@ -64,16 +66,11 @@ bool DescribeWindow(HWND window, const RECT &client, const std::wstring &outFile
     Listing listing{window, GetFocus(), withText, {}};
     AddLine(listing, 0, window, client);
     EnumChildWindows(window, DescribeChild, reinterpret_cast<LPARAM>(&listing));
-    const HANDLE file = CreateFileW(outFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    DWORD wrote = 0;
-    const bool ok =
-        WriteFile(file, listing.text.data(), DWORD(listing.text.size()), &wrote, nullptr) &&
-        wrote == listing.text.size();
-    CloseHandle(file);
-    return ok;
+    // Whole or not at all: whoever waits for the file may read it the moment
+    // it appears.
+    std::string reason;
+    return platform::ReplaceFileContents(platform::Path(outFile), listing.text, reason) ==
+           platform::FileStatus::Ok;
 }
 
 } // namespace ebook::reader

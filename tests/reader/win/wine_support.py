@@ -146,7 +146,7 @@ def describe(book, out, env, page=None, desktop=False, timeout=60):
               [book, "--describe-window", out] + ([page] if page else [])
     subprocess.run(command, env=env, timeout=timeout, stdout=subprocess.DEVNULL,
                    stderr=subprocess.DEVNULL)
-    for _ in range(100):  # explorer may return before the reader has written
+    for _ in range(300):  # explorer may return before the reader has written
         if os.path.exists(out):
             break
         time.sleep(0.1)
