@@ -5,6 +5,7 @@
 #include "container/compression.h"
 #include "container/errors.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ebook {
@@ -16,9 +17,12 @@ namespace {
 bool EndOfALostBlockBefore(BytesView bytes, std::size_t own, std::size_t marker) {
     if (marker < own + kEndMarker.size() + 1)
         return false;
-    const std::size_t end = bytes.rfind(kEndMarker, marker - kEndMarker.size() - 1);
-    if (end == BytesView::npos || end <= own || marker - end > kEndMarker.size() + kMaxIndexedName)
+    // Only the longest name's reach is looked at, not the program's bytes.
+    const std::size_t from = marker - std::min(marker, kEndMarker.size() + kMaxIndexedName);
+    const std::size_t hit = bytes.substr(from, marker - 1 - from).rfind(kEndMarker);
+    if (hit == BytesView::npos || from + hit <= own)
         return false;
+    const std::size_t end = from + hit;
     const BytesView name = bytes.substr(end + kEndMarker.size(), marker - end - kEndMarker.size());
     return name.find(kBlockSeparator) == BytesView::npos;
 }
